@@ -38,7 +38,8 @@ class WavetableBank::Generator
 public:
     explicit Generator (WavetableBank& target)
         : bank (target), fft (fftOrder), spectrum (WavetableBank::cycleLength),
-          wave (WavetableBank::cycleLength), timeDomain (WavetableBank::cycleLength),
+          wave (WavetableBank::cycleLength), paired (WavetableBank::cycleLength),
+          timeDomain (WavetableBank::cycleLength),
           amplitudes (WavetableBank::numHarmonics + 1)
     {
     }
@@ -125,38 +126,53 @@ private:
         {
             const double phi = WavetableSpectra::phase (id, n);
             const float scaled = (float) (amplitudes[(std::size_t) n] * 1024.0);
-            const Complex bin (scaled * (float) std::sin (phi), scaled * (float) -std::cos (phi));
+            const Complex bin = phi == 0.0 ? Complex (0.0f, -scaled)
+                                           : Complex (scaled * (float) std::sin (phi), scaled * (float) -std::cos (phi));
             spectrum[(std::size_t) n] = bin;
             spectrum[(std::size_t) (WavetableBank::cycleLength - n)] = std::conj (bin);
         }
     }
 
-    // Transforms the spectrum once per level, dropping the harmonics above each level's limit in
-    // place (levels nest, so each level only removes bins). Returns the gain applied.
+    // The inverse of a conjugate-symmetric spectrum is real, so one complex transform carries
+    // two levels: level l in the real part and level l + 1 in the imaginary part. The spectrum
+    // buffer keeps the full band; each level takes harmonics 1..N_l of it. Returns the gain
+    // applied to every level.
     float fillLevels (int frame, bool normalise)
     {
         float gain = 1.0f;
-        int keptHarmonics = WavetableBank::numHarmonics;
-
-        for (int level = 0; level < WavetableBank::numLevels; ++level)
+        for (int level = 0; level < WavetableBank::numLevels; level += 2)
         {
-            const int limit = WavetableBank::harmonicLimit (level);
-            for (int n = limit + 1; n <= keptHarmonics; ++n)
-            {
-                spectrum[(std::size_t) n] = {};
-                spectrum[(std::size_t) (WavetableBank::cycleLength - n)] = {};
-            }
-            keptHarmonics = limit;
+            const int upper = level + 1;
+            const bool hasUpper = upper < WavetableBank::numLevels;
+            const int lowLimit = WavetableBank::harmonicLimit (level);
+            const int highLimit = hasUpper ? WavetableBank::harmonicLimit (upper) : 0;
 
-            fft.perform (spectrum.data(), wave.data(), true);
+            std::fill (paired.begin(), paired.end(), Complex {});
+            for (int n = 1; n <= lowLimit; ++n)
+            {
+                const auto m = (std::size_t) (WavetableBank::cycleLength - n);
+                const auto bin = spectrum[(std::size_t) n], mirror = spectrum[m];
+                const bool inUpper = n <= highLimit;
+                paired[(std::size_t) n] = inUpper ? bin + Complex (-bin.imag(), bin.real()) : bin;
+                paired[m] = inUpper ? mirror + Complex (-mirror.imag(), mirror.real()) : mirror;
+            }
+
+            fft.perform (paired.data(), wave.data(), true);
 
             if (level == 0 && normalise)
                 gain = fullBandGain();
 
-            float* out = bank.cycle (frame, level);
+            float* low = bank.cycle (frame, level);
             for (int t = 0; t < WavetableBank::cycleLength; ++t)
-                out[t] = wave[(std::size_t) t].real() * gain;
-            out[WavetableBank::cycleLength] = out[0];
+                low[t] = wave[(std::size_t) t].real() * gain;
+            low[WavetableBank::cycleLength] = low[0];
+
+            if (! hasUpper)
+                continue;
+            float* high = bank.cycle (frame, upper);
+            for (int t = 0; t < WavetableBank::cycleLength; ++t)
+                high[t] = wave[(std::size_t) t].imag() * gain;
+            high[WavetableBank::cycleLength] = high[0];
         }
         return gain;
     }
@@ -185,7 +201,7 @@ private:
 
     WavetableBank& bank;
     juce::dsp::FFT fft;
-    std::vector<Complex> spectrum, wave, timeDomain;
+    std::vector<Complex> spectrum, wave, paired, timeDomain;
     std::vector<double> amplitudes;
 };
 
