@@ -8,6 +8,17 @@
 using OscillatorMath::twoPi;
 using OscillatorMath::wrapPhase;
 
+namespace
+{
+// 2^x for |x| <= 1/120 (ten cents) to full double precision: the series of e^(x ln 2) to the
+// sixth power, whose remainder is below 1e-17.
+double smallExp2 (double x) noexcept
+{
+    const double y = x * 0.6931471805599453;
+    return 1.0 + y * (1.0 + y * (1.0 / 2.0 + y * (1.0 / 6.0 + y * (1.0 / 24.0 + y * (1.0 / 120.0 + y * (1.0 / 720.0))))));
+}
+} // namespace
+
 void OscillatorLayers::startNote (Oscillators& oscillators) noexcept
 {
     for (int k = 0; k < numOscillators; ++k)
@@ -130,26 +141,20 @@ void OscillatorLayers::advanceFatCopies (int k, double drift, double increment, 
     auto& cache = tuning[i];
     const double jitter = std::clamp (((double) fat - 0.8) * 5.0, 0.0, 1.0);
 
-    alignas (32) std::array<double, numFatCopies> factors;
+    if ((double) fat != cache.copyFactorsFat)
+    {
+        cache.copyFactorsFat = fat;
+        for (std::size_t c = 0; c < (std::size_t) numFatCopies; ++c)
+            cache.copyFactors[c] = std::exp2 (fatDetunePattern[c] * (double) fat * 40.0 / 1200.0);
+    }
+
+    alignas (32) std::array<double, numFatCopies> factors = cache.copyFactors;
     if (jitter > 0.01)
     {
-        // Fresh pitch jitter per copy and sample, drawn copy by copy.
-        factors[0] = std::exp2 (fatDetunePattern[0] * (double) fat * 40.0 / 1200.0);
+        // Fresh pitch jitter per copy and sample, drawn copy by copy: the spread factor times a
+        // factor of at most +-10 cents.
         for (std::size_t c = 1; c < (std::size_t) numFatCopies; ++c)
-        {
-            const double cents = fatDetunePattern[c] * (double) fat * 40.0 + (2.0 * fatRandom.nextFloat() - 1.0) * jitter * 10.0;
-            factors[c] = std::exp2 (cents / 1200.0);
-        }
-    }
-    else
-    {
-        if ((double) fat != cache.copyFactorsFat)
-        {
-            cache.copyFactorsFat = fat;
-            for (std::size_t c = 0; c < (std::size_t) numFatCopies; ++c)
-                cache.copyFactors[c] = std::exp2 (fatDetunePattern[c] * (double) fat * 40.0 / 1200.0);
-        }
-        factors = cache.copyFactors;
+            factors[c] *= smallExp2 ((2.0 * fatRandom.nextFloat() - 1.0) * jitter * 10.0 / 1200.0);
     }
 
     // One branch-free pass over all copies; only a copy that ran more than a cycle ahead (an

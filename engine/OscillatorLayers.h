@@ -78,7 +78,7 @@ private:
         OscillatorMath::MemoisedExp2 fine;
         OscillatorMath::MemoisedExp2 unisonDown;
         OscillatorMath::MemoisedExp2 unisonUp;
-        double copyFactorsFat = 0.0; // fat amount the jitter-free copy factors were computed for
+        double copyFactorsFat = 0.0; // fat amount the copies' spread factors were computed for
         alignas (32) std::array<double, numFatCopies> copyFactors { 1, 1, 1, 1, 1, 1, 1, 1, 1 };
     };
 

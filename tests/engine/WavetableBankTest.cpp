@@ -153,32 +153,42 @@ TEST_P (WavetableBankTables, DisplayRowsAgreeWithLevelZero)
     }
 }
 
-// Rebuilds sample values by summing the harmonics directly in double precision.
+// Rebuilds sample values by summing the harmonics directly in double precision ("Wavefold":
+// from its time-domain shape).
 TEST_P (WavetableBankTables, CyclesMatchTheirHarmonicRecipe)
 {
     const auto id = GetParam().id;
-    if (id == WavetableId::wavefold)
-        GTEST_SKIP() << "defined in the time domain";
-
     for (int k : { 0, 7, 16 })
     {
         const double e = k / 16.0;
         std::vector<double> wave ((size_t) N, 0.0);
-        for (int n = 1; n <= WavetableBank::numHarmonics; ++n)
+        if (id == WavetableId::wavefold) // only corners to round off: close to the folded sine
         {
-            const double a = WavetableSpectra::amplitude (id, n, e);
-            const double phi = WavetableSpectra::phase (id, n);
             for (int t = 0; t < N; t += 5)
-                wave[(size_t) t] += a * std::sin (2.0 * pi * n * t / N + phi);
+                wave[(size_t) t] = WavetableSpectra::wavefoldSample (t, e);
         }
+        else
+        {
+            for (int n = 1; n <= WavetableBank::numHarmonics; ++n)
+            {
+                const double a = WavetableSpectra::amplitude (id, n, e);
+                const double phi = WavetableSpectra::phase (id, n);
+                for (int t = 0; t < N; t += 5)
+                    wave[(size_t) t] += a * std::sin (2.0 * pi * n * t / N + phi);
+            }
+        }
+        const double tolerance = id == WavetableId::wavefold ? 2e-3 : 1e-5;
 
-        // The stored gain is the ratio of stored to summed wave; it must be the documented one.
+        // The stored wave is the summed wave times one gain, and that gain normalises it.
         const float* stored = bank().getCycle (frameIndex (k), 0);
+        double cross = 0.0, power = 0.0;
+        for (int t = 0; t < N; t += 5)
+            cross += stored[t] * wave[(size_t) t], power += wave[(size_t) t] * wave[(size_t) t];
+        const double gain = cross / power;
         const double r = rms (stored), p = peak (stored);
-        const double gain = stored[5] / wave[5];
         EXPECT_TRUE (std::abs (r - 0.70710678) < 1e-3 || std::abs (p - 2.0) < 1e-3);
         for (int t = 0; t < N; t += 5)
-            ASSERT_NEAR (stored[t], wave[(size_t) t] * gain, 1e-5) << "frame " << k << " sample " << t;
+            ASSERT_NEAR (stored[t], wave[(size_t) t] * gain, tolerance) << "frame " << k << " sample " << t;
     }
 }
 
