@@ -58,6 +58,16 @@ struct VoicePair
         return out;
     }
 
+    // One sample that must stay bounded, match the reference and leave every phase in its cycle.
+    void renderBoundedSample (const OscillatorSampleValues& values)
+    {
+        double expected = 0.0;
+        const double out = render (values, expected);
+        ASSERT_TRUE (std::isfinite (out) && std::abs (out) < 12.0) << out;
+        ASSERT_NEAR (out, expected, 1e-6);
+        ASSERT_TRUE (allPhasesInCycle());
+    }
+
     bool allPhasesInCycle() const
     {
         auto inCycle = [] (double p) { return p >= 0.0 && p < twoPi; };
@@ -160,11 +170,7 @@ TEST (OscillatorLayers, UnisonLayerBeforePhaseZeroStaysInsideTheCycle)
 
     for (int s = 0; s < 2000; ++s)
     {
-        double expected = 0.0;
-        const double out = voice.render (values, expected);
-        ASSERT_TRUE (std::isfinite (out) && std::abs (out) < 12.0) << "sample " << s;
-        ASSERT_NEAR (out, expected, 1e-6) << "sample " << s;
-        ASSERT_TRUE (voice.allPhasesInCycle()) << "sample " << s;
+        ASSERT_NO_FATAL_FAILURE (voice.renderBoundedSample (values)) << "sample " << s;
     }
     EXPECT_EQ (voice.plain.bank.outOfRangeReads, 0);
 
@@ -204,11 +210,7 @@ TEST (OscillatorLayers, OscillatorAboveTheSampleRateStaysBoundedAndInRange)
             for (int k = 0; k < 3; ++k)
                 voice.setIncrement (k, noteIncrement (127.0 - 2.0, voice.sampleRate));
         }
-        double expected = 0.0;
-        const double out = voice.render (values, expected);
-        ASSERT_TRUE (std::isfinite (out) && std::abs (out) < 12.0) << "sample " << s;
-        ASSERT_NEAR (out, expected, 1e-6) << "sample " << s;
-        ASSERT_TRUE (voice.allPhasesInCycle()) << "sample " << s;
+        ASSERT_NO_FATAL_FAILURE (voice.renderBoundedSample (values)) << "sample " << s;
     }
     EXPECT_EQ (voice.plain.bank.outOfRangeReads, 0);
 }
