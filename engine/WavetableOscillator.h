@@ -105,8 +105,6 @@ private:
     // Memoised inputs of the read set-up, recomputed only when they change.
     double levelCyclesPerSample = -1.0;
     double levelPartialLimit = -1.0;
-    double pulsePosition = -1.0;
-    double syncPosition = -1.0;
     double syncCyclesPerSample = -1.0;
 
     bool analyticOnly = true;
