@@ -4,7 +4,7 @@ namespace ModTargetTable
 {
 // The help key is the id of the modulated parameter, except for "Off" and the filter-type and
 // saturation targets, whose two filters share one help text per kind.
-const std::array<ModTargetInfo, ModTargetId::count> entries { {
+const std::array<ModTargetInfo, ModTargetRange::count> entries { {
     { "OFF", "Off", "targetOff" }, // 0
     { "O1_WV", "Osc 1 - Position", "osc1Wave" }, // 1
     { "O1_CO", "Osc 1 - Coarse", "osc1Coarse" }, // 2
@@ -95,14 +95,14 @@ const std::array<ModTargetInfo, ModTargetId::count> entries { {
 
 const ModTargetInfo& get (int id) noexcept
 {
-    return entries[(size_t) juce::jlimit (0, ModTargetId::count - 1, id)];
+    return entries[(size_t) juce::jlimit (0, ModTargetRange::count - 1, id)];
 }
 } // namespace ModTargetTable
 
 juce::StringArray makeModTargetNames()
 {
     juce::StringArray names;
-    names.ensureStorageAllocated (ModTargetId::count);
+    names.ensureStorageAllocated (ModTargetRange::count);
 
     for (const auto& entry : ModTargetTable::entries)
         names.add (entry.displayName);
@@ -122,6 +122,6 @@ void fillModTargetComboBox (juce::ComboBox& box)
 {
     box.clear (juce::sendNotificationAsync);
 
-    for (int id = 0; id < ModTargetId::count; ++id)
+    for (int id = 0; id < ModTargetRange::count; ++id)
         box.addItem (ModTargetTable::entries[(size_t) id].displayName, id + 1);
 }

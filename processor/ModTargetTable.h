@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ModTargetIds.h"
+#include "engine/ModTargetRanges.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <array>
 
@@ -15,7 +15,7 @@ struct ModTargetInfo
 
 namespace ModTargetTable
 {
-extern const std::array<ModTargetInfo, ModTargetId::count> entries;
+extern const std::array<ModTargetInfo, ModTargetRange::count> entries;
 
 // Out-of-range ids are clamped into 0..85, so stale or corrupt values never index past the table.
 const ModTargetInfo& get (int id) noexcept;

@@ -249,7 +249,7 @@ void createParameters (ParameterSlots& slots)
         addChoiceParameter (slots, lfo.wave, lfoWaves, (int) LfoWave::sine);
         addChoiceParameter (slots, lfo.phase, lfoStartPhaseNames(), (int) LfoStartPhase::deg0);
         addFloatParameter (slots, lfo.depth, depthRange, 0.0f);
-        addChoiceParameter (slots, lfo.target, targets, ModTargetId::OFF);
+        addChoiceParameter (slots, lfo.target, targets, ModTargetRange::none);
         addChoiceParameter (slots, lfo.mode, lfoModeNames(), (int) LfoMode::shared);
     }
 
@@ -260,7 +260,7 @@ void createParameters (ParameterSlots& slots)
         addFloatParameter (slots, lfo.speed, lfoSpeedRange, 2.0f);
         addChoiceParameter (slots, lfo.wave, lfoWaves, (int) LfoWave::sine);
         addFloatParameter (slots, lfo.depth, depthRange, 0.0f);
-        addChoiceParameter (slots, lfo.target, targets, ModTargetId::OFF);
+        addChoiceParameter (slots, lfo.target, targets, ModTargetRange::none);
     }
 
     // Modulation envelopes: 1 and 2 are full ADSR, 3 and 4 attack-release
@@ -270,7 +270,7 @@ void createParameters (ParameterSlots& slots)
     {
         addBoolParameter (slots, env.enable, true);
         addFloatParameter (slots, env.depth, depthRange, 0.0f);
-        addChoiceParameter (slots, env.target, targets, ModTargetId::OFF);
+        addChoiceParameter (slots, env.target, targets, ModTargetRange::none);
         addFloatParameter (slots, env.attack, modTimeRange, 0.01f);
         addFloatParameter (slots, env.decay, modTimeRange, 0.3f);
         addFloatParameter (slots, env.sustain, unitRange, 0.5f);
@@ -282,7 +282,7 @@ void createParameters (ParameterSlots& slots)
                              SimpleEnvIndices { modEnv4Depth, modEnv4Target, modEnv4Attack, modEnv4Release } })
     {
         addFloatParameter (slots, env.depth, depthRange, 0.0f);
-        addChoiceParameter (slots, env.target, targets, ModTargetId::OFF);
+        addChoiceParameter (slots, env.target, targets, ModTargetRange::none);
         addFloatParameter (slots, env.attack, modTimeRange, 0.01f);
         addFloatParameter (slots, env.release, modTimeRange, 0.3f);
     }

@@ -12,8 +12,8 @@ TEST (ModTargetTable, TargetChoicesListTheEightySixNamesInIdOrder)
     const auto names = makeModTargetNames();
     ASSERT_EQ (names.size(), 86);
     EXPECT_EQ (names[0], "Off");
-    EXPECT_EQ (names[ModTargetId::FL_MX], "Filters - Mix");
-    EXPECT_EQ (names[ModTargetId::FX_MR], "FX - Mod Rate");
+    EXPECT_EQ (names[ModTargetRange::lastVoice], "Filters - Mix");
+    EXPECT_EQ (names[ModTargetRange::firstFx], "FX - Mod Rate");
     EXPECT_EQ (names[85], "EQ - High Cut");
 
     LayoutHostProcessor host;
@@ -29,15 +29,15 @@ TEST (ModTargetTable, TargetChoicesListTheEightySixNamesInIdOrder)
 TEST (ModTargetTable, HelpKeyIsTheModulatedParameterIdExceptForTheSharedKeys)
 {
     const std::map<int, juce::String> exceptions {
-        { ModTargetId::OFF, "targetOff" },
-        { ModTargetId::F1_TY, "targetFilterType" }, { ModTargetId::F2_TY, "targetFilterType" },
-        { ModTargetId::F1_SA, "filterSaturation" }, { ModTargetId::F2_SA, "filterSaturation" },
+        { ModTargetRange::none, "targetOff" },
+        { VoiceModTarget::f1Type, "targetFilterType" }, { VoiceModTarget::f2Type, "targetFilterType" },
+        { VoiceModTarget::f1Saturation, "filterSaturation" }, { VoiceModTarget::f2Saturation, "filterSaturation" },
     };
 
     LayoutHostProcessor host;
     std::set<juce::String> parameterKeys;
 
-    for (int id = 0; id < ModTargetId::count; ++id)
+    for (int id = 0; id < ModTargetRange::count; ++id)
     {
         const auto key = modTargetHelpKey (id);
         SCOPED_TRACE (ModTargetTable::entries[(size_t) id].code);
@@ -54,13 +54,36 @@ TEST (ModTargetTable, HelpKeyIsTheModulatedParameterIdExceptForTheSharedKeys)
         }
     }
 
-    // Targets whose parameter id differs from the wording of their display name.
-    EXPECT_EQ (modTargetHelpKey (ModTargetId::O1_FT), "osc1Unison");
-    EXPECT_EQ (modTargetHelpKey (ModTargetId::NS_FL), "noiseHighpass");
-    EXPECT_EQ (modTargetHelpKey (ModTargetId::F1_DV), "drive");
-    EXPECT_EQ (modTargetHelpKey (ModTargetId::FX_RA), "reverbShimmer");
-    EXPECT_EQ (modTargetHelpKey (ModTargetId::FX_RH), "reverbGate");
-    EXPECT_EQ (modTargetHelpKey (ModTargetId::EQ_HP), "eqHpFreq");
+    // Effect targets whose display name does not spell their parameter.
+    EXPECT_EQ (modTargetHelpKey (69), "reverbShimmer");
+    EXPECT_EQ (modTargetHelpKey (71), "reverbGate");
+    EXPECT_EQ (modTargetHelpKey (72), "eqHpFreq");
+}
+
+// The engine numbers the voice targets on its own; both numberings must name the same target.
+TEST (ModTargetTable, AgreesWithTheEngineVoiceTargetNumbering)
+{
+    using namespace VoiceModTarget;
+    const std::pair<int, const char*> voiceTargets[] = {
+        { osc1Wave, "osc1Wave" }, { osc1Coarse, "osc1Coarse" }, { osc1Fine, "osc1Fine" }, { osc1Unison, "osc1Unison" }, { osc1Mix, "osc1Mix" },
+        { osc2Wave, "osc2Wave" }, { osc2Coarse, "osc2Coarse" }, { osc2Fine, "osc2Fine" }, { osc2Unison, "osc2Unison" }, { osc2Mix, "osc2Mix" },
+        { osc3Wave, "osc3Wave" }, { osc3Coarse, "osc3Coarse" }, { osc3Fine, "osc3Fine" }, { osc3Unison, "osc3Unison" }, { osc3Mix, "osc3Mix" },
+        { noiseType, "noiseType" }, { noiseHighpass, "noiseHighpass" }, { noiseAttack, "noiseAttack" },
+        { noiseDecay, "noiseDecay" }, { noiseMix, "noiseMix" },
+        { ampAttack, "ampAttack" }, { ampDecay, "ampDecay" }, { ampSustain, "ampSustain" }, { ampRelease, "ampRelease" },
+        { drift, "drift" }, { phaseRandom, "phaseRandom" }, { unison, "unison" }, { globalOctave, "globalOctave" }, { volume, "volume" },
+        { f1Type, "targetFilterType" }, { f1Cutoff, "f1Cutoff" }, { f1Resonance, "f1Resonance" }, { f1Feedback, "f1Feedback" },
+        { f1Drive, "drive" }, { f1Saturation, "filterSaturation" }, { f1EnvMod, "f1EnvMod" },
+        { f1Attack, "f1Attack" }, { f1Decay, "f1Decay" }, { f1Sustain, "f1Sustain" }, { f1Release, "f1Release" },
+        { f2Type, "targetFilterType" }, { f2Cutoff, "f2Cutoff" }, { f2Resonance, "f2Resonance" }, { f2Feedback, "f2Feedback" },
+        { f2Drive, "f2Drive" }, { f2Saturation, "filterSaturation" }, { f2EnvMod, "f2EnvMod" },
+        { f2Attack, "f2Attack" }, { f2Decay, "f2Decay" }, { f2Sustain, "f2Sustain" }, { f2Release, "f2Release" },
+        { filterMix, "filterMix" },
+    };
+    ASSERT_EQ (std::size (voiceTargets), (size_t) ModTargetRange::lastVoice);
+
+    for (const auto& [id, key] : voiceTargets)
+        EXPECT_EQ (modTargetHelpKey (id), key) << id;
 }
 
 TEST (ModTargetTable, OutOfRangeIdsAreClamped)
@@ -76,19 +99,17 @@ TEST (ModTargetTable, OutOfRangeIdsAreClamped)
     EXPECT_STREQ (ModTargetTable::get (86).code, "EQ_LP");
 }
 
-TEST (ModTargetTable, CodesAreUniqueAndMatchTheNumericIds)
+TEST (ModTargetTable, CodesAreUniqueAndSitAtTheirIds)
 {
     std::set<std::string> codes;
     for (const auto& entry : ModTargetTable::entries)
         EXPECT_TRUE (codes.insert (entry.code).second) << entry.code;
 
-    EXPECT_STREQ (ModTargetTable::get (ModTargetId::O1_WV).code, "O1_WV");
-    EXPECT_STREQ (ModTargetTable::get (ModTargetId::GL_VL).code, "GL_VL");
-    EXPECT_STREQ (ModTargetTable::get (ModTargetId::FL_MX).code, "FL_MX");
-    EXPECT_STREQ (ModTargetTable::get (ModTargetId::FX_MR).code, "FX_MR");
-    EXPECT_STREQ (ModTargetTable::get (ModTargetId::EQ_LP).code, "EQ_LP");
-    EXPECT_TRUE (ModTargetId::isVoiceTarget (52) && ! ModTargetId::isVoiceTarget (53) && ! ModTargetId::isVoiceTarget (0));
-    EXPECT_TRUE (ModTargetId::isFxTarget (53) && ModTargetId::isFxTarget (85) && ! ModTargetId::isFxTarget (86));
+    EXPECT_STREQ (ModTargetTable::get (VoiceModTarget::osc1Wave).code, "O1_WV");
+    EXPECT_STREQ (ModTargetTable::get (VoiceModTarget::volume).code, "GL_VL");
+    EXPECT_STREQ (ModTargetTable::get (ModTargetRange::lastVoice).code, "FL_MX");
+    EXPECT_STREQ (ModTargetTable::get (ModTargetRange::firstFx).code, "FX_MR");
+    EXPECT_STREQ (ModTargetTable::get (ModTargetRange::lastFx).code, "EQ_LP");
 }
 
 TEST (ModTargetTable, FillingAComboBoxReplacesItsItemsWithTheTargets)
