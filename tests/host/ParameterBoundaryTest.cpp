@@ -1,5 +1,4 @@
-#include <gtest/gtest.h>
-#include "HostedPlugin.h"
+#include "HostedPluginTest.h"
 
 #include <cmath>
 #include <set>
@@ -181,20 +180,20 @@ const ExpectedParameter expectedParameters[] = {
 
 const std::set<juce::String> nonAutomatable { "osc1Table", "osc2Table", "osc3Table" };
 
-class HostedParameters : public ::testing::Test
+// Splits the hosted parameters into the plug-in's own (all inside groups) and the rest.
+class HostedParameters : public HostedPluginTest
 {
 protected:
     void SetUp() override
     {
-        juce::String error;
-        plugin = HostedPlugin::load (error);
-        ASSERT_NE (plugin, nullptr) << error;
+        HostedPluginTest::SetUp();
+        if (HasFatalFailure())
+            return;
 
         for (auto* parameter : plugin->instance().getParameters())
             (plugin->groupPath (*parameter).isEmpty() ? rootParameters : ownParameters).push_back (parameter);
     }
 
-    std::unique_ptr<HostedPlugin> plugin;
     std::vector<juce::AudioProcessorParameter*> ownParameters, rootParameters;
 };
 } // namespace

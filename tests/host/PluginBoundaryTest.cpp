@@ -1,5 +1,4 @@
-#include <gtest/gtest.h>
-#include "HostedPlugin.h"
+#include "HostedPluginTest.h"
 #include "Vst3BusInfo.h"
 
 TEST (HostScan, DescribesAnInstrumentFromFennmoor)
@@ -20,18 +19,7 @@ TEST (HostScan, DescribesAnInstrumentFromFennmoor)
     EXPECT_EQ (d.numOutputChannels, 2);
 }
 
-class HostedInstance : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        juce::String error;
-        plugin = HostedPlugin::load (error);
-        ASSERT_NE (plugin, nullptr) << error;
-    }
-
-    std::unique_ptr<HostedPlugin> plugin;
-};
+using HostedInstance = HostedPluginTest;
 
 TEST_F (HostedInstance, HasOneStereoOutputAndAMidiInput)
 {

@@ -6,8 +6,6 @@
 
 namespace
 {
-bool layoutIsEmpty (const SynthAudioProcessor& p) { return p.getParameters().isEmpty(); }
-
 void setAwayFromDefault (juce::RangedAudioParameter& parameter)
 {
     parameter.setValueNotifyingHost (parameter.getDefaultValue() > 0.5f ? 0.0f : 1.0f);
@@ -62,9 +60,6 @@ TEST (ProcessorShell, AcceptsOnlyMonoOrStereoOutput)
 TEST (ProcessorShell, CachesRawValuesOnlyForCreatedParameters)
 {
     SynthAudioProcessor p;
-    if (layoutIsEmpty (p))
-        GTEST_SKIP() << "parameter layout not built yet";
-
     for (int i = 0; i < numParameterIndices; ++i)
     {
         const bool named = i < 153 || i > 195;
@@ -85,9 +80,6 @@ TEST (ProcessorShell, ResetSoundParametersRestoresOnlyTheSoundSection)
                                    "reverbMix", "eqLowGain", "outputVolume", "arpGate" };
 
     SynthAudioProcessor p;
-    if (layoutIsEmpty (p))
-        GTEST_SKIP() << "parameter layout not built yet";
-
     for (auto& id : reset)
         setAwayFromDefault (*p.apvts.getParameter (id));
 
@@ -134,7 +126,7 @@ TEST (ProcessorShell, ResetOnlyRaisesTheRequest)
     EXPECT_FALSE (p.releaseNotesRequested.load());
 }
 
-TEST (ProcessorShell, ReleaseAllNotesIsServedByTheAudioThread)
+TEST (ProcessorShell, ReleaseAllNotesOnlyAsksForReleaseNotAReset)
 {
     SynthAudioProcessor p;
     p.releaseAllNotes();
@@ -343,9 +335,6 @@ TEST (ProcessorState, NonFiniteTempoFallsBackToDefault)
 TEST (ProcessorState, RoundTripsParametersAndDropsUnknownIds)
 {
     SynthAudioProcessor source;
-    if (layoutIsEmpty (source))
-        GTEST_SKIP() << "parameter layout not built yet";
-
     source.apvts.getParameter ("f1Cutoff")->setValueNotifyingHost (0.25f);
     source.apvts.getParameter ("arpGate")->setValueNotifyingHost (0.75f);
     juce::MemoryBlock chunk;
