@@ -29,9 +29,6 @@ SynthAudioProcessor::SynthAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, "PARAMETERS", createParameterLayout())
 {
-    for (auto& phase : displayLfoPhases)
-        phase.store (0.0);
-
     for (size_t i = 0; i < rawParameterValues.size(); ++i)
         if (auto* id = parameterIds[i])
             rawParameterValues[i] = apvts.getRawParameterValue (id);
@@ -71,6 +68,8 @@ void SynthAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize
     delayLine.setMaximumDelayInSamples (delayLineCapacity (sampleRate));
     delayLine.prepare ({ sampleRate, (juce::uint32) juce::jmax (1, maximumBlockSize), 2 });
     delayLine.reset();
+
+    arpeggiator.prepare (sampleRate, maximumBlockSize); // also forgets every held note
 
     // A preset fade-out under way must not be cut short by a re-prepare: the processor stays
     // silent (and so ready), and the preset manager's fade-in brings the sound back.
@@ -137,6 +136,7 @@ bool SynthAudioProcessor::isReadyForPresetChange() const noexcept
 void SynthAudioProcessor::resetForPresetChange()
 {
     keyboardState.reset();
+    arpeggiator.reset();
     delayLine.reset();
 }
 

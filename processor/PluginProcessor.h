@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 
+#include "processor/Arpeggiator.h"
 #include "processor/ParameterLayout.h"
 
 // The audio processor the host drives. It owns the parameter tree and everything that makes
@@ -89,6 +90,7 @@ public:
     double currentTempo = 120.0;
     std::atomic<double> standaloneTempo { 120.0 };
     std::atomic<int> voiceLimit { 16 };
+    Arpeggiator arpeggiator;
 
     std::atomic<bool> resetRequested { false };
     std::atomic<bool> effectsResetRequested { false };

@@ -57,5 +57,6 @@ void SynthAudioProcessor::setStateInformation (const void* data, int sizeInBytes
             tree.removeChild (i, nullptr);
 
     apvts.replaceState (tree);
+    arpeggiator.restartRequested.store (true);
     effectsResetRequested.store (true);
 }

@@ -302,6 +302,7 @@ TEST (ProcessorState, ClampsRestoredSettings)
                                 + " standaloneTempo=\"1000\"/>");
         p.setStateInformation (chunk.getData(), (int) chunk.getSize());
         EXPECT_EQ (p.voiceLimit.load(), c.expected) << c.attribute;
+        EXPECT_TRUE (p.arpeggiator.restartRequested.load());
         EXPECT_EQ (p.standaloneTempo.load(), 300.0);
         EXPECT_TRUE (p.effectsResetRequested.load());
     }
