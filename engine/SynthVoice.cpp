@@ -24,8 +24,6 @@ double wrapPhase (double y) noexcept
 SynthVoice::SynthVoice()
 {
     driftPhases = { 0.0, twoPi / 3.0, 2.0 * twoPi / 3.0 };
-    for (int i = 0; i < 4; ++i)
-        lfos[(size_t) i].seed = i;
 
     noiseEnvelope.setPendingTimes (noiseTimes.attack, noiseTimes.decay, noiseTimes.sustain, noiseTimes.release);
     setCurrentPlaybackSampleRate (44100.0);
@@ -171,15 +169,10 @@ void SynthVoice::startNote (int midiNoteNumber, float newVelocity, juce::Synthes
         filter2Envelope.noteOn();
         noiseEnvelope.noteOn();
 
-        for (auto& lfo : lfos)
-            if (! lfo.isShared())
-                lfo.restart();
+        restartLfos (lfos);
 
         for (auto& slot : modEnvelopes)
-        {
-            slot.envelope.noteOn();
-            slot.segment = 0;
-        }
+            slot.noteOn();
     }
 
     if (scopeBuffer != nullptr)
@@ -200,14 +193,8 @@ void SynthVoice::stopNote (float, bool allowTailOff)
         env->noteOff();
 
     for (auto& slot : modEnvelopes)
-    {
         if (! slot.envelope.released)
-        {
-            slot.envelope.noteOff();
-            slot.noteOffLevel = slot.value;
-            slot.segment = 3;
-        }
-    }
+            slot.noteOff();
 
     if (allowTailOff && ! ampEnvelope.isIdle())
         return;
@@ -220,11 +207,7 @@ void SynthVoice::hardStop() noexcept
     for (auto* env : { &ampEnvelope, &filter1Envelope, &filter2Envelope, &noiseEnvelope })
         env->hardStop();
     for (auto& slot : modEnvelopes)
-    {
-        slot.envelope.hardStop();
-        slot.value = 0.0f;
-        slot.noteOffLevel = 0.0f;
-    }
+        slot.hardStop();
     lastAmpLevel = 0.0f;
     stealFadeActive = false;
     stealFadeRemaining = 0;

@@ -1,7 +1,13 @@
 #pragma once
 
 #include "engine/AdsrEnvelope.h"
+#include "engine/FxModValues.h"
+#include "engine/LfoState.h"
+#include "engine/ModEnvelopeSlot.h"
+#include "engine/ModTargets.h"
 #include "engine/ScopeBuffer.h"
+#include "engine/SharedLfoPhases.h"
+#include "engine/VoiceModulation.h"
 #include "engine/standins/VoiceStandIns.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -209,7 +215,7 @@ private:
     // Per-sample modulated oscillator values
     std::array<float, 3> fatNow {}, mixNow {};
 
-    std::array<LfoState, 4> lfos;
+    VoiceLfos lfos = makeVoiceLfos();
     std::array<ModEnvelopeSlot, 4> modEnvelopes;
     ModTargets mod;
 

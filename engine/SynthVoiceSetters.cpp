@@ -150,7 +150,7 @@ void SynthVoice::setLfo (int index, int rateIndex, int wave, int startPhase, flo
     lfo.depth = clampParam (depth, -1.0f, 1.0f);
     lfo.sync = sync;
     lfo.speed = clampParam (speed, 0.05f, 10.0f);
-    lfo.target = std::clamp (target, 0, 85);
+    lfo.target = std::clamp (target, 0, ModTargetRange::lastFx);
     lfo.mode = std::clamp (mode, 0, 7);
     updateLfoRate (lfo);
 }
@@ -170,10 +170,7 @@ void SynthVoice::setModEnvelope (int index, float depth, int target, float attac
 
     auto& slot = modEnvelopes[(size_t) index];
     slot.depth = clampParam (depth, -1.0f, 1.0f);
-    slot.target = std::clamp (target, 0, 85);
-    slot.attack = clampParam (attack, 0.001f, 2.0f);
-    slot.decay = clampParam (decay, 0.001f, 2.0f);
-    slot.sustain = clampParam (sustain, 0.0f, 1.0f);
-    slot.release = clampParam (release, 0.001f, 2.0f);
-    slot.envelope.setPendingTimes (slot.attack, slot.decay, slot.sustain, slot.release);
+    slot.target = std::clamp (target, 0, ModTargetRange::lastFx);
+    slot.setTimes (clampParam (attack, 0.001f, 2.0f), clampParam (decay, 0.001f, 2.0f), clampParam (sustain, 0.0f, 1.0f),
+                   clampParam (release, 0.001f, 2.0f));
 }
