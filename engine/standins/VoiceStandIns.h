@@ -11,11 +11,6 @@
 #include <array>
 #include <cmath>
 
-namespace standin
-{
-constexpr double twoPi = 6.283185307179586;
-}
-
 // ---- WavetableOscillator: the analytic table only --------------------------------------
 struct WavetableOscillator
 {
