@@ -117,7 +117,7 @@ void MasterFxChain::resetSlot (int slotIndex)
     s.type = -1;
 }
 
-void MasterFxChain::processModulation (juce::AudioBuffer<float>& buffer, int slotIndex, const FxParams& params, const float* fxMod)
+void MasterFxChain::processModulation (juce::AudioBuffer<float>& buffer, int slotIndex, const FxParams& params, const FxModValues& fx)
 {
     const auto n = juce::jlimit (0, numSlots - 1, slotIndex);
     auto& s = slots[(size_t) n];
@@ -138,13 +138,13 @@ void MasterFxChain::processModulation (juce::AudioBuffer<float>& buffer, int slo
     if (s.ring.empty() || buffer.getNumChannels() == 0 || buffer.getNumSamples() == 0)
         return;
 
-    const auto tone = juce::jlimit (-1.0f, 1.0f, params.modTone + fxModValue (fxMod, FxModTarget::modTone));
+    const auto tone = juce::jlimit (-1.0f, 1.0f, params.modTone + fx.modTone);
     const ModSettings settings {
-        clamp01 (params.modRate + fxModValue (fxMod, FxModTarget::modRate)),
-        clamp01 (params.modDepth + fxModValue (fxMod, FxModTarget::modDepth)),
-        clamp01 (params.modMix + fxModValue (fxMod, FxModTarget::modMix)),
-        clamp01 (params.modDelay + fxModValue (fxMod, FxModTarget::modDelay)),
-        juce::jlimit (0.0f, 0.95f, params.modFeedback + fxModValue (fxMod, FxModTarget::modFeedback)),
+        clamp01 (params.modRate + fx.modRate),
+        clamp01 (params.modDepth + fx.modDepth),
+        clamp01 (params.modMix + fx.modMix),
+        clamp01 (params.modDelay + fx.modDelay),
+        juce::jlimit (0.0f, 0.95f, params.modFeedback + fx.modFeedback),
         std::pow (10.0f, 6.0f * tone / 20.0f)
     };
 
@@ -312,7 +312,7 @@ void MasterFxChain::processFlangerPhaser (juce::AudioBuffer<float>& buffer, int 
 }
 
 void MasterFxChain::processDelay (juce::AudioBuffer<float>& buffer, juce::dsp::DelayLine<float>& delayLine,
-                                  const FxParams& params, const float* fxMod, double blockSampleRate, double tempoBpm)
+                                  const FxParams& params, const FxModValues& fx, double blockSampleRate, double tempoBpm)
 {
     if (! params.delayEnable)
     {
@@ -327,8 +327,8 @@ void MasterFxChain::processDelay (juce::AudioBuffer<float>& buffer, juce::dsp::D
 
     delayActive = true;
     const auto rate = blockSampleRate > 0.0 ? blockSampleRate : sampleRate;
-    const auto mixTarget = clamp01 (params.delayMix + fxModValue (fxMod, FxModTarget::delayMix));
-    const auto feedbackTarget = juce::jlimit (0.0f, 0.95f, params.delayFeedback + fxModValue (fxMod, FxModTarget::delayFeedback));
+    const auto mixTarget = clamp01 (params.delayMix + fx.delayMix);
+    const auto feedbackTarget = juce::jlimit (0.0f, 0.95f, params.delayFeedback + fx.delayFeedback);
     const auto g = static_cast<float> (std::exp (-1.0 / (0.01 * rate)));
 
     delayLine.setDelay (static_cast<float> (delayLengthInSamples (rate, tempoBpm, params.delayDivision,
@@ -357,7 +357,7 @@ void MasterFxChain::processDelay (juce::AudioBuffer<float>& buffer, juce::dsp::D
     }
 }
 
-void MasterFxChain::processGrit (juce::AudioBuffer<float>& buffer, const FxParams& params, const float* fxMod)
+void MasterFxChain::processGrit (juce::AudioBuffer<float>& buffer, const FxParams& params, const FxModValues& fx)
 {
     if (! params.gritEnable)
     {
@@ -367,9 +367,9 @@ void MasterFxChain::processGrit (juce::AudioBuffer<float>& buffer, const FxParam
         return;
     }
 
-    const auto warmTarget = clamp01 (params.gritWarm + fxModValue (fxMod, FxModTarget::gritWarm));
-    const auto tubeTarget = clamp01 (params.gritTube + fxModValue (fxMod, FxModTarget::gritTube));
-    const auto crushTarget = clamp01 (params.gritCrush + fxModValue (fxMod, FxModTarget::gritCrush));
+    const auto warmTarget = clamp01 (params.gritWarm + fx.gritWarm);
+    const auto tubeTarget = clamp01 (params.gritTube + fx.gritTube);
+    const auto crushTarget = clamp01 (params.gritCrush + fx.gritCrush);
     const auto bitsTarget = 16.0f - 15.0f * crushTarget;
 
     if (! gritStarted)
@@ -455,17 +455,17 @@ void MasterFxChain::processGrit (juce::AudioBuffer<float>& buffer, const FxParam
     }
 }
 
-void MasterFxChain::processReverb (juce::AudioBuffer<float>& buffer, const FxParams& params, const float* fxMod)
+void MasterFxChain::processReverb (juce::AudioBuffer<float>& buffer, const FxParams& params, const FxModValues& fx)
 {
     ReverbFx::Settings settings;
-    settings.size = clamp01 (params.reverbSize + fxModValue (fxMod, FxModTarget::reverbSize));
-    settings.decay = clamp01 (params.reverbDecay + fxModValue (fxMod, FxModTarget::reverbDecay));
-    settings.mix = clamp01 (params.reverbMix + fxModValue (fxMod, FxModTarget::reverbMix));
-    settings.width = clamp01 (params.reverbWidth + fxModValue (fxMod, FxModTarget::reverbWidth));
-    settings.preDelayMs = juce::jlimit (0.0f, 200.0f, params.reverbPreDelay + fxModValue (fxMod, FxModTarget::reverbPreDelay));
-    settings.shimmer = clamp01 (params.reverbShimmer + fxModValue (fxMod, FxModTarget::reverbShimmer));
-    settings.duck = clamp01 (params.reverbDuck + fxModValue (fxMod, FxModTarget::reverbDuck));
-    settings.holdMs = juce::jlimit (20.0f, 500.0f, params.reverbHold + fxModValue (fxMod, FxModTarget::reverbGate));
+    settings.size = clamp01 (params.reverbSize + fx.reverbSize);
+    settings.decay = clamp01 (params.reverbDecay + fx.reverbDecay);
+    settings.mix = clamp01 (params.reverbMix + fx.reverbMix);
+    settings.width = clamp01 (params.reverbWidth + fx.reverbWidth);
+    settings.preDelayMs = juce::jlimit (0.0f, 200.0f, params.reverbPreDelay + fx.reverbPreDelay);
+    settings.shimmer = clamp01 (params.reverbShimmer + fx.reverbShimmer);
+    settings.duck = clamp01 (params.reverbDuck + fx.reverbDuck);
+    settings.holdMs = juce::jlimit (20.0f, 500.0f, params.reverbHold + fx.reverbGate);
     settings.mode = params.reverbMode;
     settings.enabled = params.reverbEnable;
     reverb.process (buffer, settings);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FxModTargets.h"
+#include "FxModValues.h"
 #include "FxParams.h"
 #include "ReverbFx.h"
 
@@ -11,8 +11,8 @@
 
 // The effect block run on the summed voices once per block: a modulation effect (chorus,
 // flanger or phaser), a tempo-synced delay, "Grit" distortion and the reverb, in that order.
-// Every stage adds the effect modulation (33 values, see FxModTargets.h; null for none) to its
-// settings and smooths them per sample. Works in place on a mono or stereo buffer.
+// Every stage adds the effect modulation of the block to its settings and smooths them per
+// sample. Works in place on a mono or stereo buffer.
 class MasterFxChain
 {
 public:
@@ -32,11 +32,11 @@ public:
     void reset();
     void resetSlot (int slot);
 
-    void processModulation (juce::AudioBuffer<float>& buffer, int slot, const FxParams& params, const float* fxMod);
+    void processModulation (juce::AudioBuffer<float>& buffer, int slot, const FxParams& params, const FxModValues& fx);
     void processDelay (juce::AudioBuffer<float>& buffer, juce::dsp::DelayLine<float>& delayLine,
-                       const FxParams& params, const float* fxMod, double sampleRate, double tempoBpm);
-    void processGrit (juce::AudioBuffer<float>& buffer, const FxParams& params, const float* fxMod);
-    void processReverb (juce::AudioBuffer<float>& buffer, const FxParams& params, const float* fxMod);
+                       const FxParams& params, const FxModValues& fx, double sampleRate, double tempoBpm);
+    void processGrit (juce::AudioBuffer<float>& buffer, const FxParams& params, const FxModValues& fx);
+    void processReverb (juce::AudioBuffer<float>& buffer, const FxParams& params, const FxModValues& fx);
 
 private:
     struct ModSlot

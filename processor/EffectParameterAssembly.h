@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/FxModValues.h"
 #include "engine/FxParams.h"
 
-// Builds the per-block effect and equaliser records from the 204-entry parameter snapshot.
-// fxMod holds the effect modulation of targets 53..85 (33 scaled values at target - 53, see
-// engine/FxModTargets.h); null means no modulation.
+// Builds the per-block effect and equaliser records from the 204-entry parameter snapshot;
+// the equaliser settings take the block's effect modulation and are clamped to their ranges.
 FxParams makeFxParams (const float* snapshot) noexcept;
-EqParams makeEqParams (const float* snapshot, const float* fxMod) noexcept;
+EqParams makeEqParams (const float* snapshot, const FxModValues& fx) noexcept;

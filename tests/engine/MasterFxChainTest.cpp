@@ -26,17 +26,17 @@ namespace
         {
             processInBlocks (buffer, blockSize, [&] (juce::AudioBuffer<float>& block)
             {
-                chain.processModulation (block, 0, params, fxMod.data());
-                chain.processDelay (block, delayLine, params, fxMod.data(), sampleRate, tempo);
-                chain.processGrit (block, params, fxMod.data());
-                chain.processReverb (block, params, fxMod.data());
+                chain.processModulation (block, 0, params, fxMod);
+                chain.processDelay (block, delayLine, params, fxMod, sampleRate, tempo);
+                chain.processGrit (block, params, fxMod);
+                chain.processReverb (block, params, fxMod);
             });
         }
 
         double sampleRate;
         MasterFxChain chain;
         juce::dsp::DelayLine<float> delayLine;
-        std::array<float, numFxModTargets> fxMod {};
+        FxModValues fxMod;
     };
 
     FxParams modulationParams (ModFxType type, float mix, float feedback)
@@ -132,7 +132,7 @@ TEST (MasterFxChain, ChorusWetReturnCarriesNoDrySignalAfterPrepare)
     buffer.clear();
     buffer.setSample (0, 0, 1.0f);
     buffer.setSample (1, 0, 1.0f);
-    chain.processModulation (buffer, 0, modulationParams (ModFxType::chorus, 1.0f, 0.0f), nullptr);
+    chain.processModulation (buffer, 0, modulationParams (ModFxType::chorus, 1.0f, 0.0f), FxModValues {});
 
     // The chorus delays by at least 5 ms (240 samples), so nothing but the dry impulse may show.
     for (int ch = 0; ch < 2; ++ch)
@@ -164,7 +164,8 @@ TEST (MasterFxChain, MaximumFeedbackStaysBounded)
     for (const auto& c : { Case { "flanger", flanger }, Case { "phaser", phaser }, Case { "delay", delay }, Case { "shimmer", shimmer } })
     {
         ChainRig rig (48000.0);
-        rig.fxMod.fill (1.0f);       // modulation pushes every setting past its top
+        for (auto field : FxModValues::fields)
+            rig.fxMod.*field = 1.0f;       // modulation pushes every setting past its top
         auto buffer = makeNoise (2, 10 * 48000);
         rig.run (buffer, c.params);
         const auto peak = peakOrInfinity (buffer);
