@@ -64,7 +64,9 @@ double VoiceDrive::process (double x, float amountIn, int typeIn) noexcept
         }
         case static_cast<int> (SaturationType::fold):
         {
-            const double folded = std::asin (std::sin ((11.0 * a + 1.0) * x * pi * 0.5)) * 2.0 / pi;
+            // The argument is bounded so that the sine never sees an infinity (which gives NaN).
+            const double phase = safeClamp ((11.0 * a + 1.0) * x * pi * 0.5, -1e9, 1e9);
+            const double folded = std::asin (std::sin (phase)) * 2.0 / pi;
             return x + a * (folded - x);
         }
         case static_cast<int> (SaturationType::rectify):

@@ -223,9 +223,11 @@ double VoiceFilter::processStateVariable (double xIn, double fc, double r, doubl
     const double f = sinOfCutoff (fc);
     double x = xIn;
 
+    // The library tanh here: with resonance above 1 and feedback this loop is chaotic, so any
+    // approximation would drift audibly away from the exact result. It costs two calls at most.
     const double u = fb * r;
     if (u > 0.01)
-        x += fastTanh (2.0 * u * svfLow);
+        x += std::tanh (2.0 * u * svfLow);
 
     // Above resonance 1 the damping turns negative and the band saturates: self-oscillation.
     const bool oscillating = r > 1.0;
@@ -235,7 +237,7 @@ double VoiceFilter::processStateVariable (double xIn, double fc, double r, doubl
     const double high = x - low - q * svfBand;
     double band = svfBand + f * high;
     if (oscillating)
-        band = 2.0 * fastTanh (band * 0.5);
+        band = 2.0 * std::tanh (band * 0.5);
 
     svfLow = safeClamp (low, -15.0, 15.0);
     svfBand = safeClamp (band, -15.0, 15.0);
