@@ -1,19 +1,111 @@
 #include "processor/PluginProcessor.h"
 
-SynthAudioProcessor::SynthAudioProcessor()
-    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+#include <cmath>
+
+namespace
 {
+// The sound section that resetSoundParameters returns to its defaults; table choices, volume,
+// performance settings, modulators, effects, equaliser and arpeggiator are left alone.
+constexpr const char* soundParameterIds[] = {
+    "osc1Wave", "osc1Coarse", "osc1Fine", "osc1Unison", "osc1Mix",
+    "osc2Wave", "osc2Coarse", "osc2Fine", "osc2Unison", "osc2Mix",
+    "osc3Wave", "osc3Coarse", "osc3Fine", "osc3Unison", "osc3Mix",
+    "noiseType", "noiseAttack", "noiseDecay", "noiseHighpass", "noiseMix",
+    "ampAttack", "ampDecay", "ampSustain", "ampRelease",
+    "drift", "phaseRandom", "unison",
+    "f1Cutoff", "f1Resonance", "f1EnvMod", "f1Type", "f1Feedback", "drive", "f1Saturation",
+    "f1Attack", "f1Decay", "f1Sustain", "f1Release",
+    "filterRouting", "filterMix", "f1Accent",
+    "f2Cutoff", "f2Resonance", "f2EnvMod", "f2Type", "f2Feedback", "f2Drive", "f2Saturation",
+    "f2Attack", "f2Decay", "f2Sustain", "f2Release",
+};
+
+constexpr double longestDelaySeconds = 4.0;
+constexpr double delayMarginSeconds = 0.25;
+constexpr int pendingMidiBytes = 4096;
+}
+
+SynthAudioProcessor::SynthAudioProcessor()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, nullptr, "PARAMETERS", createParameterLayout())
+{
+    for (size_t i = 0; i < rawParameterValues.size(); ++i)
+        if (auto* id = parameterIds[i])
+            rawParameterValues[i] = apvts.getRawParameterValue (id);
+
+    for (int lfo = 0; lfo < 4; ++lfo)
+    {
+        const auto prefix = "lfo" + juce::String (lfo + 1);
+
+        if (lfo < 2)
+        {
+            lfoRateParams[(size_t) lfo] = apvts.getRawParameterValue (prefix + "Rate");
+            lfoSyncParams[(size_t) lfo] = apvts.getRawParameterValue (prefix + "Sync");
+        }
+
+        lfoSpeedParams[(size_t) lfo] = apvts.getRawParameterValue (prefix + "Speed");
+    }
 }
 
 SynthAudioProcessor::~SynthAudioProcessor() = default;
 
-void SynthAudioProcessor::prepareToPlay (double, int) {}
-void SynthAudioProcessor::releaseResources() {}
+int SynthAudioProcessor::delayLineCapacity (double sampleRate) noexcept
+{
+    const auto needed = (int) std::ceil (sampleRate * (longestDelaySeconds + delayMarginSeconds));
+    return juce::jmax (192000, needed);
+}
+
+void SynthAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    pendingMidi.ensureSize (pendingMidiBytes);
+    pendingMidi.clear();
+
+    for (auto& phase : displayLfoPhases)
+        phase.store (0.0);
+
+    // Sized here, never on the audio thread: at high sample rates the longest delay needs more
+    // than the construction-time capacity.
+    delayLine.setMaximumDelayInSamples (delayLineCapacity (sampleRate));
+    delayLine.prepare ({ sampleRate, (juce::uint32) juce::jmax (1, maximumBlockSize), 2 });
+    delayLine.reset();
+
+    arpeggiator.prepare (sampleRate, maximumBlockSize); // also forgets every held note
+
+    // A preset fade-out under way must not be cut short by a re-prepare: the processor stays
+    // silent (and so ready), and the preset manager's fade-in brings the sound back.
+    const bool headingToSilence = outputSilent.load() || fadeOutRequested.load()
+                               || outputFade.getTargetValue() == 0.0f;
+    const auto fadeGain = headingToSilence ? 0.0f : 1.0f;
+    outputFade.reset ((int) std::floor (sampleRate * presetFadeSeconds));
+    outputFade.setCurrentAndTargetValue (fadeGain);
+
+    outputSilent.store (headingToSilence);
+    prepared.store (true);
+}
+
+void SynthAudioProcessor::releaseResources()
+{
+    prepared.store (false);
+}
 
 void SynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     buffer.clear();
     midi.clear();
+}
+
+// The framework's default passes MIDI by unprocessed, so note-offs sent while bypassed never
+// reach the voices; instead the output is silent and all notes are cleared once bypass ends.
+void SynthAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    buffer.clear();
+    midi.clear();
+    resetRequested.store (true);
+}
+
+void SynthAudioProcessor::reset()
+{
+    resetRequested.store (true);
 }
 
 juce::AudioProcessorEditor* SynthAudioProcessor::createEditor()
@@ -25,6 +117,27 @@ bool SynthAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) co
 {
     const auto out = layouts.getMainOutputChannelSet();
     return out == juce::AudioChannelSet::mono() || out == juce::AudioChannelSet::stereo();
+}
+
+void SynthAudioProcessor::resetSoundParameters()
+{
+    for (auto* id : soundParameterIds)
+        if (auto* parameter = apvts.getParameter (id))
+            parameter->setValueNotifyingHost (parameter->getDefaultValue());
+
+    effectsResetRequested.store (true);
+}
+
+bool SynthAudioProcessor::isReadyForPresetChange() const noexcept
+{
+    return ! prepared.load() || isSuspended() || outputSilent.load();
+}
+
+void SynthAudioProcessor::resetForPresetChange()
+{
+    keyboardState.reset();
+    arpeggiator.reset();
+    delayLine.reset();
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -1,0 +1,38 @@
+#pragma once
+
+// Modulation target ids (ModTargetId 0..85): 0 is none, 1..52 act inside each voice,
+// 53..85 on the master effects and the output equaliser.
+namespace ModTargetRange
+{
+    constexpr int none = 0;
+    constexpr int firstVoice = 1;
+    constexpr int lastVoice = 52;
+    constexpr int firstFx = 53;
+    constexpr int lastFx = 85;
+    constexpr int count = 86;
+
+    constexpr bool isVoiceTarget (int id) noexcept { return id >= firstVoice && id <= lastVoice; }
+    constexpr bool isFxTarget (int id) noexcept { return id >= firstFx && id <= lastFx; }
+}
+
+// The voice targets by id, named after the parameters they modulate.
+namespace VoiceModTarget
+{
+    enum Id : int
+    {
+        osc1Wave = 1, osc1Coarse, osc1Fine, osc1Unison, osc1Mix,
+        osc2Wave, osc2Coarse, osc2Fine, osc2Unison, osc2Mix,
+        osc3Wave, osc3Coarse, osc3Fine, osc3Unison, osc3Mix,
+        noiseType, noiseHighpass, noiseAttack, noiseDecay, noiseMix,
+        ampAttack, ampDecay, ampSustain, ampRelease,
+        drift, phaseRandom, unison,
+        globalOctave, volume,
+        f1Type, f1Cutoff, f1Resonance, f1Feedback, f1Drive, f1Saturation, f1EnvMod,
+        f1Attack, f1Decay, f1Sustain, f1Release,
+        f2Type, f2Cutoff, f2Resonance, f2Feedback, f2Drive, f2Saturation, f2EnvMod,
+        f2Attack, f2Decay, f2Sustain, f2Release,
+        filterMix
+    };
+
+    static_assert (filterMix == 52, "voice targets run from 1 to 52");
+}

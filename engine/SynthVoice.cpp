@@ -1,0 +1,502 @@
+#include "engine/SynthVoice.h"
+
+#include "processor/SynthSound.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
+
+template <typename T>
+T clamp01 (T v) noexcept
+{
+    return std::clamp (v, T (0), T (1));
+}
+
+double wrapPhase (double y) noexcept
+{
+    return y - std::floor (y / twoPi) * twoPi;
+}
+} // namespace
+
+SynthVoice::SynthVoice()
+{
+    driftPhases = { 0.0, twoPi / 3.0, 2.0 * twoPi / 3.0 };
+
+    noiseEnvelope.setPendingTimes (noiseTimes.attack, noiseTimes.decay, noiseTimes.sustain, noiseTimes.release);
+    setCurrentPlaybackSampleRate (44100.0);
+}
+
+SynthVoice::~SynthVoice()
+{
+    releaseScopeOwnership();
+}
+
+bool SynthVoice::canPlaySound (juce::SynthesiserSound* sound)
+{
+    return enabled && dynamic_cast<SynthSound*> (sound) != nullptr;
+}
+
+void SynthVoice::pitchWheelMoved (int newValue)
+{
+    lastWheelValue = newValue;
+    bendFactor = std::pow (2.0, ((newValue - 8192) / 8192.0) * bendRange / 12.0);
+    updatePitch();
+}
+
+void SynthVoice::setCurrentPlaybackSampleRate (double newRate)
+{
+    if (! (newRate > 0.0))
+        return;
+
+    juce::SynthesiserVoice::setCurrentPlaybackSampleRate (newRate);
+    sampleRate = newRate;
+    for (auto* env : { &ampEnvelope, &filter1Envelope, &filter2Envelope, &noiseEnvelope })
+        env->setSampleRate (newRate);
+    for (auto& slot : modEnvelopes)
+        slot.envelope.setSampleRate (newRate);
+
+    filter1.prepare (newRate);
+    filter2.prepare (newRate);
+    rectifyCoefficient = std::exp (-twoPi * 10.0 / newRate);
+    phaseSmoothingCoefficient = (float) std::exp (-1.0 / (newRate * 0.005));
+    updatePitch();
+}
+
+void SynthVoice::updatePitch() noexcept
+{
+    const double base = 440.0 * std::pow (2.0, (currentNote - 69.0) / 12.0) * std::pow (2.0, (double) globalOctave)
+                        * bendFactor;
+
+    double lowest = std::numeric_limits<double>::max();
+    bool anySounding = false;
+    for (auto& osc : oscillators)
+    {
+        const double frequency = base * std::pow (2.0, osc.coarse / 12.0) * std::pow (2.0, osc.fine / 1200.0);
+        osc.nextIncrement = twoPi * frequency / sampleRate;
+        if (osc.mix > 0.001f)
+        {
+            anySounding = true;
+            lowest = std::min (lowest, frequency);
+        }
+    }
+    displayFrequency = anySounding ? lowest : base;
+}
+
+void SynthVoice::clearFilterStates() noexcept
+{
+    filter1.reset();
+    filter2.reset();
+    rectifyStates = {};
+    noise.reset();
+}
+
+void SynthVoice::startNote (int midiNoteNumber, float newVelocity, juce::SynthesiserSound*, int currentPitchWheelPosition)
+{
+    takeoverPending = false;
+
+    if (legatoNext)
+    {
+        legatoNext = false;
+        velocity = newVelocity;
+        noteNumber = midiNoteNumber;
+
+        const double steps = std::floor (sampleRate * std::max (0.0, glideTime));
+        const int glideLength = steps < (double) std::numeric_limits<int>::max() ? (int) steps
+                                                                                : std::numeric_limits<int>::max();
+        glideStepsLeft = 0;
+        targetNote = currentNote;
+        const double newNote = (double) midiNoteNumber;
+        if (std::abs (newNote - currentNote) > std::abs (currentNote) * std::numeric_limits<double>::epsilon())
+        {
+            targetNote = newNote;
+            if (glideLength > 0)
+            {
+                glideStepsLeft = glideLength;
+                glideStep = (newNote - currentNote) / glideLength;
+            }
+            else
+            {
+                currentNote = newNote;
+            }
+        }
+        pitchWheelMoved (currentPitchWheelPosition);
+    }
+    else
+    {
+        pitchWheelMoved (currentPitchWheelPosition);
+
+        if (! ampEnvelope.isIdle())
+        {
+            stealFadeActive = true;
+            stealFadeRemaining = stealFadeLength;
+            stealFadeLevel = lastAmpLevel;
+        }
+        else
+        {
+            stealFadeActive = false;
+            stealFadeRemaining = 0;
+            stealFadeLevel = 0.0f;
+        }
+
+        glideStepsLeft = 0;
+        velocity = newVelocity;
+        noteNumber = midiNoteNumber;
+        currentNote = targetNote = (double) midiNoteNumber;
+
+        clearFilterStates();
+
+        for (auto& p : randomPhases)
+            p = (double) startPhaseRandom.nextFloat() * twoPi;
+
+        const float p = phaseRandom > 0.01f ? phaseRandom : 0.0f;
+        smoothedPhaseAmount = p;
+        for (size_t k = 0; k < 3; ++k)
+        {
+            auto& osc = oscillators[k];
+            osc.phase = p * randomPhases[k];
+            osc.startNote();
+            for (size_t j = 0; j < 3; ++j)
+                unisonPhases[k][j] = osc.phase + unisonOffsets[j];
+        }
+
+        updatePitch();
+
+        ampEnvelope.noteOn();
+        filter1Envelope.noteOn();
+        filter2Envelope.noteOn();
+        noiseEnvelope.noteOn();
+
+        restartLfos (lfos);
+
+        for (auto& slot : modEnvelopes)
+            slot.noteOn();
+    }
+
+    if (scopeBuffer != nullptr)
+        scopeBuffer->owner.store (this);
+}
+
+void SynthVoice::stopNote (float, bool allowTailOff)
+{
+    if (legatoNext)
+        return;
+
+    // The framework hard-stops a sounding voice right before restarting it; the restart
+    // fades from the current level instead, so that stop is skipped.
+    if (takeoverPending && ! allowTailOff)
+        return;
+
+    for (auto* env : { &ampEnvelope, &filter1Envelope, &filter2Envelope, &noiseEnvelope })
+        env->noteOff();
+
+    for (auto& slot : modEnvelopes)
+        if (! slot.envelope.released)
+            slot.noteOff();
+
+    if (allowTailOff && ! ampEnvelope.isIdle())
+        return;
+
+    hardStop();
+}
+
+void SynthVoice::hardStop() noexcept
+{
+    for (auto* env : { &ampEnvelope, &filter1Envelope, &filter2Envelope, &noiseEnvelope })
+        env->hardStop();
+    for (auto& slot : modEnvelopes)
+        slot.hardStop();
+    lastAmpLevel = 0.0f;
+    stealFadeActive = false;
+    stealFadeRemaining = 0;
+    clearFilterStates();
+    releaseScopeOwnership();
+    clearCurrentNote();
+}
+
+void SynthVoice::releaseScopeOwnership() noexcept
+{
+    if (scopeBuffer == nullptr)
+        return;
+
+    SynthVoice* expected = this;
+    if (scopeBuffer->owner.compare_exchange_strong (expected, nullptr))
+        scopeBuffer->displayFrequency.store (0.0f, std::memory_order_relaxed);
+}
+
+void SynthVoice::applyEnvelopeTimeModulation (AdsrEnvelope& env, const EnvelopeTimes& base, int attackTarget) noexcept
+{
+    const float a = mod.get (attackTarget), d = mod.get (attackTarget + 1), s = mod.get (attackTarget + 2),
+                r = mod.get (attackTarget + 3);
+    const float t = ModTargets::depthThreshold;
+    if (std::abs (a) > t || std::abs (d) > t || std::abs (s) > t || std::abs (r) > t)
+        env.setPendingTimes (std::clamp (base.attack + a, 0.001f, 5.0f), std::clamp (base.decay + d, 0.001f, 5.0f),
+                             std::clamp (base.sustain + s, 0.0f, 1.0f), std::clamp (base.release + r, 0.001f, 5.0f));
+}
+
+void SynthVoice::applyNoiseTimeModulation() noexcept
+{
+    const float atMod = mod.get (VoiceModTarget::noiseAttack);
+    const float dcMod = mod.get (VoiceModTarget::noiseDecay);
+    if (std::abs (atMod) <= ModTargets::depthThreshold && std::abs (dcMod) <= ModTargets::depthThreshold)
+        return;
+
+    const float attack = std::max (std::clamp (noiseAttack + atMod, 0.0f, 2.0f), 0.001f);
+    float decay = 0.01f, sustain = 0.0f;
+    const float h = noiseDecay + dcMod;
+    if (h >= 0.0f)
+    {
+        const float limited = std::min (h, 2.0f);
+        if (limited > 1.99f)
+        {
+            decay = 10.0f;
+            sustain = 1.0f;
+        }
+        else
+        {
+            decay = std::max (limited, 0.01f);
+        }
+    }
+    noiseEnvelope.setPendingTimes (attack, decay, sustain, 0.01f);
+}
+
+VoiceFilterFrame SynthVoice::makeFilterFrame (int filter, float envAmount, float envLevel, float driveAmount) const noexcept
+{
+    using namespace VoiceModTarget;
+    VoiceFilterFrame frame;
+    double fc, r;
+    if (filter == 0)
+    {
+        const double accent = f1Accent * std::clamp (2.0 * (velocity - 0.5), 0.0, 1.0);
+        fc = f1Cutoff * std::pow (2.0, (2.0 * accent + 7.0 * envAmount) * envLevel) + mod.get (f1Cutoff);
+        r = std::clamp (f1Resonance + mod.get (f1Resonance) + 0.1 * envLevel * accent, 0.0, 1.5);
+        frame.feedback = clamp01 (f1Feedback + mod.get (f1Feedback));
+        frame.type = f1Type + (int) std::round (mod.get (f1Type) * 12.0f);
+    }
+    else
+    {
+        fc = f2Cutoff * std::pow (2.0, 7.0 * envAmount * envLevel) + mod.get (f2Cutoff);
+        r = std::clamp (f2Resonance + mod.get (f2Resonance), 0.0, 1.5);
+        frame.feedback = clamp01 (f2Feedback + mod.get (f2Feedback));
+        frame.type = f2Type + (int) std::round (mod.get (f2Type) * 12.0f);
+    }
+    frame.cutoff = fc < 20.0 ? 20.0 : std::min (fc, std::min (0.45 * sampleRate, 20000.0));
+    frame.resonance = r;
+    frame.drive = driveAmount;
+    return frame;
+}
+
+double SynthVoice::applyFiltersAndDrive (double signal, float env1, float env2) noexcept
+{
+    using namespace VoiceModTarget;
+    const float em1 = clamp01 (f1EnvMod + mod.get (f1EnvMod));
+    const float em2 = clamp01 (f2EnvMod + mod.get (f2EnvMod));
+    const float d1 = clamp01 (f1DriveAmount + mod.get (f1Drive));
+    const float d2 = clamp01 (f2DriveAmount + mod.get (f2Drive));
+
+    const auto runFilter1 = [&] (double x) { return filter1.process (x, makeFilterFrame (0, em1, env1, d1), sampleRate); };
+    const auto runFilter2 = [&] (double x) { return filter2.process (x, makeFilterFrame (1, em2, env2, d2), sampleRate); };
+    const auto runDrive1 = [&] (double x) {
+        if (d1 < 0.001f)
+            return x;
+        const int type = std::clamp (f1Saturation + (int) std::round (mod.get (f1Saturation) * 5.0f), 0, 5);
+        return VoiceDrive::process (x, d1, type, rectifyStates[0], rectifyCoefficient);
+    };
+    const auto runDrive2 = [&] (double x) {
+        if (d2 < 0.001f)
+            return x;
+        const int type = std::clamp (f2Saturation + (int) std::round (mod.get (f2Saturation) * 5.0f), 0, 5);
+        return VoiceDrive::process (x, d2, type, rectifyStates[1], rectifyCoefficient);
+    };
+
+    switch (filterRouting)
+    {
+        case 0: return runDrive1 (runFilter1 (signal));
+        case 1: return runDrive2 (runFilter2 (signal));
+        case 2:
+        {
+            const double first = runDrive1 (runFilter1 (signal));
+            const double second = runDrive2 (runFilter2 (signal));
+            const double m = clamp01 (filterMix + mod.get (VoiceModTarget::filterMix));
+            return (1.0 - m) * first + m * second;
+        }
+        case 3: return runDrive2 (runDrive1 (runFilter2 (runFilter1 (signal))));
+        default: return signal;
+    }
+}
+
+void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples)
+{
+    if (ampEnvelope.isIdle())
+    {
+        releaseScopeOwnership();
+        clearCurrentNote();
+        return;
+    }
+
+    bool isOwner = false;
+    if (scopeBuffer != nullptr)
+    {
+        SynthVoice* expected = nullptr;
+        scopeBuffer->owner.compare_exchange_strong (expected, this);
+        isOwner = scopeBuffer->owner.load() == this;
+        if (isOwner)
+            scopeBuffer->displayFrequency.store ((float) displayFrequency, std::memory_order_relaxed);
+    }
+
+    using namespace VoiceModTarget;
+    const int numChannels = output.getNumChannels();
+    float* const* channels = output.getArrayOfWritePointers();
+
+    for (int s = startSample; s < startSample + numSamples; ++s)
+    {
+        // 1. Glide
+        if (glideStepsLeft > 0)
+        {
+            --glideStepsLeft;
+            if (glideStepsLeft == 0)
+                currentNote = targetNote;
+            else
+                currentNote += glideStep;
+            updatePitch();
+        }
+
+        // 2-3. Shared LFO phases, then modulation
+        evaluateModulation (s);
+
+        // 4. Analog values
+        const float driftNow = clamp01 (drift + mod.get (VoiceModTarget::drift));
+        const float unisonNow = clamp01 (unison + mod.get (VoiceModTarget::unison));
+        advanceAnalogPhases (clamp01 (phaseRandom + mod.get (VoiceModTarget::phaseRandom)));
+
+        // 5. Drift
+        advanceDrift (driftNow);
+
+        // 6. Oscillator values for this sample
+        for (size_t k = 0; k < 3; ++k)
+        {
+            const int base = osc1Wave + 5 * (int) k;
+            auto& osc = oscillators[k];
+            const float position = clamp01 (osc.position + mod.get (base));
+            mixNow[k] = clamp01 (osc.mix + mod.get (base + 4));
+            fatNow[k] = clamp01 (osc.fat + mod.get (base + 3));
+
+            const double ratio = std::exp2 (std::round ((double) mod.get (globalOctave)) + mod.get (base + 1) / 12.0
+                                            + (mod.get (base + 2) + 50.0 * fatNow[k] + 10.0 * unisonNow) / 1200.0);
+            const double cyclesPerSample = driftFactors[k] * osc.increment * ratio / twoPi;
+            osc.prepareSample (osc.tableId, position, sampleRate, cyclesPerSample);
+        }
+
+        // 7. Noise envelope
+        applyNoiseTimeModulation();
+        const float noiseEnv = noiseEnvelope.step();
+
+        // 8-9. Oscillators and noise
+        double signal = mixOscillators (unisonNow);
+        signal += noise.process (clamp01 (noiseMix + mod.get (VoiceModTarget::noiseMix)),
+                                 clamp01 (noiseType + mod.get (VoiceModTarget::noiseType)),
+                                 clamp01 (noiseHighpass + mod.get (VoiceModTarget::noiseHighpass)), sampleRate)
+                  * noiseEnv;
+
+        // 10. Filter envelopes
+        applyEnvelopeTimeModulation (filter1Envelope, filter1Times, f1Attack);
+        applyEnvelopeTimeModulation (filter2Envelope, filter2Times, f2Attack);
+        const float env1 = filter1Envelope.step();
+        const float env2 = filter2Envelope.step();
+
+        // 11-12. Filters and drives by routing
+        signal = applyFiltersAndDrive (signal, env1, env2);
+
+        // 13. Amplitude envelope with the steal fade
+        applyEnvelopeTimeModulation (ampEnvelope, ampTimes, ampAttack);
+        float amp = ampEnvelope.step();
+        lastAmpLevel = amp;
+        if (stealFadeActive)
+        {
+            const float r = (float) stealFadeRemaining / (float) stealFadeLength;
+            amp = r * stealFadeLevel + (1.0f - r) * amp;
+            if (--stealFadeRemaining <= 0)
+                stealFadeActive = false;
+        }
+
+        // 14. Output
+        const double level = clamp01 (volume + mod.get (VoiceModTarget::volume));
+        const float out = (float) ((double) amp * (double) velocity * signal * level);
+
+        // 15. Display ring
+        if (isOwner)
+        {
+            const auto w = scopeBuffer->writeIndex.load (std::memory_order_relaxed);
+            scopeBuffer->ring[(size_t) (w & ScopeBuffer::ringMask)].store (out, std::memory_order_relaxed);
+            scopeBuffer->writeIndex.store (w + 1, std::memory_order_relaxed);
+        }
+
+        // 16. Mix into every channel
+        for (int c = 0; c < numChannels; ++c)
+            channels[c][s] += out;
+
+        // 17-18. Phase advance
+        advanceOscillatorPhases (unisonNow);
+        advanceLfoPhases();
+    }
+
+    if (isOwner)
+        writeScopeValues();
+}
+
+void SynthVoice::writeScopeValues() noexcept
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const auto& lfo = lfos[i];
+        scopeBuffer->lfoPositions[i].store (lfo.displayPosition, relaxed);
+        scopeBuffer->lfoFractions[i].store (lfo.displayFraction, relaxed);
+        scopeBuffer->lfoValues[i].store (lfo.displayValue, relaxed);
+        scopeBuffer->lfoGains[i].store (lfo.displayGain, relaxed);
+        const auto& slot = modEnvelopes[i];
+        scopeBuffer->modEnvLevels[i].store (slot.value, relaxed);
+        scopeBuffer->modEnvNoteOffLevels[i].store (slot.noteOffLevel, relaxed);
+        scopeBuffer->modEnvSegments[i].store (slot.segment, relaxed);
+    }
+}
+
+void SynthVoice::advanceAnalogPhases (float phaseAmountTarget) noexcept
+{
+    const float previous = smoothedPhaseAmount;
+    smoothedPhaseAmount = phaseAmountTarget + (smoothedPhaseAmount - phaseAmountTarget) * phaseSmoothingCoefficient;
+    const double d = (double) smoothedPhaseAmount - (double) previous;
+    if (d == 0.0)
+        return;
+
+    for (size_t k = 0; k < 3; ++k)
+    {
+        const double shift = d * randomPhases[k];
+        oscillators[k].phase = wrapPhase (oscillators[k].phase + shift);
+        for (auto& p : fatPhases[k])
+            p = wrapPhase (p + shift);
+        for (auto& p : unisonPhases[k])
+            p = wrapPhase (p + shift);
+    }
+}
+
+void SynthVoice::advanceDrift (float driftNow) noexcept
+{
+    if (driftNow > 0.01f)
+    {
+        const double step = twoPi * driftRate / sampleRate;
+        for (size_t k = 0; k < 3; ++k)
+        {
+            driftPhases[k] += step;
+            if (driftPhases[k] > twoPi)
+                driftPhases[k] -= twoPi;
+            driftFactors[k] = std::pow (2.0, 3.0 * driftNow * std::sin (driftPhases[k]) / 1200.0);
+        }
+    }
+    else
+    {
+        driftFactors = { 1.0, 1.0, 1.0 };
+    }
+}

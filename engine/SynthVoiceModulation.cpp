@@ -1,0 +1,22 @@
+#include "engine/SynthVoice.h"
+
+void SynthVoice::evaluateModulation (int samplePosition) noexcept
+{
+    applySharedLfoPhases (lfos, sharedLfoPhases, samplePosition);
+    accumulateModulation (lfos, modEnvelopes, mod);
+}
+
+void SynthVoice::advanceLfoPhases() noexcept
+{
+    advanceLfos (lfos, sharedLfoPhases != nullptr, sampleRate);
+}
+
+FxModValues SynthVoice::getSharedLfoFxModulation() const noexcept
+{
+    return sharedLfoFxModulation (lfos, sharedLfoPhases);
+}
+
+FxModValues SynthVoice::getVoiceFxModulation() const noexcept
+{
+    return voiceFxModulation (lfos, modEnvelopes);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/FxModValues.h"
+#include "engine/LfoState.h"
+#include "engine/ModTargets.h"
+#include "engine/SharedLfoPhases.h"
+
+#include <array>
+#include <cmath>
+
+// The per-sample modulation steps of a voice and its once-per-block effect reports,
+// over the voice's four LFOs and four modulation envelopes.
+
+constexpr int numVoiceLfos = 4;
+constexpr int numModEnvelopes = 4;
+using VoiceLfos = std::array<LfoState, numVoiceLfos>;
+
+// Four LFOs with their seeds (the LFO number), as a voice holds them.
+VoiceLfos makeVoiceLfos() noexcept;
+
+// Start of each sample: Shared LFOs take their phase from the block clock, when attached.
+void applySharedLfoPhases (VoiceLfos& lfos, const SharedLfoPhases* shared, int sampleInBlock) noexcept;
+
+// End of each sample: advances every LFO that runs on the voice's own clock.
+void advanceLfos (VoiceLfos& lfos, bool sharedClockAttached, double sampleRate) noexcept;
+
+// Normal note start: every LFO but the Shared ones restarts.
+void restartLfos (VoiceLfos& lfos) noexcept;
+
+// Effect modulation of the Shared LFOs at the start of the block; zero without a block
+// clock. No depth threshold. The processor takes it from the first voice only.
+FxModValues sharedLfoFxModulation (const VoiceLfos& lfos, const SharedLfoPhases* shared) noexcept;
+
+// Each sample, before anything reads modulation: clears the accumulators, evaluates LFOs 1..4 (gain applied) and
+// steps modulation envelopes 1..4, adding each with a non-negligible depth.
+template <typename ModEnvelopeSlots>
+void accumulateModulation (VoiceLfos& lfos, ModEnvelopeSlots& envelopes, ModTargets& targets) noexcept
+{
+    targets.clear();
+
+    for (auto& lfo : lfos)
+    {
+        const float v = lfo.evaluate();
+        targets.addLfo (lfo.target, v, lfo.depth);
+    }
+
+    for (auto& slot : envelopes)
+    {
+        const float c = slot.step();
+        targets.addModEnvelope (slot.target, c, slot.depth);
+    }
+}
+
+// Effect modulation of this voice for the block: the last rendered value of every LFO
+// not in Shared mode and of every modulation envelope, times depth. The processor
+// averages it over the active voices.
+template <typename ModEnvelopeSlots>
+FxModValues voiceFxModulation (const VoiceLfos& lfos, const ModEnvelopeSlots& envelopes) noexcept
+{
+    FxModValues fx;
+
+    for (const auto& lfo : lfos)
+        if (! lfo.isShared())
+            fx.add (lfo.target, lfo.displayValue * lfo.depth);
+
+    for (const auto& slot : envelopes)
+        fx.add (slot.target, slot.value * slot.depth);
+
+    return fx;
+}

@@ -1,0 +1,8 @@
+#include "processor/UserDataFolder.h"
+
+juce::File userDataFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile ("Fennmoor")
+        .getChildFile ("Tarnwick");
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <memory>
+
+// One instance of the built VST3 bundle, loaded and driven the way a DAW does: describe, create,
+// prepare, feed MIDI, render blocks, save and restore state. Scenarios are written against this.
+class HostedPlugin
+{
+public:
+    // The bundle under test: $TARNWICK_VST3_BUNDLE if set, else the one this build produced.
+    static juce::File bundle();
+
+    // What a host's plug-in scan finds in the bundle (empty on failure, with the reason in error).
+    static juce::OwnedArray<juce::PluginDescription> scan (juce::String& error);
+
+    // Creates a fresh instance; nullptr with the reason in error when it cannot be loaded.
+    static std::unique_ptr<HostedPlugin> load (juce::String& error);
+
+    juce::AudioPluginInstance& instance() noexcept { return *plugin; }
+    const juce::PluginDescription& description() const noexcept { return pluginDescription; }
+
+    void prepare (double sampleRate = 48000.0, int blockSize = 512);
+    double sampleRate() const noexcept { return rate; }
+    int blockSize() const noexcept { return block; }
+
+    // Queues an event for the next rendered block, at a sample position inside that block.
+    void addMidi (const juce::MidiMessage& message, int samplePosition = 0);
+    void noteOn (int note, float velocity = 0.8f, int samplePosition = 0, int channel = 1);
+    void noteOff (int note, int samplePosition = 0, int channel = 1);
+
+    // Renders blocks one after another (queued MIDI goes into the first) and returns them joined.
+    juce::AudioBuffer<float> render (int numBlocks);
+
+    juce::MemoryBlock getState();
+    void setState (const juce::MemoryBlock& state);
+
+    // The hosted parameter for one of the plug-in's own ids, or nullptr.
+    juce::AudioProcessorParameter* parameter (const juce::String& parameterId);
+
+    // The id under which the VST3 client publishes a parameter id (its 31-bit string hash).
+    static juce::String vst3ParameterId (const juce::String& parameterId);
+
+    // Names of the groups containing a hosted parameter, outermost first (empty at the root).
+    juce::StringArray groupPath (const juce::AudioProcessorParameter& parameter);
+
+    static float peak (const juce::AudioBuffer<float>& buffer);
+    static bool allFinite (const juce::AudioBuffer<float>& buffer);
+
+private:
+    explicit HostedPlugin (std::unique_ptr<juce::AudioPluginInstance> instanceToUse,
+                           const juce::PluginDescription& descriptionToUse);
+
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    juce::PluginDescription pluginDescription;
+    juce::MidiBuffer queuedMidi;
+    double rate = 0.0;
+    int block = 0;
+};
