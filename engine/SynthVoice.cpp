@@ -15,10 +15,6 @@ T clamp01 (T v) noexcept
     return std::clamp (v, T (0), T (1));
 }
 
-double wrapPhase (double y) noexcept
-{
-    return y - std::floor (y / twoPi) * twoPi;
-}
 } // namespace
 
 SynthVoice::SynthVoice()
@@ -155,13 +151,8 @@ void SynthVoice::startNote (int midiNoteNumber, float newVelocity, juce::Synthes
         const float p = phaseRandom > 0.01f ? phaseRandom : 0.0f;
         smoothedPhaseAmount = p;
         for (size_t k = 0; k < 3; ++k)
-        {
-            auto& osc = oscillators[k];
-            osc.phase = p * randomPhases[k];
-            osc.startNote();
-            for (size_t j = 0; j < 3; ++j)
-                unisonPhases[k][j] = osc.phase + unisonOffsets[j];
-        }
+            oscillators[k].phase = p * randomPhases[k];
+        oscillatorLayers.startNote (oscillators);
 
         updatePitch();
 
@@ -316,26 +307,27 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
         advanceDrift (driftNow);
 
         // 6. Oscillator values for this sample
+        oscillatorValues.unison = unisonNow;
+        oscillatorValues.octaveModulation = mod.get (globalOctave);
+        oscillatorValues.driftFactor = driftFactors;
         for (size_t k = 0; k < 3; ++k)
         {
             const int base = osc1Wave + 5 * (int) k;
-            auto& osc = oscillators[k];
-            const float position = clamp01 (osc.position + mod.get (base));
-            mixNow[k] = clamp01 (osc.mix + mod.get (base + 4));
-            fatNow[k] = clamp01 (osc.fat + mod.get (base + 3));
-
-            const double ratio = std::exp2 (std::round ((double) mod.get (globalOctave)) + mod.get (base + 1) / 12.0
-                                            + (mod.get (base + 2) + 50.0 * fatNow[k] + 10.0 * unisonNow) / 1200.0);
-            const double cyclesPerSample = driftFactors[k] * osc.increment * ratio / twoPi;
-            osc.prepareSample (osc.tableId, position, sampleRate, cyclesPerSample);
+            const auto& osc = oscillators[k];
+            oscillatorValues.position[k] = clamp01 (osc.position + mod.get (base));
+            oscillatorValues.coarseModulation[k] = mod.get (base + 1);
+            oscillatorValues.fineModulation[k] = mod.get (base + 2);
+            oscillatorValues.fat[k] = clamp01 (osc.fat + mod.get (base + 3));
+            oscillatorValues.mix[k] = clamp01 (osc.mix + mod.get (base + 4));
         }
+        oscillatorLayers.prepareSample (oscillators, oscillatorValues, sampleRate);
 
         // 7. Noise envelope
         applyNoiseTimeModulation();
         const float noiseEnv = noiseEnvelope.step();
 
         // 8-9. Oscillators and noise
-        double signal = mixOscillators (unisonNow);
+        double signal = mixOscillators();
         signal += noise.process (noiseMix + mod.get (VoiceModTarget::noiseMix),
                                  noiseType + mod.get (VoiceModTarget::noiseType),
                                  noiseHighpass + mod.get (VoiceModTarget::noiseHighpass), noiseEnv);
@@ -382,7 +374,7 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
             channels[c][s] += out;
 
         // 17-18. Phase advance
-        advanceOscillatorPhases (unisonNow);
+        advanceOscillatorPhases();
         advanceLfoPhases();
     }
 
@@ -418,11 +410,7 @@ void SynthVoice::advanceAnalogPhases (float phaseAmountTarget) noexcept
     for (size_t k = 0; k < 3; ++k)
     {
         const double shift = d * randomPhases[k];
-        oscillators[k].phase = wrapPhase (oscillators[k].phase + shift);
-        for (auto& p : fatPhases[k])
-            p = wrapPhase (p + shift);
-        for (auto& p : unisonPhases[k])
-            p = wrapPhase (p + shift);
+        oscillatorLayers.shiftPhases (oscillators, (int) k, shift);
     }
 }
 

@@ -6,11 +6,12 @@
 #include "engine/ModEnvelopeSlot.h"
 #include "engine/ModTargets.h"
 #include "engine/NoiseSource.h"
+#include "engine/OscillatorLayers.h"
 #include "engine/ScopeBuffer.h"
 #include "engine/SharedLfoPhases.h"
 #include "engine/VoiceFilterSection.h"
 #include "engine/VoiceModulation.h"
-#include "engine/standins/VoiceStandIns.h"
+#include "engine/WavetableOscillator.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -133,8 +134,8 @@ private:
     void evaluateModulation (int samplePosition) noexcept;
     void advanceAnalogPhases (float phaseAmountTarget) noexcept;
     void advanceDrift (float driftNow) noexcept;
-    double mixOscillators (float unisonNow) noexcept;
-    void advanceOscillatorPhases (float unisonNow) noexcept;
+    double mixOscillators() const noexcept;
+    void advanceOscillatorPhases() noexcept;
     void advanceLfoPhases() noexcept;
     FilterChannelInput filterChannelInput (int typeTarget, float envelopeLevel) const noexcept;
     void writeScopeValues() noexcept;
@@ -192,15 +193,9 @@ private:
     double driftRate = 0.1;
     std::array<double, 3> driftFactors { 1.0, 1.0, 1.0 };
 
-    // Fat copies and unison layers
-    std::array<std::array<double, 9>, 3> fatPhases {};
-    static constexpr std::array<float, 9> fatPattern { 0.0f, -0.25f, 0.25f, -0.5f, 0.5f, -0.75f, 0.75f, -1.0f, 1.0f };
-    std::array<std::array<double, 3>, 3> unisonPhases {};
-    static constexpr std::array<double, 3> unisonOffsets { 0.0, 0.5235987755982988, -0.5235987755982988 };
-    static constexpr std::array<float, 3> unisonDetunes { 0.0f, -1.0f, 1.0f };
-
-    // Per-sample modulated oscillator values
-    std::array<float, 3> fatNow {}, mixNow {};
+    // Fat copies and unison layers of the three oscillators, and this sample's modulated values
+    OscillatorLayers oscillatorLayers;
+    OscillatorSampleValues oscillatorValues;
 
     VoiceLfos lfos = makeVoiceLfos();
     std::array<ModEnvelopeSlot, 4> modEnvelopes;

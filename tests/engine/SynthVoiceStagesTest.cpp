@@ -234,3 +234,22 @@ TEST (SynthVoiceStages, LfoOnCoarseMovesThePitchAnOctaveEachWay)
     EXPECT_NEAR (measure (playWithSquareLfo (VoiceModTarget::osc1Coarse, 1.0f, setUp)), 4.0, 0.2);
 }
 
+
+// "Classic" at position 0 is a bank-stored sine of opposite sign to the analytic table's sine; a
+// bank table also fades in over the first 3 ms of the note (144 samples at 48 kHz).
+TEST (SynthVoiceStages, OscillatorReadsTheWavetableBank)
+{
+    const auto sineOn = [] (WavetableId table) {
+        return [table] (SynthVoice& v) {
+            v.oscillators[0].tableId = (int) table;
+            v.setOsc1 (0.0f, 0, 0.0f, 0.0f, 1.0f);
+        };
+    };
+    const auto analytic = play (sineOn (WavetableId::original), 69, 4800);
+    const auto classic = play (sineOn (WavetableId::classic), 69, 4800);
+
+    EXPECT_EQ (classic[0], 0.0f);
+    EXPECT_LT (std::abs (classic[20]), std::abs (analytic[20]) * 0.5f);
+    for (size_t n = 144; n < classic.size(); ++n)
+        ASSERT_NEAR (classic[n], -analytic[n], 1e-4f) << "sample " << n;
+}
