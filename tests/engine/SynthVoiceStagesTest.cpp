@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/AllocationCounter.h"
 #include "support/SynthRig.h"
 
 #include <algorithm>
@@ -252,4 +253,42 @@ TEST (SynthVoiceStages, OscillatorReadsTheWavetableBank)
     EXPECT_LT (std::abs (classic[20]), std::abs (analytic[20]) * 0.5f);
     for (size_t n = 144; n < classic.size(); ++n)
         ASSERT_NEAR (classic[n], -analytic[n], 1e-4f) << "sample " << n;
+}
+
+// Every stage busy at once (bank table, Fat, unison, noise, drives, an LFO sweeping the filter
+// types through all twelve, every routing): rendering allocates nothing.
+TEST (SynthVoiceStages, RenderingAllocatesNothing)
+{
+    SynthVoice v;
+    SynthSound sound;
+    v.setCurrentPlaybackSampleRate (kRate);
+    v.oscillators[0].tableId = (int) WavetableId::vowels;
+    v.oscillators[1].tableId = (int) WavetableId::sync;
+    v.setOsc1 (0.3f, 0, 0.0f, 0.9f, 1.0f);
+    v.setOsc2 (0.7f, 7, 5.0f, 0.4f, 0.5f);
+    v.setUnison (0.6f);
+    v.setNoiseMix (0.5f);
+    v.setNoiseType (0.8f);
+    v.setDrive (0.5f);
+    v.setF2Drive (0.5f);
+    v.setF1Saturation ((int) SaturationType::rectify);
+    v.setF2Saturation ((int) SaturationType::crush);
+    v.setF1Type (6); // the type modulation reaches +-6 types
+    v.setF2Type (5);
+    v.setLfo (0, 6, (int) LfoWave::rampUp, 0, 1.0f, VoiceModTarget::f1Type, (int) LfoMode::retrigger, false, 10.0f);
+    v.setLfo (1, 6, (int) LfoWave::rampUp, 0, 1.0f, VoiceModTarget::f2Type, (int) LfoMode::retrigger, false, 7.0f);
+    v.startNote (60, 0.9f, &sound, 8192);
+
+    juce::AudioBuffer<float> buffer (2, 4800);
+    for (int routing = 0; routing <= (int) FilterRouting::off; ++routing)
+    {
+        v.setFilterRouting (routing);
+        buffer.clear();
+        AllocationCounter::Scope scope;
+        v.renderNextBlock (buffer, 0, buffer.getNumSamples());
+        const auto allocations = scope.count();
+        EXPECT_EQ (allocations, 0u) << "routing " << routing;
+        for (int n = 0; n < buffer.getNumSamples(); ++n)
+            ASSERT_TRUE (std::isfinite (buffer.getSample (0, n))) << "routing " << routing << " sample " << n;
+    }
 }
