@@ -27,7 +27,7 @@ const ResourceCase resources[] = {
 
 juce::File sourceFile (const char* fileName)
 {
-    return juce::File (TARNWICK_RESOURCE_DIR).getChildFile (fileName);
+    return juce::File (TARNWICK_SOURCE_DIR).getChildFile ("resources").getChildFile (fileName);
 }
 
 juce::uint32 bigEndian32 (const char* bytes)
