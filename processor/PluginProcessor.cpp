@@ -1,4 +1,5 @@
 #include "processor/PluginProcessor.h"
+#include "processor/PresetManager.h"
 
 #include <cmath>
 
@@ -45,6 +46,11 @@ SynthAudioProcessor::SynthAudioProcessor()
 
         lfoSpeedParams[(size_t) lfo] = apvts.getRawParameterValue (prefix + "Speed");
     }
+
+    // Not prepared yet, so the processor is ready and the default preset applies at once; the
+    // fade-in it requests is served by the first block.
+    presetManager = std::make_unique<PresetManager> (*this);
+    presetManager->selectPreset (presetManager->presetIds.indexOf (PresetManager::defaultPresetId));
 }
 
 SynthAudioProcessor::~SynthAudioProcessor() = default;

@@ -4,9 +4,12 @@
 #include <juce_dsp/juce_dsp.h>
 #include <array>
 #include <atomic>
+#include <memory>
 
 #include "processor/Arpeggiator.h"
 #include "processor/ParameterLayout.h"
+
+class PresetManager;
 
 // The audio processor the host drives. It owns the parameter tree and everything that makes
 // sound or keeps state, and offers the request flags through which the message thread asks the
@@ -107,6 +110,9 @@ public:
 
     // LFO phases in cycles at the end of the last block, read by the display.
     std::array<std::atomic<double>, 4> displayLfoPhases {};
+
+    // Declared last: created last by the constructor, destroyed (with its timer) first.
+    std::unique_ptr<PresetManager> presetManager;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthAudioProcessor)
