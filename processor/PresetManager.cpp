@@ -341,11 +341,12 @@ bool PresetManager::isFactoryOrEmptyId (const juce::String& id) const
 // id always finds the preset that was just saved.
 juce::String PresetManager::makeUnusedPresetId (const juce::Array<juce::var>& fileRecords) const
 {
-    auto& random = juce::Random::getSystemRandom();
-
     for (int attempt = 0; attempt < maxIdAttempts; ++attempt)
     {
-        const auto id = makePresetId (random);
+        const auto id = storage.drawId ? storage.drawId() : makePresetId (juce::Random::getSystemRandom());
+
+        if (id.isEmpty())
+            continue;
 
         const juce::ScopedLock lock (stateLock);
         if (! presetIds.contains (id) && ! anyRecordHasId (fileRecords, id))

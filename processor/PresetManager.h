@@ -2,17 +2,20 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <atomic>
+#include <functional>
 
 #include "processor/PresetDocument.h"
 
 class SynthAudioProcessor;
 
-// Where the user's presets live and how the file gets written; tests point it elsewhere and
-// make the disk fail.
+// Where the user's presets live, how the file gets written and how new ids are drawn; tests
+// point it elsewhere, make the disk fail and choose the ids.
 struct UserPresetStorage
 {
     juce::File file = defaultUserPresetFile();
     FileBytesWriter writer = writeFileBytes;
+    // A candidate id for a new preset; empty means the system's random generator.
+    std::function<juce::String()> drawId;
 };
 
 // The preset bank (factory presets, then the user's) and the current preset. A chosen preset is

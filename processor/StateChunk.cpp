@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <string_view>
 
 namespace
 {
@@ -14,19 +15,19 @@ const juce::Identifier parameterType ("PARAM");
 const juce::Identifier idProperty ("id");
 const juce::Identifier valueProperty ("value");
 
-// Index just past the first occurrence of terminator at or after from, or the text's end.
-int skipPast (const juce::String& text, int from, const char* terminator)
+// Position just past the first occurrence of terminator at or after from, or the end.
+std::size_t skipPast (std::string_view text, std::size_t from, std::string_view terminator)
 {
-    const auto found = text.indexOf (from, terminator);
-    return found < 0 ? text.length() : found + (int) std::strlen (terminator);
+    const auto found = text.find (terminator, from);
+    return found == std::string_view::npos ? text.size() : found + terminator.size();
 }
 
-// Index of the '>' closing the tag that starts at from, ignoring any inside quoted values.
-int endOfTag (const juce::String& text, int from)
+// Position of the '>' closing the tag that starts at from, ignoring any inside quoted values.
+std::size_t endOfTag (std::string_view text, std::size_t from)
 {
-    juce::juce_wchar quote = 0;
+    char quote = 0;
 
-    for (int i = from; i < text.length(); ++i)
+    for (auto i = from; i < text.size(); ++i)
     {
         const auto c = text[i];
 
@@ -45,25 +46,30 @@ int endOfTag (const juce::String& text, int from)
         }
     }
 
-    return text.length();
+    return text.size();
+}
+
+bool startsWithAt (std::string_view text, std::size_t at, std::string_view prefix)
+{
+    return text.compare (at, prefix.size(), prefix) == 0;
 }
 } // namespace
 
-int xmlElementDepth (const juce::String& text)
+int xmlElementDepth (std::string_view text)
 {
     int depth = 0, deepest = 0;
 
-    for (int i = text.indexOfChar ('<'); i >= 0 && i < text.length(); i = text.indexOfChar (i, '<'))
+    for (auto i = text.find ('<'); i < text.size(); i = text.find ('<', i))
     {
-        if (text.substring (i, i + 4) == "<!--")
+        if (startsWithAt (text, i, "<!--"))
             i = skipPast (text, i, "-->");
-        else if (text.substring (i, i + 9) == "<![CDATA[")
+        else if (startsWithAt (text, i, "<![CDATA["))
             i = skipPast (text, i, "]]>");
-        else if (text[i + 1] == '?')
+        else if (startsWithAt (text, i, "<?"))
             i = skipPast (text, i, "?>");
-        else if (text[i + 1] == '!')
+        else if (startsWithAt (text, i, "<!"))
             i = skipPast (text, i, ">");
-        else if (text[i + 1] == '/')
+        else if (startsWithAt (text, i, "</"))
         {
             depth = juce::jmax (0, depth - 1);
             i = skipPast (text, i, ">");
@@ -73,10 +79,10 @@ int xmlElementDepth (const juce::String& text)
             const auto end = endOfTag (text, i + 1);
             deepest = juce::jmax (deepest, ++depth);
 
-            if (end < text.length() && text[end - 1] == '/')
+            if (end < text.size() && text[end - 1] == '/')
                 --depth; // an empty element closes itself
 
-            i = end + 1;
+            i = end;
         }
     }
 
@@ -105,10 +111,13 @@ std::unique_ptr<juce::XmlElement> readStateChunkXml (const void* data, int sizeI
     if (! juce::CharPointer_UTF8::isValidString (bytes, textBytes))
         return {};
 
+    // A DOCTYPE can declare entities that expand without bound; our chunk never has one.
+    if (xmlElementDepth ({ bytes, (std::size_t) textBytes }) > limits.maxElementDepth)
+        return {};
+
     const auto text = juce::String::fromUTF8 (bytes, textBytes);
 
-    // A DOCTYPE can declare entities that expand without bound; our chunk never has one.
-    if (text.containsIgnoreCase ("<!DOCTYPE") || xmlElementDepth (text) > limits.maxElementDepth)
+    if (text.containsIgnoreCase ("<!DOCTYPE"))
         return {};
 
     return juce::parseXML (text);

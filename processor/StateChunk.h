@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 // The state chunk is host-supplied input: a project file may be old, damaged or crafted. These
 // helpers read it with limits before the framework's XML parser (which recurses per element and
@@ -23,7 +24,7 @@ std::unique_ptr<juce::XmlElement> readStateChunkXml (const void* data, int sizeI
 
 // The deepest element nesting of XML text, counted over the raw characters without parsing
 // (comments, CDATA, processing instructions and declarations are skipped).
-int xmlElementDepth (const juce::String& text);
+int xmlElementDepth (std::string_view text);
 
 // The value of a number written as text, when the whole text (blanks around it aside) is one
 // number that a float can hold; nothing for empty text, words, "nan", "inf" or overflow.
