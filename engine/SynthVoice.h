@@ -5,10 +5,13 @@
 #include "engine/LfoState.h"
 #include "engine/ModEnvelopeSlot.h"
 #include "engine/ModTargets.h"
+#include "engine/NoiseSource.h"
+#include "engine/OscillatorLayers.h"
 #include "engine/ScopeBuffer.h"
 #include "engine/SharedLfoPhases.h"
+#include "engine/VoiceFilterSection.h"
 #include "engine/VoiceModulation.h"
-#include "engine/standins/VoiceStandIns.h"
+#include "engine/WavetableOscillator.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -132,11 +135,10 @@ private:
     void evaluateModulation (int samplePosition) noexcept;
     void advanceAnalogPhases (float phaseAmountTarget) noexcept;
     void advanceDrift (float driftNow) noexcept;
-    double mixOscillators (float unisonNow) noexcept;
-    void advanceOscillatorPhases (float unisonNow) noexcept;
+    double mixOscillators() const noexcept;
+    void advanceOscillatorPhases() noexcept;
     void advanceLfoPhases() noexcept;
-    double applyFiltersAndDrive (double signal, float env1, float env2) noexcept;
-    VoiceFilterFrame makeFilterFrame (int filter, float envAmount, float envLevel, float driveAmount) const noexcept;
+    FilterChannelInput filterChannelInput (int typeTarget, float envelopeLevel) const noexcept;
     void writeScopeValues() noexcept;
 
     // Noise
@@ -146,22 +148,8 @@ private:
     EnvelopeTimes noiseTimes { 0.001f, 0.0f, 0.0f, 0.01f };
     float noiseHighpass = 0.0f;
 
-    // Filters and drive
-    float f1DriveAmount = 0.0f, f2DriveAmount = 0.0f;
-    double rectifyCoefficient = 0.0;
-    std::array<double, 2> rectifyStates {};
-    int f1Saturation = 0;
-    double f1Cutoff = 20000.0, f1Resonance = 0.0;
-    float f1Feedback = 0.0f;
-    int f1Type = 0;
-    VoiceFilter filter1, filter2;
-    double f2Cutoff = 20000.0, f2Resonance = 0.0;
-    float f2Feedback = 0.0f;
-    int f2Type = 0, f2Saturation = 0;
-    int filterRouting = 0;
-    float filterMix = 0.0f;
-    float f1EnvMod = 0.0f, f2EnvMod = 0.0f;
-    float f1Accent = 0.0f;
+    // Filters and drives with their settings, states and routing
+    VoiceFilterSection filters;
 
     // Envelopes and their base times
     AdsrEnvelope filter1Envelope;
@@ -206,15 +194,9 @@ private:
     double driftRate = 0.1;
     std::array<double, 3> driftFactors { 1.0, 1.0, 1.0 };
 
-    // Fat copies and unison layers
-    std::array<std::array<double, 9>, 3> fatPhases {};
-    static constexpr std::array<float, 9> fatPattern { 0.0f, -0.25f, 0.25f, -0.5f, 0.5f, -0.75f, 0.75f, -1.0f, 1.0f };
-    std::array<std::array<double, 3>, 3> unisonPhases {};
-    static constexpr std::array<double, 3> unisonOffsets { 0.0, 0.5235987755982988, -0.5235987755982988 };
-    static constexpr std::array<float, 3> unisonDetunes { 0.0f, -1.0f, 1.0f };
-
-    // Per-sample modulated oscillator values
-    std::array<float, 3> fatNow {}, mixNow {};
+    // Fat copies and unison layers of the three oscillators, and this sample's modulated values
+    OscillatorLayers oscillatorLayers;
+    OscillatorSampleValues oscillatorValues;
 
     VoiceLfos lfos = makeVoiceLfos();
     std::array<ModEnvelopeSlot, 4> modEnvelopes;

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/OscillatorMath.h"
+#include "engine/WavetableOscillator.h"
+
+#include <array>
+
+namespace juce
+{
+class Random;
+}
+
+// The modulated oscillator values of one sample, as the voice computes them.
+struct OscillatorSampleValues
+{
+    std::array<float, 3> position { 0.5f, 0.5f, 0.5f }; // clamped 0..1
+    std::array<float, 3> mix {};                         // clamped 0..1
+    std::array<float, 3> fat {};                         // clamped 0..1
+    std::array<float, 3> coarseModulation {};            // semitones
+    std::array<float, 3> fineModulation {};              // cents
+    std::array<double, 3> driftFactor { 1.0, 1.0, 1.0 };
+    float octaveModulation = 0.0f; // octaves, rounded to whole octaves where used
+    float unison = 0.0f;           // clamped 0..1
+};
+
+// The voice's three oscillators with their "Fat" copies and unison layers: the per-sample read
+// set-up, the mix and the phase advance. The voice owns the oscillators; this class owns the
+// copy and layer phases, laid out so that the copy advance runs as one vector loop.
+class OscillatorLayers
+{
+public:
+    static constexpr int numOscillators = 3;
+    static constexpr int numFatCopies = WavetableOscillator::numFatCopies;
+    static constexpr int numUnisonLayers = 3;
+
+    static constexpr std::array<double, numFatCopies> fatDetunePattern {
+        0.0, -0.25, 0.25, -0.5, 0.5, -0.75, 0.75, -1.0, 1.0
+    };
+    static constexpr std::array<double, numUnisonLayers> unisonStartOffsets {
+        0.0, OscillatorMath::pi / 6.0, -OscillatorMath::pi / 6.0
+    };
+    static constexpr std::array<double, numUnisonLayers> unisonDetuneFactors { 0.0, -1.0, 1.0 };
+
+    using Oscillators = std::array<WavetableOscillator, numOscillators>;
+
+    // Note start, after the voice has set each oscillator's start phase: resets each oscillator's
+    // crossfade, fade-in and position smoothing, and starts the unison layers around its phase.
+    // The "Fat" copies are not reset: they run on from note to note.
+    void startNote (Oscillators& oscillators) noexcept;
+
+    // Moves oscillator k's own phase, its copies and its layers by delta radians (phase
+    // randomisation changing during a note).
+    void shiftPhases (Oscillators& oscillators, int k, double delta) noexcept;
+
+    // Read set-up of the three oscillators for this sample. The band-limit level is chosen for
+    // the highest detuned copy.
+    void prepareSample (Oscillators& oscillators, const OscillatorSampleValues& values, double sampleRate) noexcept;
+
+    // The three oscillators with their copies and unison layers, weighted by their mix.
+    double mixOscillators (const Oscillators& oscillators, const OscillatorSampleValues& values) const noexcept;
+
+    // Advances own phases, unison layers and "Fat" copies after the output sample. Above fat 0.8
+    // every copy's pitch jitters, drawing one value per copy from fatRandom, also for silent
+    // oscillators, so the random sequence does not depend on the mix.
+    void advanceOscillatorPhases (Oscillators& oscillators, const OscillatorSampleValues& values,
+                                  juce::Random& fatRandom) noexcept;
+
+    const double* getFatPhases (int k) const noexcept { return fatPhases[(std::size_t) k].data(); }
+    const double* getUnisonPhases (int k) const noexcept { return unisonPhases[(std::size_t) k].data(); }
+
+private:
+    // Tuning factors of one oscillator, recomputed only when their arguments change.
+    struct TuningCache
+    {
+        OscillatorMath::MemoisedExp2 levelRatio;
+        OscillatorMath::MemoisedExp2 octave;
+        OscillatorMath::MemoisedExp2 coarse;
+        OscillatorMath::MemoisedExp2 fine;
+        OscillatorMath::MemoisedExp2 unisonDown;
+        OscillatorMath::MemoisedExp2 unisonUp;
+        double copyFactorsFat = 0.0; // fat amount the copies' spread factors were computed for
+        alignas (32) std::array<double, numFatCopies> copyFactors { 1, 1, 1, 1, 1, 1, 1, 1, 1 };
+    };
+
+    void advanceFatCopies (int k, double drift, double increment, double tune, float fat,
+                           juce::Random& fatRandom) noexcept;
+
+    alignas (32) std::array<std::array<double, numFatCopies>, numOscillators> fatPhases {};
+    std::array<std::array<double, numUnisonLayers>, numOscillators> unisonPhases {};
+    std::array<TuningCache, numOscillators> tuning {};
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cmath>
+
+namespace OscillatorMath
+{
+constexpr double pi = 3.141592653589793238462643383279502884;
+constexpr double twoPi = 2.0 * pi;
+
+// Wraps a phase into [0, 2 pi). A phase that has just completed one cycle loses 2 pi exactly;
+// anything further out (a negative start offset, an increment above 2 pi, a non-finite value)
+// falls back to the floor-based wrap. Non-finite phases restart at 0.
+inline double wrapPhase (double phase) noexcept
+{
+    if (phase >= twoPi)
+        phase -= twoPi;
+    if (phase >= 0.0 && phase < twoPi)
+        return phase;
+
+    phase -= std::floor (phase / twoPi) * twoPi;
+    if (phase < 0.0)
+        phase += twoPi;
+    return phase < twoPi ? phase : 0.0; // rounding may land on 2 pi; NaN fails the test too
+}
+
+// 2^x that is only recomputed when x changes; tuning factors stay the same for whole blocks.
+class MemoisedExp2
+{
+public:
+    double operator() (double exponent) noexcept
+    {
+        if (exponent != lastExponent)
+        {
+            lastExponent = exponent;
+            lastValue = std::exp2 (exponent);
+        }
+        return lastValue;
+    }
+
+private:
+    double lastExponent = 0.0;
+    double lastValue = 1.0;
+};
+} // namespace OscillatorMath

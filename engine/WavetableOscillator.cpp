@@ -1,0 +1,357 @@
+#include "engine/WavetableOscillator.h"
+
+#include "engine/ChoiceTypes.h"
+#include "engine/OscillatorMath.h"
+#include "engine/WavetableBank.h"
+
+#include <algorithm>
+#include <cmath>
+
+using OscillatorMath::pi;
+using OscillatorMath::twoPi;
+
+namespace
+{
+constexpr int pulseTable = (int) WavetableId::pulse;
+constexpr int syncTable = (int) WavetableId::sync;
+constexpr int topLevel = WavetableBank::numLevels - 1;
+constexpr int lastFrame = WavetableBank::framesPerSlot - 1;
+constexpr double audibleWeight = 1e-6;
+
+// Clamp that also maps NaN to the lower bound, so a bad value cannot poison the smoothing.
+float clampUnit (float x) noexcept { return x >= 0.0f ? (x <= 1.0f ? x : 1.0f) : 0.0f; }
+
+// Polynomial band-limited step residual over one sample either side of a discontinuity.
+double blep (double x) noexcept { return x >= 0.0 ? 2.0 * x - x * x - 1.0 : x * x + 2.0 * x + 1.0; }
+
+// Table 0: sine through rising saw (position 0.5) to square (position 1).
+double analyticWave (double phase, double position) noexcept
+{
+    const double saw = phase / pi - 1.0;
+    if (position < 0.5)
+        return (1.0 - 2.0 * position) * std::sin (phase) + 2.0 * position * saw;
+    const double square = phase < pi ? -1.0 : 1.0;
+    const double d = 2.0 * (position - 0.5);
+    return (1.0 - d) * saw + d * square;
+}
+
+// Integer sample index and fraction of a cycle position in [0, 1]; the index never leaves the
+// stored cycle, so index + 1 is at most the guard sample.
+struct CyclePoint
+{
+    int index;
+    double fraction;
+};
+
+CyclePoint cyclePoint (double cycle) noexcept
+{
+    const double q = std::min (std::max (cycle, 0.0), 1.0) * WavetableBank::cycleLength;
+    const int index = std::min ((int) q, WavetableBank::cycleLength - 1);
+    return { index, q - index };
+}
+} // namespace
+
+WavetableOscillator::WavetableOscillator() : bank (&WavetableBank::getInstance())
+{
+    tableWeights[0] = 1.0;
+}
+
+void WavetableOscillator::startNote() noexcept
+{
+    const int table = std::clamp (tableId, 0, numTables - 1);
+    tableWeights.fill (0.0);
+    tableWeights[(std::size_t) table] = 1.0;
+    settledTable = table;
+    fadeInRamp = 0.0;
+    smoothedPosition = position;
+}
+
+void WavetableOscillator::prepareSample (int table, float newPosition, double sampleRate, double cyclesPerSample,
+                                         bool willBeRead) noexcept
+{
+    if (sampleRate != cachedSampleRate && sampleRate > 0.0)
+        updateSampleRate (sampleRate);
+
+    currentPosition = clampUnit (newPosition);
+    smoothedPosition += (currentPosition - smoothedPosition) * smoothingCoefficient;
+
+    advanceCrossfade (std::clamp (table, 0, numTables - 1));
+
+    const double r = fadeInRamp;
+    fadeInSmoothstep = (3.0 - 2.0 * r) * r * r;
+    fadeInRamp = std::min (1.0, r + fadeInStep);
+
+    analyticWeight = tableWeights[0];
+    analyticOnly = analyticWeight == 1.0;
+    numReads = 0;
+    if (analyticOnly || ! willBeRead)
+        return;
+
+    updateReadState (cyclesPerSample);
+    planReads();
+}
+
+void WavetableOscillator::updateSampleRate (double sampleRate) noexcept
+{
+    cachedSampleRate = sampleRate;
+    smoothingCoefficient = 1.0 - std::exp (-1.0 / (sampleRate * 0.005));
+    // Partials may pass half the sample rate as long as their alias lands above 20 kHz.
+    partialLimit = std::clamp (1.0 - 20000.0 / std::max (1.0, sampleRate), 0.48, 0.6);
+    fadeInStep = 1.0 / (sampleRate * 0.003);
+}
+
+void WavetableOscillator::advanceCrossfade (int targetTable) noexcept
+{
+    auto& target = tableWeights[(std::size_t) targetTable];
+    if (settledTable == targetTable && target == 1.0)
+        return; // settled: the update below would leave every weight as it is
+
+    const double g = smoothingCoefficient;
+    for (int i = 0; i < numTables; ++i)
+    {
+        auto& w = tableWeights[(std::size_t) i];
+        w += ((i == targetTable ? 1.0 : 0.0) - w) * g;
+    }
+
+    settledTable = -1;
+    if (target > 0.999999)
+    {
+        tableWeights.fill (0.0);
+        target = 1.0;
+        settledTable = targetTable;
+    }
+}
+
+void WavetableOscillator::updateReadState (double c) noexcept
+{
+    auto& s = readState;
+    const double p = std::clamp (smoothedPosition, 0.0, 1.0);
+
+    s.frameA = std::min ((int) std::floor (16.0 * p), lastFrame);
+    s.frameB = std::min (s.frameA + 1, lastFrame);
+    s.frameMix = (float) (16.0 * p - s.frameA);
+
+    updateLevels (c);
+
+    // Silent from 0.49 cycles per sample; a non-finite pitch is silent too.
+    s.highFrequencyFade = c < 0.49 ? (float) std::clamp ((0.49 - c) / 0.04, 0.0, 1.0) : 0.0f;
+
+    if (tableWeights[pulseTable] > audibleWeight)
+    {
+        const double w = 0.5 - 0.46 * p;
+        s.pulseWidth = w;
+        s.pulseGain = std::min (1.0 / (1.0 - w), 0.7071067811865476 / std::max (1e-6, 2.0 * std::sqrt (w * (1.0 - w))));
+    }
+
+    if (tableWeights[syncTable] > audibleWeight)
+    {
+        // The slave saw stays at or under 0.45 of the sample rate.
+        const double ratio = std::min (std::max (1.0, 0.45 / c), 1.0 + 7.0 * p);
+        s.syncRatio = ratio;
+        s.cyclesPerSample = c;
+        const double partial = ratio - std::floor (ratio);
+        s.syncResetHeight = partial > 0.0 ? partial : 1.0;
+        s.updateSyncGain (ratio);
+    }
+}
+
+// Picks the level for the pitch: the top quarter octave of each level crossfades into the next.
+void WavetableOscillator::updateLevels (double c) noexcept
+{
+    if (c == levelCyclesPerSample && partialLimit == levelPartialLimit)
+        return;
+    levelCyclesPerSample = c;
+    levelPartialLimit = partialLimit;
+
+    auto& s = readState;
+    const double x = std::log2 (std::max (c, 1e-9) * 1024.0 / partialLimit);
+    const double level = std::ceil (x);
+    if (level < 0.0)
+    {
+        s.levelA = 0;
+        s.levelB = 1;
+        s.levelMix = 0.0f;
+    }
+    else if (level < (double) topLevel)
+    {
+        s.levelA = (int) level;
+        s.levelB = s.levelA + 1;
+        s.levelMix = level - x < 0.25 ? (float) (1.0 - 4.0 * (level - x)) : 0.0f;
+    }
+    else
+    {
+        s.levelA = topLevel;
+        s.levelB = topLevel;
+        s.levelMix = 0.0f;
+    }
+}
+
+// Lists the tables that sound this sample with their rows looked up. Nothing is listed when
+// every table read would be multiplied by zero (faded out above 0.49 cycles per sample, or the
+// first sample of a note's fade-in).
+void WavetableOscillator::planReads() noexcept
+{
+    const auto& s = readState;
+    if (s.highFrequencyFade <= 0.0f || fadeInSmoothstep == 0.0)
+        return;
+
+    const auto& b = *bank;
+    for (int table = 1; table < numTables; ++table)
+    {
+        const double weight = tableWeights[(std::size_t) table];
+        if (weight <= audibleWeight)
+            continue;
+
+        auto& read = reads[(std::size_t) numReads++];
+        read.gain = weight * fadeInSmoothstep;
+
+        if (table == syncTable)
+        {
+            read.kind = ReadKind::sync;
+            continue;
+        }
+
+        if (table == pulseTable)
+        {
+            read.kind = ReadKind::pulse;
+            read.rows[0][0] = b.getCycle (WavetableBank::sawFrameIndex, s.levelA);
+            read.rows[0][1] = b.getCycle (WavetableBank::sawFrameIndex, s.levelB);
+            continue;
+        }
+
+        const int slot = WavetableBank::slotMap[(std::size_t) table - 1];
+        const int frameA = WavetableBank::frameIndex (slot, s.frameA);
+        const int frameB = WavetableBank::frameIndex (slot, s.frameB);
+        read.kind = ReadKind::bankFrames;
+        read.rows[0][0] = b.getCycle (frameA, s.levelA);
+        read.rows[0][1] = b.getCycle (frameA, s.levelB);
+        read.rows[1][0] = b.getCycle (frameB, s.levelA);
+        read.rows[1][1] = b.getCycle (frameB, s.levelB);
+    }
+}
+
+double WavetableOscillator::readLevels (const float* const* levelRows, int index, double fraction) const noexcept
+{
+    const float* a = levelRows[0];
+    const double sampleA = a[index] + ((double) a[index + 1] - a[index]) * fraction;
+    if (readState.levelMix <= 0.0f)
+        return sampleA;
+    const float* b = levelRows[1];
+    const double sampleB = b[index] + ((double) b[index + 1] - b[index]) * fraction;
+    return sampleA + (sampleB - sampleA) * readState.levelMix;
+}
+
+double WavetableOscillator::readFrames (const TableRead& read, int index, double fraction) const noexcept
+{
+    double v = readLevels (read.rows[0], index, fraction);
+    if (readState.frameMix > 0.0f)
+        v += (readLevels (read.rows[1], index, fraction) - v) * readState.frameMix;
+    return v;
+}
+
+// A saw hard-synced to the oscillator at the sync ratio, with polyBLEP corrections at the
+// slave's own wraps and at the master's reset.
+double WavetableOscillator::readSync (double cycle) const noexcept
+{
+    const auto& s = readState;
+    const double ratio = s.syncRatio;
+    const double c = s.cyclesPerSample;
+
+    const double h = ratio * cycle;
+    double n = 2.0 * (h - std::floor (h)) - 1.0;
+    const double wrap = std::floor (h + 0.5);
+    if (wrap >= 1.0 && wrap < ratio && ratio * c > std::abs (h - wrap))
+        n -= blep ((h - wrap) / (ratio * c));
+
+    if (cycle < c)
+        n -= blep (cycle / c) * s.syncResetHeight;
+    else if (cycle > 1.0 - c)
+        n -= blep ((cycle - 1.0) / c) * s.syncResetHeight;
+    return n;
+}
+
+double WavetableOscillator::readSample (double at) const noexcept
+{
+    const double phaseInCycle = OscillatorMath::wrapPhase (at);
+
+    const double analytic = analyticWeight != 0.0 ? analyticWave (phaseInCycle, currentPosition) : 0.0;
+    if (analyticOnly)
+        return analytic;
+
+    double result = analyticWeight * analytic;
+    if (numReads == 0)
+        return result;
+
+    const auto& s = readState;
+    const double fade = s.highFrequencyFade;
+    const double cycle = phaseInCycle / twoPi;
+    const auto point = cyclePoint (cycle);
+
+    for (int i = 0; i < numReads; ++i)
+    {
+        const auto& read = reads[(std::size_t) i];
+        double v;
+        switch (read.kind)
+        {
+            case ReadKind::bankFrames:
+                v = readFrames (read, point.index, point.fraction) * fade;
+                break;
+
+            case ReadKind::pulse:
+            {
+                // A pulse is the difference of two saws a pulse width apart.
+                double shifted = cycle - s.pulseWidth;
+                shifted -= std::floor (shifted);
+                const auto other = cyclePoint (shifted);
+                v = (readLevels (read.rows[0], point.index, point.fraction)
+                     - readLevels (read.rows[0], other.index, other.fraction))
+                    * s.pulseGain * fade;
+                break;
+            }
+
+            case ReadKind::sync:
+            default:
+                v = (readSync (cycle) - s.syncOffset) * s.syncGain * fade;
+                break;
+        }
+        result += read.gain * v;
+    }
+    return result;
+}
+
+WavetableOscillator::FatCopies WavetableOscillator::readFatCopies (const double* copyPhases,
+                                                                  float fatAmount) const noexcept
+{
+    FatCopies copies;
+    if (fatAmount < 0.001f)
+        return copies;
+
+    // Four bands of two copies each fade in one after the other as fat rises.
+    double bands[4];
+    double sumOfSquares = 0.0;
+    for (int band = 0; band < 4; ++band)
+    {
+        const double b = std::clamp (4.0 * ((double) fatAmount - 0.25 * band), 0.0, 1.0);
+        bands[band] = b < 0.05 ? 0.0 : b;
+        sumOfSquares += bands[band] * bands[band];
+    }
+    copies.norm = std::sqrt (1.0 + 2.0 * sumOfSquares);
+
+    for (int band = 0; band < 4; ++band)
+    {
+        const double b = bands[band];
+        if (b == 0.0)
+            continue;
+        for (int copy = 2 * band + 1; copy <= 2 * band + 2; ++copy)
+            copies.copySum += b * readSample (copyPhases[copy]) / copies.norm;
+    }
+    return copies;
+}
+
+double WavetableOscillator::readFat (double ownPhase, const double* copyPhases, float fatAmount) const noexcept
+{
+    if (fatAmount < 0.001f)
+        return readSample (ownPhase);
+    const auto copies = readFatCopies (copyPhases, fatAmount);
+    return readSample (ownPhase) / copies.norm + copies.copySum;
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "engine/WaveReadState.h"
+
+#include <array>
+
+class WavetableBank;
+
+// One wavetable oscillator of a voice: crossfades between tables when its table id changes,
+// morphs through a table's frames by position, picks the band-limited level that suits its
+// pitch and reads with linear interpolation. Table 0 ("Original") is computed analytically;
+// "Pulse" and "Sync" are synthesised from the bank's saw and a polyBLEP-corrected synced saw.
+//
+// Per sample the voice calls prepareSample once, then reads at as many phases as it needs
+// (the oscillator's own phase, its "Fat" copies, the unison layers). Reading accepts any phase:
+// it is wrapped into one cycle first, and every table index stays inside the stored cycle.
+class WavetableOscillator
+{
+public:
+    static constexpr int numTables = 13;
+    static constexpr int numFatCopies = 9; // copy 0 is the oscillator itself and is never read
+
+    WavetableOscillator();
+
+    // Note start: the current table alone at full weight, fade-in from silence, position unsmoothed.
+    void startNote() noexcept;
+
+    // Advances the position smoothing, the table crossfade and the fade-in, and sets up the
+    // reads of this sample. cyclesPerSample is the pitch of the highest detuned copy, which
+    // chooses the band-limit level. An oscillator that will not be read this sample (mix 0)
+    // may pass willBeRead = false to skip the read set-up; its smoothing still advances.
+    void prepareSample (int tableId, float position, double sampleRate, double cyclesPerSample,
+                        bool willBeRead = true) noexcept;
+
+    // One sample of the oscillator at a phase in radians.
+    double readSample (double phase) const noexcept;
+
+    // The "Fat" part of a read: the normalisation of the oscillator and its copies at this fat
+    // amount, and the copies' normalised sum. The copies are the same in every unison layer,
+    // so a voice computes this once per sample and adds readSample (phase) / norm per layer.
+    struct FatCopies
+    {
+        double norm = 1.0;
+        double copySum = 0.0;
+    };
+    FatCopies readFatCopies (const double* copyPhases, float fatAmount) const noexcept;
+
+    // The oscillator at ownPhase with its "Fat" copies (copyPhases holds numFatCopies phases).
+    double readFat (double ownPhase, const double* copyPhases, float fatAmount) const noexcept;
+
+    // Set by the processor's parameter push; the oscillator crossfades to a new table itself.
+    int tableId = 0;
+    const WavetableBank* bank = nullptr;
+    WaveReadState readState;
+
+    std::array<double, numTables> tableWeights {};
+    double smoothedPosition = 0.5;
+    double fadeInRamp = 0.0;
+    double fadeInSmoothstep = 0.0;
+
+    double cachedSampleRate = 0.0;
+    double smoothingCoefficient = 0.0;
+    double partialLimit = 0.48; // highest partial in cycles per sample that a level may hold
+
+    double phase = 0.0;         // radians, kept in [0, 2 pi)
+    double increment = 0.0;     // radians per sample in use
+    double nextIncrement = 0.0; // written by the voice's pitch update, taken on the next advance
+
+    float position = 0.5f;
+    int coarse = 0;
+    float fine = 0.0f;
+    float fat = 0.0f;
+    float mix = 0.0f;
+
+private:
+    enum class ReadKind
+    {
+        bankFrames,
+        pulse,
+        sync
+    };
+
+    // One table with non-zero weight in this sample, with its rows already looked up.
+    struct TableRead
+    {
+        ReadKind kind = ReadKind::bankFrames;
+        double gain = 0.0;                                  // table weight x fade-in smoothstep
+        const float* rows[2][2] = { { nullptr, nullptr }, { nullptr, nullptr } }; // [frame][level]
+    };
+
+    void updateSampleRate (double sampleRate) noexcept;
+    void advanceCrossfade (int targetTable) noexcept;
+    void updateReadState (double cyclesPerSample) noexcept;
+    void updateLevels (double cyclesPerSample) noexcept;
+    void planReads() noexcept;
+
+    double readFrames (const TableRead& read, int index, double fraction) const noexcept;
+    double readLevels (const float* const* levelRows, int index, double fraction) const noexcept;
+    double readSync (double cycle) const noexcept;
+
+    double fadeInStep = 0.0;
+    int settledTable = 0; // table that alone has weight 1, or -1 during a crossfade
+    float currentPosition = 0.5f;
+
+    // Memoised inputs of the read set-up, recomputed only when they change.
+    double levelCyclesPerSample = -1.0;
+    double levelPartialLimit = -1.0;
+    double syncCyclesPerSample = -1.0;
+
+    bool analyticOnly = true;
+    double analyticWeight = 1.0;
+    int numReads = 0;
+    std::array<TableRead, numTables - 1> reads {};
+};

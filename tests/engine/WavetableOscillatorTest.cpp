@@ -1,0 +1,280 @@
+#include "engine/ChoiceTypes.h"
+#include "engine/OscillatorMath.h"
+#include "engine/WavetableBank.h"
+#include "engine/WavetableOscillator.h"
+
+#include <gtest/gtest.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+using OscillatorMath::pi;
+using OscillatorMath::twoPi;
+
+// A single oscillator at a steady pitch, advanced the way the voice advances it.
+struct Runner
+{
+    WavetableOscillator osc;
+    double sampleRate = 48000.0;
+    double cyclesPerSample = 0.001;
+
+    Runner (int table, float position, double rate = 48000.0, double cycles = 0.001)
+        : sampleRate (rate), cyclesPerSample (cycles)
+    {
+        osc.tableId = table;
+        osc.position = position;
+        osc.startNote();
+    }
+
+    double step()
+    {
+        osc.prepareSample (osc.tableId, osc.position, sampleRate, cyclesPerSample);
+        const double out = osc.readSample (osc.phase);
+        osc.phase = OscillatorMath::wrapPhase (osc.phase + twoPi * cyclesPerSample);
+        return out;
+    }
+
+    std::vector<double> render (int n)
+    {
+        std::vector<double> out ((size_t) n);
+        for (auto& x : out)
+            x = step();
+        return out;
+    }
+
+    // Runs until the fade-in and smoothing have settled, then renders one cycle from phase 0.
+    std::vector<double> settledCycle()
+    {
+        render ((int) (sampleRate * 0.1));
+        osc.phase = 0.0;
+        return render ((int) std::lround (1.0 / cyclesPerSample));
+    }
+};
+
+double mean (const std::vector<double>& x)
+{
+    double s = 0.0;
+    for (double v : x)
+        s += v;
+    return s / (double) x.size();
+}
+
+double rms (const std::vector<double>& x)
+{
+    double s = 0.0;
+    for (double v : x)
+        s += v * v;
+    return std::sqrt (s / (double) x.size());
+}
+
+struct AnalyticCase
+{
+    float position;
+    double phase;
+    double expected;
+};
+
+TEST (WavetableOscillator, OriginalTableMorphsSineSawSquare)
+{
+    const AnalyticCase cases[] = {
+        { 0.0f, 0.3, std::sin (0.3) }, { 0.0f, 4.0, std::sin (4.0) },     // pure sine
+        { 0.5f, 0.0, -1.0 },           { 0.5f, pi, 0.0 },                 // rising saw
+        { 0.5f, 1.5 * pi, 0.5 },       { 1.0f, 0.5, -1.0 },               // square, low first
+        { 1.0f, pi + 0.1, 1.0 },       { 0.25f, pi / 2, 0.5 * 1.0 + 0.5 * -0.5 },
+    };
+    for (const auto& c : cases)
+    {
+        WavetableOscillator osc;
+        osc.prepareSample (0, c.position, 48000.0, 0.01);
+        EXPECT_NEAR (osc.readSample (c.phase), c.expected, 1e-12) << "position " << c.position << " phase " << c.phase;
+    }
+}
+
+// Weight of the new table after n samples of 5 ms one-pole smoothing, then an exact snap.
+TEST (WavetableOscillator, TableCrossfadeFollowsFiveMillisecondSmoothing)
+{
+    for (double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        Runner run (0, 0.5f, rate);
+        run.render (10);
+        run.osc.tableId = (int) WavetableId::metal;
+        const double g = 1.0 - std::exp (-1.0 / (rate * 0.005));
+        const int fiveMs = (int) std::lround (rate * 0.005);
+        run.render (fiveMs);
+        EXPECT_NEAR (run.osc.tableWeights[3], 1.0 - std::pow (1.0 - g, fiveMs), 1e-9) << rate;
+        EXPECT_NEAR (run.osc.tableWeights[3], 1.0 - std::exp (-1.0), 0.01) << rate;
+        EXPECT_NEAR (run.osc.tableWeights[0] + run.osc.tableWeights[3], 1.0, 1e-9) << rate;
+
+        const int settle = (int) std::ceil (std::log (1e-6) / std::log (1.0 - g));
+        run.render (settle - fiveMs + 2);
+        EXPECT_EQ (run.osc.tableWeights[3], 1.0) << rate;
+        EXPECT_EQ (run.osc.tableWeights[0], 0.0) << rate;
+    }
+}
+
+// Bank tables rise with a 3 ms smoothstep from each note start; the analytic table does not.
+TEST (WavetableOscillator, NoteFadeInIsAThreeMillisecondSmoothstep)
+{
+    for (int table : { (int) WavetableId::soft, (int) WavetableId::sync, (int) WavetableId::original })
+    {
+        Runner faded (table, 0.4f), settled (table, 0.4f);
+        settled.render (1000);
+        settled.osc.phase = 0.0;
+        const double step = 1.0 / (48000.0 * 0.003);
+        for (int n = 0; n < 200; ++n)
+        {
+            const double a = faded.step(), b = settled.step();
+            const double r = std::min (1.0, n * step);
+            const double expected = table == 0 ? 1.0 : (3.0 - 2.0 * r) * r * r;
+            ASSERT_NEAR (a, b * expected, 1e-9) << "table " << table << " sample " << n;
+        }
+    }
+}
+
+TEST (WavetableOscillator, PositionGlidesAndBlendsNeighbouringFrames)
+{
+    Runner run ((int) WavetableId::soft, 0.0f, 48000.0, 1e-4);
+    run.osc.position = 8.5f / 16.0f;
+    run.render (240);
+    EXPECT_NEAR (run.osc.smoothedPosition, (8.5 / 16.0) * (1.0 - std::exp (-240.0 / 240.0)), 1e-6);
+
+    run.render (48000);
+    const auto& bank = WavetableBank::getInstance();
+    const int slot = WavetableBank::slotMap[(size_t) WavetableId::soft - 1];
+    const float* a = bank.getCycle (WavetableBank::frameIndex (slot, 8), 0);
+    const float* b = bank.getCycle (WavetableBank::frameIndex (slot, 9), 0);
+    for (int k : { 0, 100, 700, 1500 })
+    {
+        const double expected = 0.5 * ((double) a[k] + b[k]);
+        EXPECT_NEAR (run.osc.readSample (twoPi * k / 2048.0), expected, 1e-6) << k;
+    }
+}
+
+TEST (WavetableOscillator, PulseWidthFollowsPosition)
+{
+    // Position 0: a square of rms 0.7071, high in the first half cycle.
+    const auto square = Runner ((int) WavetableId::pulse, 0.0f).settledCycle();
+    EXPECT_NEAR (mean (square), 0.0, 1e-3);
+    EXPECT_NEAR (rms (square), 0.7071, 0.01);
+    EXPECT_NEAR (square[250], 0.7071, 0.02);
+    EXPECT_NEAR (square[750], -0.7071, 0.02);
+
+    // Position 1: a 4 % pulse reaching 2, still free of DC.
+    const auto narrow = Runner ((int) WavetableId::pulse, 1.0f).settledCycle();
+    EXPECT_NEAR (mean (narrow), 0.0, 1e-3);
+    EXPECT_NEAR (narrow[20], 2.0, 0.05);
+    EXPECT_NEAR (narrow[500], -0.0833, 0.01);
+    int high = 0;
+    for (double v : narrow)
+        high += v > 1.0 ? 1 : 0;
+    EXPECT_NEAR (high, 40, 2);
+}
+
+// A rising saw only falls through zero where it resets.
+int countResets (const std::vector<double>& cycle)
+{
+    int resets = 0;
+    for (size_t i = 1; i < cycle.size(); ++i)
+        resets += cycle[i - 1] > 0.0 && cycle[i] <= 0.0 ? 1 : 0;
+    return resets;
+}
+
+TEST (WavetableOscillator, SyncRatioFollowsPositionAndPitch)
+{
+    // Position 0: ratio 1, a plain rising saw normalised to rms 0.7071.
+    const auto plain = Runner ((int) WavetableId::sync, 0.0f).settledCycle();
+    EXPECT_NEAR (plain[500], (2.0 * 0.5 - 1.0) * std::sqrt (1.5), 1e-3);
+    EXPECT_NEAR (rms (plain), 0.7071, 0.01);
+
+    // Position 1: eight slave ramps per cycle at a low pitch (seven inside, one at the reset).
+    Runner low ((int) WavetableId::sync, 1.0f);
+    const auto eight = low.settledCycle();
+    EXPECT_DOUBLE_EQ (low.osc.readState.syncRatio, 8.0);
+    EXPECT_EQ (countResets (eight), 7);
+
+    // A high pitch limits the slave to 0.45 of the sample rate: ratio 0.45 / 0.125 = 3.6.
+    Runner high ((int) WavetableId::sync, 1.0f, 48000.0, 0.125);
+    high.render (20000);
+    EXPECT_NEAR (high.osc.readState.syncRatio, 3.6, 1e-12);
+    std::vector<double> cycles = high.render (4000);
+    EXPECT_NEAR (mean (cycles), 0.0, 0.02);
+    for (double v : cycles)
+        ASSERT_LT (std::abs (v), 2.5);
+}
+
+TEST (WavetableOscillator, TablesFadeOutNearHalfTheSampleRate)
+{
+    for (double cycles : { 0.45, 0.47, 0.49, 0.6, 1.5 })
+    {
+        Runner run ((int) WavetableId::classic, 0.5f, 48000.0, cycles);
+        run.render (2000);
+        const double fade = std::clamp ((0.49 - cycles) / 0.04, 0.0, 1.0);
+        EXPECT_NEAR (run.osc.readState.highFrequencyFade, fade, 1e-6) << cycles;
+        if (fade == 0.0)
+            EXPECT_EQ (run.osc.readSample (1.0), 0.0) << cycles;
+        else
+            EXPECT_NE (run.osc.readSample (1.0), 0.0) << cycles;
+
+        Runner analytic (0, 0.5f, 48000.0, cycles); // the analytic table is never faded
+        analytic.render (10);
+        EXPECT_NEAR (analytic.osc.readSample (pi / 2.0), -0.5, 1e-12) << cycles;
+    }
+}
+
+// A high note on bright tables: every component below 20 kHz is a harmonic of the note
+// (partials above 20 kHz may alias, but only back above 20 kHz).
+TEST (WavetableOscillator, HighNotesOnBrightTablesDoNotAlias)
+{
+    struct Case
+    {
+        int table;
+        float position;
+        double note;
+    };
+    const Case cases[] = {
+        { (int) WavetableId::classic, 0.5f, 100.0 }, { (int) WavetableId::classic, 1.0f, 112.0 },
+        { (int) WavetableId::metal, 1.0f, 106.0 },   { (int) WavetableId::pulse, 0.3f, 103.0 },
+        { (int) WavetableId::wavefold, 1.0f, 97.0 },
+    };
+    constexpr int order = 15, size = 1 << order;
+    const double rate = 48000.0;
+    juce::dsp::FFT fft (order);
+
+    for (const auto& c : cases)
+    {
+        const double frequency = 440.0 * std::pow (2.0, (c.note - 69.0) / 12.0);
+        Runner run (c.table, c.position, rate, frequency / rate);
+        run.render (4800);
+
+        std::vector<float> buffer (2 * size, 0.0f);
+        for (int n = 0; n < size; ++n)
+        {
+            const double w = 0.35875 - 0.48829 * std::cos (twoPi * n / size) + 0.14128 * std::cos (2 * twoPi * n / size)
+                             - 0.01168 * std::cos (3 * twoPi * n / size);
+            buffer[(size_t) n] = (float) (run.step() * w);
+        }
+        fft.performFrequencyOnlyForwardTransform (buffer.data());
+
+        double strongest = 0.0;
+        for (int bin = 1; bin < size / 2; ++bin)
+            strongest = std::max (strongest, (double) buffer[(size_t) bin]);
+
+        const double binHz = rate / size;
+        double worst = 0.0, worstHz = 0.0;
+        for (int bin = 8; bin * binHz < 20000.0; ++bin)
+        {
+            const double hz = bin * binHz;
+            const double harmonic = std::round (hz / frequency);
+            if (harmonic >= 1.0 && std::abs (hz - harmonic * frequency) < 6.0 * binHz)
+                continue;
+            if (buffer[(size_t) bin] > worst)
+                worst = buffer[(size_t) bin], worstHz = hz;
+        }
+        EXPECT_LT (20.0 * std::log10 (worst / strongest), -60.0)
+            << "table " << c.table << " note " << c.note << " at " << worstHz << " Hz";
+    }
+}
+} // namespace
