@@ -26,6 +26,12 @@ void fillQueue (H& h, int events)
     h.block (midi);
 }
 
+void bypassedBlock (H& h, juce::MidiBuffer midi)
+{
+    juce::AudioBuffer<float> buffer (2, h.blockSize);
+    h.processor.processBlockBypassed (buffer, midi);
+}
+
 const HungNoteCase hungNoteCases[] = {
     { "queued note-on, note-off at sample 0 of the next block",
       [] (H& h) {
@@ -62,9 +68,7 @@ const HungNoteCase hungNoteCases[] = {
     { "note-off sent while bypassed",
       [] (H& h) {
           h.play ({ { H::on (60), 0 } });
-          juce::AudioBuffer<float> buffer (2, h.blockSize);
-          auto midi = H::midi ({ { H::off (60), 5 } });
-          h.processor.processBlockBypassed (buffer, midi);
+          bypassedBlock (h, H::midi ({ { H::off (60), 5 } }));
           h.block();
       } },
     { "queued note-on, note-off sent while bypassed",
@@ -72,9 +76,7 @@ const HungNoteCase hungNoteCases[] = {
           h.holdGuard();
           h.play ({ { H::on (60), 0 } });
           h.releaseGuard();
-          juce::AudioBuffer<float> buffer (2, h.blockSize);
-          auto midi = H::midi ({ { H::off (60), 5 } });
-          h.processor.processBlockBypassed (buffer, midi);
+          bypassedBlock (h, H::midi ({ { H::off (60), 5 } }));
           h.block();
       } },
     { "all notes off on the notes' channel",
