@@ -283,5 +283,5 @@ void SynthAudioProcessor::applyPresetFade (juce::AudioBuffer<float>& buffer) noe
 double SynthAudioProcessor::blockSampleRate() const noexcept
 {
     const auto rate = getSampleRate();
-    return rate > 0.0 && std::isfinite (rate) ? rate : 44100.0;
+    return rate > 0.0 && std::isfinite (rate) ? rate : fallbackSampleRate;
 }

@@ -25,7 +25,6 @@ constexpr const char* soundParameterIds[] = {
 constexpr double longestDelaySeconds = 4.0;
 constexpr double delayMarginSeconds = 0.25;
 constexpr int pendingMidiBytes = 4096;
-constexpr double fallbackSampleRate = 44100.0;
 }
 
 SynthAudioProcessor::SynthAudioProcessor()

@@ -79,6 +79,8 @@ public:
 
     static constexpr double presetFadeSeconds = 0.01;
     static constexpr int numVoices = 16;
+    // Used until (and if) the host gives a usable sample rate.
+    static constexpr double fallbackSampleRate = 44100.0;
 
     // Events a blocked block may queue for the next one, and the longest event it queues.
     static constexpr int maxPendingMidiEvents = 256;
