@@ -16,8 +16,45 @@ struct PresetRig
     {
         folder.createDirectory();
         storage.file = userPresetFileIn (folder);
+        reopen (std::move (storage));
+    }
+
+    // A new preset manager over the given storage, as when the plug-in is loaded again.
+    void reopen (UserPresetStorage storage)
+    {
         userFile = storage.file;
+        processor.presetManager.reset();
         processor.presetManager = std::make_unique<PresetManager> (processor, std::move (storage));
+    }
+
+    void prepare (double rate = 48000.0, int maxBlock = 64)
+    {
+        blockSize = maxBlock;
+        processor.setRateAndBufferSizeDetails (rate, maxBlock);
+        processor.prepareToPlay (rate, maxBlock);
+    }
+
+    // One block as the host's audio thread runs it; returns its output.
+    juce::AudioBuffer<float> block (juce::MidiBuffer midi = {})
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        buffer.clear();
+        processor.processBlock (buffer, midi);
+        return buffer;
+    }
+
+    // Blocks and timer ticks taking turns, as a running host and the message thread would,
+    // until the pending preset is applied or the turns run out. Returns the blocks it ran.
+    int runUntilApplied (int maxTurns = 200)
+    {
+        int blocks = 0;
+        while (manager().isPresetPending() && blocks < maxTurns)
+        {
+            block();
+            ++blocks;
+            manager().timerCallback();
+        }
+        return blocks;
     }
 
     ~PresetRig()
@@ -71,5 +108,6 @@ struct PresetRig
 
     juce::File folder;
     juce::File userFile;
+    int blockSize = 64;
     SynthAudioProcessor processor;
 };
