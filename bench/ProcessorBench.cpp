@@ -1,0 +1,65 @@
+#include "BenchRunner.h"
+
+#include "processor/PluginProcessor.h"
+#include "processor/PresetDocument.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cstdio>
+
+// The benchmark in this process: each scenario renders through a fresh SynthAudioProcessor,
+// with parameters written the way a host writes them.
+
+namespace
+{
+class ProcessorTarget : public BenchTarget
+{
+public:
+    bool setParameter (const juce::String& id, float plainValue) override
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        if (parameter == nullptr)
+            return false;
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+        return true;
+    }
+
+    void prepare (double sampleRate, int blockSize) override
+    {
+        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
+    }
+
+    void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
+    {
+        processor.processBlock (buffer, midi);
+    }
+
+private:
+    SynthAudioProcessor processor;
+};
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+
+    BenchOptions options;
+    juce::String message;
+    int exitCode = 0;
+    if (! parseBenchOptions (argc, argv, options, message, exitCode))
+    {
+        std::printf ("%s", message.toRawUTF8());
+        return exitCode;
+    }
+
+    std::vector<BenchPatch> patches;
+    if (! BenchPatches::allPatches (readFactoryPresets(), patches, message))
+    {
+        std::printf ("%s\n", message.toRawUTF8());
+        return 1;
+    }
+
+    return runBenchmarks ("Tarnwick render benchmark (processor in process)", options, patches,
+                          [] (juce::String&) { return std::make_unique<ProcessorTarget>(); });
+}
