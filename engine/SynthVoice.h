@@ -96,6 +96,7 @@ public:
     float getVolume() const noexcept { return volume; }
     float getVelocity() const noexcept { return velocity; }
     double getBendFactor() const noexcept { return bendFactor; }
+    double getF1Cutoff() const noexcept { return filters.filter1.getCutoff(); }
 
     // True while the note sounds with its key (or pedal) still holding it: a legato hand-over
     // onto this voice keeps a note alive only then.
