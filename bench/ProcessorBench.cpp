@@ -35,6 +35,14 @@ public:
         processor.processBlock (buffer, midi);
     }
 
+    int soundingVoices() const override
+    {
+        int count = 0;
+        for (int i = 0; i < processor.synth.getNumVoices(); ++i)
+            count += processor.synth.getVoice (i)->isVoiceActive() ? 1 : 0;
+        return count;
+    }
+
 private:
     SynthAudioProcessor processor;
 };
