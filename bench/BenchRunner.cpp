@@ -268,3 +268,25 @@ int runBenchmarks (const juce::String& title, const BenchOptions& options, const
     std::printf ("\npeak memory (max resident set): %.1f MB\n", peakMemoryMegabytes());
     return failures == 0 ? 0 : 1;
 }
+
+int runBenchmarkProgram (int argc, char** argv, const juce::String& title, const juce::Array<juce::var>& presetRecords,
+                         const BenchTargetFactory& makeTarget)
+{
+    BenchOptions options;
+    juce::String message;
+    int exitCode = 0;
+    if (! parseBenchOptions (argc, argv, options, message, exitCode))
+    {
+        std::printf ("%s", message.toRawUTF8());
+        return exitCode;
+    }
+
+    std::vector<BenchPatch> patches;
+    if (! BenchPatches::allPatches (presetRecords, patches, message))
+    {
+        std::printf ("%s\n", message.toRawUTF8());
+        return 1;
+    }
+
+    return runBenchmarks (title, options, patches, makeTarget);
+}

@@ -45,3 +45,8 @@ bool parseBenchOptions (int argc, char** argv, BenchOptions& options, juce::Stri
 // plus the process's peak memory. Returns the process exit code.
 int runBenchmarks (const juce::String& title, const BenchOptions& options, const std::vector<BenchPatch>& patches,
                    const BenchTargetFactory& makeTarget);
+
+// The whole program: reads the command line, builds the patches from the factory bank's records
+// and runs the scenarios. Returns the process exit code.
+int runBenchmarkProgram (int argc, char** argv, const juce::String& title, const juce::Array<juce::var>& presetRecords,
+                         const BenchTargetFactory& makeTarget);

@@ -5,8 +5,6 @@
 
 #include <juce_events/juce_events.h>
 
-#include <cstdio>
-
 // The benchmark in this process: each scenario renders through a fresh SynthAudioProcessor,
 // with parameters written the way a host writes them.
 
@@ -51,23 +49,6 @@ private:
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
-
-    BenchOptions options;
-    juce::String message;
-    int exitCode = 0;
-    if (! parseBenchOptions (argc, argv, options, message, exitCode))
-    {
-        std::printf ("%s", message.toRawUTF8());
-        return exitCode;
-    }
-
-    std::vector<BenchPatch> patches;
-    if (! BenchPatches::allPatches (readFactoryPresets(), patches, message))
-    {
-        std::printf ("%s\n", message.toRawUTF8());
-        return 1;
-    }
-
-    return runBenchmarks ("Tarnwick render benchmark (processor in process)", options, patches,
-                          [] (juce::String&) { return std::make_unique<ProcessorTarget>(); });
+    return runBenchmarkProgram (argc, argv, "Tarnwick render benchmark (processor in process)", readFactoryPresets(),
+                                [] (juce::String&) { return std::make_unique<ProcessorTarget>(); });
 }

@@ -3,8 +3,6 @@
 
 #include <juce_events/juce_events.h>
 
-#include <cstdio>
-
 // The benchmark through the built VST3 bundle, loaded by the framework's VST3 hosting as a DAW
 // loads it: the figures include the plug-in client's parameter and event handling. Parameters
 // are written through the hosted parameters, which know only normalised values.
@@ -63,25 +61,8 @@ juce::Array<juce::var> readBankFile()
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
-
-    BenchOptions options;
-    juce::String message;
-    int exitCode = 0;
-    if (! parseBenchOptions (argc, argv, options, message, exitCode))
-    {
-        std::printf ("%s", message.toRawUTF8());
-        return exitCode;
-    }
-
-    std::vector<BenchPatch> patches;
-    if (! BenchPatches::allPatches (readBankFile(), patches, message))
-    {
-        std::printf ("%s\n", message.toRawUTF8());
-        return 1;
-    }
-
     const auto title = "Tarnwick render benchmark (VST3 bundle " + HostedPlugin::bundle().getFullPathName() + ")";
-    return runBenchmarks (title, options, patches, [] (juce::String& error) -> std::unique_ptr<BenchTarget> {
+    return runBenchmarkProgram (argc, argv, title, readBankFile(), [] (juce::String& error) -> std::unique_ptr<BenchTarget> {
         auto plugin = HostedPlugin::load (error);
         if (plugin == nullptr)
             return nullptr;
