@@ -100,7 +100,7 @@ void PresetManager::timerCallback()
         return;
     }
 
-    if (! processor.isReadyForPresetChange() && ! waitForReadyOrStall())
+    if (! processor.isReadyForPresetChange() && ! hostHasStalled())
         return;
 
     int expected = 0;
@@ -120,7 +120,7 @@ void PresetManager::timerCallback()
 // True once the host has stopped running blocks while a preset waits. Every block takes the
 // fade-out request by exchange, so raising it on each tick both repairs a request that a
 // re-prepare lost and shows, when it is still standing at the next tick, that no block ran.
-bool PresetManager::waitForReadyOrStall()
+bool PresetManager::hostHasStalled()
 {
     if (processor.fadeOutRequested.exchange (true))
         ++ticksWithoutBlock;

@@ -86,7 +86,7 @@ private:
     juce::String idAt (int index) const;
     bool isFactoryOrEmptyId (const juce::String& id) const;
     juce::String makeUnusedPresetId (const juce::Array<juce::var>& fileRecords) const;
-    bool waitForReadyOrStall();
+    bool hostHasStalled();
 
     // Reads the user file, lets change edit its records, writes it and reloads the user part of
     // the bank, all under the inter-process lock so that another instance cannot interleave.
