@@ -726,7 +726,7 @@ preset("PLUCK - Nectar", "Sweet, round triangle pluck.", PLUCK,
        filter1("12 dB Lowpass", 900, 0.2, 0.5, a=0.001, d=0.3, s=0.0, r=0.2))
 preset("PLUCK - Ringing Out", "Resonant pluck whose filter rings on.", PLUCK,
        filter1("12 dB Lowpass", 700, 1.05, 0.55, a=0.001, d=0.6, s=0.0, r=0.3),
-       amp(0.001, 1.2, 0.0, 0.5))
+       amp(0.001, 0.9, 0.0, 0.5))
 preset("PLUCK - Keep", "A plain, short saw pluck that fits anywhere.", PLUCK,
        osc_off(2), filter1("24 dB Lowpass", 600, 0.25, 0.6, a=0.001, d=0.25, s=0.0, r=0.15),
        amp(0.001, 0.35, 0.0, 0.2))
@@ -749,7 +749,7 @@ preset("PLUCK - Rebus", "Puzzling pluck run through a comb filter.", PLUCK,
 preset("PLUCK - French", "Harpsichord-like pluck of narrow pulses.", PLUCK,
        osc(1, "Pulse", 0.8, mix=0.6), osc(2, "Pulse", 0.6, coarse=12, mix=0.35),
        filter1("12 dB Lowpass", 3500, 0.1, 0.3, a=0.001, d=0.4, s=0.0, r=0.2),
-       amp(0.001, 1.0, 0.0, 0.3))
+       amp(0.001, 0.8, 0.0, 0.3))
 preset("PLUCK - Reed Skipper", "Short reedy pluck skipping on sixteenth echoes.", PLUCK,
        osc(1, "Reed", 0.5, mix=0.7),
        filter1("24 dB Lowpass", 700, 0.3, 0.55, a=0.001, d=0.15, s=0.0, r=0.1),
@@ -1190,6 +1190,153 @@ def match_level(name, values, target):
     values["volume"] = PARAMS["volume"].plain(min(max(need, 0.1), 1.0))
 
 
+# Loudness corrections in dB, measured through the plug-in: each preset plays its category's
+# phrase (a bass note, a chord for pads, keys and arpeggios, a lead or bell note, ...) and its
+# loudest 400 ms, weighted as a listener hears it, is compared with "INIT - Default". The estimate
+# above cannot follow drive, grit, resonance or several notes summing; these take out what it
+# misses. To re-measure:
+#   TARNWICK_BANK_LEVELS=1 build/tests/tarnwick_tests --gtest_filter='FactoryBankSound*'
+# prints the loudness ("loud") of every preset; subtract it from the preset's entry here.
+LEVEL_TRIMS_DB = {
+    "BASS - Bumblebee": +5.2,
+    "BASS - Tongue": +7.0,
+    "BASS - Cocoon": +2.0,
+    "BASS - Driver": -3.4,
+    "BASS - Shade": +1.1,
+    "BASS - Obesity": +1.8,
+    "BASS - Furnace": -3.6,
+    "BASS - Rubber Conveyor": +4.4,
+    "BASS - Copper Ratchet": +5.6,
+    "BASS - Smarty": +1.0,
+    "BASS - Reverent": +2.1,
+    "BASS - Thirty Three": +4.3,
+    "BASS - Mollusk": +6.3,
+    "BASS - Disto": -10.3,
+    "BASS - Fortitude": +4.3,
+    "BASS - Cargo": +6.2,
+    "BASS - Shriek": +3.2,
+    "BASS - Tow": +1.8,
+    "BASS - Silt": +4.2,
+    "BASS - Derrick": +0.7,
+    "BASS - Pants": +5.7,
+    "BASS - Diode Rubber": +8.6,
+    "BASS - Velvet": +1.3,
+    "BASS - Slipstream": +4.4,
+    "BASS - Gearshift": +5.2,
+    "BASS - Fold Wobble": +2.9,
+    "LEAD - Anchor": +0.9,
+    "LEAD - Waver": -0.3,
+    "LEAD - Beacon": +1.1,
+    "LEAD - Volt": -0.6,
+    "LEAD - Elastic Signal": -1.1,
+    "LEAD - Basil": -1.8,
+    "LEAD - Marvao": -1.3,
+    "LEAD - Curfew": +0.4,
+    "LEAD - Elastic Comet": -0.9,
+    "LEAD - Dirty Presence": -6.3,
+    "LEAD - Plain": -1.8,
+    "LEAD - Hector": +3.9,
+    "LEAD - Petal": -4.5,
+    "LEAD - Stationary": -2.4,
+    "PAD - Fire and Ice": -7.3,
+    "PAD - Vault": -8.9,
+    "PAD - Flannel": -6.4,
+    "PAD - Prismatic Tide": -7.8,
+    "PAD - Hearth": -4.4,
+    "PAD - Soft Ambient": -2.2,
+    "PAD - Undertow": -2.3,
+    "PAD - Dark Texture": -8.1,
+    "PAD - Tidal Glass": -7.9,
+    "PAD - Anorak": -6.4,
+    "PAD - Thistle": -5.9,
+    "PAD - Paper Aurora": -8.7,
+    "PAD - Sway": -6.7,
+    "PAD - Horizon": -7.5,
+    "PAD - Parallax": -3.7,
+    "PAD - Foam": -5.0,
+    "PAD - Hollow Tide": -6.8,
+    "PAD - Five Vowel Choir": -6.8,
+    "PLUCK - Tidal Ark": +4.5,
+    "PLUCK - Urge": +4.3,
+    "PLUCK - Afterglow": +3.6,
+    "PLUCK - Nectar": +5.2,
+    "PLUCK - Ringing Out": +0.8,
+    "PLUCK - Keep": +4.6,
+    "PLUCK - Satin": +0.5,
+    "PLUCK - Firefly Loom": +1.0,
+    "PLUCK - Eastward": +3.2,
+    "PLUCK - Rebus": +11.9,
+    "PLUCK - French": +2.0,
+    "PLUCK - Reed Skipper": +4.1,
+    "PLUCK - Pippa": +3.5,
+    "PLUCK - Width Walker": -1.6,
+    "KEYS - Velvet Circuit": +0.7,
+    "KEYS - Folded Velvet": -0.4,
+    "KEYS - Lamplight": -0.9,
+    "KEYS - Soft Bloom": -1.5,
+    "ORGAN - Chapel": -1.8,
+    "ORGAN - Amber Drawbars": -7.4,
+    "BRASS - Copper Bloom": -0.8,
+    "BRASS - Bent Neon": -0.6,
+    "BRASS - Breathing Alloy": -1.5,
+    "BRASS - Reed Swell": -2.7,
+    "BELL - Glass Orchard": +1.1,
+    "BELL - Rusted Chimes": -3.2,
+    "BELL - Porcelain Rain": +4.5,
+    "BELL - Tubular Bell": +0.4,
+    "BELL - Glass Mobile": +0.5,
+    "ARP - Procedure": +1.6,
+    "ARP - Seven Lanterns": -3.1,
+    "ARP - Swinging Sattelites": +3.0,
+    "ARP - Arpreciation": +2.3,
+    "ARP - Velvet Switchback": +1.7,
+    "ARP - Five Step Orbit": +2.3,
+    "ARP - Honeycomb Run": +0.9,
+    "ARP - Ratchet Current": +4.9,
+    "ARP - Three Moon Dance": +2.6,
+    "ARP - Charge": +4.6,
+    "ARP - Clockwork Relay": +3.8,
+    "ARP - Drivetrain": +7.3,
+    "ARP - Orb": -4.7,
+    "ARP - Berlin": -0.3,
+    "ARP - Neon": -1.4,
+    "ARP - Circuit": +5.4,
+    "ARP - Tintinnabulation": -1.9,
+    "ARP - Shape Shifter": +3.7,
+    "DRONE - Broken Beacon": +11.5,
+    "DRONE - Grain Field": -3.4,
+    "PERC - Rubber Kick": +1.7,
+    "PERC - Steam Snare": -2.5,
+    "PERC - Clockwork Rim": +6.8,
+    "PERC - Noise Hit": -6.2,
+    "FX - Vacuum Bloom": +3.5,
+    "FX - Relay Failure": -2.1,
+    "FX - Strange Attractor": +2.1,
+    "FX - Clockwork Spores": -11.7,
+    "FX - Magnetic Weather": +16.0,
+    "FX - Drunken Droid Choir": -2.1,
+    "FX - Metal Conveyor": -3.0,
+}
+
+
+def apply_level_trim(name, values):
+    """Applies the measured correction: through "volume", which sits before the master effects,
+    except where grit would take the change as more or less distortion; there, and for what
+    "volume" cannot give, through "outputVolume"."""
+    gain = 10.0 ** (LEVEL_TRIMS_DB.get(name, 0.0) / 20.0)
+    if gain == 1.0:
+        return
+    volume, output = values["volume"], values["outputVolume"]
+    if not values["gritEnable"]:
+        volume *= gain
+        gain = 1.0
+        if volume > 1.0:
+            gain, volume = volume, 1.0
+    output = min(output * gain, 1.0)
+    values["volume"] = PARAMS["volume"].plain(max(volume, 0.01))
+    values["outputVolume"] = PARAMS["outputVolume"].plain(max(output, 0.01))
+
+
 # ---------------------------------------------------------------------------------------------
 # Records and the document.
 # ---------------------------------------------------------------------------------------------
@@ -1272,7 +1419,10 @@ def main(argv):
             target = estimated_level(name, values) * values["volume"]
         if "volume" not in recipe:
             match_level(name, values, target)
+        apply_level_trim(name, values)
         records.append((preset_id(name), name, description, values))
+    unknown_trims = set(LEVEL_TRIMS_DB) - {name for _, name, _, _ in records}
+    assert not unknown_trims, f"level trims for presets not in the bank: {sorted(unknown_trims)}"
     check_bank(records)
 
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
