@@ -63,7 +63,7 @@ const CategoryPlan plans[] = {
     { "ORGAN", { 60, 64, 67 }, 1.0, 0.3, fastAttack | sustains },
     { "BRASS", { 60, 64, 67 }, 1.0, 0.3, sustains },
     { "BELL", { 72 }, 0.25, 1.0, fastAttack | ringsOn },
-    { "ARP", { 60, 63, 67 }, 1.5, 0.0, severalOnsets },
+    { "ARP", { 60, 63, 67 }, 2.0, 0.0, severalOnsets },
     { "DRONE", { 48 }, 1.2, 0.3, slowAttack | sustains },
     { "PERC", { 60 }, 0.5, 0.1, fastAttack | decays },
     { "FX", { 60 }, 1.2, 0.3, 0 },
