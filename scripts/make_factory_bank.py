@@ -7,9 +7,11 @@ are written with the parameter ids of the plug-in and plain values (Hertz, secon
 choice texts exactly as the plug-in shows them, True/False for switches). Everything a recipe
 does not mention keeps the layout default, so every record ends up holding all 161 parameters.
 
-Levels are matched automatically: unless a recipe sets "volume" itself, the generator estimates
+Levels are matched in two steps: unless a recipe sets "volume" itself, the generator estimates
 how loud the preset plays (oscillator spectra through the filter, envelope, drive, typical
-number of notes, effects) and picks "volume" so that all presets sit near "INIT - Default".
+number of notes, effects) and picks "volume" so that all presets sit near "INIT - Default";
+then LEVEL_TRIMS_DB, measured by rendering every preset through the plug-in, corrects what the
+estimate misses. --report prints the estimate, not the measurement.
 
 Run it from anywhere:  python3 scripts/make_factory_bank.py  [--report]
 Standard library only.
@@ -1437,7 +1439,7 @@ def main(argv):
         for pid, name, _, values in records:
             level = estimated_level(name, values) * values["volume"]
             print(f"{pid}  {name:32s} volume {values['volume']:.2f}  output {values['outputVolume']:.2f}"
-                  f"  level {20 * math.log10(level / target):+5.1f} dB")
+                  f"  estimated level {20 * math.log10(level / target):+5.1f} dB")
     print(f"wrote {len(records)} presets to {os.path.relpath(path, root)}")
 
 

@@ -21,7 +21,7 @@
 // wrong through the engine fails here.
 //
 // TARNWICK_BANK_LEVELS=1 prints every preset's loudness (K-weighted, relative to "INIT - Default")
-// and the measures behind the traits.
+// and the measures behind the traits; scripts/make_factory_bank.py takes its level trims from it.
 
 namespace
 {
@@ -319,7 +319,6 @@ struct Measures
     double endOfHold = 0.0; // the last 200 ms of the hold
     double afterRelease = 0.0; // 0.3..0.5 s after the keys are let go
     int onsets = 0;
-    std::vector<double> strengths;
 };
 
 Measures measure (const Rendered& r)
@@ -346,8 +345,7 @@ Measures measure (const Rendered& r)
     m.loudestWindow = levels.empty() ? 0.0 : *std::max_element (levels.begin(), levels.end());
     m.endOfHold = rmsAt (x, heldSeconds - 0.2, heldSeconds);
     m.afterRelease = rmsAt (x, heldSeconds + 0.3, heldSeconds + 0.5);
-    m.strengths = onsetStrengths (x, held);
-    m.onsets = countOnsets (m.strengths);
+    m.onsets = countOnsets (onsetStrengths (x, held));
     return m;
 }
 
@@ -401,9 +399,6 @@ void printLevelTable (const std::vector<BankSound>& sounds)
                      m.loudness - reference, decibels (m.heldRms), decibels (m.peak), m.lowShare,
                      relativeDb (m.at50ms, m.at1s), relativeDb (m.endOfHold, m.loudestWindow),
                      relativeDb (m.afterRelease, m.loudestWindow), relativeDb (m.early, m.loudestWindow), m.onsets);
-        for (size_t k = 0; k < std::min<size_t> (8, m.strengths.size()); ++k)
-            std::printf ("    %.3f", m.strengths[k]);
-        std::printf ("\n");
     }
 }
 
@@ -430,21 +425,37 @@ void expectCategoryTraits (const BankSound& s)
     const auto& n = s.name;
 
     if (traits & lowEnergy)
+    {
         EXPECT_GE (m.lowShare, 0.5) << n << ": energy below 500 Hz";
+    }
     if (traits & fastAttack)
+    {
         EXPECT_GE (relativeDb (m.early, m.loudestWindow), -12.0) << n << ": speaks late";
+    }
     if (traits & slowAttack)
+    {
         EXPECT_LE (relativeDb (m.at50ms, m.at1s), -9.0) << n << ": attack too quick";
+    }
     if (traits & sustains)
+    {
         EXPECT_GE (relativeDb (m.endOfHold, m.loudestWindow), -9.0) << n << ": fades while held";
+    }
     if (traits & decays)
+    {
         EXPECT_LE (relativeDb (m.endOfHold, m.loudestWindow), -12.0) << n << ": does not decay";
+    }
     if (traits & softens)
+    {
         EXPECT_LE (relativeDb (m.endOfHold, m.loudestWindow), -2.0) << n << ": does not soften";
+    }
     if (traits & ringsOn)
-        EXPECT_GE (relativeDb (m.afterRelease, m.loudestWindow), -30.0) << n << ": stops short";
+    {
+        EXPECT_GE (relativeDb (m.afterRelease, m.loudestWindow), -20.0) << n << ": stops short";
+    }
     if (traits & severalOnsets)
+    {
         EXPECT_GE (m.onsets, 4) << n << ": onsets from one held chord";
+    }
 }
 
 // One test renders the bank once (each test runs in a process of its own under CTest).
