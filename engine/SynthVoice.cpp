@@ -62,6 +62,14 @@ void SynthVoice::setCurrentPlaybackSampleRate (double newRate)
     updatePitch();
 }
 
+void SynthVoice::seedRandomSources (juce::int64 seed) noexcept
+{
+    noise = NoiseSource (seed);
+    noise.setSampleRate (sampleRate);
+    fatRandom.setSeed (seed + 1);
+    startPhaseRandom.setSeed (seed + 2);
+}
+
 void SynthVoice::updatePitch() noexcept
 {
     const double base = 440.0 * std::pow (2.0, (currentNote - 69.0) / 12.0) * std::pow (2.0, (double) globalOctave)

@@ -39,6 +39,10 @@ public:
 
     void updatePitch() noexcept;
 
+    // Reseeds the voice's random sources (noise, "Fat" jitter, start phases), for renders that
+    // must repeat exactly. Voices are otherwise seeded at random.
+    void seedRandomSources (juce::int64 seed) noexcept;
+
     // ---- Parameter setters (called once per block on the audio thread) ----
     void setTempo (double bpm) noexcept;
     void setGlobalOctave (int octave) noexcept;
