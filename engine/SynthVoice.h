@@ -137,12 +137,27 @@ private:
     void updateLfoRate (LfoState&) noexcept;
 
     void evaluateModulation (int samplePosition, bool lastSampleOfBlock) noexcept;
+    void stepUnheardModulationSources (int samplePosition, bool lastSampleOfBlock) noexcept;
     void advanceAnalogPhases (float phaseAmountTarget) noexcept;
     void advanceDrift (float driftNow) noexcept;
     double mixOscillators() const noexcept;
     void advanceOscillatorPhases() noexcept;
     void advanceLfoPhases() noexcept;
+    template <bool modulated>
     FilterChannelInput filterChannelInput (int typeTarget, float envelopeLevel) const noexcept;
+    template <bool modulated>
+    void renderSamples (float* const* channels, int numChannels, int startSample, int endSample,
+                        bool isOwner) noexcept;
+
+    // A modulation sum, a constant 0 in blocks where no source modulates the voice.
+    template <bool modulated>
+    float modulation (int target) const noexcept
+    {
+        if constexpr (modulated)
+            return mod.get (target);
+        else
+            return 0.0f;
+    }
     void writeScopeValues() noexcept;
 
     // Noise

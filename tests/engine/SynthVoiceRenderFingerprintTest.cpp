@@ -355,6 +355,7 @@ TEST (SynthVoiceRenderFingerprint, PatchesRenderAsRecorded)
     const auto list = patches();
     const auto& recorded = VoiceRenderFingerprints::all;
     ASSERT_EQ (recorded.size(), list.size());
+    double overall = 0.0;
     for (std::size_t i = 0; i < list.size(); ++i)
     {
         const auto prints = render (list[i]);
@@ -371,7 +372,9 @@ TEST (SynthVoiceRenderFingerprint, PatchesRenderAsRecorded)
                 worst = n;
             }
         }
+        overall = std::max (overall, largest);
         EXPECT_LT (largest, kTolerance) << list[i].name << " at fingerprint " << worst;
         EXPECT_GT (peak, 0.01) << list[i].name << " must make sound for the comparison to mean anything";
     }
+    std::printf ("largest difference from the recorded renders: %.3g\n", overall);
 }
