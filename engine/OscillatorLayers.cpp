@@ -5,19 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+using OscillatorMath::smallExp2;
 using OscillatorMath::twoPi;
 using OscillatorMath::wrapPhase;
 
 namespace
 {
-// 2^x for |x| <= 1/120 (ten cents) to full double precision: the series of e^(x ln 2) to the
-// sixth power, whose remainder is below 1e-17.
-double smallExp2 (double x) noexcept
-{
-    const double y = x * 0.6931471805599453;
-    return 1.0 + y * (1.0 + y * (1.0 / 2.0 + y * (1.0 / 6.0 + y * (1.0 / 24.0 + y * (1.0 / 120.0 + y * (1.0 / 720.0))))));
-}
-
 // Whole octaves of the octave modulation; most samples have none, and skip the rounding call.
 double roundedOctaves (float octaveModulation) noexcept
 {

@@ -1,5 +1,6 @@
 #include "engine/SynthVoice.h"
 
+#include "engine/OscillatorMath.h"
 #include "processor/SynthSound.h"
 
 #include <cmath>
@@ -290,6 +291,7 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
     const int numChannels = output.getNumChannels();
     float* const* channels = output.getArrayOfWritePointers();
     const int endSample = startSample + numSamples;
+    driftRotationValid = false;
 
     // Most patches modulate nothing inside the voice: their blocks run with every modulation
     // sum a constant 0, which removes the sums' reads and the envelope-time updates.
@@ -454,14 +456,36 @@ void SynthVoice::advanceDrift (float driftNow) noexcept
 {
     if (driftNow > 0.01f)
     {
+        // The sine of each drift phase turns by the same small angle every sample: a rotation
+        // follows it, restarted from the library sine at every block start so rounding cannot
+        // build up.
         const double step = twoPi * driftRate / sampleRate;
+        if (! driftRotationValid)
+        {
+            driftStepSin = std::sin (step);
+            driftStepCos = std::cos (step);
+        }
         for (size_t k = 0; k < 3; ++k)
         {
             driftPhases[k] += step;
             if (driftPhases[k] > twoPi)
                 driftPhases[k] -= twoPi;
-            driftFactors[k] = std::pow (2.0, 3.0 * driftNow * std::sin (driftPhases[k]) / 1200.0);
+
+            if (driftRotationValid)
+            {
+                const double s = driftSines[k], c = driftCosines[k];
+                driftSines[k] = s * driftStepCos + c * driftStepSin;
+                driftCosines[k] = c * driftStepCos - s * driftStepSin;
+            }
+            else
+            {
+                driftSines[k] = std::sin (driftPhases[k]);
+                driftCosines[k] = std::cos (driftPhases[k]);
+            }
+            // At most 3 cents, well inside the short series' range.
+            driftFactors[k] = OscillatorMath::smallExp2 (3.0 * driftNow * driftSines[k] / 1200.0);
         }
+        driftRotationValid = true;
     }
     else
     {

@@ -212,6 +212,9 @@ private:
     std::array<double, 3> driftPhases {};
     double driftRate = 0.1;
     std::array<double, 3> driftFactors { 1.0, 1.0, 1.0 };
+    std::array<double, 3> driftSines {}, driftCosines {};
+    double driftStepSin = 0.0, driftStepCos = 1.0;
+    bool driftRotationValid = false; // the sines above follow the phases (within this block)
 
     // Fat copies and unison layers of the three oscillators, and this sample's modulated values
     OscillatorLayers oscillatorLayers;
