@@ -88,22 +88,29 @@ double OscillatorLayers::mixOscillators (const Oscillators& oscillators,
             continue; // silent: its phases still advance in advanceOscillatorPhases
 
         const auto& osc = oscillators[i];
-        // The copies keep their own phases in every unison layer, so they are read once.
-        const auto copies = osc.readFatCopies (fatPhases[i].data(), values.fat[i]);
-        const double own = osc.readSample (osc.phase) / copies.norm + copies.copySum;
-
-        if (! unisonOn)
+        const bool readsLayerPhases = unisonOn && layersSound;
+        if (! readsLayerPhases && values.fat[i] < 0.001f)
         {
-            output += own * mix;
+            // One read at the oscillator's own phase: no copies, no layers to set up.
+            const double own = osc.readSample (osc.phase);
+            output += (unisonOn ? own * layerNorm : own) * mix;
             continue;
         }
 
-        double layered = own * layerNorm;
+        const auto reads = osc.readFat (osc.phase, fatPhases[i].data(), values.fat[i],
+                                        readsLayerPhases ? unisonPhases[i].data() + 1 : nullptr);
+        if (! unisonOn)
+        {
+            output += reads.own * mix;
+            continue;
+        }
+
+        double layered = reads.own * layerNorm;
         if (layersSound)
         {
             const double layerGain = spread * layerNorm;
-            layered += layerGain * (osc.readSample (unisonPhases[i][1]) / copies.norm + copies.copySum);
-            layered += layerGain * (osc.readSample (unisonPhases[i][2]) / copies.norm + copies.copySum);
+            layered += layerGain * reads.layers[0];
+            layered += layerGain * reads.layers[1];
         }
         output += layered * mix;
     }
