@@ -68,7 +68,8 @@ void HostedPlugin::prepare (double sampleRate, int blockSize)
 {
     rate = sampleRate;
     block = blockSize;
-    plugin->setRateAndBufferSizeDetails (sampleRate, blockSize);
+    // The hosting layer records the rate and size itself; setting them first would make it take
+    // a changed setup for the current one and skip telling the plug-in.
     plugin->prepareToPlay (sampleRate, blockSize);
 }
 
