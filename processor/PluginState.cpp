@@ -1,6 +1,8 @@
 #include "processor/PluginProcessor.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 // The state chunk is the parameter tree as XML with the processor's own settings as attributes
 // on its root, wrapped by the framework's XML-to-binary format.
@@ -50,13 +52,31 @@ void SynthAudioProcessor::setStateInformation (const void* data, int sizeInBytes
                                    standaloneTempoAttribute, versionAttribute })
         xml->removeAttribute (attribute);
 
-    // Entries for ids the layout lacks (older or foreign chunks) are dropped, never created.
+    // Entries for ids the layout lacks (older or foreign chunks) are dropped, never created; so
+    // are values that are no number at all ("nan", "inf"), which would make the parameter NaN.
     auto tree = juce::ValueTree::fromXml (*xml);
     for (int i = tree.getNumChildren(); --i >= 0;)
-        if (apvts.getParameter (tree.getChild (i).getProperty ("id").toString()) == nullptr)
+    {
+        const auto entry = tree.getChild (i);
+        if (apvts.getParameter (entry.getProperty ("id").toString()) == nullptr
+            || ! std::isfinite ((float) entry.getProperty ("value")))
             tree.removeChild (i, nullptr);
+    }
+
+    std::vector<std::pair<juce::RangedAudioParameter*, float>> restored;
+    for (const auto& entry : tree)
+        if (entry.hasProperty ("value"))
+            restored.emplace_back (apvts.getParameter (entry.getProperty ("id").toString()),
+                                   (float) entry.getProperty ("value"));
 
     apvts.replaceState (tree);
+
+    // The tree moves a parameter only when the stored plain value differs from the parameter's
+    // own, rounded to its steps: a switch left at 0.3 is as off as one at 0 and would keep 0.3.
+    // Hosts read the normalised values back after a restore and must see exactly the saved ones.
+    for (const auto& [parameter, plainValue] : restored)
+        if (const auto normalised = parameter->convertTo0to1 (plainValue); parameter->getValue() != normalised)
+            parameter->setValueNotifyingHost (normalised);
     arpeggiator.restartRequested.store (true);
     effectsResetRequested.store (true);
 }
