@@ -40,7 +40,7 @@ float peakOf (const juce::AudioBuffer<float>& buffer)
 bool tailEndsInSilence (HostedPlugin& plugin, OutputWatch& watch, int blockSize, double* secondsToSilence)
 {
     const auto rate = plugin.sampleRate();
-    const auto tail = (juce::int64) std::ceil (plugin.instance().getTailLengthSeconds() * rate);
+    const auto tail = (juce::int64) std::ceil ((plugin.instance().getTailLengthSeconds() + ringOutSeconds) * rate);
     const auto confirm = (juce::int64) std::ceil (silenceConfirmSeconds * rate);
 
     juce::int64 rendered = 0, lastSound = 0;

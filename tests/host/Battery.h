@@ -16,6 +16,9 @@ constexpr float limiterCeiling = 0.891f;
 constexpr float silenceLevel = 1.0e-5f;
 // How long the output must stay silent for a tail to count as over.
 constexpr double silenceConfirmSeconds = 1.0;
+// The longest release is as long as the reported tail; the filters and the equaliser after the
+// envelope ring on for a few milliseconds below -60 dBFS, which the check allows.
+constexpr double ringOutSeconds = 0.02;
 
 // Accumulates the invariants over everything one scenario renders.
 struct OutputWatch
@@ -31,7 +34,8 @@ struct OutputWatch
 float peakOf (const juce::AudioBuffer<float>& buffer);
 
 // Renders after the last note-off in blocks of blockSize until the output has stayed silent
-// for silenceConfirmSeconds; true when that silence began inside the reported tail. Everything
+// for silenceConfirmSeconds; true when that silence began inside the reported tail (plus the
+// ring-out). Everything
 // rendered goes to the watch; the seconds until silence go to secondsToSilence.
 bool tailEndsInSilence (HostedPlugin& plugin, OutputWatch& watch, int blockSize, double* secondsToSilence = nullptr);
 
