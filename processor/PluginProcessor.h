@@ -4,6 +4,7 @@
 #include <juce_dsp/juce_dsp.h>
 #include <array>
 #include <atomic>
+#include <memory>
 
 #include "engine/MasterFxChain.h"
 #include "engine/OutputEq.h"
@@ -14,6 +15,8 @@
 #include "processor/OutputLimiter.h"
 #include "processor/ParameterLayout.h"
 #include "processor/PerformanceSynth.h"
+
+class PresetManager;
 
 // The audio processor the host drives. It owns the parameter tree and everything that makes
 // sound or keeps state, and offers the request flags through which the message thread asks the
@@ -124,8 +127,6 @@ public:
     ScopeBuffer scopeBuffer;
 
     PerformanceSynth synth;
-    // The preset manager belongs here, after the synthesiser, so that it (and its timer) is
-    // destroyed before the voices.
 
     MasterFxChain masterFx;
     juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> delayLine { 192000 };
@@ -155,6 +156,10 @@ public:
 
     DisplayFifo displayFifo;
 
+    // Declared last: created last by the constructor, destroyed (with its timer) first, before
+    // the voices it may still be resetting.
+    std::unique_ptr<PresetManager> presetManager;
+
 private:
     void processBlockBusy (juce::AudioBuffer<float>&, juce::MidiBuffer&) noexcept;
     void mergeBlockMidi (juce::MidiBuffer& hostMidi, int numSamples) noexcept;
@@ -168,6 +173,7 @@ private:
     void applyPresetFade (juce::AudioBuffer<float>&) noexcept;
     FxModValues gatherFxModulation() const noexcept;
     double blockSampleRate() const noexcept;
+    void settleRestoredParameters (const juce::ValueTree& restoredTree);
 
     // The MIDI a processed block works from: queued events first, then the host's.
     juce::MidiBuffer blockMidi;
