@@ -122,6 +122,8 @@ TEST_F (HostedAutomation, MessageThreadWritesWhileAnotherThreadProcesses)
     audioThread.join();
     EXPECT_GT (writes, 100);
 
+    // As above: echoes and reverb at random settings may ring past any tail.
+    setPlain (*plugin, { { "delayEnable", 0 }, { "reverbEnable", 0 }, { "modEnable", 0 } });
     releaseChord();
     EXPECT_TRUE (tailEndsInSilence (*plugin, watch, 128));
     watch.expectClean ("values written from the message thread");
