@@ -23,6 +23,14 @@ inline double wrapPhase (double phase) noexcept
     return phase < twoPi ? phase : 0.0; // rounding may land on 2 pi; NaN fails the test too
 }
 
+// 2^x for |x| <= 1/120 (ten cents) to full double precision: the series of e^(x ln 2) to the
+// sixth power, whose remainder is below 1e-17.
+inline double smallExp2 (double x) noexcept
+{
+    const double y = x * 0.6931471805599453;
+    return 1.0 + y * (1.0 + y * (1.0 / 2.0 + y * (1.0 / 6.0 + y * (1.0 / 24.0 + y * (1.0 / 120.0 + y * (1.0 / 720.0))))));
+}
+
 // 2^x that is only recomputed when x changes; tuning factors stay the same for whole blocks.
 class MemoisedExp2
 {

@@ -62,6 +62,7 @@ void WavetableOscillator::startNote() noexcept
     tableWeights.fill (0.0);
     tableWeights[(std::size_t) table] = 1.0;
     settledTable = table;
+    atRest = false;
     fadeInRamp = 0.0;
     smoothedPosition = position;
 }
@@ -69,17 +70,33 @@ void WavetableOscillator::startNote() noexcept
 void WavetableOscillator::prepareSample (int table, float newPosition, double sampleRate, double cyclesPerSample,
                                          bool willBeRead) noexcept
 {
+    const int targetTable = std::clamp (table, 0, numTables - 1);
+    const float clampedPosition = clampUnit (newPosition);
+
+    // At rest (position smoothing at its fixed point, no crossfade, fade-in done) the same
+    // inputs leave every value below as it is.
+    if (atRest && targetTable == restInputs.table && clampedPosition == currentPosition
+        && cyclesPerSample == restInputs.cyclesPerSample && willBeRead == restInputs.willBeRead
+        && sampleRate == cachedSampleRate)
+        return;
+
     if (sampleRate != cachedSampleRate && sampleRate > 0.0)
         updateSampleRate (sampleRate);
 
-    currentPosition = clampUnit (newPosition);
+    const bool crossfadeSettled = settledTable == targetTable && tableWeights[(std::size_t) targetTable] == 1.0;
+    const double previousPosition = smoothedPosition;
+
+    currentPosition = clampedPosition;
     smoothedPosition += (currentPosition - smoothedPosition) * smoothingCoefficient;
 
-    advanceCrossfade (std::clamp (table, 0, numTables - 1));
+    advanceCrossfade (targetTable);
 
     const double r = fadeInRamp;
     fadeInSmoothstep = (3.0 - 2.0 * r) * r * r;
     fadeInRamp = std::min (1.0, r + fadeInStep);
+
+    atRest = crossfadeSettled && r == 1.0 && smoothedPosition == previousPosition && sampleRate == cachedSampleRate;
+    restInputs = { targetTable, cyclesPerSample, willBeRead };
 
     analyticWeight = tableWeights[0];
     analyticOnly = analyticWeight == 1.0;

@@ -107,6 +107,16 @@ private:
     double levelPartialLimit = -1.0;
     double syncCyclesPerSample = -1.0;
 
+    // Set when a sample's set-up changed nothing but may have to be repeated with the same inputs.
+    struct RestInputs
+    {
+        int table = -1;
+        double cyclesPerSample = 0.0;
+        bool willBeRead = false;
+    };
+    bool atRest = false;
+    RestInputs restInputs;
+
     bool analyticOnly = true;
     double analyticWeight = 1.0;
     int numReads = 0;
