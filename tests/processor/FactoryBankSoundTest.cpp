@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/SynthVoice.h"
 #include "processor/PluginProcessor.h"
 #include "processor/PresetDocument.h"
 
@@ -105,6 +106,13 @@ std::unique_ptr<SynthAudioProcessor> makePlayer (const juce::var& record)
     applyPreset (*processor, record);
     processor->setRateAndBufferSizeDetails (rate, blockSize);
     processor->prepareToPlay (rate, blockSize);
+
+    // Noise, Fat jitter, start phases and the arpeggiator's "Random" mode draw random numbers:
+    // fixed seeds make every run measure the same sound.
+    for (int i = 0; i < processor->synth.getNumVoices(); ++i)
+        if (auto* voice = dynamic_cast<SynthVoice*> (processor->synth.getVoice (i)))
+            voice->seedRandomSources (1000 + i);
+    processor->arpeggiator.seedRandom (77);
     return processor;
 }
 
