@@ -1,5 +1,6 @@
 #include "engine/VoiceFilter.h"
 
+#include "engine/FastSinCos.h"
 #include "engine/FastTanh.h"
 #include "engine/SafeClamp.h"
 
@@ -160,11 +161,14 @@ double VoiceFilter::tanOfCutoff (double fc) noexcept
     if (fc != tanKey)
     {
         tanKey = fc;
-        tanValue = std::tan (pi * fc / sampleRate);
+        const auto sc = fastSinCos (pi * fc / sampleRate);   // fc <= 0.45 rate: the angle is below pi/2
+        tanValue = sc.sin / sc.cos;
     }
     return tanValue;
 }
 
+// The library sine: this coefficient drives the state-variable loop, which is chaotic above
+// resonance 1, where even an ulp of difference grows into a different waveform.
 double VoiceFilter::sinOfCutoff (double fc) noexcept
 {
     if (fc != sinKey)
@@ -175,13 +179,14 @@ double VoiceFilter::sinOfCutoff (double fc) noexcept
     return sinValue;
 }
 
+// g / (1 + g) with g = tan (pi fc / (2 rate)), which is sin / (sin + cos).
 double VoiceFilter::ladderCoefficient (double fc) noexcept
 {
     if (fc != ladderKey)
     {
         ladderKey = fc;
-        const double g = std::tan (pi * safeClamp (fc, 20.0, 0.4 * sampleRate) / (2.0 * sampleRate));
-        ladderValue = g / (1.0 + g);
+        const auto sc = fastSinCos (pi * safeClamp (fc, 20.0, 0.4 * sampleRate) / (2.0 * sampleRate));
+        ladderValue = sc.sin / (sc.sin + sc.cos);
     }
     return ladderValue;
 }
