@@ -19,6 +19,8 @@ constexpr double newtonTolerance = 1e-7;
 // of that fallback.
 constexpr int loopPasses = 8;
 constexpr int newtonIterations = 5;
+// Largest change of the first stage's input in one Newton step.
+constexpr double maxStep = 4.0;
 
 struct TanhStage
 {
@@ -402,8 +404,8 @@ double VoiceFilter::runLadder (double x, double k, double g1, double drive) noex
 // starts from the previous sub-sample's last shaped inputs, whose shaped values and slopes are kept,
 // so the first correction needs no shaping at all. Once a correction is below the tolerance the
 // stage outputs are moved to the corrected inputs to first order, which differs from shaping them
-// again by the square of the correction. Returns false (leaving the solver unprimed) if it does not
-// converge within the pass limit.
+// again by the square of the correction. Returns false (leaving the solver unprimed) when it hands
+// the sub-sample over to the input-only solver.
 template <size_t stages, typename Stage>
 bool VoiceFilter::solveLadderLoop (double target, double k, double g1, std::array<double, 4>& y) noexcept
 {
@@ -452,7 +454,12 @@ bool VoiceFilter::solveLadderLoop (double target, double k, double g1, std::arra
 
         const double kGain = k * gain[last];
         const double reciprocal = 1.0 / (1.0 + kGain * b[last]);
-        const double c0 = safeClamp (-(error[0] + kGain * a[last]) * reciprocal, -4.0, 4.0);
+        const double c0 = -(error[0] + kGain * a[last]) * reciprocal;
+
+        // A jump this large is where the input-only solver limits its steps; it takes over, so
+        // such jumps resolve exactly as they always have. (Also catches a NaN correction.)
+        if (! (std::abs (c0) < maxStep))
+            break;
 
         std::array<double, stages> c;
         double largest = 0.0;
@@ -482,11 +489,14 @@ bool VoiceFilter::solveLadderLoop (double target, double k, double g1, std::arra
 }
 
 // The fallback: Newton's method on the first stage's input alone, each pass running the stages in
-// turn, then one exact pass.
+// turn, with steps limited to maxStep. When a correction is already below the tolerance the stage
+// outputs of that pass are moved to the corrected input to first order (their slopes are known from
+// the pass); otherwise one more pass runs at the last input.
 template <size_t stages, typename Stage>
 void VoiceFilter::solveLadderByInput (double target, double k, double g1, std::array<double, 4>& y) noexcept
 {
     double v = target - k * ladderPreviousOutput;
+    std::array<double, stages> slope;
 
     for (int iteration = 0; iteration < newtonIterations; ++iteration)
     {
@@ -498,9 +508,19 @@ void VoiceFilter::solveLadderByInput (double target, double k, double g1, std::a
             const double shaped = Stage::shape (w, d);
             w = ladderStage[j] + g1 * (shaped - ladderStage[j]);
             product *= d * g1;
+            y[j] = w;
+            slope[j] = product;
         }
 
-        v -= safeClamp ((k * w + v - target) / (k * product + 1.0), -4.0, 4.0);
+        const double step = safeClamp ((k * w + v - target) / (k * product + 1.0), -maxStep, maxStep);
+        v -= step;
+
+        if (std::abs (step) < newtonTolerance)
+        {
+            for (size_t j = 0; j < stages; ++j)
+                y[j] -= step * slope[j];
+            return;
+        }
     }
 
     double w = v;
