@@ -290,7 +290,8 @@ void ReverbFx::shimmerRead (int n, float amountStart, float amountEnd, float sca
     const auto half = length / 2;
     const auto wrap = [length] (int index) { return index >= length ? index - length : index; };
 
-    // Positions wrapped into the ring; e may lie a few lengths either side of it.
+    // The write position plus i minus the counter can leave the ring by up to a block either way;
+    // whole lengths bring it back.
     auto readTap = [&] (const std::vector<float>& ring, int counter, int i)
     {
         auto tap1 = shimmerWriteIndex + i - counter;
