@@ -69,15 +69,31 @@ void OscillatorLayers::prepareSample (Oscillators& oscillators, const Oscillator
     }
 }
 
+OscillatorLayers::MixWeights OscillatorLayers::mixWeights (float unisonAmount) noexcept
+{
+    MixWeights w;
+    const double unison = unisonAmount;
+    w.unisonOn = unison > 0.001;
+    w.spread = std::min (unison, 1.0);
+    w.layersSound = w.spread >= 0.05;
+    const double layerWeight = w.layersSound ? w.spread : 0.0;
+    w.layerNorm = 1.0 / std::sqrt (1.0 + 2.0 * layerWeight * layerWeight);
+    w.layerGain = w.spread * w.layerNorm;
+    return w;
+}
+
 double OscillatorLayers::mixOscillators (const Oscillators& oscillators,
                                          const OscillatorSampleValues& values) const noexcept
 {
-    const double unison = values.unison;
-    const bool unisonOn = unison > 0.001;
-    const double spread = std::min (unison, 1.0);
-    const bool layersSound = spread >= 0.05;
-    const double layerWeight = layersSound ? spread : 0.0;
-    const double layerNorm = 1.0 / std::sqrt (1.0 + 2.0 * layerWeight * layerWeight);
+    return mixWith (oscillators, values, mixWeights (values.unison));
+}
+
+double OscillatorLayers::mixWith (const Oscillators& oscillators, const OscillatorSampleValues& values,
+                                  const MixWeights& weights) const noexcept
+{
+    const bool unisonOn = weights.unisonOn;
+    const bool layersSound = weights.layersSound;
+    const double layerNorm = weights.layerNorm;
 
     double output = 0.0;
     for (int k = 0; k < numOscillators; ++k)
@@ -108,13 +124,47 @@ double OscillatorLayers::mixOscillators (const Oscillators& oscillators,
         double layered = reads.own * layerNorm;
         if (layersSound)
         {
-            const double layerGain = spread * layerNorm;
+            const double layerGain = weights.layerGain;
             layered += layerGain * reads.layers[0];
             layered += layerGain * reads.layers[1];
         }
         output += layered * mix;
     }
     return output;
+}
+
+forcedinline double OscillatorLayers::tuneFactor (std::size_t k, double octaves, const OscillatorSampleValues& values) noexcept
+{
+    auto& cache = tuning[k];
+    const double octaveFactor = cache.octave (octaves);
+    return cache.coarse (values.coarseModulation[k] / 12.0) * octaveFactor * cache.fine (values.fineModulation[k] / 1200.0);
+}
+
+// Unheard layers and copies at unchanged factors only sum their advance.
+bool OscillatorLayers::layersOnlySumAdvance (std::size_t i, const OscillatorSampleValues& values) const noexcept
+{
+    return (double) values.unison == layerFactorsUnison[i] && ! readsLayers (values, i);
+}
+
+bool OscillatorLayers::copiesOnlySumAdvance (std::size_t i, const OscillatorSampleValues& values) const noexcept
+{
+    return (double) values.fat[i] == tuning[i].copyFactorsFat && ! jitters (values.fat[i]) && ! readsCopies (values, i);
+}
+
+// Inlined into both callers: the heavy patches call it three times per sample.
+forcedinline void OscillatorLayers::advanceCopiesAndLayers (std::size_t i, double step, const OscillatorSampleValues& values,
+                                               bool layersSumOnly, bool copiesSumOnly,
+                                               juce::Random& fatRandom) noexcept
+{
+    if (layersSumOnly)
+        addPendingAdvance (pendingLayerAdvance[i], step, [this, i] { catchUpLayers (i); });
+    else
+        advanceUnisonLayers (i, step, values.unison, readsLayers (values, i));
+
+    if (copiesSumOnly)
+        addPendingAdvance (pendingCopyAdvance[i], step, [this, i] { catchUpCopies (i); });
+    else
+        advanceFatCopies (i, step, values.fat[i], readsCopies (values, i), fatRandom);
 }
 
 void OscillatorLayers::advanceOscillatorPhases (Oscillators& oscillators, const OscillatorSampleValues& values,
@@ -126,27 +176,50 @@ void OscillatorLayers::advanceOscillatorPhases (Oscillators& oscillators, const 
     {
         const auto i = (std::size_t) k;
         auto& osc = oscillators[i];
-        auto& cache = tuning[i];
         const double drift = values.driftFactor[i];
-        const double octaveFactor = cache.octave (octaves);
-        const double tune = cache.coarse (values.coarseModulation[i] / 12.0) * octaveFactor
-                            * cache.fine (values.fineModulation[i] / 1200.0);
+        const double tune = tuneFactor (i, octaves, values);
 
         osc.phase = wrapPhase (osc.phase + drift * osc.increment * tune);
         osc.increment = osc.nextIncrement;
 
-        // Layers and copies move at the new increment, each at its own pitch factor. Unheard ones
-        // at unchanged factors only sum their advance.
-        const double step = drift * osc.increment * tune;
-        if ((double) values.unison == layerFactorsUnison[i] && ! readsLayers (values, i))
-            addPendingAdvance (pendingLayerAdvance[i], step, [this, i] { catchUpLayers (i); });
-        else
-            advanceUnisonLayers (i, step, values.unison, readsLayers (values, i));
+        // Layers and copies move at the new increment, each at its own pitch factor.
+        advanceCopiesAndLayers (i, drift * osc.increment * tune, values, layersOnlySumAdvance (i, values),
+                                copiesOnlySumAdvance (i, values), fatRandom);
+    }
+}
 
-        if ((double) values.fat[i] == cache.copyFactorsFat && ! jitters (values.fat[i]) && ! readsCopies (values, i))
-            addPendingAdvance (pendingCopyAdvance[i], step, [this, i] { catchUpCopies (i); });
-        else
-            advanceFatCopies (i, step, values.fat[i], readsCopies (values, i), fatRandom);
+bool OscillatorLayers::beginSteady (const Oscillators& oscillators, const OscillatorSampleValues& values) noexcept
+{
+    const double octaves = roundedOctaves (values.octaveModulation);
+    for (int k = 0; k < numOscillators; ++k)
+    {
+        const auto i = (std::size_t) k;
+        const auto& osc = oscillators[i];
+        // A pitch change taken on this sample's advance would change the next sample's set-up.
+        if (! osc.isAtRest() || osc.increment != osc.nextIncrement)
+            return false;
+
+        // Copies and layers that only sum their advance now do so for the rest of the block; the
+        // others go the usual way, and sum it too from the second sample on when not read.
+        steady.layersPending[i] = layersOnlySumAdvance (i, values);
+        steady.copiesPending[i] = copiesOnlySumAdvance (i, values);
+        steady.step[i] = values.driftFactor[i] * osc.increment * tuneFactor (i, octaves, values);
+    }
+    steady.weights = mixWeights (values.unison);
+    return true;
+}
+
+void OscillatorLayers::advanceSteady (Oscillators& oscillators, const OscillatorSampleValues& values,
+                                      juce::Random& fatRandom) noexcept
+{
+    for (int k = 0; k < numOscillators; ++k)
+    {
+        const auto i = (std::size_t) k;
+        auto& osc = oscillators[i];
+        const double step = steady.step[i];
+        osc.phase = wrapPhase (osc.phase + step);
+
+        advanceCopiesAndLayers (i, step, values, steady.layersPending[i], steady.copiesPending[i], fatRandom);
     }
 }
 

@@ -70,11 +70,54 @@ public:
     void advanceOscillatorPhases (Oscillators& oscillators, const OscillatorSampleValues& values,
                                   juce::Random& fatRandom) noexcept;
 
+    // Steady stretches. Called after this sample's prepareSample, with the values it was given:
+    // true when every later sample of the block, with the same values and unchanged pitches,
+    // would find each oscillator's read set-up as it is, so prepareSample can be skipped and
+    // mixSteady and advanceSteady replace mixOscillators and advanceOscillatorPhases, from this
+    // sample on, with the same results. The values must stay as they are meanwhile.
+    bool beginSteady (const Oscillators& oscillators, const OscillatorSampleValues& values) noexcept;
+    double mixSteady (const Oscillators& oscillators, const OscillatorSampleValues& values) const noexcept
+    {
+        return mixWith (oscillators, values, steady.weights);
+    }
+    void advanceSteady (Oscillators& oscillators, const OscillatorSampleValues& values, juce::Random& fatRandom) noexcept;
+
     // Phases of oscillator k's copies and layers, brought up to date first.
     const double* getFatPhases (int k) noexcept;
     const double* getUnisonPhases (int k) noexcept;
 
 private:
+    // The weights of the unison layers in the mix, from the unison amount.
+    struct MixWeights
+    {
+        bool unisonOn = false;
+        bool layersSound = false;
+        double spread = 0.0;
+        double layerNorm = 1.0;
+        double layerGain = 0.0;
+    };
+    static MixWeights mixWeights (float unison) noexcept;
+    double mixWith (const Oscillators& oscillators, const OscillatorSampleValues& values,
+                    const MixWeights& weights) const noexcept;
+
+    // Moves oscillator k's copies and layers by step (radians at its own pitch); those that only
+    // sum their advance (unheard, at unchanged factors, no jitter) add it to their pending sum.
+    bool layersOnlySumAdvance (std::size_t k, const OscillatorSampleValues& values) const noexcept;
+    bool copiesOnlySumAdvance (std::size_t k, const OscillatorSampleValues& values) const noexcept;
+    void advanceCopiesAndLayers (std::size_t k, double step, const OscillatorSampleValues& values,
+                                 bool layersSumOnly, bool copiesSumOnly, juce::Random& fatRandom) noexcept;
+
+    // What a steady stretch repeats every sample: each oscillator's own phase step, and whether
+    // its copies and layers only sum their advance.
+    struct SteadyPlan
+    {
+        MixWeights weights;
+        std::array<double, numOscillators> step {};
+        std::array<bool, numOscillators> copiesPending {};
+        std::array<bool, numOscillators> layersPending {};
+    };
+    SteadyPlan steady;
+
     // Tuning factors of one oscillator, recomputed only when their arguments change.
     struct TuningCache
     {
@@ -111,6 +154,7 @@ private:
             catchUp();
     }
 
+    double tuneFactor (std::size_t k, double octaves, const OscillatorSampleValues& values) noexcept;
     void advanceUnisonLayers (std::size_t k, double step, double unison, bool eager) noexcept;
     void advanceFatCopies (std::size_t k, double step, float fat, bool eager, juce::Random& fatRandom) noexcept;
     void catchUpLayers (std::size_t k) noexcept;

@@ -314,6 +314,7 @@ void SynthVoice::renderSamples (float* const* channels, int numChannels, int sta
                                 bool isOwner) noexcept
 {
     using namespace VoiceModTarget;
+    bool steadyOscillators = false;
     for (int s = startSample; s < endSample; ++s)
     {
         // 1. Glide
@@ -333,29 +334,40 @@ void SynthVoice::renderSamples (float* const* channels, int numChannels, int sta
         else
             stepUnheardModulationSources (s, s == endSample - 1);
 
-        // 4. Analog values
-        const float driftNow = clamp01 (drift + modulation<modulated> (VoiceModTarget::drift));
-        const float unisonNow = clamp01 (unison + modulation<modulated> (VoiceModTarget::unison));
-        advanceAnalogPhases (clamp01 (phaseRandom + modulation<modulated> (VoiceModTarget::phaseRandom)));
-
-        // 5. Drift
-        advanceDrift (driftNow);
-
-        // 6. Oscillator values for this sample
-        oscillatorValues.unison = unisonNow;
-        oscillatorValues.octaveModulation = modulation<modulated> (globalOctave);
-        oscillatorValues.driftFactor = driftFactors;
-        for (size_t k = 0; k < 3; ++k)
+        if (! steadyOscillators)
         {
-            const int base = osc1Wave + 5 * (int) k;
-            const auto& osc = oscillators[k];
-            oscillatorValues.position[k] = clamp01 (osc.position + modulation<modulated> (base));
-            oscillatorValues.coarseModulation[k] = modulation<modulated> (base + 1);
-            oscillatorValues.fineModulation[k] = modulation<modulated> (base + 2);
-            oscillatorValues.fat[k] = clamp01 (osc.fat + modulation<modulated> (base + 3));
-            oscillatorValues.mix[k] = clamp01 (osc.mix + modulation<modulated> (base + 4));
+            // 4. Analog values
+            const float driftNow = clamp01 (drift + modulation<modulated> (VoiceModTarget::drift));
+            const float unisonNow = clamp01 (unison + modulation<modulated> (VoiceModTarget::unison));
+            const bool phaseAmountSettled =
+                advanceAnalogPhases (clamp01 (phaseRandom + modulation<modulated> (VoiceModTarget::phaseRandom)));
+
+            // 5. Drift
+            advanceDrift (driftNow);
+
+            // 6. Oscillator values for this sample
+            oscillatorValues.unison = unisonNow;
+            oscillatorValues.octaveModulation = modulation<modulated> (globalOctave);
+            oscillatorValues.driftFactor = driftFactors;
+            for (size_t k = 0; k < 3; ++k)
+            {
+                const int base = osc1Wave + 5 * (int) k;
+                const auto& osc = oscillators[k];
+                oscillatorValues.position[k] = clamp01 (osc.position + modulation<modulated> (base));
+                oscillatorValues.coarseModulation[k] = modulation<modulated> (base + 1);
+                oscillatorValues.fineModulation[k] = modulation<modulated> (base + 2);
+                oscillatorValues.fat[k] = clamp01 (osc.fat + modulation<modulated> (base + 3));
+                oscillatorValues.mix[k] = clamp01 (osc.mix + modulation<modulated> (base + 4));
+            }
+            oscillatorLayers.prepareSample (oscillators, oscillatorValues, sampleRate);
+
+            // Without modulation, drift or a glide, nothing that sets up the oscillators changes
+            // for the rest of the block once the phase amount and every oscillator have settled
+            // and no pitch change is pending: those samples repeat this one's set-up.
+            if constexpr (! modulated)
+                steadyOscillators = glideStepsLeft == 0 && ! (driftNow > 0.01f) && phaseAmountSettled
+                                    && oscillatorLayers.beginSteady (oscillators, oscillatorValues);
         }
-        oscillatorLayers.prepareSample (oscillators, oscillatorValues, sampleRate);
 
         // 7. Noise envelope
         if constexpr (modulated)
@@ -363,7 +375,8 @@ void SynthVoice::renderSamples (float* const* channels, int numChannels, int sta
         const float noiseEnv = noiseEnvelope.step();
 
         // 8-9. Oscillators and noise
-        double signal = mixOscillators();
+        double signal = steadyOscillators ? oscillatorLayers.mixSteady (oscillators, oscillatorValues)
+                                          : mixOscillators();
         signal += noise.process (noiseMix + modulation<modulated> (VoiceModTarget::noiseMix),
                                  noiseType + modulation<modulated> (VoiceModTarget::noiseType),
                                  noiseHighpass + modulation<modulated> (VoiceModTarget::noiseHighpass), noiseEnv);
@@ -414,7 +427,10 @@ void SynthVoice::renderSamples (float* const* channels, int numChannels, int sta
             channels[c][s] += out;
 
         // 17-18. Phase advance
-        advanceOscillatorPhases();
+        if (steadyOscillators)
+            oscillatorLayers.advanceSteady (oscillators, oscillatorValues, fatRandom);
+        else
+            advanceOscillatorPhases();
         advanceLfoPhases();
     }
 
@@ -437,19 +453,20 @@ void SynthVoice::writeScopeValues() noexcept
     }
 }
 
-void SynthVoice::advanceAnalogPhases (float phaseAmountTarget) noexcept
+bool SynthVoice::advanceAnalogPhases (float phaseAmountTarget) noexcept
 {
     const float previous = smoothedPhaseAmount;
     smoothedPhaseAmount = phaseAmountTarget + (smoothedPhaseAmount - phaseAmountTarget) * phaseSmoothingCoefficient;
     const double d = (double) smoothedPhaseAmount - (double) previous;
     if (d == 0.0)
-        return;
+        return true;
 
     for (size_t k = 0; k < 3; ++k)
     {
         const double shift = d * randomPhases[k];
         oscillatorLayers.shiftPhases (oscillators, (int) k, shift);
     }
+    return false;
 }
 
 void SynthVoice::advanceDrift (float driftNow) noexcept

@@ -138,7 +138,9 @@ private:
 
     void evaluateModulation (int samplePosition, bool lastSampleOfBlock) noexcept;
     void stepUnheardModulationSources (int samplePosition, bool lastSampleOfBlock) noexcept;
-    void advanceAnalogPhases (float phaseAmountTarget) noexcept;
+    // Smooths the phase randomisation amount and moves the phases with it; true when the amount
+    // stood still (at a constant target it then stays where it is).
+    bool advanceAnalogPhases (float phaseAmountTarget) noexcept;
     void advanceDrift (float driftNow) noexcept;
     double mixOscillators() const noexcept;
     void advanceOscillatorPhases() noexcept;

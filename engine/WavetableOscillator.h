@@ -32,6 +32,10 @@ public:
     void prepareSample (int tableId, float position, double sampleRate, double cyclesPerSample,
                         bool willBeRead = true) noexcept;
 
+    // True when the last prepareSample changed nothing: repeating it with the same inputs would
+    // leave the read set-up as it is (no smoothing, crossfade or fade-in running).
+    bool isAtRest() const noexcept { return atRest; }
+
     // One sample of the oscillator at a phase in radians.
     double readSample (double phase) const noexcept;
 

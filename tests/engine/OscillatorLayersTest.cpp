@@ -215,6 +215,88 @@ TEST (OscillatorLayers, OscillatorAboveTheSampleRateStaysBoundedAndInRange)
     EXPECT_EQ (voice.plain.bank.outOfRangeReads, 0);
 }
 
+// Blocks that skip the set-up once everything has settled render exactly what set-up on every
+// sample renders: random settings held for a few blocks each, with pitch changes between them.
+TEST (OscillatorLayers, SteadyStretchesRenderAsEverySampleSetUp)
+{
+    struct Side
+    {
+        OscillatorLayers::Oscillators oscillators;
+        OscillatorLayers layers;
+        juce::Random random { 99 };
+    };
+    juce::Random r (7);
+    constexpr double rate = 48000.0;
+    int steadySamples = 0;
+
+    for (int trial = 0; trial < 12; ++trial)
+    {
+        Side everySample, steady;
+        auto values = randomValues (r);
+        for (auto* side : { &everySample, &steady })
+            for (size_t k = 0; k < 3; ++k)
+            {
+                side->oscillators[k].tableId = (trial + 4 * (int) k) % 13;
+                side->oscillators[k].position = values.position[k];
+                side->oscillators[k].phase = 0.3 * (double) k;
+                side->oscillators[k].nextIncrement = noteIncrement (40.0 + 5.0 * (double) k, rate);
+            }
+        everySample.layers.startNote (everySample.oscillators);
+        steady.layers.startNote (steady.oscillators);
+
+        for (int block = 0; block < 24; ++block)
+        {
+            if (block % 6 == 5)
+            {
+                // New values at the same positions: a position change smooths for thousands of samples.
+                const auto positions = values.position;
+                values = randomValues (r);
+                values.position = positions;
+            }
+            if (block % 4 == 3)
+                for (auto* side : { &everySample, &steady })
+                    for (size_t k = 0; k < 3; ++k)
+                        side->oscillators[k].nextIncrement = noteIncrement (30.0 + block + 3.0 * (double) k, rate);
+
+            bool settled = false;
+            for (int s = 0; s < 64; ++s)
+            {
+                everySample.layers.prepareSample (everySample.oscillators, values, rate);
+                const double expected = everySample.layers.mixOscillators (everySample.oscillators, values);
+                everySample.layers.advanceOscillatorPhases (everySample.oscillators, values, everySample.random);
+
+                if (! settled)
+                {
+                    steady.layers.prepareSample (steady.oscillators, values, rate);
+                    settled = steady.layers.beginSteady (steady.oscillators, values);
+                }
+                const double out = settled ? steady.layers.mixSteady (steady.oscillators, values)
+                                           : steady.layers.mixOscillators (steady.oscillators, values);
+                if (settled)
+                {
+                    steady.layers.advanceSteady (steady.oscillators, values, steady.random);
+                    ++steadySamples;
+                }
+                else
+                {
+                    steady.layers.advanceOscillatorPhases (steady.oscillators, values, steady.random);
+                }
+                ASSERT_EQ (out, expected) << "trial " << trial << " block " << block << " sample " << s;
+            }
+        }
+
+        for (int k = 0; k < 3; ++k)
+        {
+            EXPECT_EQ (steady.oscillators[(size_t) k].phase, everySample.oscillators[(size_t) k].phase);
+            for (int i = 0; i < OscillatorLayers::numFatCopies; ++i)
+                EXPECT_EQ (steady.layers.getFatPhases (k)[i], everySample.layers.getFatPhases (k)[i]);
+            for (int j = 0; j < OscillatorLayers::numUnisonLayers; ++j)
+                EXPECT_EQ (steady.layers.getUnisonPhases (k)[j], everySample.layers.getUnisonPhases (k)[j]);
+        }
+    }
+    EXPECT_GT (steadySamples, 12 * 24 * 64 / 2) << "most samples run steady";
+}
+
 TEST (OscillatorLayers, SilentOscillatorsKeepAdvancing)
 {
     VoicePair voice;
