@@ -96,9 +96,23 @@ bool LfoState::runsOwnClock (bool sharedClockAttached) const noexcept
 void LfoState::advance (double sampleRate) noexcept
 {
     phase += rate * twoPi / sampleRate;
-    if (phase < twoPi)
-        return;
+    if (phase >= twoPi)
+        startNextCycle();
+}
 
+void LfoState::advanceSamples (int count, bool sharedClockAttached, double sampleRate) noexcept
+{
+    const double step = rate * twoPi / sampleRate;
+    for (int i = 0; i < count && runsOwnClock (sharedClockAttached); ++i)
+    {
+        phase += step;
+        if (phase >= twoPi)
+            startNextCycle();
+    }
+}
+
+void LfoState::startNextCycle() noexcept
+{
     phase -= twoPi;
     wholeCycles += 1.0;
 

@@ -45,6 +45,9 @@ struct LfoState
     // cycles and finishing a one-shot cycle.
     void advance (double sampleRate) noexcept;
 
+    // count advances, each taken while the LFO runs on its own clock (see runsOwnClock).
+    void advanceSamples (int count, bool sharedClockAttached, double sampleRate) noexcept;
+
     // Whether the voice advances this LFO itself: a Shared LFO follows the block clock
     // when there is one, and a finished one-shot stands still.
     bool runsOwnClock (bool sharedClockAttached) const noexcept;
@@ -62,4 +65,8 @@ struct LfoState
 
     // The fade or rise gain of the mode at the current phase (1 for other modes).
     float modeGain() const noexcept;
+
+private:
+    // After the phase passed 2 pi: the next cycle, counted, and the end of a one-shot cycle.
+    void startNextCycle() noexcept;
 };

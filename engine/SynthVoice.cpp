@@ -302,6 +302,7 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
     else
     {
         mod.clear();
+        stepUnheardModulationSources (startSample, endSample);
         renderSamples<false> (channels, numChannels, startSample, endSample, isOwner);
     }
 
@@ -328,11 +329,9 @@ void SynthVoice::renderSamples (float* const* channels, int numChannels, int sta
             updatePitch();
         }
 
-        // 2-3. Shared LFO phases, then modulation
+        // 2-3. Shared LFO phases, then modulation (unheard sources ran their block beforehand)
         if constexpr (modulated)
             evaluateModulation (s, s == endSample - 1);
-        else
-            stepUnheardModulationSources (s, s == endSample - 1);
 
         if (! steadyOscillators)
         {
@@ -431,7 +430,8 @@ void SynthVoice::renderSamples (float* const* channels, int numChannels, int sta
             oscillatorLayers.advanceSteady (oscillators, oscillatorValues, fatRandom);
         else
             advanceOscillatorPhases();
-        advanceLfoPhases();
+        if constexpr (modulated)
+            advanceLfoPhases();
     }
 
 }

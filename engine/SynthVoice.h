@@ -137,7 +137,8 @@ private:
     void updateLfoRate (LfoState&) noexcept;
 
     void evaluateModulation (int samplePosition, bool lastSampleOfBlock) noexcept;
-    void stepUnheardModulationSources (int samplePosition, bool lastSampleOfBlock) noexcept;
+    // A block in which no source modulates the voice: the sources run the whole block at once.
+    void stepUnheardModulationSources (int startSample, int endSample) noexcept;
     // Smooths the phase randomisation amount and moves the phases with it; true when the amount
     // stood still (at a constant target it then stays where it is).
     bool advanceAnalogPhases (float phaseAmountTarget) noexcept;

@@ -6,9 +6,9 @@ void SynthVoice::evaluateModulation (int samplePosition, bool lastSampleOfBlock)
     accumulateModulation (lfos, modEnvelopes, mod, lastSampleOfBlock);
 }
 
-void SynthVoice::stepUnheardModulationSources (int samplePosition, bool lastSampleOfBlock) noexcept
+void SynthVoice::stepUnheardModulationSources (int startSample, int endSample) noexcept
 {
-    stepUnheardModulation (lfos, sharedLfoPhases, modEnvelopes, samplePosition, lastSampleOfBlock);
+    stepUnheardModulationBlock (lfos, sharedLfoPhases, modEnvelopes, startSample, endSample, sampleRate);
 }
 
 void SynthVoice::advanceLfoPhases() noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/AdsrEnvelope.h"
 #include "engine/FxModValues.h"
 #include "engine/LfoState.h"
 #include "engine/ModTargets.h"
@@ -80,22 +81,51 @@ void accumulateModulation (VoiceLfos& lfos, ModEnvelopeSlots& envelopes, ModTarg
     }
 }
 
-// Each sample of a block in which no source modulates the voice (the sums stay 0): the
-// modulation envelopes step, since their values are shown and reported, and the LFOs, which are
-// only read at the block end, take their phase and are evaluated on the last sample.
-template <typename ModEnvelopeSlots>
-void stepUnheardModulation (VoiceLfos& lfos, const SharedLfoPhases* shared, ModEnvelopeSlots& envelopes,
-                            int sampleInBlock, bool lastSampleOfBlock) noexcept
+// Steps a modulation envelope count samples. Idle or sustaining, its level stays put: two steps
+// in that stage settle its value and display segment, and the steps after those change nothing.
+template <typename ModEnvelopeSlot>
+void stepModEnvelopeSamples (ModEnvelopeSlot& slot, int count) noexcept
 {
-    if (lastSampleOfBlock)
+    int stepsAtRest = 0;
+    for (int i = 0; i < count; ++i)
     {
-        applySharedLfoPhases (lfos, shared, sampleInBlock);
-        for (auto& lfo : lfos)
-            lfo.evaluate();
+        const auto stage = slot.envelope.stage;
+        if (stage == EnvelopeStage::idle || stage == EnvelopeStage::sustain)
+        {
+            if (stepsAtRest == 2)
+                return;
+            ++stepsAtRest;
+        }
+        slot.step();
+    }
+}
+
+// A whole block (samples startSample..endSample - 1) in which no source modulates the voice (the
+// sums stay 0). Nothing in the voice reads these sources meanwhile, so each runs its block on its
+// own, with the results of stepping everything sample by sample: the modulation envelopes step
+// every sample, since their values are shown and reported; the LFOs advance every sample and are
+// evaluated on the last one (their value is only read at the block end), after taking the block
+// clock's phase there.
+template <typename ModEnvelopeSlots>
+void stepUnheardModulationBlock (VoiceLfos& lfos, const SharedLfoPhases* shared, ModEnvelopeSlots& envelopes,
+                                 int startSample, int endSample, double sampleRate) noexcept
+{
+    const int count = endSample - startSample;
+    if (count <= 0)
+        return;
+
+    const bool sharedClockAttached = shared != nullptr;
+    for (auto& lfo : lfos)
+        lfo.advanceSamples (count - 1, sharedClockAttached, sampleRate);
+    applySharedLfoPhases (lfos, shared, endSample - 1);
+    for (auto& lfo : lfos)
+    {
+        lfo.evaluate();
+        lfo.advanceSamples (1, sharedClockAttached, sampleRate);
     }
 
     for (auto& slot : envelopes)
-        slot.step();
+        stepModEnvelopeSamples (slot, count);
 }
 
 // Effect modulation of this voice for the block: the last rendered value of every LFO

@@ -360,3 +360,104 @@ TEST (VoiceModulationTest, LfoEvaluatedOnlyAtBlockEndShowsWhatEverySampleWouldSh
                            voiceFxModulation (blockEnd, envelopes).reverbSize);
             }
 }
+
+namespace
+{
+    // The plain per-sample path for a block in which no source modulates the voice: envelopes step
+    // every sample, LFOs take the block clock and are evaluated on the last sample, and every LFO
+    // on its own clock advances after each sample.
+    void stepUnheardSampleBySample (VoiceLfos& lfos, const SharedLfoPhases* shared,
+                                    std::array<ModEnvelopeSlot, numModEnvelopes>& envelopes, int start, int end,
+                                    double sampleRate)
+    {
+        for (int s = start; s < end; ++s)
+        {
+            if (s == end - 1)
+            {
+                applySharedLfoPhases (lfos, shared, s);
+                for (auto& lfo : lfos)
+                    lfo.evaluate();
+            }
+            for (auto& slot : envelopes)
+                slot.step();
+            advanceLfos (lfos, shared != nullptr, sampleRate);
+        }
+    }
+} // namespace
+
+// Unheard sources stepped a whole block at a time end every block exactly where stepping them
+// sample by sample ends it: LFOs of every mode with and without a block clock (a one-shot ending
+// inside a block), and envelopes through attack, decay, sustain, release and idle.
+TEST (VoiceModulationTest, UnheardSourcesSteppedPerBlockEndAsSteppedPerSample)
+{
+    constexpr double sampleRate = 48000.0;
+    const int blockLengths[] = { 1, 7, 256, 64, 3, 1024 };
+
+    for (const bool clockAttached : { false, true })
+        for (int mode : { (int) LfoMode::retrigger, (int) LfoMode::shared, (int) LfoMode::oneShot, (int) LfoMode::fade1x })
+        {
+            SCOPED_TRACE (testing::Message() << "mode " << mode << " clock " << clockAttached);
+            auto perSample = makeVoiceLfos();
+            for (size_t i = 0; i < perSample.size(); ++i)
+            {
+                auto& lfo = perSample[i];
+                lfo.wave = (int) ((size_t) mode + i) % (int) LfoWave::count;
+                lfo.mode = mode;
+                lfo.sync = false;
+                lfo.speed = 9.0f + 7.0f * (float) i;
+                lfo.updateRate (120.0);
+            }
+            auto perBlock = perSample;
+            SharedLfoPhases clock;
+            for (int i = 0; i < SharedLfoPhases::numLfos; ++i)
+                clock.increment[i] = 0.0003 * (i + 1);
+
+            std::array<ModEnvelopeSlot, numModEnvelopes> envelopesA {}, envelopesB {};
+            for (auto* slots : { &envelopesA, &envelopesB })
+                for (size_t i = 0; i < slots->size(); ++i)
+                {
+                    auto& slot = (*slots)[i];
+                    slot.envelope.setSampleRate (sampleRate);
+                    slot.setTimes (0.001f * (float) (i + 1), i == 3 ? 0.0f : 0.004f, i == 2 ? 0.0f : 0.5f, 0.003f);
+                    slot.noteOn();
+                }
+
+            const SharedLfoPhases* shared = clockAttached ? &clock : nullptr;
+            int start = 5;
+            for (int block = 0; block < 18; ++block)
+            {
+                const int length = blockLengths[block % 6];
+                if (block == 12)
+                    for (auto* slots : { &envelopesA, &envelopesB })
+                        for (auto& slot : *slots)
+                            slot.noteOff();
+
+                stepUnheardSampleBySample (perSample, shared, envelopesA, start, start + length, sampleRate);
+                stepUnheardModulationBlock (perBlock, shared, envelopesB, start, start + length, sampleRate);
+                for (int i = 0; i < SharedLfoPhases::numLfos; ++i)
+                    clock.phase[i] += length * clock.increment[i];
+                start = (start + length) % 100;
+
+                for (size_t i = 0; i < perSample.size(); ++i)
+                {
+                    const auto& a = perSample[i];
+                    const auto& b = perBlock[i];
+                    ASSERT_EQ (a.phase, b.phase) << "block " << block << " lfo " << i;
+                    EXPECT_EQ (a.wholeCycles, b.wholeCycles);
+                    EXPECT_EQ (a.cycleCount, b.cycleCount);
+                    EXPECT_EQ (a.finished, b.finished);
+                    EXPECT_EQ (a.displayValue, b.displayValue);
+                    EXPECT_EQ (a.displayPosition, b.displayPosition);
+                }
+                for (size_t i = 0; i < envelopesA.size(); ++i)
+                {
+                    const auto& a = envelopesA[i];
+                    const auto& b = envelopesB[i];
+                    ASSERT_EQ (a.value, b.value) << "block " << block << " envelope " << i;
+                    EXPECT_EQ (a.segment, b.segment);
+                    EXPECT_EQ (a.envelope.level, b.envelope.level);
+                    EXPECT_EQ (a.envelope.stage, b.envelope.stage);
+                }
+            }
+        }
+}
