@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using OscillatorMath::smallExp2;
 using OscillatorMath::twoPi;
@@ -11,6 +12,21 @@ using OscillatorMath::wrapPhase;
 
 namespace
 {
+// count values of random.nextFloat() in a row, from the same generator without a call per value:
+// the random sequence, and where the generator continues, are exactly those of the calls.
+template <std::size_t count>
+void drawUnitFloats (juce::Random& random, float (&out)[count]) noexcept
+{
+    auto seed = (juce::uint64) random.getSeed();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        seed = (seed * 0x5deece66dULL + 11) & 0xffffffffffffULL;
+        const auto value = (float) (juce::uint32) (seed >> 16) / ((float) std::numeric_limits<juce::uint32>::max() + 1.0f);
+        out[i] = value == 1.0f ? 1.0f - std::numeric_limits<float>::epsilon() : value;
+    }
+    random.setSeed ((juce::int64) seed);
+}
+
 // Whole octaves of the octave modulation; most samples have none, and skip the rounding call.
 double roundedOctaves (float octaveModulation) noexcept
 {
@@ -209,18 +225,95 @@ bool OscillatorLayers::beginSteady (const Oscillators& oscillators, const Oscill
     return true;
 }
 
-void OscillatorLayers::advanceSteady (Oscillators& oscillators, const OscillatorSampleValues& values,
-                                      juce::Random& fatRandom) noexcept
+void OscillatorLayers::renderSteady (Oscillators& oscillators, const OscillatorSampleValues& values,
+                                     juce::Random& fatRandom, double* out, int count) noexcept
 {
-    for (int k = 0; k < numOscillators; ++k)
+    if (steadyReadsOwnPhasesOnly())
     {
-        const auto i = (std::size_t) k;
-        auto& osc = oscillators[i];
-        const double step = steady.step[i];
-        osc.phase = wrapPhase (osc.phase + step);
-
-        advanceCopiesAndLayers (i, step, values, steady.layersPending[i], steady.copiesPending[i], fatRandom);
+        renderSteadyOwnPhases (oscillators, values, out, count);
+        return;
     }
+
+    for (int n = 0; n < count; ++n)
+    {
+        out[n] = mixWith (oscillators, values, steady.weights);
+        for (int k = 0; k < numOscillators; ++k)
+        {
+            const auto i = (std::size_t) k;
+            auto& osc = oscillators[i];
+            const double step = steady.step[i];
+            osc.phase = wrapPhase (osc.phase + step);
+            advanceCopiesAndLayers (i, step, values, steady.layersPending[i], steady.copiesPending[i], fatRandom);
+        }
+    }
+}
+
+bool OscillatorLayers::steadyReadsOwnPhasesOnly() const noexcept
+{
+    for (std::size_t i = 0; i < (std::size_t) numOscillators; ++i)
+        if (! steady.layersPending[i] || ! steady.copiesPending[i])
+            return false;
+    return true;
+}
+
+// Unread copies and layers imply that a sounding oscillator has neither fat nor unison, so its
+// share of the mix is one read at its own phase times its mix level (mixWith's simplest case, in
+// the same order). Phases and summed advances stay in locals for the whole stretch.
+void OscillatorLayers::renderSteadyOwnPhases (Oscillators& oscillators, const OscillatorSampleValues& values,
+                                              double* out, int count) noexcept
+{
+    std::array<double, numOscillators> phases {}, mixes {};
+    std::array<const WavetableOscillator*, numOscillators> sounding {};
+    std::array<int, numOscillators> soundingIndex {};
+    int numSounding = 0;
+    for (std::size_t i = 0; i < (std::size_t) numOscillators; ++i)
+    {
+        phases[i] = oscillators[i].phase;
+        if (values.mix[i] != 0.0f)
+        {
+            sounding[(std::size_t) numSounding] = &oscillators[i];
+            soundingIndex[(std::size_t) numSounding] = (int) i;
+            mixes[(std::size_t) numSounding] = values.mix[i];
+            ++numSounding;
+        }
+    }
+    const auto steps = steady.step;
+    auto layerSums = pendingLayerAdvance;
+    auto copySums = pendingCopyAdvance;
+
+    for (int n = 0; n < count; ++n)
+    {
+        double output = 0.0;
+        for (int j = 0; j < numSounding; ++j)
+        {
+            const auto jj = (std::size_t) j;
+            output += sounding[jj]->readSample (phases[(std::size_t) soundingIndex[jj]]) * mixes[jj];
+        }
+        out[n] = output;
+
+        for (std::size_t i = 0; i < (std::size_t) numOscillators; ++i)
+        {
+            phases[i] = wrapPhase (phases[i] + steps[i]);
+            layerSums[i] += steps[i];
+            copySums[i] += steps[i];
+            if (layerSums[i] > largestPendingAdvance || copySums[i] > largestPendingAdvance)
+            {
+                pendingLayerAdvance[i] = layerSums[i];
+                pendingCopyAdvance[i] = copySums[i];
+                if (layerSums[i] > largestPendingAdvance)
+                    catchUpLayers (i);
+                if (copySums[i] > largestPendingAdvance)
+                    catchUpCopies (i);
+                layerSums[i] = pendingLayerAdvance[i];
+                copySums[i] = pendingCopyAdvance[i];
+            }
+        }
+    }
+
+    for (std::size_t i = 0; i < (std::size_t) numOscillators; ++i)
+        oscillators[i].phase = phases[i];
+    pendingLayerAdvance = layerSums;
+    pendingCopyAdvance = copySums;
 }
 
 void OscillatorLayers::advanceUnisonLayers (std::size_t k, double step, double unison, bool eager) noexcept
@@ -316,9 +409,11 @@ void OscillatorLayers::advanceFatCopies (std::size_t i, double step, float fat, 
         const double jitter = jitterAmount (fat);
         // Fresh pitch jitter per copy and sample, drawn copy by copy: the spread factor times a
         // factor of at most +-10 cents.
+        float draws[numFatCopies - 1];
+        drawUnitFloats (fatRandom, draws);
         jittered = cache.copyFactors;
         for (std::size_t c = 1; c < (std::size_t) numFatCopies; ++c)
-            jittered[c] *= smallExp2 ((2.0 * fatRandom.nextFloat() - 1.0) * jitter * 10.0 / 1200.0);
+            jittered[c] *= smallExp2 ((2.0 * draws[c - 1] - 1.0) * jitter * 10.0 / 1200.0);
         factors = jittered.data();
     }
 

@@ -72,15 +72,15 @@ public:
 
     // Steady stretches. Called after this sample's prepareSample, with the values it was given:
     // true when every later sample of the block, with the same values and unchanged pitches,
-    // would find each oscillator's read set-up as it is, so prepareSample can be skipped and
-    // mixSteady and advanceSteady replace mixOscillators and advanceOscillatorPhases, from this
-    // sample on, with the same results. The values must stay as they are meanwhile.
+    // would find each oscillator's read set-up as it is, so prepareSample can be skipped. From
+    // this sample on, renderSteady then replaces mixOscillators and advanceOscillatorPhases with
+    // the same results, while the values stay as they are.
     bool beginSteady (const Oscillators& oscillators, const OscillatorSampleValues& values) noexcept;
-    double mixSteady (const Oscillators& oscillators, const OscillatorSampleValues& values) const noexcept
-    {
-        return mixWith (oscillators, values, steady.weights);
-    }
-    void advanceSteady (Oscillators& oscillators, const OscillatorSampleValues& values, juce::Random& fatRandom) noexcept;
+
+    // count samples of a steady stretch: out[i] is the mix of sample i, each followed by the
+    // phase advance.
+    void renderSteady (Oscillators& oscillators, const OscillatorSampleValues& values, juce::Random& fatRandom,
+                       double* out, int count) noexcept;
 
     // Phases of oscillator k's copies and layers, brought up to date first.
     const double* getFatPhases (int k) noexcept;
@@ -118,6 +118,12 @@ private:
     };
     SteadyPlan steady;
 
+    // A steady stretch in which nothing but the oscillators' own phases is read or advanced
+    // (no copies, no layers, no jitter).
+    bool steadyReadsOwnPhasesOnly() const noexcept;
+    void renderSteadyOwnPhases (Oscillators& oscillators, const OscillatorSampleValues& values, double* out,
+                                int count) noexcept;
+
     // Tuning factors of one oscillator, recomputed only when their arguments change.
     struct TuningCache
     {
@@ -125,8 +131,8 @@ private:
         OscillatorMath::MemoisedExp2 octave;
         OscillatorMath::MemoisedExp2 coarse;
         OscillatorMath::MemoisedExp2 fine;
-        OscillatorMath::MemoisedExp2 unisonDown;
-        OscillatorMath::MemoisedExp2 unisonUp;
+        OscillatorMath::MemoisedSmallExp2 unisonDown; // at most ten cents
+        OscillatorMath::MemoisedSmallExp2 unisonUp;
         double copyFactorsFat = 0.0; // fat amount the copies' spread factors were computed for
         alignas (32) std::array<double, numFatCopies> copyFactors { 1, 1, 1, 1, 1, 1, 1, 1, 1 };
     };

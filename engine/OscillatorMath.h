@@ -53,8 +53,15 @@ inline double smallExp2 (double x) noexcept
     return 1.0 + y * (1.0 + y * (1.0 / 2.0 + y * (1.0 / 6.0 + y * (1.0 / 24.0 + y * (1.0 / 120.0 + y * (1.0 / 720.0))))));
 }
 
+inline double libraryExp2 (double x) noexcept
+{
+    return std::exp2 (x);
+}
+
 // 2^x that is only recomputed when x changes; tuning factors stay the same for whole blocks.
-class MemoisedExp2
+// Exponents known to stay within ten cents take the short series.
+template <double (*power) (double) noexcept>
+class MemoisedPower
 {
 public:
     double operator() (double exponent) noexcept
@@ -62,7 +69,7 @@ public:
         if (exponent != lastExponent)
         {
             lastExponent = exponent;
-            lastValue = std::exp2 (exponent);
+            lastValue = power (exponent);
         }
         return lastValue;
     }
@@ -71,4 +78,7 @@ private:
     double lastExponent = 0.0;
     double lastValue = 1.0;
 };
+
+using MemoisedExp2 = MemoisedPower<libraryExp2>;
+using MemoisedSmallExp2 = MemoisedPower<smallExp2>;
 } // namespace OscillatorMath

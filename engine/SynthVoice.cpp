@@ -316,6 +316,7 @@ void SynthVoice::renderSamples (float* const* channels, int numChannels, int sta
 {
     using namespace VoiceModTarget;
     bool steadyOscillators = false;
+    int steadyRendered = 0, steadyRead = 0;
     for (int s = startSample; s < endSample; ++s)
     {
         // 1. Glide
@@ -374,8 +375,23 @@ void SynthVoice::renderSamples (float* const* channels, int numChannels, int sta
         const float noiseEnv = noiseEnvelope.step();
 
         // 8-9. Oscillators and noise
-        double signal = steadyOscillators ? oscillatorLayers.mixSteady (oscillators, oscillatorValues)
-                                          : mixOscillators();
+        double signal;
+        if (steadyOscillators)
+        {
+            // Steady oscillators depend on nothing below: they render ahead, a chunk at a time.
+            if (steadyRead == steadyRendered)
+            {
+                steadyRendered = std::min ((int) steadySignal.size(), endSample - s);
+                steadyRead = 0;
+                oscillatorLayers.renderSteady (oscillators, oscillatorValues, fatRandom, steadySignal.data(),
+                                               steadyRendered);
+            }
+            signal = steadySignal[(size_t) steadyRead++];
+        }
+        else
+        {
+            signal = mixOscillators();
+        }
         signal += noise.process (noiseMix + modulation<modulated> (VoiceModTarget::noiseMix),
                                  noiseType + modulation<modulated> (VoiceModTarget::noiseType),
                                  noiseHighpass + modulation<modulated> (VoiceModTarget::noiseHighpass), noiseEnv);
@@ -426,9 +442,7 @@ void SynthVoice::renderSamples (float* const* channels, int numChannels, int sta
             channels[c][s] += out;
 
         // 17-18. Phase advance
-        if (steadyOscillators)
-            oscillatorLayers.advanceSteady (oscillators, oscillatorValues, fatRandom);
-        else
+        if (! steadyOscillators)
             advanceOscillatorPhases();
         if constexpr (modulated)
             advanceLfoPhases();

@@ -222,6 +222,7 @@ private:
     // Fat copies and unison layers of the three oscillators, and this sample's modulated values
     OscillatorLayers oscillatorLayers;
     OscillatorSampleValues oscillatorValues;
+    std::array<double, 64> steadySignal {}; // oscillator mix rendered ahead in steady stretches
 
     VoiceLfos lfos = makeVoiceLfos();
     std::array<ModEnvelopeSlot, 4> modEnvelopes;

@@ -232,14 +232,28 @@ TEST (OscillatorLayers, SteadyStretchesRenderAsEverySampleSetUp)
     for (int trial = 0; trial < 12; ++trial)
     {
         Side everySample, steady;
-        auto values = randomValues (r);
+        // Every other trial reads own phases only (no fat, no unison), the plainest steady stretch;
+        // high notes make the unread copies and layers catch up on their summed advance.
+        const bool ownPhasesOnly = trial % 2 == 0;
+        const double noteOffset = 40.0 * (trial % 3);
+        auto drawValues = [&r, ownPhasesOnly]
+        {
+            auto v = randomValues (r);
+            if (ownPhasesOnly)
+            {
+                v.fat = {};
+                v.unison = 0.0f;
+            }
+            return v;
+        };
+        auto values = drawValues();
         for (auto* side : { &everySample, &steady })
             for (size_t k = 0; k < 3; ++k)
             {
                 side->oscillators[k].tableId = (trial + 4 * (int) k) % 13;
                 side->oscillators[k].position = values.position[k];
                 side->oscillators[k].phase = 0.3 * (double) k;
-                side->oscillators[k].nextIncrement = noteIncrement (40.0 + 5.0 * (double) k, rate);
+                side->oscillators[k].nextIncrement = noteIncrement (noteOffset + 40.0 + 5.0 * (double) k, rate);
             }
         everySample.layers.startNote (everySample.oscillators);
         steady.layers.startNote (steady.oscillators);
@@ -250,15 +264,18 @@ TEST (OscillatorLayers, SteadyStretchesRenderAsEverySampleSetUp)
             {
                 // New values at the same positions: a position change smooths for thousands of samples.
                 const auto positions = values.position;
-                values = randomValues (r);
+                values = drawValues();
                 values.position = positions;
             }
             if (block % 4 == 3)
                 for (auto* side : { &everySample, &steady })
                     for (size_t k = 0; k < 3; ++k)
-                        side->oscillators[k].nextIncrement = noteIncrement (30.0 + block + 3.0 * (double) k, rate);
+                        side->oscillators[k].nextIncrement = noteIncrement (noteOffset + 30.0 + block + 3.0 * (double) k, rate);
 
+            // The steady side renders ahead in chunks of varying length once settled.
             bool settled = false;
+            double ahead[64];
+            int rendered = 0, read = 0;
             for (int s = 0; s < 64; ++s)
             {
                 everySample.layers.prepareSample (everySample.oscillators, values, rate);
@@ -270,15 +287,21 @@ TEST (OscillatorLayers, SteadyStretchesRenderAsEverySampleSetUp)
                     steady.layers.prepareSample (steady.oscillators, values, rate);
                     settled = steady.layers.beginSteady (steady.oscillators, values);
                 }
-                const double out = settled ? steady.layers.mixSteady (steady.oscillators, values)
-                                           : steady.layers.mixOscillators (steady.oscillators, values);
+                double out;
                 if (settled)
                 {
-                    steady.layers.advanceSteady (steady.oscillators, values, steady.random);
+                    if (read == rendered)
+                    {
+                        rendered = std::min (1 + (s + block) % 23, 64 - s);
+                        read = 0;
+                        steady.layers.renderSteady (steady.oscillators, values, steady.random, ahead, rendered);
+                    }
+                    out = ahead[read++];
                     ++steadySamples;
                 }
                 else
                 {
+                    out = steady.layers.mixOscillators (steady.oscillators, values);
                     steady.layers.advanceOscillatorPhases (steady.oscillators, values, steady.random);
                 }
                 ASSERT_EQ (out, expected) << "trial " << trial << " block " << block << " sample " << s;
