@@ -20,6 +20,8 @@ T clamp01 (T v) noexcept
 SynthVoice::SynthVoice()
 {
     driftPhases = { 0.0, twoPi / 3.0, 2.0 * twoPi / 3.0 };
+    filters.filter1.setCutoff (20000.0);
+    filters.filter2.setCutoff (20000.0);
 
     noiseEnvelope.setPendingTimes (noiseTimes.attack, noiseTimes.decay, noiseTimes.sustain, noiseTimes.release);
     setCurrentPlaybackSampleRate (44100.0);
@@ -54,9 +56,8 @@ void SynthVoice::setCurrentPlaybackSampleRate (double newRate)
     for (auto& slot : modEnvelopes)
         slot.envelope.setSampleRate (newRate);
 
-    filter1.prepare (newRate);
-    filter2.prepare (newRate);
-    rectifyCoefficient = std::exp (-twoPi * 10.0 / newRate);
+    filters.setSampleRate (newRate);
+    noise.setSampleRate (newRate);
     phaseSmoothingCoefficient = (float) std::exp (-1.0 / (newRate * 0.005));
     updatePitch();
 }
@@ -83,9 +84,7 @@ void SynthVoice::updatePitch() noexcept
 
 void SynthVoice::clearFilterStates() noexcept
 {
-    filter1.reset();
-    filter2.reset();
-    rectifyStates = {};
+    filters.reset();
     noise.reset();
 }
 
@@ -97,6 +96,7 @@ void SynthVoice::startNote (int midiNoteNumber, float newVelocity, juce::Synthes
     {
         legatoNext = false;
         velocity = newVelocity;
+        filters.filter1.setVelocity (newVelocity);
         noteNumber = midiNoteNumber;
 
         const double steps = std::floor (sampleRate * std::max (0.0, glideTime));
@@ -139,6 +139,7 @@ void SynthVoice::startNote (int midiNoteNumber, float newVelocity, juce::Synthes
 
         glideStepsLeft = 0;
         velocity = newVelocity;
+        filters.filter1.setVelocity (newVelocity);
         noteNumber = midiNoteNumber;
         currentNote = targetNote = (double) midiNoteNumber;
 
@@ -229,93 +230,33 @@ void SynthVoice::applyEnvelopeTimeModulation (AdsrEnvelope& env, const EnvelopeT
 
 void SynthVoice::applyNoiseTimeModulation() noexcept
 {
-    const float atMod = mod.get (VoiceModTarget::noiseAttack);
-    const float dcMod = mod.get (VoiceModTarget::noiseDecay);
-    if (std::abs (atMod) <= ModTargets::depthThreshold && std::abs (dcMod) <= ModTargets::depthThreshold)
+    const float attackMod = mod.get (VoiceModTarget::noiseAttack);
+    const float decayMod = mod.get (VoiceModTarget::noiseDecay);
+    if (! NoiseEnvelopeTimes::isModulated (attackMod, decayMod))
         return;
 
-    const float attack = std::max (std::clamp (noiseAttack + atMod, 0.0f, 2.0f), 0.001f);
-    float decay = 0.01f, sustain = 0.0f;
-    const float h = noiseDecay + dcMod;
-    if (h >= 0.0f)
-    {
-        const float limited = std::min (h, 2.0f);
-        if (limited > 1.99f)
-        {
-            decay = 10.0f;
-            sustain = 1.0f;
-        }
-        else
-        {
-            decay = std::max (limited, 0.01f);
-        }
-    }
-    noiseEnvelope.setPendingTimes (attack, decay, sustain, 0.01f);
+    const auto t = NoiseEnvelopeTimes::fromModulation (noiseAttack, noiseDecay, attackMod, decayMod);
+    noiseEnvelope.setPendingTimes (t.attack, t.decay, t.sustain, t.release);
 }
 
-VoiceFilterFrame SynthVoice::makeFilterFrame (int filter, float envAmount, float envLevel, float driveAmount) const noexcept
+static_assert (VoiceModTarget::f1EnvMod - VoiceModTarget::f1Type == 6
+                   && VoiceModTarget::f2EnvMod - VoiceModTarget::f2Type == 6,
+               "both filters' targets run type, cutoff, resonance, feedback, drive, saturation, envelope amount");
+
+// The modulation of one filter channel for this sample. Both filters' targets run in the same
+// order (type, cutoff, resonance, feedback, drive, saturation, envelope amount) from typeTarget.
+FilterChannelInput SynthVoice::filterChannelInput (int typeTarget, float envelopeLevel) const noexcept
 {
-    using namespace VoiceModTarget;
-    VoiceFilterFrame frame;
-    double fc, r;
-    if (filter == 0)
-    {
-        const double accent = f1Accent * std::clamp (2.0 * (velocity - 0.5), 0.0, 1.0);
-        fc = f1Cutoff * std::pow (2.0, (2.0 * accent + 7.0 * envAmount) * envLevel) + mod.get (f1Cutoff);
-        r = std::clamp (f1Resonance + mod.get (f1Resonance) + 0.1 * envLevel * accent, 0.0, 1.5);
-        frame.feedback = clamp01 (f1Feedback + mod.get (f1Feedback));
-        frame.type = f1Type + (int) std::round (mod.get (f1Type) * 12.0f);
-    }
-    else
-    {
-        fc = f2Cutoff * std::pow (2.0, 7.0 * envAmount * envLevel) + mod.get (f2Cutoff);
-        r = std::clamp (f2Resonance + mod.get (f2Resonance), 0.0, 1.5);
-        frame.feedback = clamp01 (f2Feedback + mod.get (f2Feedback));
-        frame.type = f2Type + (int) std::round (mod.get (f2Type) * 12.0f);
-    }
-    frame.cutoff = fc < 20.0 ? 20.0 : std::min (fc, std::min (0.45 * sampleRate, 20000.0));
-    frame.resonance = r;
-    frame.drive = driveAmount;
-    return frame;
-}
-
-double SynthVoice::applyFiltersAndDrive (double signal, float env1, float env2) noexcept
-{
-    using namespace VoiceModTarget;
-    const float em1 = clamp01 (f1EnvMod + mod.get (f1EnvMod));
-    const float em2 = clamp01 (f2EnvMod + mod.get (f2EnvMod));
-    const float d1 = clamp01 (f1DriveAmount + mod.get (f1Drive));
-    const float d2 = clamp01 (f2DriveAmount + mod.get (f2Drive));
-
-    const auto runFilter1 = [&] (double x) { return filter1.process (x, makeFilterFrame (0, em1, env1, d1), sampleRate); };
-    const auto runFilter2 = [&] (double x) { return filter2.process (x, makeFilterFrame (1, em2, env2, d2), sampleRate); };
-    const auto runDrive1 = [&] (double x) {
-        if (d1 < 0.001f)
-            return x;
-        const int type = std::clamp (f1Saturation + (int) std::round (mod.get (f1Saturation) * 5.0f), 0, 5);
-        return VoiceDrive::process (x, d1, type, rectifyStates[0], rectifyCoefficient);
-    };
-    const auto runDrive2 = [&] (double x) {
-        if (d2 < 0.001f)
-            return x;
-        const int type = std::clamp (f2Saturation + (int) std::round (mod.get (f2Saturation) * 5.0f), 0, 5);
-        return VoiceDrive::process (x, d2, type, rectifyStates[1], rectifyCoefficient);
-    };
-
-    switch (filterRouting)
-    {
-        case 0: return runDrive1 (runFilter1 (signal));
-        case 1: return runDrive2 (runFilter2 (signal));
-        case 2:
-        {
-            const double first = runDrive1 (runFilter1 (signal));
-            const double second = runDrive2 (runFilter2 (signal));
-            const double m = clamp01 (filterMix + mod.get (VoiceModTarget::filterMix));
-            return (1.0 - m) * first + m * second;
-        }
-        case 3: return runDrive2 (runDrive1 (runFilter2 (runFilter1 (signal))));
-        default: return signal;
-    }
+    FilterChannelInput in;
+    in.envelopeLevel = envelopeLevel;
+    in.filter.type = mod.get (typeTarget);
+    in.filter.cutoff = mod.get (typeTarget + 1);
+    in.filter.resonance = mod.get (typeTarget + 2);
+    in.filter.feedback = mod.get (typeTarget + 3);
+    in.driveModulation = mod.get (typeTarget + 4);
+    in.saturationModulation = mod.get (typeTarget + 5);
+    in.envelopeAmountModulation = mod.get (typeTarget + 6);
+    return in;
 }
 
 void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples)
@@ -387,10 +328,9 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
 
         // 8-9. Oscillators and noise
         double signal = mixOscillators();
-        signal += noise.process (clamp01 (noiseMix + mod.get (VoiceModTarget::noiseMix)),
-                                 clamp01 (noiseType + mod.get (VoiceModTarget::noiseType)),
-                                 clamp01 (noiseHighpass + mod.get (VoiceModTarget::noiseHighpass)), sampleRate)
-                  * noiseEnv;
+        signal += noise.process (noiseMix + mod.get (VoiceModTarget::noiseMix),
+                                 noiseType + mod.get (VoiceModTarget::noiseType),
+                                 noiseHighpass + mod.get (VoiceModTarget::noiseHighpass), noiseEnv);
 
         // 10. Filter envelopes
         applyEnvelopeTimeModulation (filter1Envelope, filter1Times, f1Attack);
@@ -398,8 +338,12 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
         const float env1 = filter1Envelope.step();
         const float env2 = filter2Envelope.step();
 
-        // 11-12. Filters and drives by routing
-        signal = applyFiltersAndDrive (signal, env1, env2);
+        // 11-12. Envelope and drive amounts, then filters and drives by routing
+        FilterSectionInput filterInput;
+        filterInput.channel1 = filterChannelInput (f1Type, env1);
+        filterInput.channel2 = filterChannelInput (f2Type, env2);
+        filterInput.mixModulation = mod.get (VoiceModTarget::filterMix);
+        signal = filters.process (signal, filterInput);
 
         // 13. Amplitude envelope with the steal fade
         applyEnvelopeTimeModulation (ampEnvelope, ampTimes, ampAttack);

@@ -5,11 +5,13 @@
 #include "engine/LfoState.h"
 #include "engine/ModEnvelopeSlot.h"
 #include "engine/ModTargets.h"
+#include "engine/NoiseSource.h"
 #include "engine/OscillatorLayers.h"
 #include "engine/ScopeBuffer.h"
 #include "engine/SharedLfoPhases.h"
+#include "engine/VoiceFilterSection.h"
 #include "engine/VoiceModulation.h"
-#include "engine/standins/VoiceStandIns.h"
+#include "engine/WavetableOscillator.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -94,6 +96,7 @@ public:
     float getVolume() const noexcept { return volume; }
     float getVelocity() const noexcept { return velocity; }
     double getBendFactor() const noexcept { return bendFactor; }
+    double getF1Cutoff() const noexcept { return filters.filter1.getCutoff(); }
 
     // True while the note sounds with its key (or pedal) still holding it: a legato hand-over
     // onto this voice keeps a note alive only then.
@@ -135,8 +138,7 @@ private:
     double mixOscillators() const noexcept;
     void advanceOscillatorPhases() noexcept;
     void advanceLfoPhases() noexcept;
-    double applyFiltersAndDrive (double signal, float env1, float env2) noexcept;
-    VoiceFilterFrame makeFilterFrame (int filter, float envAmount, float envLevel, float driveAmount) const noexcept;
+    FilterChannelInput filterChannelInput (int typeTarget, float envelopeLevel) const noexcept;
     void writeScopeValues() noexcept;
 
     // Noise
@@ -146,22 +148,8 @@ private:
     EnvelopeTimes noiseTimes { 0.001f, 0.0f, 0.0f, 0.01f };
     float noiseHighpass = 0.0f;
 
-    // Filters and drive
-    float f1DriveAmount = 0.0f, f2DriveAmount = 0.0f;
-    double rectifyCoefficient = 0.0;
-    std::array<double, 2> rectifyStates {};
-    int f1Saturation = 0;
-    double f1Cutoff = 20000.0, f1Resonance = 0.0;
-    float f1Feedback = 0.0f;
-    int f1Type = 0;
-    VoiceFilter filter1, filter2;
-    double f2Cutoff = 20000.0, f2Resonance = 0.0;
-    float f2Feedback = 0.0f;
-    int f2Type = 0, f2Saturation = 0;
-    int filterRouting = 0;
-    float filterMix = 0.0f;
-    float f1EnvMod = 0.0f, f2EnvMod = 0.0f;
-    float f1Accent = 0.0f;
+    // Filters and drives with their settings, states and routing
+    VoiceFilterSection filters;
 
     // Envelopes and their base times
     AdsrEnvelope filter1Envelope;

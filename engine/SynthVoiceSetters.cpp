@@ -77,26 +77,26 @@ void SynthVoice::setNoiseAttack (float seconds) noexcept
 void SynthVoice::setNoiseDecay (float seconds) noexcept
 {
     noiseDecay = clampParam (seconds, 0.0f, 2.0f);
-    const bool holds = noiseDecay > 1.99f; // full level for as long as the note is held
-    updateEnvelope (noiseEnvelope, noiseTimes, noiseTimes.attack, holds ? 0.0f : std::max (noiseDecay, 0.01f),
-                    holds ? 1.0f : 0.0f, noiseTimes.release);
+    const auto times = NoiseEnvelopeTimes::fromSettings (noiseAttack, noiseDecay);
+    updateEnvelope (noiseEnvelope, noiseTimes, noiseTimes.attack, times.decay, times.sustain, times.release);
 }
 
-void SynthVoice::setF1Cutoff (float hz) noexcept { f1Cutoff = clampParam ((double) hz, 20.0, 20000.0); }
-void SynthVoice::setF2Cutoff (float hz) noexcept { f2Cutoff = clampParam ((double) hz, 20.0, 20000.0); }
-void SynthVoice::setF1Resonance (float v) noexcept { f1Resonance = clampParam ((double) v, 0.0, 1.5); }
-void SynthVoice::setF2Resonance (float v) noexcept { f2Resonance = clampParam ((double) v, 0.0, 1.5); }
-void SynthVoice::setF1EnvMod (float v) noexcept { f1EnvMod = clampParam (v, 0.0f, 1.0f); }
-void SynthVoice::setF2EnvMod (float v) noexcept { f2EnvMod = clampParam (v, 0.0f, 1.0f); }
-void SynthVoice::setF1Accent (float v) noexcept { f1Accent = clampParam (v, 0.0f, 1.0f); }
-void SynthVoice::setF1Type (int type) noexcept { f1Type = std::clamp (type, 0, 11); }
-void SynthVoice::setF2Type (int type) noexcept { f2Type = std::clamp (type, 0, 11); }
-void SynthVoice::setF1Feedback (float v) noexcept { f1Feedback = clampParam (v, 0.0f, 1.0f); }
-void SynthVoice::setF2Feedback (float v) noexcept { f2Feedback = clampParam (v, 0.0f, 1.0f); }
-void SynthVoice::setF1Saturation (int type) noexcept { f1Saturation = std::clamp (type, 0, 5); }
-void SynthVoice::setF2Saturation (int type) noexcept { f2Saturation = std::clamp (type, 0, 5); }
-void SynthVoice::setDrive (float v) noexcept { f1DriveAmount = clampParam (v, 0.0f, 1.0f); }
-void SynthVoice::setF2Drive (float v) noexcept { f2DriveAmount = clampParam (v, 0.0f, 1.0f); }
+// The filter section's setters clamp each value into its working range.
+void SynthVoice::setF1Cutoff (float hz) noexcept { filters.filter1.setCutoff (hz); }
+void SynthVoice::setF2Cutoff (float hz) noexcept { filters.filter2.setCutoff (hz); }
+void SynthVoice::setF1Resonance (float v) noexcept { filters.filter1.setResonance (v); }
+void SynthVoice::setF2Resonance (float v) noexcept { filters.filter2.setResonance (v); }
+void SynthVoice::setF1EnvMod (float v) noexcept { filters.setEnvelopeAmount1 (v); }
+void SynthVoice::setF2EnvMod (float v) noexcept { filters.setEnvelopeAmount2 (v); }
+void SynthVoice::setF1Accent (float v) noexcept { filters.filter1.setAccent (v); }
+void SynthVoice::setF1Type (int type) noexcept { filters.filter1.setType (type); }
+void SynthVoice::setF2Type (int type) noexcept { filters.filter2.setType (type); }
+void SynthVoice::setF1Feedback (float v) noexcept { filters.filter1.setFeedback (v); }
+void SynthVoice::setF2Feedback (float v) noexcept { filters.filter2.setFeedback (v); }
+void SynthVoice::setF1Saturation (int type) noexcept { filters.setSaturation1 (type); }
+void SynthVoice::setF2Saturation (int type) noexcept { filters.setSaturation2 (type); }
+void SynthVoice::setDrive (float v) noexcept { filters.setDrive1 (v); }
+void SynthVoice::setF2Drive (float v) noexcept { filters.setDrive2 (v); }
 
 void SynthVoice::setF1Envelope (float a, float d, float s, float r) noexcept
 {
@@ -117,8 +117,8 @@ void SynthVoice::setAmpEnvelope (float a, float d, float s, float r) noexcept
                     clampParam (s, 0.0f, 1.0f), clampParam (r, 0.01f, 10.0f));
 }
 
-void SynthVoice::setFilterRouting (int routing) noexcept { filterRouting = std::clamp (routing, 0, 4); }
-void SynthVoice::setFilterMix (float v) noexcept { filterMix = clampParam (v, 0.0f, 1.0f); }
+void SynthVoice::setFilterRouting (int routing) noexcept { filters.setRouting (routing); }
+void SynthVoice::setFilterMix (float v) noexcept { filters.setMix (v); }
 void SynthVoice::setVolume (float v) noexcept { volume = clampParam (v, 0.0f, 1.0f); }
 void SynthVoice::setDrift (float v) noexcept { drift = clampParam (v, 0.0f, 1.0f); }
 void SynthVoice::setPhaseRandom (float v) noexcept { phaseRandom = clampParam (v, 0.0f, 1.0f); }

@@ -47,6 +47,7 @@ public:
                     const VoiceFilterModulation& modulation) noexcept;
 
     double getSampleRate() const noexcept { return sampleRate; }
+    double getCutoff() const noexcept { return cutoff; }
     int getCombLength() const noexcept { return static_cast<int> (comb.size()); }
 
 private:

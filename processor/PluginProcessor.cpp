@@ -1,4 +1,6 @@
 #include "processor/PluginProcessor.h"
+#include "engine/SynthVoice.h"
+#include "processor/SynthSound.h"
 
 #include <cmath>
 
@@ -45,6 +47,29 @@ SynthAudioProcessor::SynthAudioProcessor()
 
         lfoSpeedParams[(size_t) lfo] = apvts.getRawParameterValue (prefix + "Speed");
     }
+
+    f1CutoffParameter = apvts.getParameter ("f1Cutoff");
+    f1ResonanceParameter = apvts.getParameter ("f1Resonance");
+    f1AttackParameter = apvts.getParameter ("f1Attack");
+    f1DecayParameter = apvts.getParameter ("f1Decay");
+    for (int osc = 0; osc < 3; ++osc)
+        oscWaveParameters[(size_t) osc] = apvts.getParameter ("osc" + juce::String (osc + 1) + "Wave");
+
+    for (int i = 0; i < numVoices; ++i)
+    {
+        auto* voice = new SynthVoice();
+        voice->scopeBuffer = &scopeBuffer;
+        voice->sharedLfoPhases = &sharedLfoPhases;
+        synth.addVoice (voice);
+    }
+    synth.addSound (new SynthSound());
+
+    // A host that processes before preparing must still find a usable rate and room for MIDI.
+    synth.setCurrentPlaybackSampleRate (fallbackSampleRate);
+    pendingMidi.ensureSize (pendingMidiBytes);
+    blockMidi.ensureSize (blockMidiReservedBytes);
+
+    // The preset manager is created here, last, once it exists.
 }
 
 SynthAudioProcessor::~SynthAudioProcessor() = default;
@@ -57,19 +82,40 @@ int SynthAudioProcessor::delayLineCapacity (double sampleRate) noexcept
 
 void SynthAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
+    if (! (sampleRate > 0.0) || ! std::isfinite (sampleRate))
+        sampleRate = fallbackSampleRate;
+    const auto maxBlock = juce::jmax (1, maximumBlockSize);
+
     pendingMidi.ensureSize (pendingMidiBytes);
     pendingMidi.clear();
+    pendingMidiEvents = 0;
+    pendingMidiLostEvents = false;
+    blockMidi.ensureSize (blockMidiReservedBytes);
+    blockMidi.clear();
 
+    synth.setCurrentPlaybackSampleRate (sampleRate);
+    scopeBuffer.sampleRate.store (sampleRate);
+
+    for (int lfo = 0; lfo < SharedLfoPhases::numLfos; ++lfo)
+    {
+        sharedLfoPhases.phase[lfo] = 0.0;
+        sharedLfoPhases.increment[lfo] = 0.0;
+    }
     for (auto& phase : displayLfoPhases)
         phase.store (0.0);
 
     // Sized here, never on the audio thread: at high sample rates the longest delay needs more
     // than the construction-time capacity.
     delayLine.setMaximumDelayInSamples (delayLineCapacity (sampleRate));
-    delayLine.prepare ({ sampleRate, (juce::uint32) juce::jmax (1, maximumBlockSize), 2 });
+    delayLine.prepare ({ sampleRate, (juce::uint32) maxBlock, 2 });
     delayLine.reset();
 
-    arpeggiator.prepare (sampleRate, maximumBlockSize); // also forgets every held note
+    masterFx.prepare (sampleRate, maxBlock);
+    outputEq.prepare (sampleRate, maxBlock, 2);
+    outputLimiter.prepare (sampleRate);
+
+    synth.allNotesOff (0, false);
+    arpeggiator.prepare (sampleRate, maxBlock); // also forgets every held note
 
     // A preset fade-out under way must not be cut short by a re-prepare: the processor stays
     // silent (and so ready), and the preset manager's fade-in brings the sound back.
@@ -86,21 +132,6 @@ void SynthAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize
 void SynthAudioProcessor::releaseResources()
 {
     prepared.store (false);
-}
-
-void SynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    buffer.clear();
-    midi.clear();
-}
-
-// The framework's default passes MIDI by unprocessed, so note-offs sent while bypassed never
-// reach the voices; instead the output is silent and all notes are cleared once bypass ends.
-void SynthAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    buffer.clear();
-    midi.clear();
-    resetRequested.store (true);
 }
 
 void SynthAudioProcessor::reset()
@@ -137,7 +168,16 @@ void SynthAudioProcessor::resetForPresetChange()
 {
     keyboardState.reset();
     arpeggiator.reset();
+    synth.allNotesOff (0, false);
+    resetEffects();
+}
+
+void SynthAudioProcessor::resetEffects() noexcept
+{
     delayLine.reset();
+    masterFx.reset();
+    outputEq.reset();
+    outputLimiter.resetGain();
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -5,8 +5,15 @@
 #include <array>
 #include <atomic>
 
+#include "engine/MasterFxChain.h"
+#include "engine/OutputEq.h"
+#include "engine/ScopeBuffer.h"
+#include "engine/SharedLfoPhases.h"
 #include "processor/Arpeggiator.h"
+#include "processor/DisplayFifo.h"
+#include "processor/OutputLimiter.h"
 #include "processor/ParameterLayout.h"
+#include "processor/PerformanceSynth.h"
 
 // The audio processor the host drives. It owns the parameter tree and everything that makes
 // sound or keeps state, and offers the request flags through which the message thread asks the
@@ -71,6 +78,32 @@ public:
     static int delayLineCapacity (double sampleRate) noexcept;
 
     static constexpr double presetFadeSeconds = 0.01;
+    static constexpr int numVoices = 16;
+    // Used until (and if) the host gives a usable sample rate.
+    static constexpr double fallbackSampleRate = 44100.0;
+
+    // Events a blocked block may queue for the next one, and the longest event it queues.
+    static constexpr int maxPendingMidiEvents = 256;
+    static constexpr int maxPendingMidiEventBytes = 3;
+
+    // Bytes of MIDI one block takes in (queued plus host events), reserved up front so the
+    // audio thread never grows the buffer; events beyond it are dropped with a full reset.
+    static constexpr int blockMidiCapacityBytes = 16384;
+    // What is reserved: the capacity plus room for the keyboard state's injected events.
+    static constexpr int blockMidiReservedBytes = 2 * blockMidiCapacityBytes;
+
+    // Host tempos are held to this range before anything divides by them.
+    static constexpr double minimumTempo = 20.0;
+    static constexpr double maximumTempo = 999.0;
+
+    // Audio thread, once per block (public for the tests). Copies every parameter's raw value into
+    // the snapshot and pushes the snapshot into every voice.
+    void updateVoiceParameters() noexcept;
+    // Turns the fixed controller numbers of the block's events into parameter changes, so a
+    // controller moved in a block already sounds in that block. The buffer is only read.
+    void applyMidiCcMap (const juce::MidiBuffer& midi);
+    // Master effects, equaliser, output volume and limiter over the rendered voices.
+    void processEffectsAndOutput (juce::AudioBuffer<float>& buffer);
 
     //==============================================================================
     juce::AudioProcessorValueTreeState apvts;
@@ -85,7 +118,19 @@ public:
     std::array<std::atomic<float>*, numParameterIndices> rawParameterValues {};
     std::array<float, numParameterIndices> parameterSnapshot {};
 
+    // Every voice holds the addresses of these two, so they are declared before the synthesiser
+    // and outlive its voices (a voice gives up its display ownership when destroyed).
+    SharedLfoPhases sharedLfoPhases;
+    ScopeBuffer scopeBuffer;
+
+    PerformanceSynth synth;
+    // The preset manager belongs here, after the synthesiser, so that it (and its timer) is
+    // destroyed before the voices.
+
+    MasterFxChain masterFx;
     juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> delayLine { 192000 };
+    OutputEq outputEq;
+    OutputLimiter outputLimiter;
 
     double currentTempo = 120.0;
     std::atomic<double> standaloneTempo { 120.0 };
@@ -108,6 +153,35 @@ public:
     // LFO phases in cycles at the end of the last block, read by the display.
     std::array<std::atomic<double>, 4> displayLfoPhases {};
 
+    DisplayFifo displayFifo;
+
 private:
+    void processBlockBusy (juce::AudioBuffer<float>&, juce::MidiBuffer&) noexcept;
+    void mergeBlockMidi (juce::MidiBuffer& hostMidi, int numSamples) noexcept;
+    void takeFadeRequests() noexcept;
+    void updateArpeggiatorSettings() noexcept;
+    void serveResetRequests() noexcept;
+    void resetEffects() noexcept;
+    void updateTempo() noexcept;
+    void updateLfoIncrements() noexcept;
+    void advanceLfoClock (int numSamples) noexcept;
+    void applyPresetFade (juce::AudioBuffer<float>&) noexcept;
+    FxModValues gatherFxModulation() const noexcept;
+    double blockSampleRate() const noexcept;
+
+    // The MIDI a processed block works from: queued events first, then the host's.
+    juce::MidiBuffer blockMidi;
+    int pendingMidiEvents = 0;
+    // Events were dropped since the queue was last merged: a queued note-on may have lost its
+    // note-off, so the merge keeps only the queue's other events.
+    bool pendingMidiLostEvents = false;
+
+    // The parameters the controller map writes, looked up once.
+    juce::RangedAudioParameter* f1CutoffParameter = nullptr;
+    juce::RangedAudioParameter* f1ResonanceParameter = nullptr;
+    juce::RangedAudioParameter* f1AttackParameter = nullptr;
+    juce::RangedAudioParameter* f1DecayParameter = nullptr;
+    std::array<juce::RangedAudioParameter*, 3> oscWaveParameters {};
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthAudioProcessor)
 };

@@ -10,8 +10,8 @@
 #include <vector>
 
 // A PerformanceSynth with real voices, rendered block by block with MIDI at the block start.
-// The default sound is oscillator 1 alone as a square wave (|sample| = 1), volume 1, so the
-// magnitude of each output sample is the amplitude envelope times the velocity.
+// The default sound is oscillator 1 alone as a square wave (|sample| = 1), volume 1, filters off,
+// so the magnitude of each output sample is the amplitude envelope times the velocity.
 struct SynthRig
 {
     explicit SynthRig (double rate = 48000.0, int numVoices = 16) : sampleRate (rate)
@@ -24,6 +24,7 @@ struct SynthRig
             v.setOsc1 (1.0f, 0, 0.0f, 0.0f, 1.0f);
             v.setVolume (1.0f);
             v.setAmpEnvelope (0.0f, 0.0f, 1.0f, 0.01f);
+            v.setFilterRouting ((int) FilterRouting::off);
         });
         synth.applyVoiceSettings (numVoices, false, 0.0);
     }

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <cstddef>
+
+// Preset documents: one JSON object {"presets": [record, ...]}. A record is an object with
+// "id" (8 lower-case hex digits), "name", "description", "version" (2) and "parameters"
+// (parameter id to plain value). The factory bank is embedded; the user's presets live in one
+// file that is always rewritten whole.
+
+namespace PresetDocument
+{
+constexpr int recordVersion = 2;
+constexpr const char* userPresetDescription = "User preset";
+constexpr const char* fallbackName = "Preset";
+} // namespace PresetDocument
+
+// ---- Reading -------------------------------------------------------------------------------
+
+// The records of a document given as UTF-8 bytes. False, with records untouched, unless the
+// bytes parse to an object holding a "presets" array (size, nesting and encoding are limited,
+// see parseUntrustedJson). On success the records are appended in document order, cleaned:
+// numbers that are not finite floats are gone, and in an object record "parameters" keeps only
+// numeric and boolean entries ("parameters" of another type is removed). Records that are not
+// objects keep their place.
+bool readPresetDocument (const void* data, std::size_t numBytes, juce::Array<juce::var>& records);
+
+// A preset file's records. A file that does not exist is an empty document: true, with records
+// untouched. A file that exists but cannot be read as a document gives false.
+bool readPresetFile (const juce::File& file, juce::Array<juce::var>& records);
+
+// The factory bank's records, from the embedded resource; empty if it cannot be read.
+juce::Array<juce::var> readFactoryPresets();
+
+// A record's "name" when it is text, else "Preset"; its "id" when it is text, else empty.
+juce::String presetRecordName (const juce::var& record);
+juce::String presetRecordId (const juce::var& record);
+
+// A record's "parameters" object, or nullptr when it has none.
+juce::DynamicObject* presetRecordParameters (const juce::var& record);
+
+// ---- Writing -------------------------------------------------------------------------------
+
+// A new record {"version": 2, "parameters": {...}} holding, for every ranged parameter of the
+// list in list order, its id and its current plain value.
+juce::var createPresetRecord (const juce::Array<juce::AudioProcessorParameter*>& parameters);
+
+// Appends "id", "name" and "description" ("User preset"), in that order, to a record made by
+// createPresetRecord (an existing key keeps its place and takes the new value).
+void setUserPresetIdentity (juce::var& record, const juce::String& id, const juce::String& name);
+
+// A new preset id: a random 32-bit number as 8 lower-case hex digits.
+juce::String makePresetId (juce::Random& random);
+
+// The document text {"presets": records}: the framework's multi-line JSON layout with CRLF
+// line ends.
+juce::String presetDocumentText (const juce::Array<juce::var>& records);
+
+// Writes the document whole as UTF-8 without byte-order mark, with CRLF line ends, creating
+// the parent folders first. Goes through a temporary file, so a failed write leaves the old
+// file as it was. False on any failure.
+bool writePresetFile (const juce::File& file, const juce::Array<juce::var>& records);
+
+// ---- The user file -------------------------------------------------------------------------
+
+// <applicationDataFolder>/Fennmoor/Tarnwick/synth_presets_user.json
+juce::File userPresetFileIn (const juce::File& applicationDataFolder);
+
+// The user file in the user's application-data folder (~/.config on Linux).
+juce::File defaultUserPresetFile();

@@ -1,0 +1,106 @@
+#include "processor/UntrustedJson.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace
+{
+bool fitsFiniteFloat (const juce::var& value)
+{
+    if (! value.isDouble())
+        return true;
+
+    const auto number = static_cast<double> (value);
+    return std::isfinite (number) && std::abs (number) <= (double) FLT_MAX;
+}
+
+// Recursion is bounded by the nesting limit checked before parsing.
+void dropNonFiniteNumbers (juce::var& value)
+{
+    if (auto* array = value.getArray())
+    {
+        for (auto& element : *array)
+        {
+            if (! fitsFiniteFloat (element))
+                element = juce::var();
+            else
+                dropNonFiniteNumbers (element);
+        }
+    }
+    else if (auto* object = value.getDynamicObject())
+    {
+        auto& properties = object->getProperties();
+
+        for (int i = properties.size(); --i >= 0;)
+        {
+            if (! fitsFiniteFloat (properties.getValueAt (i)))
+                properties.remove (properties.getName (i));
+            else if (auto* element = properties.getVarPointerAt (i))
+                dropNonFiniteNumbers (*element);
+        }
+    }
+}
+} // namespace
+
+int jsonNestingDepth (const char* data, std::size_t numBytes)
+{
+    int depth = 0, deepest = 0;
+    char quote = 0;
+
+    for (std::size_t i = 0; i < numBytes; ++i)
+    {
+        const char c = data[i];
+
+        if (quote != 0)
+        {
+            if (c == '\\')
+                ++i; // the escaped character never ends the string
+            else if (c == quote)
+                quote = 0;
+        }
+        else if (c == '"' || c == '\'')
+        {
+            quote = c;
+        }
+        else if (c == '[' || c == '{')
+        {
+            deepest = juce::jmax (deepest, ++depth);
+        }
+        else if ((c == ']' || c == '}') && depth > 0)
+        {
+            --depth;
+        }
+    }
+
+    return deepest;
+}
+
+juce::var parseUntrustedJson (const void* data, std::size_t numBytes, UntrustedJsonLimits limits)
+{
+    if (data == nullptr || numBytes == 0 || numBytes > limits.maxBytes
+        || numBytes > (std::size_t) std::numeric_limits<int>::max())
+        return {};
+
+    auto* bytes = static_cast<const char*> (data);
+
+    if (numBytes >= 3 && std::memcmp (bytes, "\xef\xbb\xbf", 3) == 0)
+    {
+        bytes += 3;
+        numBytes -= 3;
+    }
+
+    if (std::memchr (bytes, 0, numBytes) != nullptr
+        || ! juce::CharPointer_UTF8::isValidString (bytes, (int) numBytes)
+        || jsonNestingDepth (bytes, numBytes) > limits.maxNesting)
+        return {};
+
+    juce::var result;
+
+    if (juce::JSON::parse (juce::String::fromUTF8 (bytes, (int) numBytes), result).failed())
+        return {};
+
+    dropNonFiniteNumbers (result);
+    return result;
+}
