@@ -32,7 +32,7 @@ float ModTargets::scale (int target) noexcept
 
 void ModTargets::add (int target, float value, float depth) noexcept
 {
-    if (! ModTargetRange::isVoiceTarget (target) || ! (std::abs (depth) > depthThreshold))
+    if (! isModulating (target, depth))
         return;
 
     sums[(size_t) target] += value * depth * scales[(size_t) target];

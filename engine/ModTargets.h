@@ -19,6 +19,12 @@ public:
 
     void clear() noexcept { sums.fill (0.0f); }
 
+    // Whether a source at this target and depth adds anything to the accumulators.
+    static bool isModulating (int target, float depth) noexcept
+    {
+        return ModTargetRange::isVoiceTarget (target) && std::abs (depth) > depthThreshold;
+    }
+
     // value -1..1, depth -1..1. Targets 0 and 53..85 are ignored here.
     void addLfo (int target, float value, float depth) noexcept { add (target, value, depth); }
     // value 0..1, depth -1..1.

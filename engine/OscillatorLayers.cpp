@@ -148,28 +148,34 @@ void OscillatorLayers::advanceFatCopies (int k, double drift, double increment, 
             cache.copyFactors[c] = std::exp2 (fatDetunePattern[c] * (double) fat * 40.0 / 1200.0);
     }
 
-    alignas (32) std::array<double, numFatCopies> factors = cache.copyFactors;
+    const double* factors = cache.copyFactors.data();
+    alignas (32) std::array<double, numFatCopies> jittered;
     if (jitter > 0.01)
     {
         // Fresh pitch jitter per copy and sample, drawn copy by copy: the spread factor times a
         // factor of at most +-10 cents.
+        jittered = cache.copyFactors;
         for (std::size_t c = 1; c < (std::size_t) numFatCopies; ++c)
-            factors[c] *= smallExp2 ((2.0 * fatRandom.nextFloat() - 1.0) * jitter * 10.0 / 1200.0);
+            jittered[c] *= smallExp2 ((2.0 * fatRandom.nextFloat() - 1.0) * jitter * 10.0 / 1200.0);
+        factors = jittered.data();
     }
 
-    // One branch-free pass over all copies; only a copy that ran more than a cycle ahead (an
-    // increment above 2 pi) needs the floor-based wrap.
+    // Branch-free passes over all copies, so they run as vector code; only a copy that ran more
+    // than a cycle ahead (an increment above 2 pi) needs the floor-based wrap.
     auto& phases = fatPhases[i];
     alignas (32) std::array<double, numFatCopies> advanced;
-    bool outOfRange = false;
+    for (std::size_t c = 0; c < (std::size_t) numFatCopies; ++c)
+        advanced[c] = phases[c] + factors[c] * drift * increment * tune;
+
+    int outOfRange = 0;
     for (std::size_t c = 0; c < (std::size_t) numFatCopies; ++c)
     {
-        advanced[c] = phases[c] + factors[c] * drift * increment * tune;
         const double wrapped = advanced[c] >= twoPi ? advanced[c] - twoPi : advanced[c];
-        outOfRange |= ! (wrapped >= 0.0 && wrapped < twoPi);
+        outOfRange |= (wrapped >= 0.0 && wrapped < twoPi) ? 0 : 1;
         phases[c] = wrapped;
     }
-    if (outOfRange)
+
+    if (outOfRange != 0)
         for (std::size_t c = 0; c < (std::size_t) numFatCopies; ++c)
             phases[c] = wrapPhase (advanced[c]);
 }

@@ -282,7 +282,8 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
     const int numChannels = output.getNumChannels();
     float* const* channels = output.getArrayOfWritePointers();
 
-    for (int s = startSample; s < startSample + numSamples; ++s)
+    const int endSample = startSample + numSamples;
+    for (int s = startSample; s < endSample; ++s)
     {
         // 1. Glide
         if (glideStepsLeft > 0)
@@ -296,7 +297,7 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
         }
 
         // 2-3. Shared LFO phases, then modulation
-        evaluateModulation (s);
+        evaluateModulation (s, s == endSample - 1);
 
         // 4. Analog values
         const float driftNow = clamp01 (drift + mod.get (VoiceModTarget::drift));

@@ -132,7 +132,7 @@ private:
     void setOscillator (int index, float position, int coarse, float fine, float fat, float mix) noexcept;
     void updateLfoRate (LfoState&) noexcept;
 
-    void evaluateModulation (int samplePosition) noexcept;
+    void evaluateModulation (int samplePosition, bool lastSampleOfBlock) noexcept;
     void advanceAnalogPhases (float phaseAmountTarget) noexcept;
     void advanceDrift (float driftNow) noexcept;
     double mixOscillators() const noexcept;

@@ -1,9 +1,9 @@
 #include "engine/SynthVoice.h"
 
-void SynthVoice::evaluateModulation (int samplePosition) noexcept
+void SynthVoice::evaluateModulation (int samplePosition, bool lastSampleOfBlock) noexcept
 {
     applySharedLfoPhases (lfos, sharedLfoPhases, samplePosition);
-    accumulateModulation (lfos, modEnvelopes, mod);
+    accumulateModulation (lfos, modEnvelopes, mod, lastSampleOfBlock);
 }
 
 void SynthVoice::advanceLfoPhases() noexcept

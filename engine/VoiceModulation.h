@@ -31,17 +31,29 @@ void restartLfos (VoiceLfos& lfos) noexcept;
 // clock. No depth threshold. The processor takes it from the first voice only.
 FxModValues sharedLfoFxModulation (const VoiceLfos& lfos, const SharedLfoPhases* shared) noexcept;
 
+// Whether an LFO adds anything inside the voice. One that does not is only read for the display
+// and the effect report, which take the last sample of a block.
+inline bool modulatesVoice (const LfoState& lfo) noexcept
+{
+    return ModTargets::isModulating (lfo.target, lfo.depth);
+}
+
 // Each sample, before anything reads modulation: clears the accumulators, evaluates LFOs 1..4 (gain applied) and
-// steps modulation envelopes 1..4, adding each with a non-negligible depth.
+// steps modulation envelopes 1..4, adding each with a non-negligible depth. An LFO that modulates nothing
+// in the voice is evaluated only when evaluateAllLfos is set (the last sample of a block): its value is a
+// function of its phase alone, so skipping the samples in between changes nothing that is read.
 template <typename ModEnvelopeSlots>
-void accumulateModulation (VoiceLfos& lfos, ModEnvelopeSlots& envelopes, ModTargets& targets) noexcept
+void accumulateModulation (VoiceLfos& lfos, ModEnvelopeSlots& envelopes, ModTargets& targets,
+                           bool evaluateAllLfos = true) noexcept
 {
     targets.clear();
 
     for (auto& lfo : lfos)
     {
-        const float v = lfo.evaluate();
-        targets.addLfo (lfo.target, v, lfo.depth);
+        if (modulatesVoice (lfo))
+            targets.addLfo (lfo.target, lfo.evaluate(), lfo.depth);
+        else if (evaluateAllLfos)
+            lfo.evaluate();
     }
 
     for (auto& slot : envelopes)

@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 #include "engine/SynthVoice.h"
+#include "processor/PresetManager.h"
 #include "processor/SynthSound.h"
 
 #include <cmath>
@@ -69,7 +70,10 @@ SynthAudioProcessor::SynthAudioProcessor()
     pendingMidi.ensureSize (pendingMidiBytes);
     blockMidi.ensureSize (blockMidiReservedBytes);
 
-    // The preset manager is created here, last, once it exists.
+    // Not prepared yet, so the processor is ready and the default preset applies at once; the
+    // fade-in it requests is served by the first block.
+    presetManager = std::make_unique<PresetManager> (*this);
+    presetManager->selectPreset (presetManager->presetIds.indexOf (PresetManager::defaultPresetId));
 }
 
 SynthAudioProcessor::~SynthAudioProcessor() = default;

@@ -4,6 +4,7 @@
 #include <juce_dsp/juce_dsp.h>
 #include <array>
 #include <atomic>
+#include <memory>
 
 #include "engine/MasterFxChain.h"
 #include "engine/OutputEq.h"
@@ -14,6 +15,8 @@
 #include "processor/OutputLimiter.h"
 #include "processor/ParameterLayout.h"
 #include "processor/PerformanceSynth.h"
+
+class PresetManager;
 
 // The audio processor the host drives. It owns the parameter tree and everything that makes
 // sound or keeps state, and offers the request flags through which the message thread asks the
@@ -124,8 +127,6 @@ public:
     ScopeBuffer scopeBuffer;
 
     PerformanceSynth synth;
-    // The preset manager belongs here, after the synthesiser, so that it (and its timer) is
-    // destroyed before the voices.
 
     MasterFxChain masterFx;
     juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> delayLine { 192000 };
@@ -154,6 +155,10 @@ public:
     std::array<std::atomic<double>, 4> displayLfoPhases {};
 
     DisplayFifo displayFifo;
+
+    // Declared last: created last by the constructor, destroyed (with its timer) first, before
+    // the voices it may still be resetting.
+    std::unique_ptr<PresetManager> presetManager;
 
 private:
     void processBlockBusy (juce::AudioBuffer<float>&, juce::MidiBuffer&) noexcept;

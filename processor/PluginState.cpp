@@ -1,9 +1,10 @@
 #include "processor/PluginProcessor.h"
-
-#include <cmath>
+#include "processor/PresetManager.h"
+#include "processor/StateChunk.h"
 
 // The state chunk is the parameter tree as XML with the processor's own settings as attributes
-// on its root, wrapped by the framework's XML-to-binary format.
+// on its root, wrapped by the framework's XML-to-binary format. It comes back from project
+// files the plug-in does not control, so it is read as untrusted input.
 
 namespace
 {
@@ -17,10 +18,21 @@ const juce::Identifier standaloneTempoAttribute { "standaloneTempo" };
 const juce::Identifier presetIdAttribute { "presetId" };
 const juce::Identifier versionAttribute { "version" };
 const juce::Identifier importedTablesAttribute { "importedTables" };
+
+// An attribute's number held to a range; a missing or unreadable one gives the fallback.
+double numberAttribute (const juce::XmlElement& xml, const juce::Identifier& name,
+                        double fallback, double minimum, double maximum)
+{
+    const auto value = parseFiniteNumber (xml.getStringAttribute (name));
+    return value ? juce::jlimit (minimum, maximum, *value) : fallback;
 }
+} // namespace
 
 void SynthAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
+    // The tree and the preset id are taken together, so a preset applied meanwhile cannot
+    // leave the chunk naming one preset with the parameters of another.
+    const juce::ScopedLock lock (presetManager->getStateLock());
     auto xml = apvts.copyState().createXml();
 
     if (xml == nullptr)
@@ -28,35 +40,37 @@ void SynthAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
 
     xml->setAttribute (voiceLimitAttribute, voiceLimit.load());
     xml->setAttribute (standaloneTempoAttribute, standaloneTempo.load());
-    xml->setAttribute (presetIdAttribute, juce::String());
+    xml->setAttribute (presetIdAttribute, presetManager->getPresetIdForState());
     xml->setAttribute (versionAttribute, stateVersion);
     copyXmlToBinary (*xml, destination);
 }
 
 void SynthAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    auto xml = getXmlFromBinary (data, sizeInBytes);
+    auto xml = readStateChunkXml (data, sizeInBytes);
 
     if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()))
         return;
 
-    voiceLimit.store (juce::jlimit (minVoiceLimit, maxVoiceLimit,
-                                    xml->getIntAttribute (voiceLimitAttribute, maxVoiceLimit)));
-    const auto tempo = xml->getDoubleAttribute (standaloneTempoAttribute, defaultTempo);
-    standaloneTempo.store (std::isfinite (tempo) ? juce::jlimit (minTempo, maxTempo, tempo) : defaultTempo);
+    voiceLimit.store ((int) numberAttribute (*xml, voiceLimitAttribute, maxVoiceLimit, minVoiceLimit, maxVoiceLimit));
+    standaloneTempo.store (numberAttribute (*xml, standaloneTempoAttribute, defaultTempo, minTempo, maxTempo));
 
     xml->removeAttribute (importedTablesAttribute);
+    const auto presetId = xml->getStringAttribute (presetIdAttribute);
     for (const auto& attribute : { presetIdAttribute, voiceLimitAttribute,
                                    standaloneTempoAttribute, versionAttribute })
         xml->removeAttribute (attribute);
 
-    // Entries for ids the layout lacks (older or foreign chunks) are dropped, never created.
     auto tree = juce::ValueTree::fromXml (*xml);
-    for (int i = tree.getNumChildren(); --i >= 0;)
-        if (apvts.getParameter (tree.getChild (i).getProperty ("id").toString()) == nullptr)
-            tree.removeChild (i, nullptr);
+    cleanRestoredParameterTree (tree, apvts);
 
-    apvts.replaceState (tree);
+    {
+        // A preset waiting to be applied must not land on top of the restored parameters.
+        const juce::ScopedLock lock (presetManager->getStateLock());
+        apvts.replaceState (tree);
+        presetManager->setCurrentPresetId (presetId);
+    }
+
     arpeggiator.restartRequested.store (true);
     effectsResetRequested.store (true);
 }

@@ -86,9 +86,16 @@ bool readPresetFile (const juce::File& file, juce::Array<juce::var>& records)
 
 juce::Array<juce::var> readFactoryPresets()
 {
-    juce::Array<juce::var> records;
-    readPresetDocument (BinaryData::synth_presets_system_json,
-                        (std::size_t) BinaryData::synth_presets_system_jsonSize, records);
+    // Parsed once per process: every instance shares the same read-only records, so a session
+    // with many instances does not parse the bank again for each.
+    static const juce::Array<juce::var> records = []
+    {
+        juce::Array<juce::var> parsed;
+        readPresetDocument (BinaryData::synth_presets_system_json,
+                            (std::size_t) BinaryData::synth_presets_system_jsonSize, parsed);
+        return parsed;
+    }();
+
     return records;
 }
 
@@ -146,28 +153,26 @@ juce::String presetDocumentText (const juce::Array<juce::var>& records)
     return withCrlfLineEnds (juce::JSON::toString (juce::var (document.get()), false, 15));
 }
 
-bool writePresetFile (const juce::File& file, const juce::Array<juce::var>& records)
+bool writePresetFile (const juce::File& file,
+                      const juce::Array<juce::var>& records,
+                      const FileBytesWriter& writer)
 {
-    if (file.isDirectory() || file.getParentDirectory().createDirectory().failed())
-        return false;
-
     const auto text = presetDocumentText (records);
-    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+    const juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
 
+    const auto parsesBack = [expected = records.size()] (const juce::MemoryBlock& written)
     {
-        juce::FileOutputStream out (temporary.getFile());
+        juce::Array<juce::var> readBack;
+        return readPresetDocument (written.getData(), written.getSize(), readBack)
+            && readBack.size() == expected;
+    };
 
-        if (! out.openedOk()
-            || ! out.write (text.toRawUTF8(), text.getNumBytesAsUTF8()))
-            return false;
+    return replaceFileSafely (file, bytes, presetBackupFile (file), writer, parsesBack);
+}
 
-        out.flush();
-
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    return temporary.overwriteTargetFileWithTemporary();
+juce::File presetBackupFile (const juce::File& file)
+{
+    return file.getSiblingFile (file.getFileName() + ".bak");
 }
 
 juce::File userPresetFileIn (const juce::File& applicationDataFolder)

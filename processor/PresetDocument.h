@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <cstddef>
 
+#include "processor/SafeFileReplace.h"
+
 // Preset documents: one JSON object {"presets": [record, ...]}. A record is an object with
 // "id" (8 lower-case hex digits), "name", "description", "version" (2) and "parameters"
 // (parameter id to plain value). The factory bank is embedded; the user's presets live in one
@@ -29,7 +31,8 @@ bool readPresetDocument (const void* data, std::size_t numBytes, juce::Array<juc
 // untouched. A file that exists but cannot be read as a document gives false.
 bool readPresetFile (const juce::File& file, juce::Array<juce::var>& records);
 
-// The factory bank's records, from the embedded resource; empty if it cannot be read.
+// The factory bank's records, from the embedded resource; empty if it cannot be read. The
+// records are parsed once and shared: callers read them and never change them.
 juce::Array<juce::var> readFactoryPresets();
 
 // A record's "name" when it is text, else "Preset"; its "id" when it is text, else empty.
@@ -57,9 +60,16 @@ juce::String makePresetId (juce::Random& random);
 juce::String presetDocumentText (const juce::Array<juce::var>& records);
 
 // Writes the document whole as UTF-8 without byte-order mark, with CRLF line ends, creating
-// the parent folders first. Goes through a temporary file, so a failed write leaves the old
-// file as it was. False on any failure.
-bool writePresetFile (const juce::File& file, const juce::Array<juce::var>& records);
+// the parent folders first. The text goes into a temporary file that must read back as the same
+// bytes and parse back to the same number of records before it replaces the file; the previous
+// file is kept as presetBackupFile (file). False on any failure, and a failure leaves the old
+// file as it was. The writer is replaceable so that tests can make the disk fail.
+bool writePresetFile (const juce::File& file,
+                      const juce::Array<juce::var>& records,
+                      const FileBytesWriter& writer = writeFileBytes);
+
+// Where writePresetFile keeps the previous version of a file: the same name with ".bak" added.
+juce::File presetBackupFile (const juce::File& file);
 
 // ---- The user file -------------------------------------------------------------------------
 

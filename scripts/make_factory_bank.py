@@ -7,9 +7,11 @@ are written with the parameter ids of the plug-in and plain values (Hertz, secon
 choice texts exactly as the plug-in shows them, True/False for switches). Everything a recipe
 does not mention keeps the layout default, so every record ends up holding all 161 parameters.
 
-Levels are matched automatically: unless a recipe sets "volume" itself, the generator estimates
+Levels are matched in two steps: unless a recipe sets "volume" itself, the generator estimates
 how loud the preset plays (oscillator spectra through the filter, envelope, drive, typical
-number of notes, effects) and picks "volume" so that all presets sit near "INIT - Default".
+number of notes, effects) and picks "volume" so that all presets sit near "INIT - Default";
+then LEVEL_TRIMS_DB, measured by rendering every preset through the plug-in, corrects what the
+estimate misses. --report prints the estimate, not the measurement.
 
 Run it from anywhere:  python3 scripts/make_factory_bank.py  [--report]
 Standard library only.
@@ -726,7 +728,7 @@ preset("PLUCK - Nectar", "Sweet, round triangle pluck.", PLUCK,
        filter1("12 dB Lowpass", 900, 0.2, 0.5, a=0.001, d=0.3, s=0.0, r=0.2))
 preset("PLUCK - Ringing Out", "Resonant pluck whose filter rings on.", PLUCK,
        filter1("12 dB Lowpass", 700, 1.05, 0.55, a=0.001, d=0.6, s=0.0, r=0.3),
-       amp(0.001, 1.2, 0.0, 0.5))
+       amp(0.001, 0.9, 0.0, 0.5))
 preset("PLUCK - Keep", "A plain, short saw pluck that fits anywhere.", PLUCK,
        osc_off(2), filter1("24 dB Lowpass", 600, 0.25, 0.6, a=0.001, d=0.25, s=0.0, r=0.15),
        amp(0.001, 0.35, 0.0, 0.2))
@@ -744,12 +746,12 @@ preset("PLUCK - Eastward", "Plucked string with a reedy twang and a small pitch 
        mod_env(1, "Osc 1 - Coarse", 0.03, d=0.05),
        amp(0.001, 0.6, 0.0, 0.3))
 preset("PLUCK - Rebus", "Puzzling pluck run through a comb filter.", PLUCK,
-       {"filterRouting": "Serial"},
+       {"filterRouting": "Filter 2 only"},
        filter2("Comb", 440, 0.9, 0.3, a=0.001, d=0.4, s=0.0, r=0.2))
 preset("PLUCK - French", "Harpsichord-like pluck of narrow pulses.", PLUCK,
        osc(1, "Pulse", 0.8, mix=0.6), osc(2, "Pulse", 0.6, coarse=12, mix=0.35),
        filter1("12 dB Lowpass", 3500, 0.1, 0.3, a=0.001, d=0.4, s=0.0, r=0.2),
-       amp(0.001, 1.0, 0.0, 0.3))
+       amp(0.001, 0.8, 0.0, 0.3))
 preset("PLUCK - Reed Skipper", "Short reedy pluck skipping on sixteenth echoes.", PLUCK,
        osc(1, "Reed", 0.5, mix=0.7),
        filter1("24 dB Lowpass", 700, 0.3, 0.55, a=0.001, d=0.15, s=0.0, r=0.1),
@@ -876,9 +878,9 @@ preset("ARP - Drivetrain", "Driven bass-and-minor pattern alternating with its r
        arp("Bass & Minor", "Bass Alternate", "Straight", "1/16", octaves=1),
        drive=0.4)
 preset("ARP - Orb", "Soft random notes floating in a big reverb.", ARP,
-       osc(1, "Soft", 0.3, mix=0.65), osc(2, "Glass", 0.3, coarse=12, mix=0.25),
-       filter1("12 dB Lowpass", 2000, 0.1, 0.2, a=0.001, d=0.4, s=0.2, r=0.5),
-       amp(0.005, 0.8, 0.2, 0.8), reverb("Hall", 0.3, size=0.8, decay=0.75, width=1.0),
+       osc(1, "Soft", 0.3, mix=0.65), osc(2, "Glass", 0.3, coarse=12, mix=0.35),
+       filter1("12 dB Lowpass", 1600, 0.1, 0.35, a=0.001, d=0.25, s=0.1, r=0.5),
+       amp(0.003, 0.5, 0.15, 0.8), reverb("Hall", 0.3, size=0.8, decay=0.75, width=1.0),
        arp("Open", "Random", "Straight", "1/8", octaves=3, gate=80))
 preset("ARP - Berlin", "Sequencer-school bass-and-minor run with filter and echo.", ARP,
        osc(1, "Classic", 0.5, mix=0.65), osc(2, "Classic", 0.5, fine=8, mix=0.45),
@@ -968,9 +970,9 @@ preset("FX - Clockwork Spores", "Ticking particles scattering through sixteenth 
        lfo(2, "Osc 1 - Position", 0.4, sync="1/4", wave="Sample & Hold"),
        echo("1/16", 0.6, 0.3))
 preset("FX - Magnetic Weather", "A storm of pink noise swept by restless filters.", FX,
-       osc_off(1), osc(2, "Metal", 0.3, coarse=-12, mix=0.2),
-       noise(0.9, colour=0.7),
-       filter1("Bandpass", 900, 0.4, 0.0),
+       osc_off(1), osc(2, "Metal", 0.3, coarse=-12, mix=0.35),
+       noise(1.0, colour=0.7),
+       filter1("Bandpass", 900, 0.2, 0.0),
        lfo(1, "Filter 1 - Cutoff", 0.4, hz=0.2, wave="Smooth Random"),
        lfo(3, "Filter 1 - Resonance", 0.3, hz=0.13),
        amp(1.0, 1.0, 1.0, 2.0), reverb("Hall", 0.4, size=0.95, decay=0.85, width=1.0))
@@ -1190,6 +1192,155 @@ def match_level(name, values, target):
     values["volume"] = PARAMS["volume"].plain(min(max(need, 0.1), 1.0))
 
 
+# Loudness corrections in dB, measured through the plug-in: each preset plays its category's
+# phrase (a bass note, a chord for pads, keys and arpeggios, a lead or bell note, ...) and its
+# loudest 400 ms, weighted as a listener hears it, is compared with "INIT - Default". The estimate
+# above cannot follow drive, grit, resonance or several notes summing; these take out what it
+# misses. To re-measure:
+#   TARNWICK_BANK_LEVELS=1 build/tests/tarnwick_tests --gtest_filter='FactoryBankSound*'
+# prints the loudness ("loud") of every preset; subtract it from the preset's entry here.
+LEVEL_TRIMS_DB = {
+    "BASS - Bumblebee": +5.2,
+    "BASS - Tongue": +7.0,
+    "BASS - Cocoon": +2.1,
+    "BASS - Driver": -3.3,
+    "BASS - Shade": +1.2,
+    "BASS - Obesity": +1.8,
+    "BASS - Furnace": -3.6,
+    "BASS - Rubber Conveyor": +4.4,
+    "BASS - Copper Ratchet": +5.6,
+    "BASS - Smarty": +1.1,
+    "BASS - Reverent": +2.1,
+    "BASS - Thirty Three": +4.3,
+    "BASS - Mollusk": +6.2,
+    "BASS - Disto": -10.1,
+    "BASS - Fortitude": +4.2,
+    "BASS - Cargo": +6.1,
+    "BASS - Shriek": +3.4,
+    "BASS - Tow": +1.7,
+    "BASS - Silt": +4.2,
+    "BASS - Derrick": +0.9,
+    "BASS - Pants": +5.7,
+    "BASS - Diode Rubber": +8.6,
+    "BASS - Velvet": +1.4,
+    "BASS - Slipstream": +4.4,
+    "BASS - Gearshift": +5.2,
+    "BASS - Fold Wobble": +2.9,
+    "LEAD - Anchor": +0.9,
+    "LEAD - Waver": -0.3,
+    "LEAD - Beacon": +1.0,
+    "LEAD - Volt": -0.5,
+    "LEAD - Elastic Signal": -1.0,
+    "LEAD - Basil": -1.8,
+    "LEAD - Marvao": -1.3,
+    "LEAD - Curfew": +0.4,
+    "LEAD - Elastic Comet": -0.8,
+    "LEAD - Dirty Presence": -6.3,
+    "LEAD - Plain": -1.8,
+    "LEAD - Hector": +3.9,
+    "LEAD - Petal": -4.3,
+    "LEAD - Stationary": -2.6,
+    "PAD - Fire and Ice": -7.2,
+    "PAD - Vault": -8.4,
+    "PAD - Flannel": -5.9,
+    "PAD - Prismatic Tide": -7.9,
+    "PAD - Hearth": -4.1,
+    "PAD - Soft Ambient": -2.2,
+    "PAD - Undertow": -2.4,
+    "PAD - Dark Texture": -8.3,
+    "PAD - Tidal Glass": -8.1,
+    "PAD - Anorak": -6.4,
+    "PAD - Thistle": -5.6,
+    "PAD - Paper Aurora": -9.1,
+    "PAD - Sway": -7.1,
+    "PAD - Horizon": -7.5,
+    "PAD - Parallax": -3.7,
+    "PAD - Foam": -5.5,
+    "PAD - Hollow Tide": -7.0,
+    "PAD - Five Vowel Choir": -7.0,
+    "PLUCK - Tidal Ark": +4.5,
+    "PLUCK - Urge": +4.3,
+    "PLUCK - Afterglow": +3.5,
+    "PLUCK - Nectar": +5.2,
+    "PLUCK - Ringing Out": +0.8,
+    "PLUCK - Keep": +4.6,
+    "PLUCK - Satin": +0.5,
+    "PLUCK - Firefly Loom": +0.9,
+    "PLUCK - Eastward": +3.1,
+    "PLUCK - Rebus": +8.7,
+    "PLUCK - French": +2.1,
+    "PLUCK - Reed Skipper": +4.1,
+    "PLUCK - Pippa": +3.5,
+    "PLUCK - Width Walker": -1.8,
+    "KEYS - Velvet Circuit": +0.7,
+    "KEYS - Folded Velvet": -0.6,
+    "KEYS - Lamplight": -1.0,
+    "KEYS - Soft Bloom": -1.3,
+    "ORGAN - Chapel": -1.5,
+    "ORGAN - Amber Drawbars": -7.4,
+    "BRASS - Copper Bloom": -1.0,
+    "BRASS - Bent Neon": -0.9,
+    "BRASS - Breathing Alloy": -1.3,
+    "BRASS - Reed Swell": -3.0,
+    "BELL - Glass Orchard": +0.9,
+    "BELL - Rusted Chimes": -3.2,
+    "BELL - Porcelain Rain": +4.6,
+    "BELL - Tubular Bell": +0.4,
+    "ARP - Procedure": +1.7,
+    "ARP - Seven Lanterns": -3.3,
+    "ARP - Swinging Sattelites": +3.0,
+    "ARP - Arpreciation": +2.4,
+    "ARP - Velvet Switchback": +1.6,
+    "ARP - Five Step Orbit": +2.3,
+    "ARP - Honeycomb Run": +0.9,
+    "ARP - Ratchet Current": +4.9,
+    "ARP - Three Moon Dance": +2.5,
+    "ARP - Charge": +4.5,
+    "ARP - Clockwork Relay": +3.8,
+    "ARP - Drivetrain": +7.3,
+    "ARP - Orb": -7.1,
+    "ARP - Berlin": -0.5,
+    "ARP - Neon": -1.4,
+    "ARP - Circuit": +5.4,
+    "ARP - Tintinnabulation": -2.0,
+    "ARP - Shape Shifter": +3.7,
+    "DRONE - Broken Beacon": +4.2,
+    "DRONE - Grain Field": -3.6,
+    "PERC - Rubber Kick": +1.7,
+    "PERC - Steam Snare": -2.5,
+    "PERC - Clockwork Rim": -3.0,
+    "PERC - Noise Hit": -6.2,
+    "FX - Vacuum Bloom": +3.5,
+    "FX - Relay Failure": -2.1,
+    "FX - Strange Attractor": +2.1,
+    "FX - Clockwork Spores": -12.7,
+    "FX - Magnetic Weather": +7.3,
+    "FX - Drunken Droid Choir": -2.1,
+    "FX - Metal Conveyor": -3.0,
+}
+
+
+def apply_level_trim(name, values):
+    """Applies the measured correction: through "volume", which sits before the master effects,
+    except where grit would take the change as more or less distortion; there, and for what
+    "volume" cannot give, through "outputVolume". What is left once "outputVolume" is full goes
+    back to "volume"."""
+    gain = 10.0 ** (LEVEL_TRIMS_DB.get(name, 0.0) / 20.0)
+    if gain == 1.0:
+        return
+    volume, output = values["volume"], values["outputVolume"]
+    if not values["gritEnable"]:
+        volume *= gain
+        gain = 1.0
+        if volume > 1.0:
+            gain, volume = volume, 1.0
+    output *= gain
+    if output > 1.0:
+        volume, output = min(volume * output, 1.0), 1.0
+    values["volume"] = PARAMS["volume"].plain(max(volume, 0.01))
+    values["outputVolume"] = PARAMS["outputVolume"].plain(max(output, 0.01))
+
+
 # ---------------------------------------------------------------------------------------------
 # Records and the document.
 # ---------------------------------------------------------------------------------------------
@@ -1272,7 +1423,10 @@ def main(argv):
             target = estimated_level(name, values) * values["volume"]
         if "volume" not in recipe:
             match_level(name, values, target)
+        apply_level_trim(name, values)
         records.append((preset_id(name), name, description, values))
+    unknown_trims = set(LEVEL_TRIMS_DB) - {name for _, name, _, _ in records}
+    assert not unknown_trims, f"level trims for presets not in the bank: {sorted(unknown_trims)}"
     check_bank(records)
 
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -1285,7 +1439,7 @@ def main(argv):
         for pid, name, _, values in records:
             level = estimated_level(name, values) * values["volume"]
             print(f"{pid}  {name:32s} volume {values['volume']:.2f}  output {values['outputVolume']:.2f}"
-                  f"  level {20 * math.log10(level / target):+5.1f} dB")
+                  f"  estimated level {20 * math.log10(level / target):+5.1f} dB")
     print(f"wrote {len(records)} presets to {os.path.relpath(path, root)}")
 
 

@@ -306,3 +306,57 @@ TEST (ModEnvelopeSlotTest, FallingStraightToSustainSkipsTheFallInOneSample)
     slot.step();
     EXPECT_EQ (slot.segment, ModEnvelopeSegment::sustaining);
 }
+
+// The voice evaluates an LFO that modulates nothing inside it only on the last sample of a block.
+// What is read afterwards (display values, effect report) must equal evaluating every sample, for
+// every wave and mode, including the random shapes with their step cache and a one-shot that ends
+// inside the block.
+TEST (VoiceModulationTest, LfoEvaluatedOnlyAtBlockEndShowsWhatEverySampleWouldShow)
+{
+    constexpr int blockLength = 256;
+    constexpr double sampleRate = 48000.0;
+
+    for (int wave = 0; wave < (int) LfoWave::count; ++wave)
+        for (int mode : { (int) LfoMode::retrigger, (int) LfoMode::oneShot, (int) LfoMode::fade1x, (int) LfoMode::rise4x })
+            for (int target : { 0, 64 })
+            {
+                auto everySample = makeVoiceLfos();
+                for (auto& lfo : everySample)
+                {
+                    lfo.wave = wave;
+                    lfo.mode = mode;
+                    lfo.target = target;
+                    lfo.depth = 0.7f;
+                    lfo.sync = false;
+                    lfo.speed = 37.0f; // several cycles per block
+                    lfo.updateRate (120.0);
+                }
+                auto blockEnd = everySample;
+                TestSlots envelopes {};
+                ModTargets mod;
+
+                for (int block = 0; block < 4; ++block)
+                    for (int s = 0; s < blockLength; ++s)
+                    {
+                        for (auto& lfo : everySample) // the plain path: every LFO, every sample
+                            lfo.evaluate();
+                        accumulateModulation (blockEnd, envelopes, mod, s == blockLength - 1);
+                        advanceLfos (everySample, false, sampleRate);
+                        advanceLfos (blockEnd, false, sampleRate);
+                    }
+
+                for (size_t i = 0; i < everySample.size(); ++i)
+                {
+                    const auto& a = everySample[i];
+                    const auto& b = blockEnd[i];
+                    SCOPED_TRACE (testing::Message() << "wave " << wave << " mode " << mode << " target " << target);
+                    EXPECT_EQ (a.displayValue, b.displayValue);
+                    EXPECT_EQ (a.displayGain, b.displayGain);
+                    EXPECT_EQ (a.displayPosition, b.displayPosition);
+                    EXPECT_EQ (a.displayFraction, b.displayFraction);
+                    EXPECT_EQ (a.finished, b.finished);
+                }
+                EXPECT_EQ (voiceFxModulation (everySample, envelopes).reverbSize,
+                           voiceFxModulation (blockEnd, envelopes).reverbSize);
+            }
+}

@@ -20,6 +20,12 @@ struct ProcessorHarness
 {
     explicit ProcessorHarness (double rate = 48000.0, int maxBlock = 256) : sampleRate (rate), blockSize (maxBlock)
     {
+        // The processor starts on the default preset; these scenarios start from the layout's
+        // defaults, without the preset's first-block fade-in.
+        for (auto* parameter : processor.getParameters())
+            parameter->setValueNotifyingHost (parameter->getDefaultValue());
+        processor.fadeInRequested.store (false);
+
         processor.setRateAndBufferSizeDetails (rate, maxBlock);
         processor.prepareToPlay (rate, maxBlock);
     }

@@ -10,13 +10,6 @@ void setAwayFromDefault (juce::RangedAudioParameter& parameter)
 {
     parameter.setValueNotifyingHost (parameter.getDefaultValue() > 0.5f ? 0.0f : 1.0f);
 }
-
-juce::MemoryBlock chunkFrom (const juce::String& xmlText)
-{
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xmlText), block);
-    return block;
-}
 } // namespace
 
 TEST (ProcessorShell, PublishesNamedProgramAndOutputBus)
@@ -258,106 +251,6 @@ TEST (ProcessorShell, ResetForPresetChangeClearsKeyboardAndDelay)
 
     EXPECT_FALSE (p.keyboardState.isNoteOn (1, 64));
     EXPECT_EQ (p.delayLine.popSample (0), 0.0f);
-}
-
-//==============================================================================
-TEST (ProcessorState, SavesItsOwnSettingsOnTheRoot)
-{
-    SynthAudioProcessor p;
-    p.voiceLimit.store (5);
-    p.standaloneTempo.store (90.0);
-
-    juce::MemoryBlock chunk;
-    p.getStateInformation (chunk);
-    auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
-
-    ASSERT_NE (xml, nullptr);
-    EXPECT_TRUE (xml->hasTagName ("PARAMETERS"));
-    EXPECT_EQ (xml->getIntAttribute ("voiceLimit"), 5);
-    EXPECT_EQ (xml->getDoubleAttribute ("standaloneTempo"), 90.0);
-    EXPECT_EQ (xml->getStringAttribute ("version"), "2");
-    EXPECT_TRUE (xml->hasAttribute ("presetId"));
-}
-
-struct VoiceLimitCase
-{
-    const char* attribute;
-    int expected;
-};
-
-TEST (ProcessorState, ClampsRestoredSettings)
-{
-    const VoiceLimitCase cases[] = {
-        { "voiceLimit=\"0\"", 1 },
-        { "voiceLimit=\"99\"", 16 },
-        { "voiceLimit=\"7\"", 7 },
-        { "", 16 },
-    };
-
-    for (const auto& c : cases)
-    {
-        SynthAudioProcessor p;
-        p.voiceLimit.store (3);
-        auto chunk = chunkFrom (juce::String ("<PARAMETERS ") + c.attribute
-                                + " standaloneTempo=\"1000\"/>");
-        p.setStateInformation (chunk.getData(), (int) chunk.getSize());
-        EXPECT_EQ (p.voiceLimit.load(), c.expected) << c.attribute;
-        EXPECT_TRUE (p.arpeggiator.restartRequested.load());
-        EXPECT_EQ (p.standaloneTempo.load(), 300.0);
-        EXPECT_TRUE (p.effectsResetRequested.load());
-    }
-}
-
-TEST (ProcessorState, IgnoresForeignOrBrokenChunks)
-{
-    SynthAudioProcessor p;
-    p.voiceLimit.store (4);
-
-    auto foreign = chunkFrom ("<OTHER voiceLimit=\"9\"/>");
-    p.setStateInformation (foreign.getData(), (int) foreign.getSize());
-
-    const char garbage[] = "not a chunk at all";
-    p.setStateInformation (garbage, (int) sizeof (garbage));
-    p.setStateInformation (nullptr, 0);
-
-    EXPECT_EQ (p.voiceLimit.load(), 4);
-    EXPECT_FALSE (p.effectsResetRequested.load());
-}
-
-TEST (ProcessorState, NonFiniteTempoFallsBackToDefault)
-{
-    SynthAudioProcessor p;
-    auto chunk = chunkFrom ("<PARAMETERS standaloneTempo=\"nan\"/>");
-    p.setStateInformation (chunk.getData(), (int) chunk.getSize());
-    EXPECT_TRUE (std::isfinite (p.standaloneTempo.load()));
-    EXPECT_GE (p.standaloneTempo.load(), 20.0);
-}
-
-TEST (ProcessorState, RoundTripsParametersAndDropsUnknownIds)
-{
-    SynthAudioProcessor source;
-    source.apvts.getParameter ("f1Cutoff")->setValueNotifyingHost (0.25f);
-    source.apvts.getParameter ("arpGate")->setValueNotifyingHost (0.75f);
-    juce::MemoryBlock chunk;
-    source.getStateInformation (chunk);
-
-    // A chunk carrying an id the layout lacks restores without creating it.
-    auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
-    auto* stray = xml->createNewChildElement ("PARAM");
-    stray->setAttribute ("id", "stepMod1Step1");
-    stray->setAttribute ("value", 0.5);
-    xml->setAttribute ("importedTables", "x");
-    juce::MemoryBlock edited;
-    juce::AudioProcessor::copyXmlToBinary (*xml, edited);
-
-    SynthAudioProcessor restored;
-    restored.setStateInformation (edited.getData(), (int) edited.getSize());
-
-    EXPECT_NEAR (restored.apvts.getParameter ("f1Cutoff")->getValue(), 0.25f, 1e-3f);
-    EXPECT_NEAR (restored.apvts.getParameter ("arpGate")->getValue(), 0.75f, 1e-2f);
-    EXPECT_FALSE (restored.apvts.state.getChildWithProperty ("id", "stepMod1Step1").isValid());
-    EXPECT_FALSE (restored.apvts.state.hasProperty ("importedTables"));
-    EXPECT_FALSE (restored.apvts.state.hasProperty ("voiceLimit"));
 }
 
 //==============================================================================

@@ -1,0 +1,477 @@
+#include <gtest/gtest.h>
+
+#include "processor/PluginProcessor.h"
+#include "processor/PresetDocument.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+#include <vector>
+
+// The factory bank played through the whole processor. Every preset plays a short phrase that
+// suits its category; the audio must be finite, audible and under the limiter's ceiling, and it
+// must show the traits that make a bass a bass, a pad a pad, and so on. The traits are measured
+// on the audio, never read from the parameters, so a recipe that looks right on paper but sounds
+// wrong through the engine fails here.
+//
+// TARNWICK_BANK_LEVELS=1 prints every preset's loudness (K-weighted, relative to "INIT - Default")
+// and the measures behind the traits; scripts/make_factory_bank.py takes its level trims from it.
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int blockSize = 256;
+constexpr float limiterCeiling = 0.891f;
+constexpr double windowSeconds = 0.02;
+
+enum Trait : unsigned
+{
+    lowEnergy = 1u << 0,     // most of the energy below 500 Hz
+    decays = 1u << 1,        // falls well below its start while the key is still down
+    softens = 1u << 2,       // falls while held, less than a pluck
+    slowAttack = 1u << 3,    // quiet at 50 ms, full by about one second
+    fastAttack = 1u << 4,    // speaks within the first 50 ms
+    sustains = 1u << 5,      // holds its level while the key is down
+    ringsOn = 1u << 6,       // still sounds well after the key is let go
+    severalOnsets = 1u << 7, // one held chord plays a stream of notes
+};
+
+// What each category plays, and what it must show. Notes are the keys pressed (basses sit an
+// octave down through their own octave setting, so C3 sounds C2).
+struct CategoryPlan
+{
+    const char* prefix;
+    std::vector<int> notes;
+    double holdSeconds;
+    double tailSeconds;
+    unsigned traits;
+};
+
+const CategoryPlan plans[] = {
+    { "INIT", { 60 }, 1.0, 0.3, fastAttack | sustains },
+    { "BASS", { 48 }, 1.0, 0.2, lowEnergy | fastAttack },
+    { "LEAD", { 72 }, 1.0, 0.3, fastAttack | sustains },
+    { "PAD", { 60, 64, 67 }, 1.0, 0.5, slowAttack | ringsOn },
+    { "PLUCK", { 60 }, 0.9, 0.2, fastAttack | decays },
+    { "KEYS", { 60, 64, 67 }, 1.2, 0.3, fastAttack | softens },
+    { "ORGAN", { 60, 64, 67 }, 1.0, 0.3, fastAttack | sustains },
+    { "BRASS", { 60, 64, 67 }, 1.0, 0.3, sustains },
+    { "BELL", { 72 }, 0.25, 1.0, fastAttack | ringsOn },
+    { "ARP", { 60, 63, 67 }, 2.0, 0.0, severalOnsets },
+    { "DRONE", { 48 }, 1.2, 0.3, slowAttack | sustains },
+    { "PERC", { 60 }, 0.5, 0.1, fastAttack | decays },
+    { "FX", { 60 }, 1.2, 0.3, 0 },
+};
+
+const CategoryPlan& planFor (const juce::String& name)
+{
+    for (const auto& plan : plans)
+        if (name.startsWith (juce::String (plan.prefix) + " - "))
+            return plan;
+    static const CategoryPlan unknown { "?", { 60 }, 1.0, 0.3, 0 };
+    return unknown;
+}
+
+struct Rendered
+{
+    std::vector<float> left, right;
+    size_t heldSamples = 0;
+};
+
+void applyPreset (SynthAudioProcessor& processor, const juce::var& record)
+{
+    auto* values = presetRecordParameters (record);
+    ASSERT_NE (values, nullptr);
+    for (auto* parameter : processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        ASSERT_NE (ranged, nullptr);
+        const auto& value = values->getProperty (ranged->getParameterID());
+        ASSERT_FALSE (value.isVoid()) << ranged->getParameterID();
+        ranged->setValueNotifyingHost (ranged->convertTo0to1 ((float) (double) value));
+    }
+}
+
+// A processor with the preset applied, prepared for the phrase. Made on the message thread.
+std::unique_ptr<SynthAudioProcessor> makePlayer (const juce::var& record)
+{
+    auto processor = std::make_unique<SynthAudioProcessor>();
+    applyPreset (*processor, record);
+    processor->setRateAndBufferSizeDetails (rate, blockSize);
+    processor->prepareToPlay (rate, blockSize);
+    return processor;
+}
+
+// The category's phrase: every note on at the start, off after the hold, then the tail.
+// Touches nothing but the processor's audio side, so players may run on worker threads.
+Rendered play (SynthAudioProcessor& processor, const CategoryPlan& plan)
+{
+    Rendered out;
+    out.heldSamples = (size_t) (plan.holdSeconds * rate);
+    const auto total = out.heldSamples + (size_t) (plan.tailSeconds * rate);
+    out.left.reserve (total);
+    out.right.reserve (total);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    for (size_t start = 0; start < total; start += blockSize)
+    {
+        const auto n = (int) std::min<size_t> (blockSize, total - start);
+        juce::MidiBuffer midi;
+        for (auto note : plan.notes)
+        {
+            if (start == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+            if (out.heldSamples >= start && out.heldSamples < start + (size_t) n)
+                midi.addEvent (juce::MidiMessage::noteOff (1, note), (int) (out.heldSamples - start));
+        }
+        buffer.setSize (2, n, false, false, true);
+        buffer.clear();
+        processor.processBlock (buffer, midi);
+        out.left.insert (out.left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + n);
+        out.right.insert (out.right.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + n);
+    }
+    return out;
+}
+
+//==============================================================================
+// Measures.
+
+std::vector<float> mid (const Rendered& r)
+{
+    std::vector<float> m (r.left.size());
+    for (size_t i = 0; i < m.size(); ++i)
+        m[i] = 0.5f * (r.left[i] + r.right[i]);
+    return m;
+}
+
+double rmsOf (const std::vector<float>& x, size_t from, size_t to)
+{
+    to = std::min (to, x.size());
+    if (to <= from)
+        return 0.0;
+    double sum = 0.0;
+    for (size_t i = from; i < to; ++i)
+        sum += (double) x[i] * x[i];
+    return std::sqrt (sum / (double) (to - from));
+}
+
+double rmsAt (const std::vector<float>& x, double fromSeconds, double toSeconds)
+{
+    return rmsOf (x, (size_t) (fromSeconds * rate), (size_t) (toSeconds * rate));
+}
+
+// Level of consecutive 20 ms windows from the start.
+std::vector<double> windowLevels (const std::vector<float>& x, size_t to)
+{
+    const auto w = (size_t) (windowSeconds * rate);
+    std::vector<double> levels;
+    for (size_t start = 0; start + w <= to; start += w)
+        levels.push_back (rmsOf (x, start, start + w));
+    return levels;
+}
+
+double decibels (double level) { return 20.0 * std::log10 (std::max (level, 1.0e-9)); }
+
+struct Biquad
+{
+    double b0, b1, b2, a1, a2;
+    double z1 = 0.0, z2 = 0.0;
+
+    double process (double x)
+    {
+        const auto y = b0 * x + z1;
+        z1 = b1 * x - a1 * y + z2;
+        z2 = b2 * x - a2 * y;
+        return y;
+    }
+};
+
+// Loudness as a listener weighs it (the K-weighting of broadcast loudness meters: a high shelf
+// and a low cut, coefficients for 48 kHz), loudest 400 ms window, summed over both channels.
+double loudestMomentLoudness (const Rendered& r, size_t to)
+{
+    const auto w = (size_t) (0.4 * rate);
+    const auto hop = (size_t) (0.05 * rate);
+    std::vector<double> power (std::min (to, r.left.size()), 0.0);
+    for (const auto* channel : { &r.left, &r.right })
+    {
+        Biquad shelf { 1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241, 0.73248077421585 };
+        Biquad lowCut { 1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621 };
+        for (size_t i = 0; i < power.size(); ++i)
+        {
+            const auto y = lowCut.process (shelf.process ((*channel)[i]));
+            power[i] += y * y;
+        }
+    }
+    double loudest = 1.0e-12;
+    for (size_t start = 0; start + w <= power.size(); start += hop)
+    {
+        double sum = 0.0;
+        for (size_t i = start; i < start + w; ++i)
+            sum += power[i];
+        loudest = std::max (loudest, sum / (double) w);
+    }
+    return -0.691 + 10.0 * std::log10 (loudest);
+}
+
+// Share of the energy below 500 Hz (two Butterworth sections at 500 Hz, a fourth-order slope).
+double lowEnergyShare (const std::vector<float>& x, size_t to)
+{
+    auto makeLowPass = [] (double q)
+    {
+        const auto w0 = juce::MathConstants<double>::twoPi * 500.0 / rate;
+        const auto alpha = std::sin (w0) / (2.0 * q);
+        const auto cosW = std::cos (w0);
+        const auto a0 = 1.0 + alpha;
+        return Biquad { (1.0 - cosW) / 2.0 / a0, (1.0 - cosW) / a0, (1.0 - cosW) / 2.0 / a0, -2.0 * cosW / a0,
+                        (1.0 - alpha) / a0 };
+    };
+    auto first = makeLowPass (0.5412);
+    auto second = makeLowPass (1.3066);
+    double low = 0.0, all = 0.0;
+    for (size_t i = 0; i < std::min (to, x.size()); ++i)
+    {
+        const auto y = second.process (first.process (x[i]));
+        low += y * y;
+        all += (double) x[i] * x[i];
+    }
+    return all > 0.0 ? low / all : 0.0;
+}
+
+// Note starts, by spectral flux: how much the log-magnitude spectrum grows from one 10 ms frame
+// to the next. A new note (or a new pitch) lights up new bins even while the previous note still
+// rings in the echo, where a level envelope shows hardly a dip; the log makes the measure
+// independent of the preset's level. A start is a flux peak, the largest within 40 ms either side,
+// that stands well above the flux around it (the local median takes out slow, steady motion).
+std::vector<double> onsetStrengths (const std::vector<float>& x, size_t to)
+{
+    constexpr int order = 10;
+    constexpr size_t frame = 1u << order;
+    const auto hop = (size_t) (0.01 * rate);
+    juce::dsp::FFT fft (order);
+    juce::dsp::WindowingFunction<float> window (frame, juce::dsp::WindowingFunction<float>::hann, false);
+
+    const auto bins = frame / 2 + 1;
+    std::vector<float> data (2 * frame), previous (bins, 0.0f);
+    std::vector<double> flux;
+    for (size_t start = 0; start + frame <= std::min (to, x.size()); start += hop)
+    {
+        std::fill (data.begin(), data.end(), 0.0f);
+        std::copy (x.begin() + (long) start, x.begin() + (long) (start + frame), data.begin());
+        window.multiplyWithWindowingTable (data.data(), frame);
+        fft.performFrequencyOnlyForwardTransform (data.data());
+        double rise = 0.0;
+        for (size_t bin = 0; bin < bins; ++bin)
+        {
+            // 1 at a sine of amplitude 1e-2
+            const auto level = std::log1p (data[bin] * 400.0f / (float) frame);
+            rise += std::max (0.0f, level - previous[bin]);
+            previous[bin] = level;
+        }
+        flux.push_back (rise / (double) bins);
+    }
+
+    constexpr int reach = 4, medianReach = 15;
+    std::vector<double> peaks;
+    for (int i = 0; i < (int) flux.size(); ++i)
+    {
+        bool isPeak = true;
+        for (int j = std::max (0, i - reach); isPeak && j <= std::min ((int) flux.size() - 1, i + reach); ++j)
+            isPeak = j == i || (j < i ? flux[(size_t) j] < flux[(size_t) i] : flux[(size_t) j] <= flux[(size_t) i]);
+        if (! isPeak)
+            continue;
+        std::vector<double> around (flux.begin() + std::max (0, i - medianReach),
+                                    flux.begin() + std::min ((int) flux.size(), i + medianReach + 1));
+        std::nth_element (around.begin(), around.begin() + (long) around.size() / 2, around.end());
+        peaks.push_back (flux[(size_t) i] - around[around.size() / 2]);
+    }
+    std::sort (peaks.rbegin(), peaks.rend());
+    return peaks;
+}
+
+// Onsets: peaks of at least 30 % of the strongest (the first note's start), and not lost in the
+// floor.
+int countOnsets (const std::vector<double>& strengths)
+{
+    if (strengths.empty())
+        return 0;
+    const auto threshold = std::max (0.02, 0.3 * strengths.front());
+    return (int) std::count_if (strengths.begin(), strengths.end(), [&] (double s) { return s >= threshold; });
+}
+
+struct Measures
+{
+    double peak = 0.0;
+    bool finite = true;
+    double heldRms = 0.0;
+    double loudness = -120.0; // K-weighted, loudest 400 ms of the phrase
+    double lowShare = 0.0;
+    double early = 0.0;     // 10..50 ms
+    double at50ms = 0.0;    // 40..60 ms
+    double at1s = 0.0;      // 0.9..1.1 s (or the end of the hold)
+    double loudestWindow = 0.0;
+    double endOfHold = 0.0; // the last 200 ms of the hold
+    double afterRelease = 0.0; // 0.3..0.5 s after the keys are let go
+    int onsets = 0;
+};
+
+Measures measure (const Rendered& r)
+{
+    Measures m;
+    for (const auto* channel : { &r.left, &r.right })
+        for (auto s : *channel)
+        {
+            m.finite = m.finite && std::isfinite (s);
+            m.peak = std::max (m.peak, (double) std::abs (s));
+        }
+
+    const auto x = mid (r);
+    const auto held = r.heldSamples;
+    const auto heldSeconds = (double) held / rate;
+    const auto levels = windowLevels (x, held);
+
+    m.heldRms = rmsOf (x, 0, held);
+    m.loudness = loudestMomentLoudness (r, x.size());
+    m.lowShare = lowEnergyShare (x, held);
+    m.early = rmsAt (x, 0.01, 0.05);
+    m.at50ms = rmsAt (x, 0.04, 0.06);
+    m.at1s = rmsAt (x, std::min (0.9, heldSeconds - 0.2), std::min (1.1, heldSeconds));
+    m.loudestWindow = levels.empty() ? 0.0 : *std::max_element (levels.begin(), levels.end());
+    m.endOfHold = rmsAt (x, heldSeconds - 0.2, heldSeconds);
+    m.afterRelease = rmsAt (x, heldSeconds + 0.3, heldSeconds + 0.5);
+    m.onsets = countOnsets (onsetStrengths (x, held));
+    return m;
+}
+
+struct BankSound
+{
+    juce::String name;
+    const CategoryPlan* plan = nullptr;
+    Measures measures;
+};
+
+// Every preset rendered once and measured. The engine costs real time per voice, so the
+// phrases play on several threads, a batch of players at a time.
+std::vector<BankSound> renderBank()
+{
+    const auto records = readFactoryPresets();
+    std::vector<BankSound> sounds ((size_t) records.size());
+    const auto batch = (size_t) juce::jlimit (1, 8, (int) std::thread::hardware_concurrency());
+
+    for (size_t first = 0; first < sounds.size(); first += batch)
+    {
+        const auto last = std::min (sounds.size(), first + batch);
+        std::vector<std::unique_ptr<SynthAudioProcessor>> players;
+        for (auto i = first; i < last; ++i)
+        {
+            sounds[i].name = presetRecordName (records[(int) i]);
+            sounds[i].plan = &planFor (sounds[i].name);
+            players.push_back (makePlayer (records[(int) i]));
+        }
+
+        std::vector<std::thread> threads;
+        for (auto i = first; i < last; ++i)
+            threads.emplace_back ([&sounds, &players, i, first]
+                                  { sounds[i].measures = measure (play (*players[i - first], *sounds[i].plan)); });
+        for (auto& thread : threads)
+            thread.join();
+    }
+    return sounds;
+}
+
+double relativeDb (double level, double reference) { return decibels (level) - decibels (reference); }
+
+void printLevelTable (const std::vector<BankSound>& sounds)
+{
+    const auto reference = sounds.front().measures.loudness;
+    std::printf ("%-34s %7s %7s %7s %6s %6s %6s %6s %6s %4s\n", "preset", "loud", "heldRms", "peak", "low",
+                 "50ms", "end", "tail", "early", "ons");
+    for (const auto& s : sounds)
+    {
+        const auto& m = s.measures;
+        std::printf ("%-34s %+7.1f %7.1f %7.1f %6.2f %+6.1f %+6.1f %+6.1f %+6.1f %4d\n", s.name.toRawUTF8(),
+                     m.loudness - reference, decibels (m.heldRms), decibels (m.peak), m.lowShare,
+                     relativeDb (m.at50ms, m.at1s), relativeDb (m.endOfHold, m.loudestWindow),
+                     relativeDb (m.afterRelease, m.loudestWindow), relativeDb (m.early, m.loudestWindow), m.onsets);
+    }
+}
+
+void expectPlaysCleanly (const BankSound& s)
+{
+    EXPECT_TRUE (s.measures.finite) << s.name;
+    EXPECT_GT (decibels (s.measures.heldRms), -40.0) << s.name << " is (nearly) silent";
+    EXPECT_LE (s.measures.peak, limiterCeiling) << s.name;
+}
+
+// Presets of one bank play at about one loudness, so switching presets never jumps by much.
+// Percussion and effects may stand out by character.
+void expectMatchedLoudness (const BankSound& s, double reference)
+{
+    const juce::String prefix (s.plan->prefix);
+    const auto spread = (prefix == "PERC" || prefix == "FX") ? 8.0 : 5.0;
+    EXPECT_NEAR (s.measures.loudness, reference, spread) << s.name;
+}
+
+void expectCategoryTraits (const BankSound& s)
+{
+    const auto& m = s.measures;
+    const auto traits = s.plan->traits;
+    const auto& n = s.name;
+
+    if (traits & lowEnergy)
+    {
+        EXPECT_GE (m.lowShare, 0.5) << n << ": energy below 500 Hz";
+    }
+    if (traits & fastAttack)
+    {
+        EXPECT_GE (relativeDb (m.early, m.loudestWindow), -12.0) << n << ": speaks late";
+    }
+    if (traits & slowAttack)
+    {
+        EXPECT_LE (relativeDb (m.at50ms, m.at1s), -9.0) << n << ": attack too quick";
+    }
+    if (traits & sustains)
+    {
+        EXPECT_GE (relativeDb (m.endOfHold, m.loudestWindow), -9.0) << n << ": fades while held";
+    }
+    if (traits & decays)
+    {
+        EXPECT_LE (relativeDb (m.endOfHold, m.loudestWindow), -12.0) << n << ": does not decay";
+    }
+    if (traits & softens)
+    {
+        EXPECT_LE (relativeDb (m.endOfHold, m.loudestWindow), -2.0) << n << ": does not soften";
+    }
+    if (traits & ringsOn)
+    {
+        EXPECT_GE (relativeDb (m.afterRelease, m.loudestWindow), -20.0) << n << ": stops short";
+    }
+    if (traits & severalOnsets)
+    {
+        EXPECT_GE (m.onsets, 4) << n << ": onsets from one held chord";
+    }
+}
+
+// One test renders the bank once (each test runs in a process of its own under CTest).
+TEST (FactoryBankSound, EveryPresetPlaysCleanlyAtMatchedLoudnessAndInCharacter)
+{
+    const auto sounds = renderBank();
+    ASSERT_EQ (sounds.size(), 125u);
+    if (std::getenv ("TARNWICK_BANK_LEVELS") != nullptr)
+        printLevelTable (sounds);
+
+    for (const auto& s : sounds)
+    {
+        ASSERT_STRNE (s.plan->prefix, "?") << s.name << ": no category";
+        expectPlaysCleanly (s);
+        expectMatchedLoudness (s, sounds.front().measures.loudness);
+        expectCategoryTraits (s);
+    }
+}
+} // namespace
