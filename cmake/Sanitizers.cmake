@@ -40,6 +40,15 @@ endif()
 
 if(TARNWICK_SANITIZE STREQUAL "address")
     set(tarnwick_sanitizer_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        # Known-benign framework spots, each explained in the file. ccache does not hash the
+        # list's contents, so its hash rides on the command line: an edited list rebuilds.
+        set(tarnwick_ignorelist ${CMAKE_CURRENT_SOURCE_DIR}/tests/sanitizers/ubsan-ignorelist.txt)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${tarnwick_ignorelist})
+        file(MD5 ${tarnwick_ignorelist} tarnwick_ignorelist_hash)
+        add_compile_options(-fsanitize-ignorelist=${tarnwick_ignorelist})
+        add_compile_definitions(TARNWICK_UBSAN_IGNORELIST_${tarnwick_ignorelist_hash})
+    endif()
 elseif(TARNWICK_SANITIZE STREQUAL "thread")
     set(tarnwick_sanitizer_flags -fsanitize=thread)
 else()

@@ -57,6 +57,9 @@ void checkRecords (const juce::Array<juce::var>& records)
 }
 } // namespace
 
+// libFuzzer's entry points.
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t*, std::size_t);
+
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     juce::Array<juce::var> records;
