@@ -36,4 +36,5 @@ void ModTargets::add (int target, float value, float depth) noexcept
         return;
 
     sums[(size_t) target] += value * depth * scales[(size_t) target];
+    touched = true;
 }

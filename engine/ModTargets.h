@@ -17,7 +17,13 @@ public:
     // Amount one unit of modulation adds to each voice target (index 0 and unused: 0).
     static float scale (int target) noexcept;
 
-    void clear() noexcept { sums.fill (0.0f); }
+    // Only sums that a source has added to since the last clear need clearing.
+    void clear() noexcept
+    {
+        if (touched)
+            sums.fill (0.0f);
+        touched = false;
+    }
 
     // Whether a source at this target and depth adds anything to the accumulators.
     static bool isModulating (int target, float depth) noexcept
@@ -46,4 +52,5 @@ private:
 
     // Index = target id; slot 0 stays 0.
     std::array<float, ModTargetRange::lastVoice + 1> sums {};
+    bool touched = false;
 };

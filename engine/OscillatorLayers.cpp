@@ -5,17 +5,16 @@
 #include <algorithm>
 #include <cmath>
 
+using OscillatorMath::smallExp2;
 using OscillatorMath::twoPi;
 using OscillatorMath::wrapPhase;
 
 namespace
 {
-// 2^x for |x| <= 1/120 (ten cents) to full double precision: the series of e^(x ln 2) to the
-// sixth power, whose remainder is below 1e-17.
-double smallExp2 (double x) noexcept
+// Whole octaves of the octave modulation; most samples have none, and skip the rounding call.
+double roundedOctaves (float octaveModulation) noexcept
 {
-    const double y = x * 0.6931471805599453;
-    return 1.0 + y * (1.0 + y * (1.0 / 2.0 + y * (1.0 / 6.0 + y * (1.0 / 24.0 + y * (1.0 / 120.0 + y * (1.0 / 720.0))))));
+    return octaveModulation == 0.0f ? 0.0 : std::round ((double) octaveModulation);
 }
 } // namespace
 
@@ -26,6 +25,7 @@ void OscillatorLayers::startNote (Oscillators& oscillators) noexcept
         auto& osc = oscillators[(std::size_t) k];
         osc.startNote();
         // The lower layer starts before the oscillator's phase: wrapped, not read outside the cycle.
+        pendingLayerAdvance[(std::size_t) k] = 0.0;
         for (int j = 0; j < numUnisonLayers; ++j)
             unisonPhases[(std::size_t) k][(std::size_t) j] = wrapPhase (osc.phase + unisonStartOffsets[(std::size_t) j]);
     }
@@ -44,17 +44,28 @@ void OscillatorLayers::shiftPhases (Oscillators& oscillators, int k, double delt
 void OscillatorLayers::prepareSample (Oscillators& oscillators, const OscillatorSampleValues& values,
                                       double sampleRate) noexcept
 {
-    const double octaves = std::round ((double) values.octaveModulation);
+    const double octaves = roundedOctaves (values.octaveModulation);
     for (int k = 0; k < numOscillators; ++k)
     {
         const auto i = (std::size_t) k;
         auto& osc = oscillators[i];
-        // The level is chosen for the highest copy: +50 cents of fat, +10 cents of unison.
-        const double exponent = octaves + values.coarseModulation[i] / 12.0
-                                + (values.fineModulation[i] + 50.0 * values.fat[i] + 10.0 * values.unison) / 1200.0;
-        const double ratio = tuning[i].levelRatio (exponent);
-        const double cyclesPerSample = values.driftFactor[i] * osc.increment * ratio / twoPi;
-        osc.prepareSample (osc.tableId, values.position[i], sampleRate, cyclesPerSample, values.mix[i] != 0.0f);
+        if (readsCopies (values, i))
+            catchUpCopies (i);
+        if (readsLayers (values, i))
+            catchUpLayers (i);
+
+        // The level is chosen for the highest copy: +50 cents of fat, +10 cents of unison. A silent
+        // oscillator sets up no reads and needs no level.
+        const bool read = values.mix[i] != 0.0f;
+        double cyclesPerSample = 0.0;
+        if (read)
+        {
+            const double exponent = octaves + values.coarseModulation[i] / 12.0
+                                    + (values.fineModulation[i] + 50.0 * values.fat[i] + 10.0 * values.unison) / 1200.0;
+            const double ratio = tuning[i].levelRatio (exponent);
+            cyclesPerSample = values.driftFactor[i] * osc.increment * ratio / twoPi;
+        }
+        osc.prepareSample (osc.tableId, values.position[i], sampleRate, cyclesPerSample, read);
     }
 }
 
@@ -77,22 +88,29 @@ double OscillatorLayers::mixOscillators (const Oscillators& oscillators,
             continue; // silent: its phases still advance in advanceOscillatorPhases
 
         const auto& osc = oscillators[i];
-        // The copies keep their own phases in every unison layer, so they are read once.
-        const auto copies = osc.readFatCopies (fatPhases[i].data(), values.fat[i]);
-        const double own = osc.readSample (osc.phase) / copies.norm + copies.copySum;
-
-        if (! unisonOn)
+        const bool readsLayerPhases = unisonOn && layersSound;
+        if (! readsLayerPhases && values.fat[i] < 0.001f)
         {
-            output += own * mix;
+            // One read at the oscillator's own phase: no copies, no layers to set up.
+            const double own = osc.readSample (osc.phase);
+            output += (unisonOn ? own * layerNorm : own) * mix;
             continue;
         }
 
-        double layered = own * layerNorm;
+        const auto reads = osc.readFat (osc.phase, fatPhases[i].data(), values.fat[i],
+                                        readsLayerPhases ? unisonPhases[i].data() + 1 : nullptr);
+        if (! unisonOn)
+        {
+            output += reads.own * mix;
+            continue;
+        }
+
+        double layered = reads.own * layerNorm;
         if (layersSound)
         {
             const double layerGain = spread * layerNorm;
-            layered += layerGain * (osc.readSample (unisonPhases[i][1]) / copies.norm + copies.copySum);
-            layered += layerGain * (osc.readSample (unisonPhases[i][2]) / copies.norm + copies.copySum);
+            layered += layerGain * reads.layers[0];
+            layered += layerGain * reads.layers[1];
         }
         output += layered * mix;
     }
@@ -102,8 +120,7 @@ double OscillatorLayers::mixOscillators (const Oscillators& oscillators,
 void OscillatorLayers::advanceOscillatorPhases (Oscillators& oscillators, const OscillatorSampleValues& values,
                                                 juce::Random& fatRandom) noexcept
 {
-    const double octaves = std::round ((double) values.octaveModulation);
-    const double unison = values.unison;
+    const double octaves = roundedOctaves (values.octaveModulation);
 
     for (int k = 0; k < numOscillators; ++k)
     {
@@ -117,41 +134,113 @@ void OscillatorLayers::advanceOscillatorPhases (Oscillators& oscillators, const 
 
         osc.phase = wrapPhase (osc.phase + drift * osc.increment * tune);
         osc.increment = osc.nextIncrement;
-        const double increment = osc.increment;
 
-        const double layerFactors[numUnisonLayers] = {
-            1.0,
-            cache.unisonDown (unison * unisonDetuneFactors[1] * 10.0 / 1200.0),
-            cache.unisonUp (unison * unisonDetuneFactors[2] * 10.0 / 1200.0),
-        };
-        for (int j = 0; j < numUnisonLayers; ++j)
-        {
-            auto& p = unisonPhases[i][(std::size_t) j];
-            p = wrapPhase (p + drift * increment * layerFactors[j] * tune);
-        }
+        // Layers and copies move at the new increment, each at its own pitch factor. Unheard ones
+        // at unchanged factors only sum their advance.
+        const double step = drift * osc.increment * tune;
+        if ((double) values.unison == layerFactorsUnison[i] && ! readsLayers (values, i))
+            addPendingAdvance (pendingLayerAdvance[i], step, [this, i] { catchUpLayers (i); });
+        else
+            advanceUnisonLayers (i, step, values.unison, readsLayers (values, i));
 
-        advanceFatCopies (k, drift, increment, tune, values.fat[i], fatRandom);
+        if ((double) values.fat[i] == cache.copyFactorsFat && ! jitters (values.fat[i]) && ! readsCopies (values, i))
+            addPendingAdvance (pendingCopyAdvance[i], step, [this, i] { catchUpCopies (i); });
+        else
+            advanceFatCopies (i, step, values.fat[i], readsCopies (values, i), fatRandom);
     }
 }
 
-void OscillatorLayers::advanceFatCopies (int k, double drift, double increment, double tune, float fat,
+void OscillatorLayers::advanceUnisonLayers (std::size_t k, double step, double unison, bool eager) noexcept
+{
+    auto& cache = tuning[k];
+    const double down = cache.unisonDown (unison * unisonDetuneFactors[1] * 10.0 / 1200.0);
+    const double up = cache.unisonUp (unison * unisonDetuneFactors[2] * 10.0 / 1200.0);
+    auto& factors = layerFactors[k];
+    if (factors[1] != down || factors[2] != up)
+    {
+        catchUpLayers (k); // at the factors the pending advance was summed with
+        factors = { 1.0, down, up };
+    }
+    layerFactorsUnison[k] = unison;
+
+    if (! eager)
+    {
+        addPendingAdvance (pendingLayerAdvance[k], step, [this, k] { catchUpLayers (k); });
+        return;
+    }
+
+    catchUpLayers (k);
+    for (std::size_t j = 0; j < (std::size_t) numUnisonLayers; ++j)
+    {
+        auto& p = unisonPhases[k][j];
+        p = wrapPhase (p + factors[j] * step);
+    }
+}
+
+void OscillatorLayers::catchUpLayers (std::size_t k) noexcept
+{
+    auto& pending = pendingLayerAdvance[k];
+    if (pending == 0.0)
+        return;
+    for (std::size_t j = 0; j < (std::size_t) numUnisonLayers; ++j)
+    {
+        auto& p = unisonPhases[k][j];
+        p = wrapPhase (p + layerFactors[k][j] * pending);
+    }
+    pending = 0.0;
+}
+
+void OscillatorLayers::catchUpCopies (std::size_t k) noexcept
+{
+    auto& pending = pendingCopyAdvance[k];
+    if (pending == 0.0)
+        return;
+    const auto& factors = tuning[k].copyFactors;
+    for (std::size_t c = 0; c < (std::size_t) numFatCopies; ++c)
+    {
+        auto& p = fatPhases[k][c];
+        p = wrapPhase (p + factors[c] * pending);
+    }
+    pending = 0.0;
+}
+
+const double* OscillatorLayers::getFatPhases (int k) noexcept
+{
+    catchUpCopies ((std::size_t) k);
+    return fatPhases[(std::size_t) k].data();
+}
+
+const double* OscillatorLayers::getUnisonPhases (int k) noexcept
+{
+    catchUpLayers ((std::size_t) k);
+    return unisonPhases[(std::size_t) k].data();
+}
+
+void OscillatorLayers::advanceFatCopies (std::size_t i, double step, float fat, bool eager,
                                          juce::Random& fatRandom) noexcept
 {
-    const auto i = (std::size_t) k;
     auto& cache = tuning[i];
-    const double jitter = std::clamp (((double) fat - 0.8) * 5.0, 0.0, 1.0);
 
     if ((double) fat != cache.copyFactorsFat)
     {
+        catchUpCopies (i); // at the spread the pending advance was summed with
         cache.copyFactorsFat = fat;
         for (std::size_t c = 0; c < (std::size_t) numFatCopies; ++c)
             cache.copyFactors[c] = std::exp2 (fatDetunePattern[c] * (double) fat * 40.0 / 1200.0);
     }
 
+    if (! eager && ! jitters (fat))
+    {
+        addPendingAdvance (pendingCopyAdvance[i], step, [this, i] { catchUpCopies (i); });
+        return;
+    }
+    catchUpCopies (i);
+
     const double* factors = cache.copyFactors.data();
     alignas (32) std::array<double, numFatCopies> jittered;
-    if (jitter > 0.01)
+    if (jitters (fat))
     {
+        const double jitter = jitterAmount (fat);
         // Fresh pitch jitter per copy and sample, drawn copy by copy: the spread factor times a
         // factor of at most +-10 cents.
         jittered = cache.copyFactors;
@@ -165,7 +254,7 @@ void OscillatorLayers::advanceFatCopies (int k, double drift, double increment, 
     auto& phases = fatPhases[i];
     alignas (32) std::array<double, numFatCopies> advanced;
     for (std::size_t c = 0; c < (std::size_t) numFatCopies; ++c)
-        advanced[c] = phases[c] + factors[c] * drift * increment * tune;
+        advanced[c] = phases[c] + factors[c] * step;
 
     int outOfRange = 0;
     for (std::size_t c = 0; c < (std::size_t) numFatCopies; ++c)

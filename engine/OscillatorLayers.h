@@ -3,6 +3,7 @@
 #include "engine/OscillatorMath.h"
 #include "engine/WavetableOscillator.h"
 
+#include <algorithm>
 #include <array>
 
 namespace juce
@@ -62,11 +63,16 @@ public:
     // Advances own phases, unison layers and "Fat" copies after the output sample. Above fat 0.8
     // every copy's pitch jitters, drawing one value per copy from fatRandom, also for silent
     // oscillators, so the random sequence does not depend on the mix.
+    //
+    // Copies and layers that are not read (a silent oscillator, fat or unison off) and do not
+    // jitter only sum their advance, and catch up in one step before they are read again: their
+    // phases run on from note to note, but nobody hears them meanwhile.
     void advanceOscillatorPhases (Oscillators& oscillators, const OscillatorSampleValues& values,
                                   juce::Random& fatRandom) noexcept;
 
-    const double* getFatPhases (int k) const noexcept { return fatPhases[(std::size_t) k].data(); }
-    const double* getUnisonPhases (int k) const noexcept { return unisonPhases[(std::size_t) k].data(); }
+    // Phases of oscillator k's copies and layers, brought up to date first.
+    const double* getFatPhases (int k) noexcept;
+    const double* getUnisonPhases (int k) noexcept;
 
 private:
     // Tuning factors of one oscillator, recomputed only when their arguments change.
@@ -82,10 +88,45 @@ private:
         alignas (32) std::array<double, numFatCopies> copyFactors { 1, 1, 1, 1, 1, 1, 1, 1, 1 };
     };
 
-    void advanceFatCopies (int k, double drift, double increment, double tune, float fat,
-                           juce::Random& fatRandom) noexcept;
+    // Whether this sample reads oscillator k's copies or its unison layers. Anything read is
+    // brought up to date in prepareSample and then advanced sample by sample.
+    static bool readsCopies (const OscillatorSampleValues& values, std::size_t k) noexcept
+    {
+        return values.mix[k] != 0.0f && values.fat[k] >= 0.001f;
+    }
+    static bool readsLayers (const OscillatorSampleValues& values, std::size_t k) noexcept
+    {
+        return values.mix[k] != 0.0f && (double) values.unison > 0.001;
+    }
+
+    // Above fat 0.8 the copies' pitches jitter, by up to this share of ten cents.
+    static double jitterAmount (float fat) noexcept { return std::clamp (((double) fat - 0.8) * 5.0, 0.0, 1.0); }
+    static bool jitters (float fat) noexcept { return jitterAmount (fat) > 0.01; }
+
+    template <typename CatchUp>
+    static void addPendingAdvance (double& pending, double step, CatchUp&& catchUp) noexcept
+    {
+        pending += step;
+        if (pending > largestPendingAdvance)
+            catchUp();
+    }
+
+    void advanceUnisonLayers (std::size_t k, double step, double unison, bool eager) noexcept;
+    void advanceFatCopies (std::size_t k, double step, float fat, bool eager, juce::Random& fatRandom) noexcept;
+    void catchUpLayers (std::size_t k) noexcept;
+    void catchUpCopies (std::size_t k) noexcept;
+
+    // A summed advance is applied before it grows so large that its rounding would matter.
+    static constexpr double largestPendingAdvance = 256.0;
 
     alignas (32) std::array<std::array<double, numFatCopies>, numOscillators> fatPhases {};
     std::array<std::array<double, numUnisonLayers>, numOscillators> unisonPhases {};
     std::array<TuningCache, numOscillators> tuning {};
+
+    // Advance (radians at the oscillator's own pitch) summed while copies or layers were not
+    // read, and the layers' pitch factors it applies with.
+    std::array<double, numOscillators> pendingCopyAdvance {};
+    std::array<double, numOscillators> pendingLayerAdvance {};
+    std::array<std::array<double, numUnisonLayers>, numOscillators> layerFactors {};
+    std::array<double, numOscillators> layerFactorsUnison { -1.0, -1.0, -1.0 }; // unison they were computed for
 };

@@ -23,6 +23,36 @@ inline double wrapPhase (double phase) noexcept
     return phase < twoPi ? phase : 0.0; // rounding may land on 2 pi; NaN fails the test too
 }
 
+// sin (phase) for a phase already wrapped into [0, 2 pi): folded into [-pi/2, pi/2] and summed
+// from the Taylor series up to x^19, whose remainder there is below 3e-16. No library call, and
+// loops over many phases run as vector code.
+inline double sineOfWrappedPhase (double phase) noexcept
+{
+    constexpr double halfPi = 0.5 * pi;
+    double x = pi - phase; // sin (pi - x) = sin (x)
+    x = x > halfPi ? pi - x : x;
+    x = x < -halfPi ? -pi - x : x;
+    const double x2 = x * x;
+    double p = -1.0 / 121645100408832000.0;
+    p = p * x2 + 1.0 / 355687428096000.0;
+    p = p * x2 - 1.0 / 1307674368000.0;
+    p = p * x2 + 1.0 / 6227020800.0;
+    p = p * x2 - 1.0 / 39916800.0;
+    p = p * x2 + 1.0 / 362880.0;
+    p = p * x2 - 1.0 / 5040.0;
+    p = p * x2 + 1.0 / 120.0;
+    p = p * x2 - 1.0 / 6.0;
+    return x + x * x2 * p;
+}
+
+// 2^x for |x| <= 1/120 (ten cents) to full double precision: the series of e^(x ln 2) to the
+// sixth power, whose remainder is below 1e-17.
+inline double smallExp2 (double x) noexcept
+{
+    const double y = x * 0.6931471805599453;
+    return 1.0 + y * (1.0 + y * (1.0 / 2.0 + y * (1.0 / 6.0 + y * (1.0 / 24.0 + y * (1.0 / 120.0 + y * (1.0 / 720.0))))));
+}
+
 // 2^x that is only recomputed when x changes; tuning factors stay the same for whole blocks.
 class MemoisedExp2
 {

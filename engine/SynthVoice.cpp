@@ -1,5 +1,6 @@
 #include "engine/SynthVoice.h"
 
+#include "engine/OscillatorMath.h"
 #include "processor/SynthSound.h"
 
 #include <cmath>
@@ -60,6 +61,14 @@ void SynthVoice::setCurrentPlaybackSampleRate (double newRate)
     noise.setSampleRate (newRate);
     phaseSmoothingCoefficient = (float) std::exp (-1.0 / (newRate * 0.005));
     updatePitch();
+}
+
+void SynthVoice::seedRandomSources (juce::int64 seed) noexcept
+{
+    noise = NoiseSource (seed);
+    noise.setSampleRate (sampleRate);
+    fatRandom.setSeed (seed + 1);
+    startPhaseRandom.setSeed (seed + 2);
 }
 
 void SynthVoice::updatePitch() noexcept
@@ -245,17 +254,18 @@ static_assert (VoiceModTarget::f1EnvMod - VoiceModTarget::f1Type == 6
 
 // The modulation of one filter channel for this sample. Both filters' targets run in the same
 // order (type, cutoff, resonance, feedback, drive, saturation, envelope amount) from typeTarget.
+template <bool modulated>
 FilterChannelInput SynthVoice::filterChannelInput (int typeTarget, float envelopeLevel) const noexcept
 {
     FilterChannelInput in;
     in.envelopeLevel = envelopeLevel;
-    in.filter.type = mod.get (typeTarget);
-    in.filter.cutoff = mod.get (typeTarget + 1);
-    in.filter.resonance = mod.get (typeTarget + 2);
-    in.filter.feedback = mod.get (typeTarget + 3);
-    in.driveModulation = mod.get (typeTarget + 4);
-    in.saturationModulation = mod.get (typeTarget + 5);
-    in.envelopeAmountModulation = mod.get (typeTarget + 6);
+    in.filter.type = modulation<modulated> (typeTarget);
+    in.filter.cutoff = modulation<modulated> (typeTarget + 1);
+    in.filter.resonance = modulation<modulated> (typeTarget + 2);
+    in.filter.feedback = modulation<modulated> (typeTarget + 3);
+    in.driveModulation = modulation<modulated> (typeTarget + 4);
+    in.saturationModulation = modulation<modulated> (typeTarget + 5);
+    in.envelopeAmountModulation = modulation<modulated> (typeTarget + 6);
     return in;
 }
 
@@ -278,11 +288,32 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
             scopeBuffer->displayFrequency.store ((float) displayFrequency, std::memory_order_relaxed);
     }
 
-    using namespace VoiceModTarget;
     const int numChannels = output.getNumChannels();
     float* const* channels = output.getArrayOfWritePointers();
-
     const int endSample = startSample + numSamples;
+    driftRotationValid = false;
+
+    // Most patches modulate nothing inside the voice: their blocks run with every modulation
+    // sum a constant 0, which removes the sums' reads and the envelope-time updates.
+    if (anySourceModulatesVoice (lfos, modEnvelopes))
+    {
+        renderSamples<true> (channels, numChannels, startSample, endSample, isOwner);
+    }
+    else
+    {
+        mod.clear();
+        renderSamples<false> (channels, numChannels, startSample, endSample, isOwner);
+    }
+
+    if (isOwner)
+        writeScopeValues();
+}
+
+template <bool modulated>
+void SynthVoice::renderSamples (float* const* channels, int numChannels, int startSample, int endSample,
+                                bool isOwner) noexcept
+{
+    using namespace VoiceModTarget;
     for (int s = startSample; s < endSample; ++s)
     {
         // 1. Glide
@@ -297,57 +328,65 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
         }
 
         // 2-3. Shared LFO phases, then modulation
-        evaluateModulation (s, s == endSample - 1);
+        if constexpr (modulated)
+            evaluateModulation (s, s == endSample - 1);
+        else
+            stepUnheardModulationSources (s, s == endSample - 1);
 
         // 4. Analog values
-        const float driftNow = clamp01 (drift + mod.get (VoiceModTarget::drift));
-        const float unisonNow = clamp01 (unison + mod.get (VoiceModTarget::unison));
-        advanceAnalogPhases (clamp01 (phaseRandom + mod.get (VoiceModTarget::phaseRandom)));
+        const float driftNow = clamp01 (drift + modulation<modulated> (VoiceModTarget::drift));
+        const float unisonNow = clamp01 (unison + modulation<modulated> (VoiceModTarget::unison));
+        advanceAnalogPhases (clamp01 (phaseRandom + modulation<modulated> (VoiceModTarget::phaseRandom)));
 
         // 5. Drift
         advanceDrift (driftNow);
 
         // 6. Oscillator values for this sample
         oscillatorValues.unison = unisonNow;
-        oscillatorValues.octaveModulation = mod.get (globalOctave);
+        oscillatorValues.octaveModulation = modulation<modulated> (globalOctave);
         oscillatorValues.driftFactor = driftFactors;
         for (size_t k = 0; k < 3; ++k)
         {
             const int base = osc1Wave + 5 * (int) k;
             const auto& osc = oscillators[k];
-            oscillatorValues.position[k] = clamp01 (osc.position + mod.get (base));
-            oscillatorValues.coarseModulation[k] = mod.get (base + 1);
-            oscillatorValues.fineModulation[k] = mod.get (base + 2);
-            oscillatorValues.fat[k] = clamp01 (osc.fat + mod.get (base + 3));
-            oscillatorValues.mix[k] = clamp01 (osc.mix + mod.get (base + 4));
+            oscillatorValues.position[k] = clamp01 (osc.position + modulation<modulated> (base));
+            oscillatorValues.coarseModulation[k] = modulation<modulated> (base + 1);
+            oscillatorValues.fineModulation[k] = modulation<modulated> (base + 2);
+            oscillatorValues.fat[k] = clamp01 (osc.fat + modulation<modulated> (base + 3));
+            oscillatorValues.mix[k] = clamp01 (osc.mix + modulation<modulated> (base + 4));
         }
         oscillatorLayers.prepareSample (oscillators, oscillatorValues, sampleRate);
 
         // 7. Noise envelope
-        applyNoiseTimeModulation();
+        if constexpr (modulated)
+            applyNoiseTimeModulation();
         const float noiseEnv = noiseEnvelope.step();
 
         // 8-9. Oscillators and noise
         double signal = mixOscillators();
-        signal += noise.process (noiseMix + mod.get (VoiceModTarget::noiseMix),
-                                 noiseType + mod.get (VoiceModTarget::noiseType),
-                                 noiseHighpass + mod.get (VoiceModTarget::noiseHighpass), noiseEnv);
+        signal += noise.process (noiseMix + modulation<modulated> (VoiceModTarget::noiseMix),
+                                 noiseType + modulation<modulated> (VoiceModTarget::noiseType),
+                                 noiseHighpass + modulation<modulated> (VoiceModTarget::noiseHighpass), noiseEnv);
 
         // 10. Filter envelopes
-        applyEnvelopeTimeModulation (filter1Envelope, filter1Times, f1Attack);
-        applyEnvelopeTimeModulation (filter2Envelope, filter2Times, f2Attack);
+        if constexpr (modulated)
+        {
+            applyEnvelopeTimeModulation (filter1Envelope, filter1Times, f1Attack);
+            applyEnvelopeTimeModulation (filter2Envelope, filter2Times, f2Attack);
+        }
         const float env1 = filter1Envelope.step();
         const float env2 = filter2Envelope.step();
 
         // 11-12. Envelope and drive amounts, then filters and drives by routing
         FilterSectionInput filterInput;
-        filterInput.channel1 = filterChannelInput (f1Type, env1);
-        filterInput.channel2 = filterChannelInput (f2Type, env2);
-        filterInput.mixModulation = mod.get (VoiceModTarget::filterMix);
+        filterInput.channel1 = filterChannelInput<modulated> (f1Type, env1);
+        filterInput.channel2 = filterChannelInput<modulated> (f2Type, env2);
+        filterInput.mixModulation = modulation<modulated> (VoiceModTarget::filterMix);
         signal = filters.process (signal, filterInput);
 
         // 13. Amplitude envelope with the steal fade
-        applyEnvelopeTimeModulation (ampEnvelope, ampTimes, ampAttack);
+        if constexpr (modulated)
+            applyEnvelopeTimeModulation (ampEnvelope, ampTimes, ampAttack);
         float amp = ampEnvelope.step();
         lastAmpLevel = amp;
         if (stealFadeActive)
@@ -359,7 +398,7 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
         }
 
         // 14. Output
-        const double level = clamp01 (volume + mod.get (VoiceModTarget::volume));
+        const double level = clamp01 (volume + modulation<modulated> (VoiceModTarget::volume));
         const float out = (float) ((double) amp * (double) velocity * signal * level);
 
         // 15. Display ring
@@ -379,8 +418,6 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
         advanceLfoPhases();
     }
 
-    if (isOwner)
-        writeScopeValues();
 }
 
 void SynthVoice::writeScopeValues() noexcept
@@ -419,14 +456,36 @@ void SynthVoice::advanceDrift (float driftNow) noexcept
 {
     if (driftNow > 0.01f)
     {
+        // The sine of each drift phase turns by the same small angle every sample: a rotation
+        // follows it, restarted from the library sine at every block start so rounding cannot
+        // build up.
         const double step = twoPi * driftRate / sampleRate;
+        if (! driftRotationValid)
+        {
+            driftStepSin = std::sin (step);
+            driftStepCos = std::cos (step);
+        }
         for (size_t k = 0; k < 3; ++k)
         {
             driftPhases[k] += step;
             if (driftPhases[k] > twoPi)
                 driftPhases[k] -= twoPi;
-            driftFactors[k] = std::pow (2.0, 3.0 * driftNow * std::sin (driftPhases[k]) / 1200.0);
+
+            if (driftRotationValid)
+            {
+                const double s = driftSines[k], c = driftCosines[k];
+                driftSines[k] = s * driftStepCos + c * driftStepSin;
+                driftCosines[k] = c * driftStepCos - s * driftStepSin;
+            }
+            else
+            {
+                driftSines[k] = std::sin (driftPhases[k]);
+                driftCosines[k] = std::cos (driftPhases[k]);
+            }
+            // At most 3 cents, well inside the short series' range.
+            driftFactors[k] = OscillatorMath::smallExp2 (3.0 * driftNow * driftSines[k] / 1200.0);
         }
+        driftRotationValid = true;
     }
     else
     {

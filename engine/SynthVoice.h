@@ -39,6 +39,10 @@ public:
 
     void updatePitch() noexcept;
 
+    // Reseeds the voice's random sources (noise, "Fat" jitter, start phases), for renders that
+    // must repeat exactly. Voices are otherwise seeded at random.
+    void seedRandomSources (juce::int64 seed) noexcept;
+
     // ---- Parameter setters (called once per block on the audio thread) ----
     void setTempo (double bpm) noexcept;
     void setGlobalOctave (int octave) noexcept;
@@ -133,12 +137,27 @@ private:
     void updateLfoRate (LfoState&) noexcept;
 
     void evaluateModulation (int samplePosition, bool lastSampleOfBlock) noexcept;
+    void stepUnheardModulationSources (int samplePosition, bool lastSampleOfBlock) noexcept;
     void advanceAnalogPhases (float phaseAmountTarget) noexcept;
     void advanceDrift (float driftNow) noexcept;
     double mixOscillators() const noexcept;
     void advanceOscillatorPhases() noexcept;
     void advanceLfoPhases() noexcept;
+    template <bool modulated>
     FilterChannelInput filterChannelInput (int typeTarget, float envelopeLevel) const noexcept;
+    template <bool modulated>
+    void renderSamples (float* const* channels, int numChannels, int startSample, int endSample,
+                        bool isOwner) noexcept;
+
+    // A modulation sum, a constant 0 in blocks where no source modulates the voice.
+    template <bool modulated>
+    float modulation (int target) const noexcept
+    {
+        if constexpr (modulated)
+            return mod.get (target);
+        else
+            return 0.0f;
+    }
     void writeScopeValues() noexcept;
 
     // Noise
@@ -193,6 +212,9 @@ private:
     std::array<double, 3> driftPhases {};
     double driftRate = 0.1;
     std::array<double, 3> driftFactors { 1.0, 1.0, 1.0 };
+    std::array<double, 3> driftSines {}, driftCosines {};
+    double driftStepSin = 0.0, driftStepCos = 1.0;
+    bool driftRotationValid = false; // the sines above follow the phases (within this block)
 
     // Fat copies and unison layers of the three oscillators, and this sample's modulated values
     OscillatorLayers oscillatorLayers;

@@ -2,8 +2,13 @@
 
 void SynthVoice::evaluateModulation (int samplePosition, bool lastSampleOfBlock) noexcept
 {
-    applySharedLfoPhases (lfos, sharedLfoPhases, samplePosition);
+    applySharedLfoPhases (lfos, sharedLfoPhases, samplePosition, lastSampleOfBlock);
     accumulateModulation (lfos, modEnvelopes, mod, lastSampleOfBlock);
+}
+
+void SynthVoice::stepUnheardModulationSources (int samplePosition, bool lastSampleOfBlock) noexcept
+{
+    stepUnheardModulation (lfos, sharedLfoPhases, modEnvelopes, samplePosition, lastSampleOfBlock);
 }
 
 void SynthVoice::advanceLfoPhases() noexcept

@@ -8,14 +8,18 @@ VoiceLfos makeVoiceLfos() noexcept
     return lfos;
 }
 
-void applySharedLfoPhases (VoiceLfos& lfos, const SharedLfoPhases* shared, int sampleInBlock) noexcept
+void applySharedLfoPhases (VoiceLfos& lfos, const SharedLfoPhases* shared, int sampleInBlock,
+                           bool lastSampleOfBlock) noexcept
 {
     if (shared == nullptr)
         return;
 
     for (int i = 0; i < numVoiceLfos; ++i)
-        if (lfos[(size_t) i].isShared())
-            lfos[(size_t) i].setSharedPhase (shared->cyclesAt (i, sampleInBlock));
+    {
+        auto& lfo = lfos[(size_t) i];
+        if (lfo.isShared() && (lastSampleOfBlock || modulatesVoice (lfo)))
+            lfo.setSharedPhase (shared->cyclesAt (i, sampleInBlock));
+    }
 }
 
 void advanceLfos (VoiceLfos& lfos, bool sharedClockAttached, double sampleRate) noexcept

@@ -18,8 +18,11 @@ using VoiceLfos = std::array<LfoState, numVoiceLfos>;
 // Four LFOs with their seeds (the LFO number), as a voice holds them.
 VoiceLfos makeVoiceLfos() noexcept;
 
-// Start of each sample: Shared LFOs take their phase from the block clock, when attached.
-void applySharedLfoPhases (VoiceLfos& lfos, const SharedLfoPhases* shared, int sampleInBlock) noexcept;
+// Start of each sample: Shared LFOs take their phase from the block clock, when attached. One that
+// modulates nothing in the voice is only read on the last sample of a block (see
+// accumulateModulation), so it takes its phase only there.
+void applySharedLfoPhases (VoiceLfos& lfos, const SharedLfoPhases* shared, int sampleInBlock,
+                           bool lastSampleOfBlock = true) noexcept;
 
 // End of each sample: advances every LFO that runs on the voice's own clock.
 void advanceLfos (VoiceLfos& lfos, bool sharedClockAttached, double sampleRate) noexcept;
@@ -36,6 +39,20 @@ FxModValues sharedLfoFxModulation (const VoiceLfos& lfos, const SharedLfoPhases*
 inline bool modulatesVoice (const LfoState& lfo) noexcept
 {
     return ModTargets::isModulating (lfo.target, lfo.depth);
+}
+
+// Whether any LFO or modulation envelope adds anything inside the voice. Without one every
+// modulation sum stays 0 for the block.
+template <typename ModEnvelopeSlots>
+bool anySourceModulatesVoice (const VoiceLfos& lfos, const ModEnvelopeSlots& envelopes) noexcept
+{
+    for (const auto& lfo : lfos)
+        if (modulatesVoice (lfo))
+            return true;
+    for (const auto& slot : envelopes)
+        if (ModTargets::isModulating (slot.target, slot.depth))
+            return true;
+    return false;
 }
 
 // Each sample, before anything reads modulation: clears the accumulators, evaluates LFOs 1..4 (gain applied) and
@@ -61,6 +78,24 @@ void accumulateModulation (VoiceLfos& lfos, ModEnvelopeSlots& envelopes, ModTarg
         const float c = slot.step();
         targets.addModEnvelope (slot.target, c, slot.depth);
     }
+}
+
+// Each sample of a block in which no source modulates the voice (the sums stay 0): the
+// modulation envelopes step, since their values are shown and reported, and the LFOs, which are
+// only read at the block end, take their phase and are evaluated on the last sample.
+template <typename ModEnvelopeSlots>
+void stepUnheardModulation (VoiceLfos& lfos, const SharedLfoPhases* shared, ModEnvelopeSlots& envelopes,
+                            int sampleInBlock, bool lastSampleOfBlock) noexcept
+{
+    if (lastSampleOfBlock)
+    {
+        applySharedLfoPhases (lfos, shared, sampleInBlock);
+        for (auto& lfo : lfos)
+            lfo.evaluate();
+    }
+
+    for (auto& slot : envelopes)
+        slot.step();
 }
 
 // Effect modulation of this voice for the block: the last rendered value of every LFO

@@ -24,12 +24,16 @@ float clampUnit (float x) noexcept { return x >= 0.0f ? (x <= 1.0f ? x : 1.0f) :
 // Polynomial band-limited step residual over one sample either side of a discontinuity.
 double blep (double x) noexcept { return x >= 0.0 ? 2.0 * x - x * x - 1.0 : x * x + 2.0 * x + 1.0; }
 
-// Table 0: sine through rising saw (position 0.5) to square (position 1).
-double analyticWave (double phase, double position) noexcept
+// Table 0: sine through rising saw (position 0.5) to square (position 1), in two halves.
+double sineToSaw (double phase, double position) noexcept
 {
     const double saw = phase / pi - 1.0;
-    if (position < 0.5)
-        return (1.0 - 2.0 * position) * std::sin (phase) + 2.0 * position * saw;
+    return (1.0 - 2.0 * position) * OscillatorMath::sineOfWrappedPhase (phase) + 2.0 * position * saw;
+}
+
+double sawToSquare (double phase, double position) noexcept
+{
+    const double saw = phase / pi - 1.0;
     const double square = phase < pi ? -1.0 : 1.0;
     const double d = 2.0 * (position - 0.5);
     return (1.0 - d) * saw + d * square;
@@ -62,6 +66,7 @@ void WavetableOscillator::startNote() noexcept
     tableWeights.fill (0.0);
     tableWeights[(std::size_t) table] = 1.0;
     settledTable = table;
+    atRest = false;
     fadeInRamp = 0.0;
     smoothedPosition = position;
 }
@@ -69,17 +74,33 @@ void WavetableOscillator::startNote() noexcept
 void WavetableOscillator::prepareSample (int table, float newPosition, double sampleRate, double cyclesPerSample,
                                          bool willBeRead) noexcept
 {
+    const int targetTable = std::clamp (table, 0, numTables - 1);
+    const float clampedPosition = clampUnit (newPosition);
+
+    // At rest (position smoothing at its fixed point, no crossfade, fade-in done) the same
+    // inputs leave every value below as it is.
+    if (atRest && targetTable == restInputs.table && clampedPosition == currentPosition
+        && cyclesPerSample == restInputs.cyclesPerSample && willBeRead == restInputs.willBeRead
+        && sampleRate == cachedSampleRate)
+        return;
+
     if (sampleRate != cachedSampleRate && sampleRate > 0.0)
         updateSampleRate (sampleRate);
 
-    currentPosition = clampUnit (newPosition);
+    const bool crossfadeSettled = settledTable == targetTable && tableWeights[(std::size_t) targetTable] == 1.0;
+    const double previousPosition = smoothedPosition;
+
+    currentPosition = clampedPosition;
     smoothedPosition += (currentPosition - smoothedPosition) * smoothingCoefficient;
 
-    advanceCrossfade (std::clamp (table, 0, numTables - 1));
+    advanceCrossfade (targetTable);
 
     const double r = fadeInRamp;
     fadeInSmoothstep = (3.0 - 2.0 * r) * r * r;
     fadeInRamp = std::min (1.0, r + fadeInStep);
+
+    atRest = crossfadeSettled && r == 1.0 && smoothedPosition == previousPosition && sampleRate == cachedSampleRate;
+    restInputs = { targetTable, cyclesPerSample, willBeRead };
 
     analyticWeight = tableWeights[0];
     analyticOnly = analyticWeight == 1.0;
@@ -241,12 +262,40 @@ double WavetableOscillator::readLevels (const float* const* levelRows, int index
     return sampleA + (sampleB - sampleA) * readState.levelMix;
 }
 
-double WavetableOscillator::readFrames (const TableRead& read, int index, double fraction) const noexcept
+// Adds one table's gain x frame read x fade to out at every phase. The level and frame blends
+// are the same for all phases of a sample, so each variant runs as one plain loop.
+template <bool blendLevels, bool blendFrames>
+void WavetableOscillator::addFrames (const TableRead& read, const int* index, const double* fraction, double* out,
+                                     int count) const noexcept
 {
-    double v = readLevels (read.rows[0], index, fraction);
-    if (readState.frameMix > 0.0f)
-        v += (readLevels (read.rows[1], index, fraction) - v) * readState.frameMix;
-    return v;
+    const double levelMix = readState.levelMix;
+    const double frameMix = readState.frameMix;
+    const double fade = readState.highFrequencyFade;
+    const double gain = read.gain;
+    const float* a0 = read.rows[0][0];
+    const float* b0 = read.rows[0][1];
+    const float* a1 = read.rows[1][0];
+    const float* b1 = read.rows[1][1];
+
+    const auto interpolate = [] (const float* row, int i, double f) noexcept
+    { return row[i] + ((double) row[i + 1] - row[i]) * f; };
+
+    for (int j = 0; j < count; ++j)
+    {
+        const int i = index[j];
+        const double f = fraction[j];
+        double v = interpolate (a0, i, f);
+        if constexpr (blendLevels)
+            v = v + (interpolate (b0, i, f) - v) * levelMix;
+        if constexpr (blendFrames)
+        {
+            double w = interpolate (a1, i, f);
+            if constexpr (blendLevels)
+                w = w + (interpolate (b1, i, f) - w) * levelMix;
+            v += (w - v) * frameMix;
+        }
+        out[j] += gain * (v * fade);
+    }
 }
 
 // A saw hard-synced to the oscillator at the sync ratio, with polyBLEP corrections at the
@@ -272,86 +321,147 @@ double WavetableOscillator::readSync (double cycle) const noexcept
 
 double WavetableOscillator::readSample (double at) const noexcept
 {
-    const double phaseInCycle = OscillatorMath::wrapPhase (at);
+    double out;
+    readAt<1> (&at, &out, 1);
+    return out;
+}
 
-    const double analytic = analyticWeight != 0.0 ? analyticWave (phaseInCycle, currentPosition) : 0.0;
+void WavetableOscillator::readSamples (const double* phases, double* out, int count) const noexcept
+{
+    readAt<0> (phases, out, count);
+}
+
+// fixedCount > 0 fixes the number of phases at compile time, so a single read runs without
+// loop set-up; 0 reads count phases.
+template <int fixedCount>
+void WavetableOscillator::readAt (const double* phases, double* out, int runtimeCount) const noexcept
+{
+    const int count = fixedCount > 0 ? fixedCount : runtimeCount;
+    double phaseInCycle[maxReadsAtOnce];
+    for (int j = 0; j < count; ++j)
+        phaseInCycle[j] = OscillatorMath::wrapPhase (phases[j]);
+
+    if (analyticWeight == 0.0)
+        std::fill (out, out + count, 0.0);
+    else if (currentPosition < 0.5f)
+        for (int j = 0; j < count; ++j)
+            out[j] = sineToSaw (phaseInCycle[j], currentPosition);
+    else
+        for (int j = 0; j < count; ++j)
+            out[j] = sawToSquare (phaseInCycle[j], currentPosition);
     if (analyticOnly)
-        return analytic;
+        return;
 
-    double result = analyticWeight * analytic;
+    for (int j = 0; j < count; ++j)
+        out[j] *= analyticWeight;
     if (numReads == 0)
-        return result;
+        return;
 
     const auto& s = readState;
     const double fade = s.highFrequencyFade;
-    const double cycle = phaseInCycle / twoPi;
-    const auto point = cyclePoint (cycle);
+    double cycle[maxReadsAtOnce];
+    int index[maxReadsAtOnce];
+    double fraction[maxReadsAtOnce];
+    for (int j = 0; j < count; ++j)
+    {
+        cycle[j] = phaseInCycle[j] / twoPi;
+        const auto point = cyclePoint (cycle[j]);
+        index[j] = point.index;
+        fraction[j] = point.fraction;
+    }
 
+    const bool blendLevels = s.levelMix > 0.0f;
+    const bool blendFrames = s.frameMix > 0.0f;
     for (int i = 0; i < numReads; ++i)
     {
         const auto& read = reads[(std::size_t) i];
-        double v;
         switch (read.kind)
         {
             case ReadKind::bankFrames:
-                v = readFrames (read, point.index, point.fraction) * fade;
+                if (blendLevels)
+                    blendFrames ? addFrames<true, true> (read, index, fraction, out, count)
+                                : addFrames<true, false> (read, index, fraction, out, count);
+                else
+                    blendFrames ? addFrames<false, true> (read, index, fraction, out, count)
+                                : addFrames<false, false> (read, index, fraction, out, count);
                 break;
 
             case ReadKind::pulse:
-            {
-                // A pulse is the difference of two saws a pulse width apart.
-                double shifted = cycle - s.pulseWidth;
-                shifted -= std::floor (shifted);
-                const auto other = cyclePoint (shifted);
-                v = (readLevels (read.rows[0], point.index, point.fraction)
-                     - readLevels (read.rows[0], other.index, other.fraction))
-                    * s.pulseGain * fade;
+                for (int j = 0; j < count; ++j)
+                {
+                    // A pulse is the difference of two saws a pulse width apart.
+                    double shifted = cycle[j] - s.pulseWidth;
+                    shifted -= std::floor (shifted);
+                    const auto other = cyclePoint (shifted);
+                    const double v = (readLevels (read.rows[0], index[j], fraction[j])
+                                      - readLevels (read.rows[0], other.index, other.fraction))
+                                     * s.pulseGain * fade;
+                    out[j] += read.gain * v;
+                }
                 break;
-            }
 
             case ReadKind::sync:
             default:
-                v = (readSync (cycle) - s.syncOffset) * s.syncGain * fade;
+                for (int j = 0; j < count; ++j)
+                    out[j] += read.gain * ((readSync (cycle[j]) - s.syncOffset) * s.syncGain * fade);
                 break;
         }
-        result += read.gain * v;
     }
-    return result;
 }
 
-WavetableOscillator::FatCopies WavetableOscillator::readFatCopies (const double* copyPhases,
-                                                                  float fatAmount) const noexcept
+WavetableOscillator::FatReads WavetableOscillator::readFat (double ownPhase, const double* copyPhases, float fatAmount,
+                                                            const double* layerPhases) const noexcept
 {
-    FatCopies copies;
-    if (fatAmount < 0.001f)
-        return copies;
-
     // Four bands of two copies each fade in one after the other as fat rises.
-    double bands[4];
-    double sumOfSquares = 0.0;
-    for (int band = 0; band < 4; ++band)
+    double bands[4] {};
+    double norm = 1.0;
+    double phases[maxReadsAtOnce];
+    int count = 0;
+    phases[count++] = ownPhase;
+    if (fatAmount >= 0.001f)
     {
-        const double b = std::clamp (4.0 * ((double) fatAmount - 0.25 * band), 0.0, 1.0);
-        bands[band] = b < 0.05 ? 0.0 : b;
-        sumOfSquares += bands[band] * bands[band];
+        double sumOfSquares = 0.0;
+        for (int band = 0; band < 4; ++band)
+        {
+            const double b = std::clamp (4.0 * ((double) fatAmount - 0.25 * band), 0.0, 1.0);
+            bands[band] = b < 0.05 ? 0.0 : b;
+            sumOfSquares += bands[band] * bands[band];
+        }
+        norm = std::sqrt (1.0 + 2.0 * sumOfSquares);
+        for (int band = 0; band < 4; ++band)
+            if (bands[band] != 0.0)
+            {
+                phases[count++] = copyPhases[2 * band + 1];
+                phases[count++] = copyPhases[2 * band + 2];
+            }
     }
-    copies.norm = std::sqrt (1.0 + 2.0 * sumOfSquares);
+    const int firstLayer = count;
+    if (layerPhases != nullptr)
+    {
+        phases[count++] = layerPhases[0];
+        phases[count++] = layerPhases[1];
+    }
 
-    for (int band = 0; band < 4; ++band)
+    double read[maxReadsAtOnce];
+    if (count == 1)
+        readAt<1> (phases, read, 1); // no copies, no layers: the common case
+    else
+        readSamples (phases, read, count);
+
+    double copySum = 0.0;
+    for (int band = 0, j = 1; band < 4; ++band)
     {
         const double b = bands[band];
         if (b == 0.0)
             continue;
-        for (int copy = 2 * band + 1; copy <= 2 * band + 2; ++copy)
-            copies.copySum += b * readSample (copyPhases[copy]) / copies.norm;
+        copySum += b * read[j++] / norm;
+        copySum += b * read[j++] / norm;
     }
-    return copies;
-}
 
-double WavetableOscillator::readFat (double ownPhase, const double* copyPhases, float fatAmount) const noexcept
-{
-    if (fatAmount < 0.001f)
-        return readSample (ownPhase);
-    const auto copies = readFatCopies (copyPhases, fatAmount);
-    return readSample (ownPhase) / copies.norm + copies.copySum;
+    FatReads reads;
+    reads.own = read[0] / norm + copySum;
+    if (layerPhases != nullptr)
+        for (int layer = 0; layer < 2; ++layer)
+            reads.layers[layer] = read[firstLayer + layer] / norm + copySum;
+    return reads;
 }

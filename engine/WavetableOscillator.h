@@ -35,18 +35,22 @@ public:
     // One sample of the oscillator at a phase in radians.
     double readSample (double phase) const noexcept;
 
-    // The "Fat" part of a read: the normalisation of the oscillator and its copies at this fat
-    // amount, and the copies' normalised sum. The copies are the same in every unison layer,
-    // so a voice computes this once per sample and adds readSample (phase) / norm per layer.
-    struct FatCopies
-    {
-        double norm = 1.0;
-        double copySum = 0.0;
-    };
-    FatCopies readFatCopies (const double* copyPhases, float fatAmount) const noexcept;
+    // Reads at count phases at once (count <= maxReadsAtOnce): out[j] is readSample (phases[j]).
+    // Each table's rows and blends are set up once for all phases.
+    static constexpr int maxReadsAtOnce = 1 + (numFatCopies - 1) + 2;
+    void readSamples (const double* phases, double* out, int count) const noexcept;
 
-    // The oscillator at ownPhase with its "Fat" copies (copyPhases holds numFatCopies phases).
-    double readFat (double ownPhase, const double* copyPhases, float fatAmount) const noexcept;
+    // The oscillator with its "Fat" copies, at its own phase and, when layerPhases is not null, at
+    // two unison layer phases: each is the read at that phase over the copies' normalisation plus
+    // the copies' normalised sum. The copies keep their own phases in every layer, so they are
+    // read once. copyPhases holds numFatCopies phases (copy 0 is not read).
+    struct FatReads
+    {
+        double own = 0.0;
+        double layers[2] = { 0.0, 0.0 };
+    };
+    FatReads readFat (double ownPhase, const double* copyPhases, float fatAmount,
+                      const double* layerPhases) const noexcept;
 
     // Set by the processor's parameter push; the oscillator crossfades to a new table itself.
     int tableId = 0;
@@ -94,7 +98,11 @@ private:
     void updateLevels (double cyclesPerSample) noexcept;
     void planReads() noexcept;
 
-    double readFrames (const TableRead& read, int index, double fraction) const noexcept;
+    template <int fixedCount>
+    void readAt (const double* phases, double* out, int runtimeCount) const noexcept;
+    template <bool blendLevels, bool blendFrames>
+    void addFrames (const TableRead& read, const int* index, const double* fraction, double* out,
+                    int count) const noexcept;
     double readLevels (const float* const* levelRows, int index, double fraction) const noexcept;
     double readSync (double cycle) const noexcept;
 
@@ -106,6 +114,16 @@ private:
     double levelCyclesPerSample = -1.0;
     double levelPartialLimit = -1.0;
     double syncCyclesPerSample = -1.0;
+
+    // Set when a sample's set-up changed nothing but may have to be repeated with the same inputs.
+    struct RestInputs
+    {
+        int table = -1;
+        double cyclesPerSample = 0.0;
+        bool willBeRead = false;
+    };
+    bool atRest = false;
+    RestInputs restInputs;
 
     bool analyticOnly = true;
     double analyticWeight = 1.0;

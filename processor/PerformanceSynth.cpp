@@ -2,6 +2,8 @@
 
 #include "engine/SynthVoice.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 SynthVoice* PerformanceSynth::synthVoice (int index) const noexcept
@@ -16,6 +18,63 @@ juce::SynthesiserVoice* PerformanceSynth::findFreeVoice (juce::SynthesiserSound*
     if (auto* sv = dynamic_cast<SynthVoice*> (voice); sv != nullptr && sv->getCurrentlyPlayingSound() != nullptr)
         sv->takeoverPending = true;
     return voice;
+}
+
+// The same order of preference as the framework's: the oldest voice already on this note, then
+// the oldest released one, the oldest without a key down, the oldest unprotected one, and only
+// then the protected highest and lowest held notes.
+juce::SynthesiserVoice* PerformanceSynth::findVoiceToSteal (juce::SynthesiserSound* sound, int midiChannel,
+                                                            int midiNoteNumber) const
+{
+    if (voices.size() > maxStealableVoices)
+        return juce::Synthesiser::findVoiceToSteal (sound, midiChannel, midiNoteNumber);
+
+    std::array<juce::SynthesiserVoice*, maxStealableVoices> usable {};
+    size_t numUsable = 0;
+    juce::SynthesiserVoice* low = nullptr; // lowest held note, protected
+    juce::SynthesiserVoice* top = nullptr; // highest held note, protected
+
+    for (auto* voice : voices)
+    {
+        if (! voice->canPlaySound (sound))
+            continue;
+
+        usable[numUsable++] = voice;
+
+        if (! voice->isPlayingButReleased())
+        {
+            const auto note = voice->getCurrentlyPlayingNote();
+            if (low == nullptr || note < low->getCurrentlyPlayingNote())
+                low = voice;
+            if (top == nullptr || note > top->getCurrentlyPlayingNote())
+                top = voice;
+        }
+    }
+
+    std::sort (usable.begin(), usable.begin() + (std::ptrdiff_t) numUsable,
+               [] (const juce::SynthesiserVoice* a, const juce::SynthesiserVoice* b) { return a->wasStartedBefore (*b); });
+
+    if (top == low) // a single held note: the lowest is kept
+        top = nullptr;
+
+    const auto oldest = [&] (auto&& accepts) -> juce::SynthesiserVoice* {
+        for (size_t i = 0; i < numUsable; ++i)
+            if (accepts (usable[i]))
+                return usable[i];
+        return nullptr;
+    };
+    const auto unprotected = [&] (const juce::SynthesiserVoice* v) { return v != low && v != top; };
+
+    if (auto* v = oldest ([&] (auto* v) { return v->getCurrentlyPlayingNote() == midiNoteNumber; }))
+        return v;
+    if (auto* v = oldest ([&] (auto* v) { return unprotected (v) && v->isPlayingButReleased(); }))
+        return v;
+    if (auto* v = oldest ([&] (auto* v) { return unprotected (v) && ! v->isKeyDown(); }))
+        return v;
+    if (auto* v = oldest ([&] (auto* v) { return unprotected (v); }))
+        return v;
+
+    return top != nullptr ? top : low;
 }
 
 void PerformanceSynth::startVoiceTakingOver (juce::SynthesiserVoice* voice, int midiChannel, int midiNoteNumber,

@@ -49,6 +49,14 @@ protected:
     juce::SynthesiserVoice* findFreeVoice (juce::SynthesiserSound*, int midiChannel, int midiNoteNumber,
                                            bool stealIfNoneAvailable) const override;
 
+    // The framework's choice of a voice to steal, made without its per-call list on the heap
+    // (stealing happens on the audio thread whenever every voice is busy).
+    juce::SynthesiserVoice* findVoiceToSteal (juce::SynthesiserSound*, int midiChannel,
+                                              int midiNoteNumber) const override;
+
+    // Voices the allocation-free stealing can choose among; the processor has 16.
+    static constexpr int maxStealableVoices = 32;
+
 private:
     static bool isValidChannel (int midiChannel) noexcept { return midiChannel >= 1 && midiChannel <= numChannels; }
     static bool isValidNote (int midiNoteNumber) noexcept { return midiNoteNumber >= 0 && midiNoteNumber < 128; }

@@ -173,6 +173,7 @@ private:
     void applyPresetFade (juce::AudioBuffer<float>&) noexcept;
     FxModValues gatherFxModulation() const noexcept;
     double blockSampleRate() const noexcept;
+    void settleRestoredParameters (const juce::ValueTree& restoredTree);
 
     // The MIDI a processed block works from: queued events first, then the host's.
     juce::MidiBuffer blockMidi;

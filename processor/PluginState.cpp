@@ -45,6 +45,19 @@ void SynthAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
     copyXmlToBinary (*xml, destination);
 }
 
+// The tree moves a parameter only when its stored plain value differs from the parameter's own,
+// rounded to its steps: a switch left at 0.3 is as off as one at 0 and would keep 0.3, a position
+// at 0.949 saved as 0.95 would keep 0.949. Hosts read the normalised values back after a restore
+// and must see exactly the restored ones.
+void SynthAudioProcessor::settleRestoredParameters (const juce::ValueTree& tree)
+{
+    for (const auto& entry : tree)
+        if (auto* parameter = apvts.getParameter (entry.getProperty ("id").toString()))
+            if (const auto normalised = parameter->convertTo0to1 ((float) entry.getProperty ("value"));
+                parameter->getValue() != normalised)
+                parameter->setValueNotifyingHost (normalised);
+}
+
 void SynthAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     auto xml = readStateChunkXml (data, sizeInBytes);
@@ -68,6 +81,7 @@ void SynthAudioProcessor::setStateInformation (const void* data, int sizeInBytes
         // A preset waiting to be applied must not land on top of the restored parameters.
         const juce::ScopedLock lock (presetManager->getStateLock());
         apvts.replaceState (tree);
+        settleRestoredParameters (tree);
         presetManager->setCurrentPresetId (presetId);
     }
 

@@ -68,7 +68,7 @@ struct VoicePair
         ASSERT_TRUE (allPhasesInCycle());
     }
 
-    bool allPhasesInCycle() const
+    bool allPhasesInCycle()
     {
         auto inCycle = [] (double p) { return p >= 0.0 && p < twoPi; };
         for (int k = 0; k < 3; ++k)

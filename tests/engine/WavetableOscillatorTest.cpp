@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -94,6 +95,19 @@ TEST (WavetableOscillator, OriginalTableMorphsSineSawSquare)
 }
 
 // Weight of the new table after n samples of 5 ms one-pole smoothing, then an exact snap.
+TEST (WavetableOscillator, SineOfTheOriginalTableMatchesTheLibrarySineOverTheCycle)
+{
+    // The whole cycle, the quadrant edges where the folding switches and the last phase below 2 pi.
+    std::vector<double> phases { 0.5 * pi, std::nextafter (0.5 * pi, 0.0), pi, 1.5 * pi, std::nextafter (twoPi, 0.0) };
+    for (int i = 0; i < 100000; ++i)
+        phases.push_back (twoPi * i / 100000.0);
+
+    double worst = 0.0;
+    for (double phase : phases)
+        worst = std::max (worst, std::abs (OscillatorMath::sineOfWrappedPhase (phase) - std::sin (phase)));
+    EXPECT_LT (worst, 1e-15);
+}
+
 TEST (WavetableOscillator, TableCrossfadeFollowsFiveMillisecondSmoothing)
 {
     for (double rate : { 44100.0, 48000.0, 96000.0 })

@@ -1,5 +1,11 @@
 #include "HostedPlugin.h"
 
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor", "-Wshadow", "-Wunused-parameter",
+                                     "-Wextra-semi", "-Wzero-as-null-pointer-constant")
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
 #include <cmath>
 
 namespace
@@ -62,7 +68,8 @@ void HostedPlugin::prepare (double sampleRate, int blockSize)
 {
     rate = sampleRate;
     block = blockSize;
-    plugin->setRateAndBufferSizeDetails (sampleRate, blockSize);
+    // The hosting layer records the rate and size itself; setting them first would make it take
+    // a changed setup for the current one and skip telling the plug-in.
     plugin->prepareToPlay (sampleRate, blockSize);
 }
 
@@ -98,6 +105,75 @@ juce::AudioBuffer<float> HostedPlugin::render (int numBlocks)
             output.copyFrom (ch, i * block, buffer, ch, 0, block);
     }
     return output;
+}
+
+juce::AudioBuffer<float> HostedPlugin::renderBlock (int numSamples)
+{
+    juce::AudioBuffer<float> buffer (juce::jmax (1, numOutputChannels()), numSamples);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    midi.swapWith (queuedMidi);
+    plugin->processBlock (buffer, midi);
+    return buffer;
+}
+
+bool HostedPlugin::processNullBuffers()
+{
+    using namespace Steinberg;
+
+    struct ComponentFinder : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Vst::IComponent* component = nullptr;
+    } finder;
+    plugin->getExtensions (finder);
+    if (finder.component == nullptr)
+        return false;
+
+    Vst::IAudioProcessor* processor = nullptr;
+    if (finder.component->queryInterface (Vst::IAudioProcessor::iid, (void**) &processor) != kResultOk
+        || processor == nullptr)
+        return false;
+
+    Vst::AudioBusBuffers output {};
+    output.numChannels = numOutputChannels();
+    output.channelBuffers32 = nullptr;
+
+    Vst::ProcessData data {};
+    data.processMode = Vst::kRealtime;
+    data.symbolicSampleSize = Vst::kSample32;
+    data.numSamples = 0;
+    data.numOutputs = 1;
+    data.outputs = &output;
+
+    const auto result = processor->process (data);
+    processor->release();
+    return result == kResultOk;
+}
+
+bool HostedPlugin::setPlainValue (const juce::String& parameterId, double plainValue)
+{
+    auto* p = parameter (parameterId);
+    if (p == nullptr)
+        return false;
+
+    float normalised;
+    if (p->isDiscrete())
+    {
+        // Integer parameters show their lowest value as a number; choices and switches show a name
+        // and count from 0.
+        const auto lowest = p->getText (0.0f, 64).trim();
+        const auto isNumber = lowest.isNotEmpty() && lowest.containsOnly ("-0123456789");
+        const auto minimum = isNumber ? lowest.getIntValue() : 0;
+        normalised = (float) ((plainValue - minimum) / juce::jmax (1, p->getNumSteps() - 1));
+    }
+    else
+    {
+        normalised = p->getValueForText (juce::String (plainValue, 9));
+    }
+
+    p->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, normalised));
+    return true;
 }
 
 juce::MemoryBlock HostedPlugin::getState()

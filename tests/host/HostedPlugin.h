@@ -32,6 +32,18 @@ public:
     // Renders blocks one after another (queued MIDI goes into the first) and returns them joined.
     juce::AudioBuffer<float> render (int numBlocks);
 
+    // Renders one block of any length (up to the prepared size) with the queued MIDI, into a
+    // buffer with as many channels as the output bus has now.
+    juce::AudioBuffer<float> renderBlock (int numSamples);
+
+    // A zero-length process call whose output bus carries no channel buffers at all, sent
+    // straight to the component as some hosts do to flush parameters. False if it was refused.
+    bool processNullBuffers();
+
+    // Sets a hosted parameter to a plain value as a preset or state stores it: a number for
+    // continuous, integer and on/off parameters, an item index for choices. False if unknown.
+    bool setPlainValue (const juce::String& parameterId, double plainValue);
+
     juce::MemoryBlock getState();
     void setState (const juce::MemoryBlock& state);
 
@@ -43,6 +55,8 @@ public:
 
     // Names of the groups containing a hosted parameter, outermost first (empty at the root).
     juce::StringArray groupPath (const juce::AudioProcessorParameter& parameter);
+
+    int numOutputChannels() const { return plugin->getTotalNumOutputChannels(); }
 
     static float peak (const juce::AudioBuffer<float>& buffer);
     static bool allFinite (const juce::AudioBuffer<float>& buffer);

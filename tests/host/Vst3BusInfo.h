@@ -12,3 +12,7 @@ struct EventBusInfo
 };
 
 std::vector<EventBusInfo> eventInputBuses (juce::AudioPluginInstance& vst3Instance);
+
+// The names of the programs in the plug-in's program list as its unit information publishes them
+// (the framework's hosting layer lists programs only for plug-ins with a program parameter).
+juce::StringArray publishedProgramNames (juce::AudioPluginInstance& vst3Instance);

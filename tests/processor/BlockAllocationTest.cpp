@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 #include "ProcessorHarness.h"
 #include "support/AllocationCounter.h"
+#include "support/LockRecorder.h"
+
+#include <algorithm>
+#include <iostream>
+#include <random>
 
 #include <vector>
 
@@ -111,4 +116,166 @@ TEST (BlockAllocation, SteadyStateBlocksWithNotesAndMovingParametersAllocateNoth
 
     SKIP_WITHOUT_ALLOCATION_COUNTING();
     EXPECT_EQ (allocations, 0u);
+}
+
+namespace
+{
+std::vector<const void*> recordedMutexes (const LockRecorder::Scope& scope)
+{
+    std::vector<const void*> mutexes;
+    for (size_t i = 0; i < scope.numMutexes(); ++i)
+        mutexes.push_back (scope.mutex (i));
+    return mutexes;
+}
+
+bool lies (const void* mutex, const void* object, size_t size)
+{
+    const auto* p = static_cast<const char*> (mutex);
+    const auto* begin = static_cast<const char*> (object);
+    return p >= begin && p < begin + size;
+}
+} // namespace
+
+// Host automation applied the way the framework's VST3 client applies it: on the audio thread,
+// before each block, setValueNotifyingHost for every parameter whose value changed. Ten
+// parameters move every 32 samples and, every 50 blocks, every parameter at once, while notes,
+// controllers (which the controller map turns into parameter writes) and pitch bend play.
+//
+// Locks: the synthesiser's and the keyboard state's own are the ones the design names. Writing
+// a parameter makes the framework take two more to notify listeners, the parameter's listener
+// lock and the lock of the parameter tree's adapter for it (plus, inside a plug-in client, the
+// processor's listener lock); these are found by writing every parameter once beforehand.
+TEST (BlockAllocation, HostAutomationBetweenBlocksAllocatesNothingAndTakesOnlyKnownLocks)
+{
+    if (! LockRecorder::available)
+        GTEST_SKIP() << "locks are not recorded in sanitizer builds";
+
+    constexpr int blockSize = 32, numBlocks = 1500;
+    H h { 48000.0, blockSize };
+    h.useTestSound();
+    for (const auto* id : { "modEnable", "delayEnable", "gritEnable", "reverbEnable", "eqMidEnable" })
+        h.set (id, 1.0f);
+
+    std::vector<juce::AudioProcessorParameter*> all;
+    for (auto* parameter : h.processor.getParameters())
+        all.push_back (parameter);
+    std::vector<juce::AudioProcessorParameter*> ten;
+    for (const auto* id : { "f1Cutoff", "f1Resonance", "osc1Wave", "osc2Mix", "reverbMix", "delayFeedback",
+                            "lfo1Depth", "eqMidGain", "drive", "outputVolume" })
+        ten.push_back (h.processor.apvts.getParameter (id));
+
+    std::mt19937 random (99u);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    std::vector<float> values ((size_t) (numBlocks + 8) * all.size());
+    for (auto& v : values)
+        v = unit (random);
+
+    std::vector<juce::MidiBuffer> midi;
+    for (int b = 0; b < 64; ++b)
+        midi.push_back (eventsForBlock (b));
+    juce::AudioBuffer<float> buffer (2, blockSize);
+
+    // As the client does: only a changed value is passed on.
+    const auto automate = [&] (int block, bool everyParameter) {
+        const auto* row = values.data() + (size_t) block * all.size();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (everyParameter || std::find (ten.begin(), ten.end(), all[i]) != ten.end())
+                if (all[i]->getValue() != row[i])
+                    all[i]->setValueNotifyingHost (row[i]);
+    };
+
+    for (int b = 0; b < 8; ++b) // first-use set-up outside the count
+    {
+        automate (numBlocks + b, true);
+        h.processor.processBlock (buffer, midi[(size_t) b]);
+    }
+
+    std::vector<const void*> notificationLocks;
+    {
+        LockRecorder::Scope calibration;
+        for (auto* parameter : all)
+        {
+            const auto value = parameter->getValue();
+            parameter->setValueNotifyingHost (value < 0.5f ? 1.0f : 0.0f);
+            parameter->setValueNotifyingHost (value);
+        }
+        notificationLocks = recordedMutexes (calibration);
+    }
+
+    juce::MidiBuffer events;
+    events.ensureSize (4096); // the host's buffer, not the plug-in's, must not grow in the count
+    std::size_t allocations = 0;
+    std::vector<std::pair<const void*, std::size_t>> locks;
+    locks.reserve (LockRecorder::maxMutexes);
+    {
+        AllocationCounter::Scope allocationScope;
+        LockRecorder::Scope lockScope;
+
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            automate (b, b % 50 == 0);
+            events.clear();
+            events.addEvents (midi[(size_t) b % midi.size()], 0, blockSize, 0);
+            h.processor.processBlock (buffer, events);
+        }
+
+        allocations = allocationScope.count();
+        EXPECT_EQ (lockScope.overflow(), 0u);
+        for (size_t i = 0; i < lockScope.numMutexes(); ++i)
+            locks.emplace_back (lockScope.mutex (i), lockScope.timesLocked (i));
+    }
+
+    EXPECT_EQ (allocations, 0u);
+
+    std::size_t synthesiser = 0, keyboard = 0, notification = 0;
+    for (const auto& [mutex, times] : locks)
+    {
+        if (lies (mutex, &h.processor.synth, sizeof (h.processor.synth)))
+            synthesiser += times;
+        else if (lies (mutex, &h.processor.keyboardState, sizeof (h.processor.keyboardState)))
+            keyboard += times;
+        else if (std::find (notificationLocks.begin(), notificationLocks.end(), mutex) != notificationLocks.end())
+            notification += times;
+        else
+            ADD_FAILURE() << "a lock that is neither named nor the framework's parameter notification, taken "
+                          << times << " times";
+    }
+    EXPECT_GT (synthesiser, 0u);
+    EXPECT_GT (keyboard, 0u);
+    std::cout << "[ locks    ] in " << numBlocks << " blocks: synthesiser " << synthesiser << ", keyboard state "
+              << keyboard << ", parameter notification " << notification << "\n";
+}
+
+// With every voice busy a new note steals one. The framework's own choice builds a list on the
+// heap each time; the synthesiser makes the same choice without one: the oldest voice that is
+// neither the lowest nor the highest held note.
+TEST (BlockAllocation, VoiceStealingAllocatesNothingAndKeepsTheOuterNotes)
+{
+    H h { 48000.0, 256 };
+    h.useTestSound();
+    juce::MidiBuffer chord;
+    for (int i = 0; i < SynthAudioProcessor::numVoices; ++i)
+        chord.addEvent (H::on (40 + i), i);
+    h.block (chord);
+    ASSERT_EQ (h.activeVoices(), SynthAudioProcessor::numVoices);
+
+    auto steal = H::midi ({ { H::on (70), 0 } });
+    auto released = H::midi ({ { H::off (45), 0 }, { H::on (71), 10 } });
+    juce::AudioBuffer<float> buffer (2, 256);
+    std::size_t allocations = 0;
+    {
+        AllocationCounter::Scope scope;
+        h.processor.processBlock (buffer, steal);
+        h.processor.processBlock (buffer, released);
+        allocations = scope.count();
+    }
+
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_TRUE (h.isPlaying (40)) << "the lowest held note is kept";
+    EXPECT_TRUE (h.isPlaying (55)) << "the highest held note is kept";
+    EXPECT_FALSE (h.isPlaying (41)) << "the oldest unprotected voice is taken";
+    EXPECT_TRUE (h.isPlaying (70));
+    EXPECT_FALSE (h.isPlaying (45)) << "a released voice goes before held ones";
+    EXPECT_TRUE (h.isPlaying (42));
+    EXPECT_TRUE (h.isPlaying (71));
 }
