@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/SynthVoice.h"
 #include "processor/PluginProcessor.h"
 #include "processor/PresetDocument.h"
 
@@ -105,6 +106,13 @@ std::unique_ptr<SynthAudioProcessor> makePlayer (const juce::var& record)
     applyPreset (*processor, record);
     processor->setRateAndBufferSizeDetails (rate, blockSize);
     processor->prepareToPlay (rate, blockSize);
+
+    // Voices seed their noise, "Fat" jitter and start phases at random; a short percussive
+    // sound can then measure several dB apart from run to run. Fixed seeds measure one sound.
+    for (int v = 0; v < processor->synth.getNumVoices(); ++v)
+        if (auto* voice = dynamic_cast<SynthVoice*> (processor->synth.getVoice (v)))
+            voice->seedRandomSources (1000 + v);
+
     return processor;
 }
 
