@@ -11,9 +11,9 @@
 //     EXPECT_EQ (scope.count(), 0u);   // read the count before anything else can allocate
 //
 // Sanitizer builds own malloc and operator new themselves, so there nothing is replaced and
-// nothing is counted (count() stays 0). A test that asserts on counts begins with
-// SKIP_WITHOUT_ALLOCATION_COUNTING(); so it is reported as skipped there rather than passing
-// vacuously or failing.
+// nothing is counted (count() stays 0). A test calls SKIP_WITHOUT_ALLOCATION_COUNTING() after
+// its other checks and before asserting on counts, so there it still runs everything else and
+// is reported as skipped rather than passing vacuously or failing.
 class AllocationCounter
 {
 public:
