@@ -54,6 +54,9 @@ public:
 
     const juce::MidiBuffer& getOutput() const noexcept { return output; }
 
+    // Makes the "Random" mode repeatable (renders that must come out the same every time).
+    void seedRandom (juce::int64 seed) noexcept { random.setSeed (seed); }
+
     // Settings, written once per block by the processor (or through setParameters).
     std::atomic<bool> enabled { true };
     std::atomic<int> chord { 8 };

@@ -107,12 +107,12 @@ std::unique_ptr<SynthAudioProcessor> makePlayer (const juce::var& record)
     processor->setRateAndBufferSizeDetails (rate, blockSize);
     processor->prepareToPlay (rate, blockSize);
 
-    // Voices seed their noise, "Fat" jitter and start phases at random; a short percussive
-    // sound can then measure several dB apart from run to run. Fixed seeds measure one sound.
-    for (int v = 0; v < processor->synth.getNumVoices(); ++v)
-        if (auto* voice = dynamic_cast<SynthVoice*> (processor->synth.getVoice (v)))
-            voice->seedRandomSources (1000 + v);
-
+    // Noise, Fat jitter, start phases and the arpeggiator's "Random" mode draw random numbers:
+    // fixed seeds make every run measure the same sound.
+    for (int i = 0; i < processor->synth.getNumVoices(); ++i)
+        if (auto* voice = dynamic_cast<SynthVoice*> (processor->synth.getVoice (i)))
+            voice->seedRandomSources (1000 + i);
+    processor->arpeggiator.seedRandom (77);
     return processor;
 }
 
