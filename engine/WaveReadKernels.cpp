@@ -45,7 +45,18 @@ void addFramesPortable (const FrameRead& read, const ReadPoints& points, double*
         read.blendFrames ? addFrameGroups<false, true> (read, points, out) : addFrameGroups<false, false> (read, points, out);
 }
 
-constexpr Kernels portableKernels { &wrapPhasesPortable, &locatePointsPortable, &addFramesPortable };
+void addPulsePortable (const PulseRead& read, const ReadPoints& points, double* out) noexcept
+{
+    addPulseAt (read, points.cycle, points.index, points.fraction, out, points.count);
+}
+
+void addSyncPortable (const SyncRead& read, const ReadPoints& points, double* out) noexcept
+{
+    addSyncAt (read, points.cycle, out, points.count);
+}
+
+constexpr Kernels portableKernels { &wrapPhasesPortable, &locatePointsPortable, &addFramesPortable, &addPulsePortable,
+                                    &addSyncPortable };
 
 #if TARNWICK_AVX2_KERNELS
 // Only these functions use AVX2; they run only after the processor has been checked. The target
@@ -56,15 +67,17 @@ AVX2_FUNCTION void wrapPhasesAvx2 (const double* phases, int count, ReadPoints& 
 {
     points.count = count;
     points.padded = paddedCount (count);
-    alignas (32) double in[capacity] {};
-    std::memcpy (in, phases, sizeof (double) * (size_t) count);
 
     const __m256d twoPi = _mm256_set1_pd (OscillatorMath::twoPi);
     const __m256d zero = _mm256_setzero_pd();
+    const __m256i laneNumbers = _mm256_set_epi64x (3, 2, 1, 0);
     for (int g = 0; g < points.padded; g += groupSize)
     {
+        // Lanes past count load as phase 0.
+        const __m256i loaded = _mm256_cmpgt_epi64 (_mm256_set1_epi64x (count - g), laneNumbers);
+        __m256d p = _mm256_maskload_pd (phases + g, loaded);
+
         // The common case of OscillatorMath::wrapPhase: in the cycle, or one cycle past it.
-        __m256d p = _mm256_load_pd (in + g);
         p = _mm256_blendv_pd (p, _mm256_sub_pd (p, twoPi), _mm256_cmp_pd (p, twoPi, _CMP_GE_OQ));
         const __m256d inCycle = _mm256_and_pd (_mm256_cmp_pd (p, zero, _CMP_GE_OQ), _mm256_cmp_pd (p, twoPi, _CMP_LT_OQ));
         _mm256_store_pd (points.phaseInCycle + g, p);
@@ -73,26 +86,29 @@ AVX2_FUNCTION void wrapPhasesAvx2 (const double* phases, int count, ReadPoints& 
         if (inCycleLanes != 0xf)
             for (int lane = 0; lane < groupSize; ++lane)
                 if ((inCycleLanes & (1 << lane)) == 0)
-                    points.phaseInCycle[g + lane] = OscillatorMath::wrapPhase (in[g + lane]);
+                    points.phaseInCycle[g + lane] = OscillatorMath::wrapPhase (phases[g + lane]);
     }
+}
+
+// Index and fraction of four cycle positions, as cyclePoint computes them. max (0, x) and
+// min (1, x) keep the operand order of std::max (x, 0) and std::min (x, 1).
+AVX2_FUNCTION inline __m256d locate (__m256d cycle, int* index) noexcept
+{
+    const __m256d q = _mm256_mul_pd (_mm256_min_pd (_mm256_set1_pd (1.0), _mm256_max_pd (_mm256_setzero_pd(), cycle)),
+                                     _mm256_set1_pd ((double) WavetableBank::cycleLength));
+    const __m128i i = _mm_min_epi32 (_mm256_cvttpd_epi32 (q), _mm_set1_epi32 (WavetableBank::cycleLength - 1));
+    _mm_store_si128 (reinterpret_cast<__m128i*> (index), i);
+    return _mm256_sub_pd (q, _mm256_cvtepi32_pd (i));
 }
 
 AVX2_FUNCTION void locatePointsAvx2 (ReadPoints& points) noexcept
 {
     const __m256d twoPi = _mm256_set1_pd (OscillatorMath::twoPi);
-    const __m256d zero = _mm256_setzero_pd();
-    const __m256d one = _mm256_set1_pd (1.0);
-    const __m256d length = _mm256_set1_pd ((double) WavetableBank::cycleLength);
-    const __m128i lastIndex = _mm_set1_epi32 (WavetableBank::cycleLength - 1);
     for (int g = 0; g < points.padded; g += groupSize)
     {
         const __m256d cycle = _mm256_div_pd (_mm256_load_pd (points.phaseInCycle + g), twoPi);
         _mm256_store_pd (points.cycle + g, cycle);
-        // max (0, x) and min (1, x) keep the operand order of std::max (x, 0) and std::min (x, 1).
-        const __m256d q = _mm256_mul_pd (_mm256_min_pd (one, _mm256_max_pd (zero, cycle)), length);
-        const __m128i index = _mm_min_epi32 (_mm256_cvttpd_epi32 (q), lastIndex);
-        _mm_store_si128 (reinterpret_cast<__m128i*> (points.index + g), index);
-        _mm256_store_pd (points.fraction + g, _mm256_sub_pd (q, _mm256_cvtepi32_pd (index)));
+        _mm256_store_pd (points.fraction + g, locate (cycle, points.index + g));
     }
 }
 
@@ -161,7 +177,85 @@ AVX2_FUNCTION void addFramesAvx2 (const FrameRead& read, const ReadPoints& point
                          : addFrameGroupsAvx2<false, false> (read, points, out);
 }
 
-constexpr Kernels avx2Kernels { &wrapPhasesAvx2, &locatePointsAvx2, &addFramesAvx2 };
+AVX2_FUNCTION inline __m256d readLevelsAvx2 (const PulseRead& read, const int* index, __m256d fraction) noexcept
+{
+    const __m256d sampleA = interpolateRow (read.rows[0], index, fraction);
+    if (read.levelMix <= 0.0)
+        return sampleA;
+    return blend (sampleA, interpolateRow (read.rows[1], index, fraction), _mm256_set1_pd (read.levelMix));
+}
+
+AVX2_FUNCTION void addPulseAvx2 (const PulseRead& read, const ReadPoints& points, double* out) noexcept
+{
+    const __m256d width = _mm256_set1_pd (read.width);
+    const __m256d pulseGain = _mm256_set1_pd (read.pulseGain);
+    const __m256d fade = _mm256_set1_pd (read.fade);
+    const __m256d gain = _mm256_set1_pd (read.gain);
+    for (int g = 0; g < points.padded; g += groupSize)
+    {
+        __m256d shifted = _mm256_sub_pd (_mm256_load_pd (points.cycle + g), width);
+        shifted = _mm256_sub_pd (shifted, _mm256_floor_pd (shifted));
+        alignas (16) int otherIndex[groupSize];
+        const __m256d otherFraction = locate (shifted, otherIndex);
+
+        const __m256d saw = readLevelsAvx2 (read, points.index + g, _mm256_load_pd (points.fraction + g));
+        const __m256d otherSaw = readLevelsAvx2 (read, otherIndex, otherFraction);
+        const __m256d v = _mm256_mul_pd (_mm256_mul_pd (_mm256_sub_pd (saw, otherSaw), pulseGain), fade);
+        _mm256_storeu_pd (out + g, _mm256_add_pd (_mm256_loadu_pd (out + g), _mm256_mul_pd (gain, v)));
+    }
+}
+
+AVX2_FUNCTION inline __m256d blepAvx2 (__m256d x) noexcept
+{
+    const __m256d one = _mm256_set1_pd (1.0);
+    const __m256d twoX = _mm256_mul_pd (_mm256_set1_pd (2.0), x);
+    const __m256d square = _mm256_mul_pd (x, x);
+    const __m256d after = _mm256_sub_pd (_mm256_sub_pd (twoX, square), one);
+    const __m256d before = _mm256_add_pd (_mm256_add_pd (square, twoX), one);
+    return _mm256_blendv_pd (before, after, _mm256_cmp_pd (x, _mm256_setzero_pd(), _CMP_GE_OQ));
+}
+
+// readSync at four points: both corrections are computed in every lane and kept where they apply.
+AVX2_FUNCTION void addSyncAvx2 (const SyncRead& read, const ReadPoints& points, double* out) noexcept
+{
+    const __m256d one = _mm256_set1_pd (1.0);
+    const __m256d ratio = _mm256_set1_pd (read.ratio);
+    const __m256d c = _mm256_set1_pd (read.cyclesPerSample);
+    const __m256d slaveStep = _mm256_set1_pd (read.ratio * read.cyclesPerSample);
+    const __m256d lastStep = _mm256_set1_pd (1.0 - read.cyclesPerSample);
+    const __m256d resetHeight = _mm256_set1_pd (read.resetHeight);
+    const __m256d offset = _mm256_set1_pd (read.offset);
+    const __m256d syncGain = _mm256_set1_pd (read.syncGain);
+    const __m256d fade = _mm256_set1_pd (read.fade);
+    const __m256d gain = _mm256_set1_pd (read.gain);
+    const __m256d magnitude = _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffffLL));
+
+    for (int g = 0; g < points.padded; g += groupSize)
+    {
+        const __m256d cycle = _mm256_load_pd (points.cycle + g);
+        const __m256d h = _mm256_mul_pd (ratio, cycle);
+        __m256d n = _mm256_sub_pd (_mm256_mul_pd (_mm256_set1_pd (2.0), _mm256_sub_pd (h, _mm256_floor_pd (h))), one);
+
+        const __m256d wrap = _mm256_floor_pd (_mm256_add_pd (h, _mm256_set1_pd (0.5)));
+        const __m256d sinceWrap = _mm256_sub_pd (h, wrap);
+        const __m256d nearWrap = _mm256_and_pd (
+            _mm256_and_pd (_mm256_cmp_pd (wrap, one, _CMP_GE_OQ), _mm256_cmp_pd (wrap, ratio, _CMP_LT_OQ)),
+            _mm256_cmp_pd (slaveStep, _mm256_and_pd (sinceWrap, magnitude), _CMP_GT_OQ));
+        n = _mm256_blendv_pd (n, _mm256_sub_pd (n, blepAvx2 (_mm256_div_pd (sinceWrap, slaveStep))), nearWrap);
+
+        const __m256d afterReset = _mm256_cmp_pd (cycle, c, _CMP_LT_OQ);
+        const __m256d beforeReset = _mm256_cmp_pd (cycle, lastStep, _CMP_GT_OQ);
+        const __m256d fromReset = _mm256_blendv_pd (_mm256_div_pd (_mm256_sub_pd (cycle, one), c),
+                                                    _mm256_div_pd (cycle, c), afterReset);
+        n = _mm256_blendv_pd (n, _mm256_sub_pd (n, _mm256_mul_pd (blepAvx2 (fromReset), resetHeight)),
+                              _mm256_or_pd (afterReset, beforeReset));
+
+        const __m256d v = _mm256_mul_pd (_mm256_mul_pd (_mm256_sub_pd (n, offset), syncGain), fade);
+        _mm256_storeu_pd (out + g, _mm256_add_pd (_mm256_loadu_pd (out + g), _mm256_mul_pd (gain, v)));
+    }
+}
+
+constexpr Kernels avx2Kernels { &wrapPhasesAvx2, &locatePointsAvx2, &addFramesAvx2, &addPulseAvx2, &addSyncAvx2 };
 
 bool processorRunsAvx2() noexcept
 {

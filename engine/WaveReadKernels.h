@@ -4,6 +4,7 @@
 #include "engine/WavetableBank.h"
 
 #include <algorithm>
+#include <cmath>
 
 // The inner loops of an oscillator's batched table reads. The points of all phases read in one
 // sample are laid out as structure of arrays, padded to whole groups of four, so every loop runs
@@ -41,6 +42,30 @@ struct FrameRead
     bool blendFrames;
 };
 
+// The "Pulse" table in one sample: the saw's two level rows, read at each phase minus the saw
+// read a pulse width later.
+struct PulseRead
+{
+    const float* rows[2]; // [level]
+    double levelMix;
+    double width;
+    double pulseGain;
+    double gain;
+    double fade;
+};
+
+// The "Sync" table in one sample: a saw hard-synced at the ratio, centred and levelled.
+struct SyncRead
+{
+    double ratio;
+    double cyclesPerSample;
+    double resetHeight;
+    double offset;
+    double syncGain;
+    double gain;
+    double fade;
+};
+
 struct Kernels
 {
     // Wraps phases[0..count) into one cycle (phaseInCycle), padding the last group.
@@ -49,6 +74,8 @@ struct Kernels
     void (*locatePoints) (ReadPoints& points) noexcept;
     // out[j] += gain x frame read x fade for every padded lane.
     void (*addFrames) (const FrameRead& read, const ReadPoints& points, double* out) noexcept;
+    void (*addPulse) (const PulseRead& read, const ReadPoints& points, double* out) noexcept;
+    void (*addSync) (const SyncRead& read, const ReadPoints& points, double* out) noexcept;
 };
 
 const Kernels& portable() noexcept;
@@ -125,5 +152,58 @@ inline void addFramesAt (const FrameRead& read, const int* index, const double* 
     else
         read.blendFrames ? addFramesAt<false, true> (read, index, fraction, out, count)
                          : addFramesAt<false, false> (read, index, fraction, out, count);
+}
+inline double readLevels (const float* const* rows, double levelMix, int index, double fraction) noexcept
+{
+    const double sampleA = interpolate (rows[0], index, fraction);
+    if (levelMix <= 0.0)
+        return sampleA;
+    const double sampleB = interpolate (rows[1], index, fraction);
+    return sampleA + (sampleB - sampleA) * levelMix;
+}
+
+// A pulse is the difference of two saws a pulse width apart.
+inline void addPulseAt (const PulseRead& read, const double* cycle, const int* index, const double* fraction,
+                        double* out, int count) noexcept
+{
+    for (int j = 0; j < count; ++j)
+    {
+        double shifted = cycle[j] - read.width;
+        shifted -= std::floor (shifted);
+        const auto other = cyclePoint (shifted);
+        const double v = (readLevels (read.rows, read.levelMix, index[j], fraction[j])
+                          - readLevels (read.rows, read.levelMix, other.index, other.fraction))
+                         * read.pulseGain * read.fade;
+        out[j] += read.gain * v;
+    }
+}
+
+// Polynomial band-limited step residual over one sample either side of a discontinuity.
+inline double blep (double x) noexcept { return x >= 0.0 ? 2.0 * x - x * x - 1.0 : x * x + 2.0 * x + 1.0; }
+
+// A saw hard-synced to the oscillator at the sync ratio, with polyBLEP corrections at the
+// slave's own wraps and at the master's reset.
+inline double readSync (const SyncRead& read, double cycle) noexcept
+{
+    const double ratio = read.ratio;
+    const double c = read.cyclesPerSample;
+
+    const double h = ratio * cycle;
+    double n = 2.0 * (h - std::floor (h)) - 1.0;
+    const double wrap = std::floor (h + 0.5);
+    if (wrap >= 1.0 && wrap < ratio && ratio * c > std::abs (h - wrap))
+        n -= blep ((h - wrap) / (ratio * c));
+
+    if (cycle < c)
+        n -= blep (cycle / c) * read.resetHeight;
+    else if (cycle > 1.0 - c)
+        n -= blep ((cycle - 1.0) / c) * read.resetHeight;
+    return n;
+}
+
+inline void addSyncAt (const SyncRead& read, const double* cycle, double* out, int count) noexcept
+{
+    for (int j = 0; j < count; ++j)
+        out[j] += read.gain * ((readSync (read, cycle[j]) - read.offset) * read.syncGain * read.fade);
 }
 } // namespace WaveReadKernels

@@ -24,9 +24,6 @@ constexpr double audibleWeight = 1e-6;
 // Clamp that also maps NaN to the lower bound, so a bad value cannot poison the smoothing.
 float clampUnit (float x) noexcept { return x >= 0.0f ? (x <= 1.0f ? x : 1.0f) : 0.0f; }
 
-// Polynomial band-limited step residual over one sample either side of a discontinuity.
-double blep (double x) noexcept { return x >= 0.0 ? 2.0 * x - x * x - 1.0 : x * x + 2.0 * x + 1.0; }
-
 // Table 0: sine through rising saw (position 0.5) to square (position 1), in two halves.
 double sineToSaw (double phase, double position) noexcept
 {
@@ -240,38 +237,6 @@ void WavetableOscillator::planReads() noexcept
     }
 }
 
-double WavetableOscillator::readLevels (const float* const* levelRows, int index, double fraction) const noexcept
-{
-    const float* a = levelRows[0];
-    const double sampleA = a[index] + ((double) a[index + 1] - a[index]) * fraction;
-    if (readState.levelMix <= 0.0f)
-        return sampleA;
-    const float* b = levelRows[1];
-    const double sampleB = b[index] + ((double) b[index + 1] - b[index]) * fraction;
-    return sampleA + (sampleB - sampleA) * readState.levelMix;
-}
-
-// A saw hard-synced to the oscillator at the sync ratio, with polyBLEP corrections at the
-// slave's own wraps and at the master's reset.
-double WavetableOscillator::readSync (double cycle) const noexcept
-{
-    const auto& s = readState;
-    const double ratio = s.syncRatio;
-    const double c = s.cyclesPerSample;
-
-    const double h = ratio * cycle;
-    double n = 2.0 * (h - std::floor (h)) - 1.0;
-    const double wrap = std::floor (h + 0.5);
-    if (wrap >= 1.0 && wrap < ratio && ratio * c > std::abs (h - wrap))
-        n -= blep ((h - wrap) / (ratio * c));
-
-    if (cycle < c)
-        n -= blep (cycle / c) * s.syncResetHeight;
-    else if (cycle > 1.0 - c)
-        n -= blep ((cycle - 1.0) / c) * s.syncResetHeight;
-    return n;
-}
-
 double WavetableOscillator::readSample (double at) const noexcept
 {
     double out;
@@ -307,23 +272,26 @@ void WavetableOscillator::readAt (const double* phases, double* out, int runtime
     {
         kernels.wrapPhases (phases, runtimeCount, points);
     }
-    const int count = points.count;
     const int lanes = points.padded;
     const double* phaseInCycle = points.phaseInCycle;
 
     if (analyticWeight == 0.0)
+    {
         std::fill (out, out + lanes, 0.0);
-    else if (currentPosition < 0.5f)
-        for (int j = 0; j < lanes; ++j)
-            out[j] = sineToSaw (phaseInCycle[j], currentPosition);
+    }
     else
+    {
+        if (currentPosition < 0.5f)
+            for (int j = 0; j < lanes; ++j)
+                out[j] = sineToSaw (phaseInCycle[j], currentPosition);
+        else
+            for (int j = 0; j < lanes; ++j)
+                out[j] = sawToSquare (phaseInCycle[j], currentPosition);
+        if (analyticOnly)
+            return;
         for (int j = 0; j < lanes; ++j)
-            out[j] = sawToSquare (phaseInCycle[j], currentPosition);
-    if (analyticOnly)
-        return;
-
-    for (int j = 0; j < lanes; ++j)
-        out[j] *= analyticWeight;
+            out[j] *= analyticWeight;
+    }
     if (numReads == 0)
         return;
 
@@ -361,24 +329,31 @@ void WavetableOscillator::readAt (const double* phases, double* out, int runtime
             }
 
             case ReadKind::pulse:
-                for (int j = 0; j < count; ++j)
-                {
-                    // A pulse is the difference of two saws a pulse width apart.
-                    double shifted = cycle[j] - s.pulseWidth;
-                    shifted -= std::floor (shifted);
-                    const auto other = cyclePoint (shifted);
-                    const double v = (readLevels (read.rows[0], index[j], fraction[j])
-                                      - readLevels (read.rows[0], other.index, other.fraction))
-                                     * s.pulseGain * fade;
-                    out[j] += read.gain * v;
-                }
+            {
+                const WaveReadKernels::PulseRead pulseRead { { read.rows[0][0], read.rows[0][1] },
+                                                             s.levelMix,
+                                                             s.pulseWidth,
+                                                             s.pulseGain,
+                                                             read.gain,
+                                                             fade };
+                if constexpr (single)
+                    WaveReadKernels::addPulseAt (pulseRead, cycle, index, fraction, out, 1);
+                else
+                    kernels.addPulse (pulseRead, points, out);
                 break;
+            }
 
             case ReadKind::sync:
             default:
-                for (int j = 0; j < count; ++j)
-                    out[j] += read.gain * ((readSync (cycle[j]) - s.syncOffset) * s.syncGain * fade);
+            {
+                const WaveReadKernels::SyncRead syncRead { s.syncRatio, s.cyclesPerSample, s.syncResetHeight,
+                                                           s.syncOffset, s.syncGain, read.gain, fade };
+                if constexpr (single)
+                    WaveReadKernels::addSyncAt (syncRead, cycle, out, 1);
+                else
+                    kernels.addSync (syncRead, points, out);
                 break;
+            }
         }
     }
 }
@@ -432,10 +407,10 @@ WavetableOscillator::FatReads WavetableOscillator::readFat (double ownPhase, con
         copySum += b * read[j++] / norm;
     }
 
-    FatReads reads;
-    reads.own = read[0] / norm + copySum;
+    FatReads result;
+    result.own = read[0] / norm + copySum;
     if (layerPhases != nullptr)
         for (int layer = 0; layer < 2; ++layer)
-            reads.layers[layer] = read[firstLayer + layer] / norm + copySum;
-    return reads;
+            result.layers[layer] = read[firstLayer + layer] / norm + copySum;
+    return result;
 }

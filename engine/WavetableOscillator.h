@@ -100,8 +100,6 @@ private:
 
     template <int fixedCount>
     void readAt (const double* phases, double* out, int runtimeCount) const noexcept;
-    double readLevels (const float* const* levelRows, int index, double fraction) const noexcept;
-    double readSync (double cycle) const noexcept;
 
     double fadeInStep = 0.0;
     int settledTable = 0; // table that alone has weight 1, or -1 during a crossfade

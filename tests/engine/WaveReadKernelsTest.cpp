@@ -1,3 +1,4 @@
+#include "engine/ChoiceTypes.h"
 #include "engine/WaveReadKernels.h"
 #include "engine/WavetableOscillator.h"
 #include "ReferenceWavetableOscillator.h"
@@ -76,7 +77,9 @@ TEST (WaveReadKernels, OscillatorReadsMatchTheReferenceInEveryVersion)
     const reference::CheckedBank bank;
     const double rate = 48000.0;
     const float fats[] = { 0.0f, 0.2f, 0.55f, 1.0f };
-    const int tableSequence[] = { 3, 7, 12, 0, 8, 11, 5 }; // bank tables, "Pulse", "Sync", "Original"
+    const WavetableId tableSequence[] = { WavetableId::metal, WavetableId::sync, WavetableId::wavefold,
+                                          WavetableId::original, WavetableId::pulse, WavetableId::vowels,
+                                          WavetableId::reed };
     std::vector<double> firstVersionReads;
 
     for (const auto& [name, kernels] : runnableKernels())
@@ -90,7 +93,7 @@ TEST (WaveReadKernels, OscillatorReadsMatchTheReferenceInEveryVersion)
         {
             WavetableOscillator osc;
             reference::Oscillator ref;
-            osc.tableId = ref.tableId = tableSequence[0];
+            osc.tableId = ref.tableId = (int) tableSequence[0];
             osc.position = ref.position = 0.2f;
             osc.startNote();
             ref.startNote();
@@ -99,7 +102,7 @@ TEST (WaveReadKernels, OscillatorReadsMatchTheReferenceInEveryVersion)
             double copies[WavetableOscillator::numFatCopies] {};
             for (int s = 0; s < 2400; ++s)
             {
-                const int table = tableSequence[(s / 300) % 7];
+                const int table = (int) tableSequence[(s / 300) % 7];
                 const float position = 0.5f + 0.5f * (float) std::sin (s * 0.003);
                 const double cycles = 0.0005 + 0.02 * (double) ((s / 200) % 5) + 0.001 * random.nextDouble();
                 osc.prepareSample (table, position, rate, cycles);
