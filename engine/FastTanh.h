@@ -1,5 +1,12 @@
 #pragma once
 
+#include <algorithm>
+
+#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+ #include <emmintrin.h>
+ #define TARNWICK_FAST_TANH_SSE2 1
+#endif
+
 // Hyperbolic tangent for the per-sample filter and drive paths.
 //
 // The ladder filters evaluate dozens of tanh per sample; the library function costs far more than
@@ -9,9 +16,20 @@
 // (checked exhaustively on dense grids by the tests). All coefficients are positive, so the Horner
 // sums never cancel. NaN input gives NaN.
 
+namespace fastTanhCoefficients
+{
+constexpr double limit = 11.0;
+constexpr double p0 = 0.99999999959137072722, p1 = 0.14023179922794073189;
+constexpr double p2 = 0.00432516216246848294502, p3 = 3.97237417766087332771e-05;
+constexpr double p4 = 9.71100232815956971406e-08, p5 = 2.85268126921168194759e-11;
+constexpr double q1 = 0.473565128624327512548, q2 = 0.0288468780189221615826;
+constexpr double q3 = 0.000481581988784987740539, q4 = 2.37090317509409433949e-06;
+constexpr double q5 = 2.4450542460126505175e-09;
+} // namespace fastTanhCoefficients
+
 inline double fastTanh (double x) noexcept
 {
-    constexpr double limit = 11.0;
+    using namespace fastTanhCoefficients;
     const double c = x < -limit ? -limit : (x > limit ? limit : x);
     const double t = c * c;
 
@@ -19,13 +37,33 @@ inline double fastTanh (double x) noexcept
     const double t2 = t * t;
     const double t4 = t2 * t2;
 
-    const double p = (0.99999999959137072722 + 0.14023179922794073189 * t)
-                   + t2 * (0.00432516216246848294502 + 3.97237417766087332771e-05 * t)
-                   + t4 * (9.71100232815956971406e-08 + 2.85268126921168194759e-11 * t);
-
-    const double q = (1.0 + 0.473565128624327512548 * t)
-                   + t2 * (0.0288468780189221615826 + 0.000481581988784987740539 * t)
-                   + t4 * (2.37090317509409433949e-06 + 2.4450542460126505175e-09 * t);
+    const double p = (p0 + p1 * t) + t2 * (p2 + p3 * t) + t4 * (p4 + p5 * t);
+    const double q = (1.0 + q1 * t) + t2 * (q2 + q3 * t) + t4 * (q4 + q5 * t);
 
     return c * p / q;
+}
+
+// fastTanh of x[0] and x[1] into y[0] and y[1]. Where SSE2 is available both run in one register
+// with the same operations in the same order, so each result is exactly fastTanh of its input.
+inline void fastTanhPair (const double* x, double* y) noexcept
+{
+#if TARNWICK_FAST_TANH_SSE2
+    using namespace fastTanhCoefficients;
+    const auto k = [] (double value) { return _mm_set1_pd (value); };
+
+    // max (-limit, x) then min (limit, x): a NaN lane passes through both, as in fastTanh.
+    const __m128d c = _mm_min_pd (k (limit), _mm_max_pd (k (-limit), _mm_loadu_pd (x)));
+    const __m128d t = _mm_mul_pd (c, c);
+    const __m128d t2 = _mm_mul_pd (t, t);
+    const __m128d t4 = _mm_mul_pd (t2, t2);
+
+    const auto pair = [&] (double a, double b) { return _mm_add_pd (k (a), _mm_mul_pd (k (b), t)); };
+    const __m128d p = _mm_add_pd (_mm_add_pd (pair (p0, p1), _mm_mul_pd (t2, pair (p2, p3))), _mm_mul_pd (t4, pair (p4, p5)));
+    const __m128d q = _mm_add_pd (_mm_add_pd (pair (1.0, q1), _mm_mul_pd (t2, pair (q2, q3))), _mm_mul_pd (t4, pair (q4, q5)));
+
+    _mm_storeu_pd (y, _mm_div_pd (_mm_mul_pd (c, p), q));
+#else
+    y[0] = fastTanh (x[0]);
+    y[1] = fastTanh (x[1]);
+#endif
 }

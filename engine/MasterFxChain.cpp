@@ -392,6 +392,8 @@ void MasterFxChain::processGrit (juce::AudioBuffer<float>& buffer, const FxParam
         auto* samples = buffer.getWritePointer (ch);
         auto hold = gritHold[ch];
         auto counter = gritHoldCounter[ch];
+        float stepBits = -1.0f;
+        double step = 0.0;
 
         for (int i = 0; i < numSamples; ++i)
         {
@@ -423,7 +425,12 @@ void MasterFxChain::processGrit (juce::AudioBuffer<float>& buffer, const FxParam
 
             if (bits < 15.9f)
             {
-                const auto step = 2.0 / std::exp2 (static_cast<double> (bits));
+                // Once the smoothing has settled, bits repeats from sample to sample.
+                if (bits != stepBits)
+                {
+                    stepBits = bits;
+                    step = 2.0 / std::exp2 (static_cast<double> (bits));
+                }
                 x = std::round (x / step) * step;
             }
 

@@ -40,6 +40,7 @@ void OutputEq::prepare (double newSampleRate, int /*maximumBlockSize*/, int numC
 void OutputEq::reset()
 {
     glideStarted = false;
+    designed = false;
     bandWasOn.fill (false);
     for (auto& band : bands)
         clearBand (band);
@@ -115,12 +116,19 @@ void OutputEq::process (juce::AudioBuffer<float>& buffer, const EqParams& params
         const auto len = std::min (coefficientInterval, numSamples - start);
 
         for (int i = 0; i < numGlideValues; ++i)
-        {
             glide[(size_t) i] += static_cast<float> (len) * rate[(size_t) i];
-            chunkValues[(size_t) i] = isLogValue[i] ? std::exp (glide[(size_t) i]) : glide[(size_t) i];
-        }
 
-        updateCoefficients (on, chunkValues);
+        // Settled settings give the same designs again: those are kept rather than recomputed.
+        if (! designed || glide != designedGlide || on != designedOn)
+        {
+            for (int i = 0; i < numGlideValues; ++i)
+                chunkValues[(size_t) i] = isLogValue[i] ? std::exp (glide[(size_t) i]) : glide[(size_t) i];
+
+            updateCoefficients (on, chunkValues);
+            designedGlide = glide;
+            designedOn = on;
+            designed = true;
+        }
 
         for (int b = 0; b < numBands; ++b)
         {

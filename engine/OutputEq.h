@@ -53,6 +53,10 @@ private:
     double sampleRate = 44100.0;
     std::array<float, numGlideValues> glide {};
     bool glideStarted = false;
+    // Glide values and bands of the coefficients in place (valid once designed).
+    std::array<float, numGlideValues> designedGlide {};
+    std::array<bool, numBands> designedOn {};
+    bool designed = false;
     std::array<bool, numBands> bandWasOn {};
     std::array<BandFilters, numBands> bands;
 };

@@ -38,6 +38,17 @@ void ReverbFx::prepare (double newSampleRate, int maximumBlockSize)
     shimmerLength = static_cast<int> (0.12 * sampleRate) & ~1;
     shimmerLeft.assign (static_cast<size_t> (std::max (0, shimmerLength)), 0.0f);
     shimmerRight.assign (static_cast<size_t> (std::max (0, shimmerLength)), 0.0f);
+
+    // The cross-fade gains of the two shimmer taps depend on the read counter alone.
+    shimmerCos.assign (static_cast<size_t> (std::max (0, shimmerLength)), 0.0f);
+    shimmerSin.assign (static_cast<size_t> (std::max (0, shimmerLength)), 0.0f);
+    for (int counter = 0; counter < shimmerLength; ++counter)
+    {
+        const auto angle = shimmerWindow (static_cast<float> (counter) / static_cast<float> (shimmerLength))
+                         * juce::MathConstants<float>::halfPi;
+        shimmerCos[(size_t) counter] = std::cos (angle);
+        shimmerSin[(size_t) counter] = std::sin (angle);
+    }
     c40 = static_cast<float> (std::exp (-2.0 * juce::MathConstants<double>::pi * 40.0 / sampleRate));
 
     wet.setSize (2, blockSize, false, true, false);
@@ -276,15 +287,20 @@ void ReverbFx::shimmerRead (int n, float amountStart, float amountEnd, float sca
 
     auto* left = wet.getWritePointer (0);
     auto* right = wet.getWritePointer (1);
-    const auto halfPi = juce::MathConstants<float>::halfPi;
+    const auto half = length / 2;
+    const auto wrap = [length] (int index) { return index >= length ? index - length : index; };
 
+    // The write position plus i minus the counter can leave the ring by up to a block either way;
+    // whole lengths bring it back.
     auto readTap = [&] (const std::vector<float>& ring, int counter, int i)
     {
-        const auto e = 2 * length + shimmerWriteIndex + i - counter;
-        const auto tap1 = e % length;
-        const auto tap2 = (length / 2 + e % length) % length;
-        const auto angle = shimmerWindow (static_cast<float> (counter) / static_cast<float> (length)) * halfPi;
-        return std::cos (angle) * ring[(size_t) tap2] + std::sin (angle) * ring[(size_t) tap1];
+        auto tap1 = shimmerWriteIndex + i - counter;
+        while (tap1 < 0)
+            tap1 += length;
+        while (tap1 >= length)
+            tap1 -= length;
+        const auto tap2 = wrap (half + tap1);
+        return shimmerCos[(size_t) counter] * ring[(size_t) tap2] + shimmerSin[(size_t) counter] * ring[(size_t) tap1];
     };
 
     for (int i = 0; i < n; ++i)
@@ -293,8 +309,8 @@ void ReverbFx::shimmerRead (int n, float amountStart, float amountEnd, float sca
 
         // The read counter runs backwards while the write position runs forwards: the taps move
         // at twice the speed, which reads the loop an octave up.
-        shimmerReadCounter = (length + shimmerReadCounter - 1) % length;
-        const auto counterRight = (length / 4 + shimmerReadCounter) % length;
+        shimmerReadCounter = shimmerReadCounter == 0 ? length - 1 : shimmerReadCounter - 1;
+        const auto counterRight = wrap (length / 4 + shimmerReadCounter);
 
         left[i] += scale * std::tanh (readTap (shimmerLeft, shimmerReadCounter, i) * amount / scale);
         right[i] += scale * std::tanh (readTap (shimmerRight, counterRight, i) * amount / scale);

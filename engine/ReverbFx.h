@@ -45,6 +45,7 @@ private:
     bool preDelayStarted = false;
 
     std::vector<float> shimmerLeft, shimmerRight;
+    std::vector<float> shimmerCos, shimmerSin;   // tap cross-fade gains per read counter
     int shimmerLength = 0;
     int shimmerWriteIndex = 0;
     int shimmerReadCounter = 0;

@@ -14,6 +14,10 @@ inline T safeClamp (T value, T low, T high) noexcept
 // so that no modulation value can overflow the integer conversion.
 inline int roundedChoice (int choice, float modulation, int scale, int low, int high) noexcept
 {
+    // Unmodulated (the usual case): skips the library rounding call on the per-sample path.
+    if (modulation == 0.0f)
+        return choice < low ? low : (choice > high ? high : choice);
+
     const double offset = safeClamp (static_cast<double> (modulation) * scale, -1000.0, 1000.0);
     const int value = choice + static_cast<int> (std::lround (offset));
     return value < low ? low : (value > high ? high : value);

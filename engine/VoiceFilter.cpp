@@ -1,5 +1,6 @@
 #include "engine/VoiceFilter.h"
 
+#include "engine/FastSinCos.h"
 #include "engine/FastTanh.h"
 #include "engine/SafeClamp.h"
 
@@ -11,9 +12,15 @@ namespace
 {
 constexpr double pi = 3.14159265358979323846;
 
-// Newton iterations of the zero-delay ladder loop stop once a correction is this small.
-constexpr double newtonTolerance = 1e-10;
+// The ladder loop's Newton iteration stops once every correction is this small. Newton's error
+// after a correction c is of order c^2 (here below 1e-14), far below the fast tanh's own error.
+constexpr double newtonTolerance = 1e-7;
+// Passes of the all-stage Newton iteration before the input-only fallback takes over, and passes
+// of that fallback.
+constexpr int loopPasses = 8;
 constexpr int newtonIterations = 5;
+// Largest change of the first stage's input in one Newton step.
+constexpr double maxStep = 4.0;
 
 struct TanhStage
 {
@@ -27,6 +34,17 @@ struct TanhStage
     }
 
     static double shape (double w) noexcept { return fastTanh (w); }
+
+    // Shapes the first n inputs; independent of one another, so they evaluate in parallel.
+    template <size_t n>
+    static void shapeAll (const std::array<double, 4>& w, std::array<double, 4>& y, std::array<double, 4>& slope) noexcept
+    {
+        static_assert (n == 4, "the tanh ladder has four stages");
+        fastTanhPair (&w[0], &y[0]);
+        fastTanhPair (&w[2], &y[2]);
+        for (size_t j = 0; j < n; ++j)
+            slope[j] = 1.0 - y[j] * y[j];
+    }
 };
 
 struct DiodeStage
@@ -41,6 +59,17 @@ struct DiodeStage
     }
 
     static double shape (double w) noexcept { return w / (1.0 + std::abs (w)); }
+
+    template <size_t n>
+    static void shapeAll (const std::array<double, 4>& w, std::array<double, 4>& y, std::array<double, 4>& slope) noexcept
+    {
+        for (size_t j = 0; j < n; ++j)
+        {
+            const double d = 1.0 / (1.0 + std::abs (w[j]));
+            slope[j] = d * d;
+            y[j] = w[j] * d;
+        }
+    }
 };
 } // namespace
 
@@ -111,6 +140,7 @@ void VoiceFilter::clearLadder() noexcept
     ladderStage.fill (0.0);
     ladderPreviousInput = ladderPreviousOutput = 0.0;
     ladderType = -1;
+    ladderPrimed = false;
 }
 
 // Each algorithm's private states are cleared whenever another algorithm runs. They are untouched
@@ -133,11 +163,14 @@ double VoiceFilter::tanOfCutoff (double fc) noexcept
     if (fc != tanKey)
     {
         tanKey = fc;
-        tanValue = std::tan (pi * fc / sampleRate);
+        const auto sc = fastSinCos (pi * fc / sampleRate);   // fc <= 0.45 rate: the angle is below pi/2
+        tanValue = sc.sin / sc.cos;
     }
     return tanValue;
 }
 
+// The library sine: this coefficient drives the state-variable loop, which is chaotic above
+// resonance 1, where even an ulp of difference grows into a different waveform.
 double VoiceFilter::sinOfCutoff (double fc) noexcept
 {
     if (fc != sinKey)
@@ -148,13 +181,14 @@ double VoiceFilter::sinOfCutoff (double fc) noexcept
     return sinValue;
 }
 
+// g / (1 + g) with g = tan (pi fc / (2 rate)), which is sin / (sin + cos).
 double VoiceFilter::ladderCoefficient (double fc) noexcept
 {
     if (fc != ladderKey)
     {
         ladderKey = fc;
-        const double g = std::tan (pi * safeClamp (fc, 20.0, 0.4 * sampleRate) / (2.0 * sampleRate));
-        ladderValue = g / (1.0 + g);
+        const auto sc = fastSinCos (pi * safeClamp (fc, 20.0, 0.4 * sampleRate) / (2.0 * sampleRate));
+        ladderValue = sc.sin / (sc.sin + sc.cos);
     }
     return ladderValue;
 }
@@ -304,6 +338,7 @@ double VoiceFilter::processLadderPath (double x, double fc, double r, double fb,
         ladderPreviousOutput = 0.0;
         ladderPreviousInput = x;
         ladderType = t;
+        ladderPrimed = false;
     }
 
     const double g1 = ladderCoefficient (fc);
@@ -321,10 +356,7 @@ double VoiceFilter::processLadderPath (double x, double fc, double r, double fb,
 }
 
 // Saturating one-pole stages in a loop with zero-delay feedback, run at twice the sample rate. The
-// loop equation v = a - k y(v) is solved by Newton's method; y(v) rises monotonically, so the root
-// is unique. When a correction is already below the tolerance, the stage outputs of that pass are
-// moved to the corrected input to first order (their slopes are known from the pass), which differs
-// from evaluating the stages again by the square of the correction.
+// loop equation v = a - k y(v) has a unique root, as y(v) rises monotonically.
 template <size_t stages, size_t tap, bool diode>
 double VoiceFilter::runLadder (double x, double k, double g1, double drive) noexcept
 {
@@ -337,53 +369,22 @@ double VoiceFilter::runLadder (double x, double k, double g1, double drive) noex
     for (const double input : subInputs)
     {
         const double target = input * inputGain;
-        double v = target - k * ladderPreviousOutput;
-
-        std::array<double, stages> y;
-        std::array<double, stages> slope;
-        bool converged = false;
+        std::array<double, 4> y;
 
         if (k == 0.0)
         {
-            // Without feedback v is already the root; the pass below gives the outputs.
-        }
-        else
-        {
-            for (int iteration = 0; iteration < newtonIterations; ++iteration)
-            {
-                double w = v;
-                double product = 1.0;
-                for (size_t j = 0; j < stages; ++j)
-                {
-                    double d;
-                    const double shaped = Stage::shape (w, d);
-                    w = ladderStage[j] + g1 * (shaped - ladderStage[j]);
-                    product *= d * g1;
-                    y[j] = w;
-                    slope[j] = product;
-                }
-
-                const double step = safeClamp ((k * w + v - target) / (k * product + 1.0), -4.0, 4.0);
-                v -= step;
-
-                if (std::abs (step) < newtonTolerance)
-                {
-                    for (size_t j = 0; j < stages; ++j)
-                        y[j] -= step * slope[j];
-                    converged = true;
-                    break;
-                }
-            }
-        }
-
-        if (! converged)
-        {
-            double w = v;
+            // Without feedback one pass through the stages is the solution.
+            double w = target;
             for (size_t j = 0; j < stages; ++j)
             {
                 w = ladderStage[j] + g1 * (Stage::shape (w) - ladderStage[j]);
                 y[j] = w;
             }
+            ladderPrimed = false;
+        }
+        else if (! solveLadderLoop<stages, Stage> (target, k, g1, y))
+        {
+            solveLadderByInput<stages, Stage> (target, k, g1, y);
         }
 
         for (size_t j = 0; j < stages; ++j)
@@ -395,6 +396,139 @@ double VoiceFilter::runLadder (double x, double k, double g1, double drive) noex
 
     ladderPreviousInput = x;
     return (1.0 + 0.5 * k) * tapSum * 0.5 / std::sqrt (inputGain);
+}
+
+// Newton's method on all stage inputs at once: u0 = target - k y_last(u_last), u_j = y_(j-1)(u_(j-1)).
+// Every pass shapes all stage inputs independently of one another (so they evaluate in parallel),
+// then solves the linearised loop exactly, which costs a short chain of multiply-adds. The pass
+// starts from the previous sub-sample's last shaped inputs, whose shaped values and slopes are kept,
+// so the first correction needs no shaping at all. Once a correction is below the tolerance the
+// stage outputs are moved to the corrected inputs to first order, which differs from shaping them
+// again by the square of the correction. Returns false (leaving the solver unprimed) when it hands
+// the sub-sample over to the input-only solver.
+template <size_t stages, typename Stage>
+bool VoiceFilter::solveLadderLoop (double target, double k, double g1, std::array<double, 4>& y) noexcept
+{
+    if (! ladderPrimed)
+    {
+        // Start from one pass through the stages, with the previous output as feedback.
+        double w = target - k * ladderPreviousOutput;
+        for (size_t j = 0; j < stages; ++j)
+        {
+            ladderInput[j] = w;
+            ladderShaped[j] = Stage::shape (w, ladderSlope[j]);
+            w = ladderStage[j] + g1 * (ladderShaped[j] - ladderStage[j]);
+        }
+        ladderPrimed = true;
+    }
+
+    // Local copies, so the compiler sees that nothing else aliases them.
+    auto u = ladderInput;
+    auto t = ladderShaped;
+    auto d = ladderSlope;
+    const auto s = ladderStage;
+    constexpr size_t last = stages - 1;
+
+    for (int pass = 0; pass < loopPasses; ++pass)
+    {
+        std::array<double, stages> out, gain, error;
+        for (size_t j = 0; j < stages; ++j)
+        {
+            out[j] = s[j] + g1 * (t[j] - s[j]);
+            gain[j] = g1 * d[j];
+        }
+        error[0] = u[0] - target + k * out[last];
+        for (size_t j = 1; j < stages; ++j)
+            error[j] = out[j - 1] - u[j];
+
+        // Corrections c_j = a_j + b_j c_0 from the stage equations, then c_0 from the loop. The
+        // reciprocal depends on the slopes alone, so it is under way while the a_j chain runs.
+        std::array<double, stages> a, b;
+        a[0] = 0.0;
+        b[0] = 1.0;
+        for (size_t j = 1; j < stages; ++j)
+        {
+            a[j] = error[j] + gain[j - 1] * a[j - 1];
+            b[j] = gain[j - 1] * b[j - 1];
+        }
+
+        const double kGain = k * gain[last];
+        const double reciprocal = 1.0 / (1.0 + kGain * b[last]);
+        const double c0 = -(error[0] + kGain * a[last]) * reciprocal;
+
+        // A jump this large is where the input-only solver limits its steps; it takes over, so
+        // such jumps resolve exactly as they always have. (Also catches a NaN correction.)
+        if (! (std::abs (c0) < maxStep))
+            break;
+
+        std::array<double, stages> c;
+        double largest = 0.0;
+        for (size_t j = 0; j < stages; ++j)
+        {
+            c[j] = a[j] + b[j] * c0;
+            largest = std::max (largest, std::abs (c[j]));
+        }
+
+        if (largest < newtonTolerance)
+        {
+            for (size_t j = 0; j < stages; ++j)
+                y[j] = out[j] + gain[j] * c[j];
+            ladderInput = u;
+            ladderShaped = t;
+            ladderSlope = d;
+            return true;
+        }
+
+        for (size_t j = 0; j < stages; ++j)
+            u[j] += c[j];
+        Stage::template shapeAll<stages> (u, t, d);
+    }
+
+    ladderPrimed = false;
+    return false;
+}
+
+// The fallback: Newton's method on the first stage's input alone, each pass running the stages in
+// turn, with steps limited to maxStep. When a correction is already below the tolerance the stage
+// outputs of that pass are moved to the corrected input to first order (their slopes are known from
+// the pass); otherwise one more pass runs at the last input.
+template <size_t stages, typename Stage>
+void VoiceFilter::solveLadderByInput (double target, double k, double g1, std::array<double, 4>& y) noexcept
+{
+    double v = target - k * ladderPreviousOutput;
+    std::array<double, stages> slope;
+
+    for (int iteration = 0; iteration < newtonIterations; ++iteration)
+    {
+        double w = v;
+        double product = 1.0;
+        for (size_t j = 0; j < stages; ++j)
+        {
+            double d;
+            const double shaped = Stage::shape (w, d);
+            w = ladderStage[j] + g1 * (shaped - ladderStage[j]);
+            product *= d * g1;
+            y[j] = w;
+            slope[j] = product;
+        }
+
+        const double step = safeClamp ((k * w + v - target) / (k * product + 1.0), -maxStep, maxStep);
+        v -= step;
+
+        if (std::abs (step) < newtonTolerance)
+        {
+            for (size_t j = 0; j < stages; ++j)
+                y[j] -= step * slope[j];
+            return;
+        }
+    }
+
+    double w = v;
+    for (size_t j = 0; j < stages; ++j)
+    {
+        w = ladderStage[j] + g1 * (Stage::shape (w) - ladderStage[j]);
+        y[j] = w;
+    }
 }
 
 // "TPT 12 dB": a trapezoidal state-variable low-pass; Q from 1 to 6.5, times (1 + feedback).

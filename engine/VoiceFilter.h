@@ -69,6 +69,10 @@ private:
 
     template <std::size_t stages, std::size_t tap, bool diode>
     double runLadder (double x, double k, double g1, double drive) noexcept;
+    template <std::size_t stages, typename Stage>
+    bool solveLadderLoop (double target, double k, double g1, std::array<double, 4>& y) noexcept;
+    template <std::size_t stages, typename Stage>
+    void solveLadderByInput (double target, double k, double g1, std::array<double, 4>& y) noexcept;
 
     // Settings
     double cutoff = 1000.0;
@@ -87,8 +91,11 @@ private:
     double svfBand = 0.0, svfLow = 0.0;
     double cascade1a = 0.0, cascade2a = 0.0, cascade1b = 0.0, cascade2b = 0.0;
 
-    // Ladder and diode.
+    // Ladder and diode. The loop solver keeps the stage inputs it last shaped, with their shaped
+    // values and slopes, as the starting point for the next sub-sample (valid while primed).
     std::array<double, 4> ladderStage {};
+    std::array<double, 4> ladderInput {}, ladderShaped {}, ladderSlope {};
+    bool ladderPrimed = false;
     double ladderPreviousInput = 0.0, ladderPreviousOutput = 0.0;
     int ladderType = -1;
 

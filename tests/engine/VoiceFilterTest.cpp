@@ -235,8 +235,12 @@ TEST (VoiceFilter, CombDelayIsOnePeriodOfTheCutoff)
     EXPECT_DOUBLE_EQ (response[0], 0.5);
     EXPECT_DOUBLE_EQ (response[2205], 0.5);   // 50 ms later
     for (int n = 1; n < 2300; ++n)
+    {
         if (n != 2205)
+        {
             EXPECT_EQ (response[(size_t) n], 0.0) << n;
+        }
+    }
 }
 
 TEST (VoiceFilter, TypeModulationIsClampedToTheTypeRange)
@@ -313,4 +317,43 @@ TEST (VoiceFilter, NonFiniteSettingsAndModulationNeverReachTheOutput)
         for (int n = 0; n < 100; ++n)
             ASSERT_TRUE (std::isfinite (filter.process (n % 2 ? 0.5 : -0.5, nan, 0.5f, nan, mod))) << type;
     }
+}
+
+// The ladder and diode loops against the reference where their solver works hardest: a loud,
+// fully driven saw whose jumps throw the loop far from its last solution, ringing impulses at
+// self-oscillating resonance, and the cutoff swept over its whole range.
+TEST (VoiceFilter, LadderLoopsMatchPlainReferenceUnderHardDrive)
+{
+    struct Case { int type; double resonance; float feedback, drive; double amplitude; };
+    const Case cases[] = { { 8, 1.5, 1.0f, 1.0f, 10.0 }, { 9, 1.0, 0.5f, 1.0f, 10.0 }, { 10, 1.5, 1.0f, 1.0f, 10.0 },
+                           { 9, 1.5, 0.0f, 0.0f, 1.0 }, { 10, 0.4, 0.2f, 0.6f, 3.0 } };
+    const double sampleRate = 48000.0;
+    const int length = 12000;
+
+    for (const auto& c : cases)
+        for (int input = 0; input < 2; ++input)
+        {
+            auto fast = makeFilter (sampleRate, c.type, 100.0, c.resonance, c.feedback);
+            ReferenceVoiceFilter reference (sampleRate);
+            reference.type = c.type;
+            reference.cutoff = 100.0;
+            reference.resonance = c.resonance;
+            reference.feedback = c.feedback;
+
+            double worst = 0.0, phase = 0.0;
+            for (int n = 0; n < length; ++n)
+            {
+                phase += 97.0 / sampleRate;
+                phase -= std::floor (phase);
+                const double x = c.amplitude * (input == 0 ? 2.0 * phase - 1.0 : (n % 3000 < 3 ? 1.0 : 0.0));
+                const float env = (float) n / (float) length;   // sweeps 100 Hz up to the top cutoff
+
+                const VoiceFilterModulation none;
+                const double a = fast.process (x, 1.0f, env, c.drive, none);
+                const double b = reference.process (x, 1.0f, env, c.drive, none);
+                ASSERT_TRUE (std::isfinite (a));
+                worst = std::max (worst, std::abs (a - b));
+            }
+            EXPECT_LT (worst, 1e-6 * c.amplitude) << "type " << c.type << " resonance " << c.resonance << " input " << input;
+        }
 }
