@@ -55,8 +55,10 @@ void addSyncPortable (const SyncRead& read, const ReadPoints& points, double* ou
     addSyncAt (read, points.cycle, out, points.count);
 }
 
-constexpr Kernels portableKernels { &wrapPhasesPortable, &locatePointsPortable, &addFramesPortable, &addPulsePortable,
-                                    &addSyncPortable };
+void clearPortable (double* out, int lanes) noexcept { std::fill (out, out + lanes, 0.0); }
+
+constexpr Kernels portableKernels { &clearPortable,    &wrapPhasesPortable, &locatePointsPortable,
+                                    &addFramesPortable, &addPulsePortable,   &addSyncPortable };
 
 #if TARNWICK_AVX2_KERNELS
 // Only these functions use AVX2; they run only after the processor has been checked. The target
@@ -70,12 +72,14 @@ AVX2_FUNCTION void wrapPhasesAvx2 (const double* phases, int count, ReadPoints& 
 
     const __m256d twoPi = _mm256_set1_pd (OscillatorMath::twoPi);
     const __m256d zero = _mm256_setzero_pd();
-    const __m256i laneNumbers = _mm256_set_epi64x (3, 2, 1, 0);
     for (int g = 0; g < points.padded; g += groupSize)
     {
-        // Lanes past count load as phase 0.
-        const __m256i loaded = _mm256_cmpgt_epi64 (_mm256_set1_epi64x (count - g), laneNumbers);
-        __m256d p = _mm256_maskload_pd (phases + g, loaded);
+        // The caller has just stored the phases one by one, so they are loaded one by one too: a
+        // wide load of narrow stores still in flight would wait for them to retire. Lanes past
+        // count read as phase 0.
+        const int left = count - g;
+        __m256d p = _mm256_setr_pd (phases[g], left > 1 ? phases[g + 1] : 0.0, left > 2 ? phases[g + 2] : 0.0,
+                                    left > 3 ? phases[g + 3] : 0.0);
 
         // The common case of OscillatorMath::wrapPhase: in the cycle, or one cycle past it.
         p = _mm256_blendv_pd (p, _mm256_sub_pd (p, twoPi), _mm256_cmp_pd (p, twoPi, _CMP_GE_OQ));
@@ -255,7 +259,14 @@ AVX2_FUNCTION void addSyncAvx2 (const SyncRead& read, const ReadPoints& points, 
     }
 }
 
-constexpr Kernels avx2Kernels { &wrapPhasesAvx2, &locatePointsAvx2, &addFramesAvx2, &addPulseAvx2, &addSyncAvx2 };
+// Zeroes with the same width as the loops that add to out load it.
+AVX2_FUNCTION void clearAvx2 (double* out, int lanes) noexcept
+{
+    for (int g = 0; g < lanes; g += groupSize)
+        _mm256_storeu_pd (out + g, _mm256_setzero_pd());
+}
+
+constexpr Kernels avx2Kernels { &clearAvx2, &wrapPhasesAvx2, &locatePointsAvx2, &addFramesAvx2, &addPulseAvx2, &addSyncAvx2 };
 
 bool processorRunsAvx2() noexcept
 {

@@ -68,6 +68,8 @@ struct SyncRead
 
 struct Kernels
 {
+    // Sets out[0..lanes) to 0; lanes is a whole number of groups.
+    void (*clear) (double* out, int lanes) noexcept;
     // Wraps phases[0..count) into one cycle (phaseInCycle), padding the last group.
     void (*wrapPhases) (const double* phases, int count, ReadPoints& points) noexcept;
     // Fills cycle, index and fraction from phaseInCycle for the padded count.

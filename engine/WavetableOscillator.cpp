@@ -9,8 +9,6 @@
 #include <cmath>
 
 using OscillatorMath::pi;
-using OscillatorMath::twoPi;
-using WaveReadKernels::cyclePoint;
 using WaveReadKernels::ReadPoints;
 
 namespace
@@ -260,7 +258,7 @@ void WavetableOscillator::readAt (const double* phases, double* out, int runtime
 {
     static_assert (fixedCount == 0 || fixedCount == 1);
     constexpr bool single = fixedCount == 1;
-    const auto& kernels = WaveReadKernels::active();
+    const auto& kernels = single ? WaveReadKernels::portable() : WaveReadKernels::active();
 
     ReadPoints points;
     if constexpr (single)
@@ -277,7 +275,10 @@ void WavetableOscillator::readAt (const double* phases, double* out, int runtime
 
     if (analyticWeight == 0.0)
     {
-        std::fill (out, out + lanes, 0.0);
+        if constexpr (single)
+            out[0] = 0.0;
+        else
+            kernels.clear (out, lanes);
     }
     else
     {
