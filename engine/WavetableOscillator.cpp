@@ -2,13 +2,14 @@
 
 #include "engine/ChoiceTypes.h"
 #include "engine/OscillatorMath.h"
+#include "engine/WaveReadKernels.h"
 #include "engine/WavetableBank.h"
 
 #include <algorithm>
 #include <cmath>
 
 using OscillatorMath::pi;
-using OscillatorMath::twoPi;
+using WaveReadKernels::ReadPoints;
 
 namespace
 {
@@ -20,9 +21,6 @@ constexpr double audibleWeight = 1e-6;
 
 // Clamp that also maps NaN to the lower bound, so a bad value cannot poison the smoothing.
 float clampUnit (float x) noexcept { return x >= 0.0f ? (x <= 1.0f ? x : 1.0f) : 0.0f; }
-
-// Polynomial band-limited step residual over one sample either side of a discontinuity.
-double blep (double x) noexcept { return x >= 0.0 ? 2.0 * x - x * x - 1.0 : x * x + 2.0 * x + 1.0; }
 
 // Table 0: sine through rising saw (position 0.5) to square (position 1), in two halves.
 double sineToSaw (double phase, double position) noexcept
@@ -39,20 +37,6 @@ double sawToSquare (double phase, double position) noexcept
     return (1.0 - d) * saw + d * square;
 }
 
-// Integer sample index and fraction of a cycle position in [0, 1]; the index never leaves the
-// stored cycle, so index + 1 is at most the guard sample.
-struct CyclePoint
-{
-    int index;
-    double fraction;
-};
-
-CyclePoint cyclePoint (double cycle) noexcept
-{
-    const double q = std::min (std::max (cycle, 0.0), 1.0) * WavetableBank::cycleLength;
-    const int index = std::min ((int) q, WavetableBank::cycleLength - 1);
-    return { index, q - index };
-}
 } // namespace
 
 WavetableOscillator::WavetableOscillator() : bank (&WavetableBank::getInstance())
@@ -251,74 +235,6 @@ void WavetableOscillator::planReads() noexcept
     }
 }
 
-double WavetableOscillator::readLevels (const float* const* levelRows, int index, double fraction) const noexcept
-{
-    const float* a = levelRows[0];
-    const double sampleA = a[index] + ((double) a[index + 1] - a[index]) * fraction;
-    if (readState.levelMix <= 0.0f)
-        return sampleA;
-    const float* b = levelRows[1];
-    const double sampleB = b[index] + ((double) b[index + 1] - b[index]) * fraction;
-    return sampleA + (sampleB - sampleA) * readState.levelMix;
-}
-
-// Adds one table's gain x frame read x fade to out at every phase. The level and frame blends
-// are the same for all phases of a sample, so each variant runs as one plain loop.
-template <bool blendLevels, bool blendFrames>
-void WavetableOscillator::addFrames (const TableRead& read, const int* index, const double* fraction, double* out,
-                                     int count) const noexcept
-{
-    const double levelMix = readState.levelMix;
-    const double frameMix = readState.frameMix;
-    const double fade = readState.highFrequencyFade;
-    const double gain = read.gain;
-    const float* a0 = read.rows[0][0];
-    const float* b0 = read.rows[0][1];
-    const float* a1 = read.rows[1][0];
-    const float* b1 = read.rows[1][1];
-
-    const auto interpolate = [] (const float* row, int i, double f) noexcept
-    { return row[i] + ((double) row[i + 1] - row[i]) * f; };
-
-    for (int j = 0; j < count; ++j)
-    {
-        const int i = index[j];
-        const double f = fraction[j];
-        double v = interpolate (a0, i, f);
-        if constexpr (blendLevels)
-            v = v + (interpolate (b0, i, f) - v) * levelMix;
-        if constexpr (blendFrames)
-        {
-            double w = interpolate (a1, i, f);
-            if constexpr (blendLevels)
-                w = w + (interpolate (b1, i, f) - w) * levelMix;
-            v += (w - v) * frameMix;
-        }
-        out[j] += gain * (v * fade);
-    }
-}
-
-// A saw hard-synced to the oscillator at the sync ratio, with polyBLEP corrections at the
-// slave's own wraps and at the master's reset.
-double WavetableOscillator::readSync (double cycle) const noexcept
-{
-    const auto& s = readState;
-    const double ratio = s.syncRatio;
-    const double c = s.cyclesPerSample;
-
-    const double h = ratio * cycle;
-    double n = 2.0 * (h - std::floor (h)) - 1.0;
-    const double wrap = std::floor (h + 0.5);
-    if (wrap >= 1.0 && wrap < ratio && ratio * c > std::abs (h - wrap))
-        n -= blep ((h - wrap) / (ratio * c));
-
-    if (cycle < c)
-        n -= blep (cycle / c) * s.syncResetHeight;
-    else if (cycle > 1.0 - c)
-        n -= blep ((cycle - 1.0) / c) * s.syncResetHeight;
-    return n;
-}
-
 double WavetableOscillator::readSample (double at) const noexcept
 {
     double out;
@@ -326,85 +242,119 @@ double WavetableOscillator::readSample (double at) const noexcept
     return out;
 }
 
+static_assert (WaveReadKernels::paddedCount (WavetableOscillator::maxReadsAtOnce) <= WaveReadKernels::capacity);
+
 void WavetableOscillator::readSamples (const double* phases, double* out, int count) const noexcept
 {
-    readAt<0> (phases, out, count);
+    double padded[WaveReadKernels::capacity];
+    readAt<0> (phases, padded, count);
+    std::copy (padded, padded + count, out);
 }
 
-// fixedCount > 0 fixes the number of phases at compile time, so a single read runs without
-// loop set-up; 0 reads count phases.
+// fixedCount 1 reads a single phase with plain inline code; 0 reads count phases in groups with
+// the active kernels, and out must have room for the count padded to a whole group.
 template <int fixedCount>
 void WavetableOscillator::readAt (const double* phases, double* out, int runtimeCount) const noexcept
 {
-    const int count = fixedCount > 0 ? fixedCount : runtimeCount;
-    double phaseInCycle[maxReadsAtOnce];
-    for (int j = 0; j < count; ++j)
-        phaseInCycle[j] = OscillatorMath::wrapPhase (phases[j]);
+    static_assert (fixedCount == 0 || fixedCount == 1);
+    constexpr bool single = fixedCount == 1;
+    const auto& kernels = single ? WaveReadKernels::portable() : WaveReadKernels::active();
+
+    ReadPoints points;
+    if constexpr (single)
+    {
+        points.count = points.padded = 1;
+        points.phaseInCycle[0] = OscillatorMath::wrapPhase (phases[0]);
+    }
+    else
+    {
+        kernels.wrapPhases (phases, runtimeCount, points);
+    }
+    const int lanes = points.padded;
+    const double* phaseInCycle = points.phaseInCycle;
 
     if (analyticWeight == 0.0)
-        std::fill (out, out + count, 0.0);
-    else if (currentPosition < 0.5f)
-        for (int j = 0; j < count; ++j)
-            out[j] = sineToSaw (phaseInCycle[j], currentPosition);
+    {
+        if constexpr (single)
+            out[0] = 0.0;
+        else
+            kernels.clear (out, lanes);
+    }
     else
-        for (int j = 0; j < count; ++j)
-            out[j] = sawToSquare (phaseInCycle[j], currentPosition);
-    if (analyticOnly)
-        return;
-
-    for (int j = 0; j < count; ++j)
-        out[j] *= analyticWeight;
+    {
+        if (currentPosition < 0.5f)
+            for (int j = 0; j < lanes; ++j)
+                out[j] = sineToSaw (phaseInCycle[j], currentPosition);
+        else
+            for (int j = 0; j < lanes; ++j)
+                out[j] = sawToSquare (phaseInCycle[j], currentPosition);
+        if (analyticOnly)
+            return;
+        for (int j = 0; j < lanes; ++j)
+            out[j] *= analyticWeight;
+    }
     if (numReads == 0)
         return;
 
+    if constexpr (single)
+        WaveReadKernels::locatePoint (points, 0);
+    else
+        kernels.locatePoints (points);
+
     const auto& s = readState;
     const double fade = s.highFrequencyFade;
-    double cycle[maxReadsAtOnce];
-    int index[maxReadsAtOnce];
-    double fraction[maxReadsAtOnce];
-    for (int j = 0; j < count; ++j)
-    {
-        cycle[j] = phaseInCycle[j] / twoPi;
-        const auto point = cyclePoint (cycle[j]);
-        index[j] = point.index;
-        fraction[j] = point.fraction;
-    }
+    const double* cycle = points.cycle;
+    const int* index = points.index;
+    const double* fraction = points.fraction;
 
-    const bool blendLevels = s.levelMix > 0.0f;
-    const bool blendFrames = s.frameMix > 0.0f;
     for (int i = 0; i < numReads; ++i)
     {
         const auto& read = reads[(std::size_t) i];
         switch (read.kind)
         {
             case ReadKind::bankFrames:
-                if (blendLevels)
-                    blendFrames ? addFrames<true, true> (read, index, fraction, out, count)
-                                : addFrames<true, false> (read, index, fraction, out, count);
+            {
+                const WaveReadKernels::FrameRead frameRead { { { read.rows[0][0], read.rows[0][1] },
+                                                               { read.rows[1][0], read.rows[1][1] } },
+                                                             s.levelMix,
+                                                             s.frameMix,
+                                                             read.gain,
+                                                             fade,
+                                                             s.levelMix > 0.0f,
+                                                             s.frameMix > 0.0f };
+                if constexpr (single)
+                    WaveReadKernels::addFramesAt (frameRead, index, fraction, out, 1);
                 else
-                    blendFrames ? addFrames<false, true> (read, index, fraction, out, count)
-                                : addFrames<false, false> (read, index, fraction, out, count);
+                    kernels.addFrames (frameRead, points, out);
                 break;
+            }
 
             case ReadKind::pulse:
-                for (int j = 0; j < count; ++j)
-                {
-                    // A pulse is the difference of two saws a pulse width apart.
-                    double shifted = cycle[j] - s.pulseWidth;
-                    shifted -= std::floor (shifted);
-                    const auto other = cyclePoint (shifted);
-                    const double v = (readLevels (read.rows[0], index[j], fraction[j])
-                                      - readLevels (read.rows[0], other.index, other.fraction))
-                                     * s.pulseGain * fade;
-                    out[j] += read.gain * v;
-                }
+            {
+                const WaveReadKernels::PulseRead pulseRead { { read.rows[0][0], read.rows[0][1] },
+                                                             s.levelMix,
+                                                             s.pulseWidth,
+                                                             s.pulseGain,
+                                                             read.gain,
+                                                             fade };
+                if constexpr (single)
+                    WaveReadKernels::addPulseAt (pulseRead, cycle, index, fraction, out, 1);
+                else
+                    kernels.addPulse (pulseRead, points, out);
                 break;
+            }
 
             case ReadKind::sync:
             default:
-                for (int j = 0; j < count; ++j)
-                    out[j] += read.gain * ((readSync (cycle[j]) - s.syncOffset) * s.syncGain * fade);
+            {
+                const WaveReadKernels::SyncRead syncRead { s.syncRatio, s.cyclesPerSample, s.syncResetHeight,
+                                                           s.syncOffset, s.syncGain, read.gain, fade };
+                if constexpr (single)
+                    WaveReadKernels::addSyncAt (syncRead, cycle, out, 1);
+                else
+                    kernels.addSync (syncRead, points, out);
                 break;
+            }
         }
     }
 }
@@ -442,11 +392,11 @@ WavetableOscillator::FatReads WavetableOscillator::readFat (double ownPhase, con
         phases[count++] = layerPhases[1];
     }
 
-    double read[maxReadsAtOnce];
+    double read[WaveReadKernels::capacity];
     if (count == 1)
         readAt<1> (phases, read, 1); // no copies, no layers: the common case
     else
-        readSamples (phases, read, count);
+        readAt<0> (phases, read, count);
 
     double copySum = 0.0;
     for (int band = 0, j = 1; band < 4; ++band)
@@ -458,10 +408,10 @@ WavetableOscillator::FatReads WavetableOscillator::readFat (double ownPhase, con
         copySum += b * read[j++] / norm;
     }
 
-    FatReads reads;
-    reads.own = read[0] / norm + copySum;
+    FatReads result;
+    result.own = read[0] / norm + copySum;
     if (layerPhases != nullptr)
         for (int layer = 0; layer < 2; ++layer)
-            reads.layers[layer] = read[firstLayer + layer] / norm + copySum;
-    return reads;
+            result.layers[layer] = read[firstLayer + layer] / norm + copySum;
+    return result;
 }

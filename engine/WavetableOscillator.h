@@ -104,11 +104,6 @@ private:
 
     template <int fixedCount>
     void readAt (const double* phases, double* out, int runtimeCount) const noexcept;
-    template <bool blendLevels, bool blendFrames>
-    void addFrames (const TableRead& read, const int* index, const double* fraction, double* out,
-                    int count) const noexcept;
-    double readLevels (const float* const* levelRows, int index, double fraction) const noexcept;
-    double readSync (double cycle) const noexcept;
 
     double fadeInStep = 0.0;
     int settledTable = 0; // table that alone has weight 1, or -1 during a crossfade

@@ -291,4 +291,6 @@ TEST (SynthVoiceStages, RenderingAllocatesNothing)
         for (int n = 0; n < buffer.getNumSamples(); ++n)
             ASSERT_TRUE (std::isfinite (buffer.getSample (0, n))) << "routing " << routing << " sample " << n;
     }
+
+    SKIP_WITHOUT_ALLOCATION_COUNTING(); // the counts above were all 0 there, which proves nothing
 }

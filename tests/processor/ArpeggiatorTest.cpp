@@ -353,12 +353,15 @@ TEST (ArpRealtime, ProcessingAllocatesNothingWith128NotesInChordMode)
         allocations = scope.count();
     }
 
-    EXPECT_EQ (allocations, 0u);
     EXPECT_GE (maxEvents, 256); // the whole chord really was played
+
+    SKIP_WITHOUT_ALLOCATION_COUNTING();
+    EXPECT_EQ (allocations, 0u);
 }
 
 TEST (ArpRealtime, TheAllocationCounterSeesAllocations)
 {
+    SKIP_WITHOUT_ALLOCATION_COUNTING();
     AllocationCounter::Scope scope;
     auto values = std::make_unique<std::vector<int>> (100);
     EXPECT_GE (scope.count(), 2u);

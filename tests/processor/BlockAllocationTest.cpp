@@ -110,10 +110,12 @@ TEST (BlockAllocation, SteadyStateBlocksWithNotesAndMovingParametersAllocateNoth
     }
 
     const auto allocations = scope.count();
-    EXPECT_EQ (allocations, 0u);
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < buffer.getNumSamples(); ++i)
             ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i)));
+
+    SKIP_WITHOUT_ALLOCATION_COUNTING();
+    EXPECT_EQ (allocations, 0u);
 }
 
 namespace

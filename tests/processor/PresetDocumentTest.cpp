@@ -304,8 +304,9 @@ TEST_F (PresetDocumentTest, HostileInputNeverCrashesOrYieldsNonFiniteNumbers)
 
 TEST (UntrustedJson, LimitsNestingAndSize)
 {
-    EXPECT_EQ (jsonNestingDepth ("[{\"[[[\": ['[[', \"\\\"[\"]}]", 27), 3);
-    EXPECT_EQ (jsonNestingDepth ("]]]][", 5), 1);
+    const std::string quoted = "[{\"[[[\": ['[[', \"\\\"[\"]}]", unbalanced = "]]]][";
+    EXPECT_EQ (jsonNestingDepth (quoted.data(), quoted.size()), 3);
+    EXPECT_EQ (jsonNestingDepth (unbalanced.data(), unbalanced.size()), 1);
 
     UntrustedJsonLimits limits;
     limits.maxNesting = 4;

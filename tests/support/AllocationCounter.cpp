@@ -4,6 +4,26 @@
 #include <cstdlib>
 #include <new>
 
+namespace
+{
+    thread_local std::size_t allocations = 0;
+    thread_local int activeScopes = 0;
+}
+
+void AllocationCounter::recordAllocation() noexcept
+{
+    if (activeScopes > 0)
+        ++allocations;
+}
+
+AllocationCounter::Scope::Scope() noexcept : start (allocations) { ++activeScopes; }
+AllocationCounter::Scope::~Scope()                               { --activeScopes; }
+std::size_t AllocationCounter::Scope::count() const noexcept     { return allocations - start; }
+
+// Sanitizers interpose malloc and operator new themselves; replacing them again would hand
+// their free() blocks they never allocated. Nothing is replaced there, so nothing is counted.
+#if ! defined (TARNWICK_SANITIZED_BUILD)
+
 // glibc's own allocator entry points, so the interposed C functions below can forward to them.
 extern "C" void* __libc_malloc (std::size_t) noexcept;
 extern "C" void* __libc_calloc (std::size_t, std::size_t) noexcept;
@@ -11,9 +31,6 @@ extern "C" void* __libc_realloc (void*, std::size_t) noexcept;
 
 namespace
 {
-    thread_local std::size_t allocations = 0;
-    thread_local int activeScopes = 0;
-
     void* allocate (std::size_t size)
     {
         AllocationCounter::recordAllocation();
@@ -32,16 +49,6 @@ namespace
         return p;
     }
 }
-
-void AllocationCounter::recordAllocation() noexcept
-{
-    if (activeScopes > 0)
-        ++allocations;
-}
-
-AllocationCounter::Scope::Scope() noexcept : start (allocations) { ++activeScopes; }
-AllocationCounter::Scope::~Scope()                               { --activeScopes; }
-std::size_t AllocationCounter::Scope::count() const noexcept     { return allocations - start; }
 
 // The framework's containers allocate with malloc and realloc rather than operator new, so the
 // C allocation functions are interposed as well (the executable's definitions take precedence).
@@ -100,3 +107,4 @@ void operator delete (void* p, const std::nothrow_t&) noexcept                  
 void operator delete[] (void* p, const std::nothrow_t&) noexcept                  { std::free (p); }
 void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept  { std::free (p); }
 void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
+#endif

@@ -9,9 +9,20 @@
 //     AllocationCounter::Scope scope;
 //     runAudioCode();
 //     EXPECT_EQ (scope.count(), 0u);   // read the count before anything else can allocate
+//
+// Sanitizer builds own malloc and operator new themselves, so there nothing is replaced and
+// nothing is counted (count() stays 0). A test calls SKIP_WITHOUT_ALLOCATION_COUNTING() after
+// its other checks and before asserting on counts, so there it still runs everything else and
+// is reported as skipped rather than passing vacuously or failing.
 class AllocationCounter
 {
 public:
+   #if defined (TARNWICK_SANITIZED_BUILD)
+    static constexpr bool available = false;
+   #else
+    static constexpr bool available = true;
+   #endif
+
     class Scope
     {
     public:
@@ -30,3 +41,8 @@ public:
     // Called by the replaced allocation functions.
     static void recordAllocation() noexcept;
 };
+
+// For use inside a GoogleTest test body.
+#define SKIP_WITHOUT_ALLOCATION_COUNTING()                                                      \
+    if (! AllocationCounter::available)                                                         \
+        GTEST_SKIP() << "allocations are not counted in sanitizer builds (the sanitizer owns malloc)"

@@ -1,0 +1,148 @@
+#include "engine/ChoiceTypes.h"
+#include "engine/WaveReadKernels.h"
+#include "engine/WavetableOscillator.h"
+#include "ReferenceWavetableOscillator.h"
+
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace
+{
+using reference::twoPi;
+
+// Every version of the read loops this processor can run, by name.
+std::vector<std::pair<const char*, const WaveReadKernels::Kernels*>> runnableKernels()
+{
+    std::vector<std::pair<const char*, const WaveReadKernels::Kernels*>> versions { { "portable", &WaveReadKernels::portable() } };
+    if (const auto* avx2 = WaveReadKernels::avx2())
+        versions.push_back ({ "avx2", avx2 });
+    return versions;
+}
+
+bool sameBits (double a, double b) { return std::memcmp (&a, &b, sizeof a) == 0; }
+
+// Makes the oscillator read through one version and restores the chosen one afterwards.
+class KernelsInUse
+{
+public:
+    explicit KernelsInUse (const WaveReadKernels::Kernels& kernels) { WaveReadKernels::setActive (kernels); }
+    ~KernelsInUse() { WaveReadKernels::setActive (previous); }
+
+private:
+    const WaveReadKernels::Kernels& previous = WaveReadKernels::active();
+};
+
+// Phases outside the cycle, on its edges and non-finite take the slow wrap; all must land on
+// the same points in every version, inside the stored cycle.
+TEST (WaveReadKernels, PointsMatchTheScalarWrapInEveryVersion)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double phases[] = { 0.0, -0.0, 1.0, std::nextafter (twoPi, 0.0), twoPi, twoPi + 0.5, 2.0 * twoPi + 0.1,
+                              -1e-12, -7.5, 1e300, std::nan (""), inf, -inf, 3.0 };
+    constexpr int numPhases = (int) (sizeof (phases) / sizeof (phases[0]));
+
+    for (const auto& [name, kernels] : runnableKernels())
+        for (int first = 0; first < numPhases; ++first)
+        {
+            const int count = std::min (11, numPhases - first);
+            WaveReadKernels::ReadPoints points;
+            kernels->wrapPhases (phases + first, count, points);
+            kernels->locatePoints (points);
+            ASSERT_EQ (points.padded % WaveReadKernels::groupSize, 0);
+
+            for (int j = 0; j < points.padded; ++j)
+            {
+                WaveReadKernels::ReadPoints expected;
+                expected.phaseInCycle[0] = j < count ? OscillatorMath::wrapPhase (phases[first + j]) : 0.0;
+                WaveReadKernels::locatePoint (expected, 0);
+                EXPECT_TRUE (sameBits (points.phaseInCycle[j], expected.phaseInCycle[0])) << name << " lane " << j;
+                EXPECT_TRUE (sameBits (points.cycle[j], expected.cycle[0])) << name << " lane " << j;
+                EXPECT_TRUE (sameBits (points.fraction[j], expected.fraction[0])) << name << " lane " << j;
+                EXPECT_EQ (points.index[j], expected.index[0]) << name << " lane " << j;
+                EXPECT_GE (points.index[j], 0);
+                EXPECT_LT (points.index[j], WavetableBank::cycleLength);
+            }
+        }
+}
+
+// A crossfading, morphing oscillator with "Fat" copies and unison layers at phases that leave the
+// cycle, read through every version: the same bits in each, and the plain reference's values.
+TEST (WaveReadKernels, OscillatorReadsMatchTheReferenceInEveryVersion)
+{
+    const reference::CheckedBank bank;
+    const double rate = 48000.0;
+    const float fats[] = { 0.0f, 0.2f, 0.55f, 1.0f };
+    const WavetableId tableSequence[] = { WavetableId::metal, WavetableId::sync, WavetableId::wavefold,
+                                          WavetableId::original, WavetableId::pulse, WavetableId::vowels,
+                                          WavetableId::reed };
+    std::vector<double> firstVersionReads;
+
+    for (const auto& [name, kernels] : runnableKernels())
+    {
+        const KernelsInUse use (*kernels);
+        juce::Random random (77);
+        std::vector<double> reads;
+        double largest = 0.0;
+
+        for (const float fat : fats)
+        {
+            WavetableOscillator osc;
+            reference::Oscillator ref;
+            osc.tableId = ref.tableId = (int) tableSequence[0];
+            osc.position = ref.position = 0.2f;
+            osc.startNote();
+            ref.startNote();
+
+            double phase = 0.3;
+            double copies[WavetableOscillator::numFatCopies] {};
+            for (int s = 0; s < 2400; ++s)
+            {
+                const int table = (int) tableSequence[(s / 300) % 7];
+                const float position = 0.5f + 0.5f * (float) std::sin (s * 0.003);
+                const double cycles = 0.0005 + 0.02 * (double) ((s / 200) % 5) + 0.001 * random.nextDouble();
+                osc.prepareSample (table, position, rate, cycles);
+                ref.prepareSample (table, position, rate, cycles);
+
+                phase = OscillatorMath::wrapPhase (phase + twoPi * cycles);
+                for (int c = 1; c < WavetableOscillator::numFatCopies; ++c)
+                    copies[c] = phase + 0.37 * c + 0.01 * random.nextDouble();
+                const double layers[2] = { phase - 0.6, phase + twoPi * 1.3 };
+
+                const auto got = osc.readFat (phase, copies, fat, layers);
+                double wrappedCopies[WavetableOscillator::numFatCopies];
+                for (int c = 0; c < WavetableOscillator::numFatCopies; ++c)
+                    wrappedCopies[c] = reference::wrap (copies[c]);
+                const double expected[3] = { ref.readFat (phase, wrappedCopies, fat, bank),
+                                             ref.readFat (reference::wrap (layers[0]), wrappedCopies, fat, bank),
+                                             ref.readFat (reference::wrap (layers[1]), wrappedCopies, fat, bank) };
+                const double values[3] = { got.own, got.layers[0], got.layers[1] };
+                for (int k = 0; k < 3; ++k)
+                {
+                    ASSERT_NEAR (values[k], expected[k], 1e-6) << name << " fat " << fat << " sample " << s;
+                    largest = std::max (largest, std::abs (values[k] - expected[k]));
+                    reads.push_back (values[k]);
+                }
+
+                double batch[3];
+                const double batchPhases[3] = { phase, copies[3], layers[1] };
+                osc.readSamples (batchPhases, batch, 3);
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_TRUE (sameBits (batch[k], osc.readSample (batchPhases[k]))) << name << " sample " << s;
+            }
+        }
+        EXPECT_EQ (bank.outOfRangeReads, 0);
+        std::printf ("%s: largest difference from the reference %.3g\n", name, largest);
+
+        if (firstVersionReads.empty())
+            firstVersionReads = reads;
+        else
+            for (size_t i = 0; i < reads.size(); ++i)
+                ASSERT_TRUE (sameBits (reads[i], firstVersionReads[i])) << name << " read " << i;
+    }
+}
+} // namespace
