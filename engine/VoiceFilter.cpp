@@ -401,23 +401,17 @@ bool VoiceFilter::solveLadderLoop (double target, double k, double g1, std::arra
         double w = target - k * ladderPreviousOutput;
         for (size_t j = 0; j < stages; ++j)
         {
-            ladderInput[j] = w;
-            ladderShaped[j] = Stage::shape (w, ladderSlope[j]);
-            w = ladderStage[j] + g1 * (ladderShaped[j] - ladderStage[j]);
+            ladderLoop.input[j] = w;
+            ladderLoop.shaped[j] = Stage::shape (w, ladderLoop.slope[j]);
+            w = ladderStage[j] + g1 * (ladderLoop.shaped[j] - ladderStage[j]);
         }
         ladderPrimed = true;
     }
 
     if constexpr (std::is_same<Stage, TanhStage>::value && stages == 4)
     {
-        TanhLadderKernel::Loop loop { ladderInput, ladderShaped, ladderSlope };
-        if (TanhLadderKernel::active() (loop, ladderStage, target, k, g1, y))
-        {
-            ladderInput = loop.input;
-            ladderShaped = loop.shaped;
-            ladderSlope = loop.slope;
+        if (TanhLadderKernel::active() (ladderLoop, ladderStage, target, k, g1, y))
             return true;
-        }
         ladderPrimed = false;
         return false;
     }
@@ -425,9 +419,9 @@ bool VoiceFilter::solveLadderLoop (double target, double k, double g1, std::arra
     {
         // The diode ladder (three stages).
         // Local copies, so the compiler sees that nothing else aliases them.
-        auto u = ladderInput;
-        auto t = ladderShaped;
-        auto d = ladderSlope;
+        auto u = ladderLoop.input;
+        auto t = ladderLoop.shaped;
+        auto d = ladderLoop.slope;
         const auto s = ladderStage;
         constexpr size_t last = stages - 1;
 
@@ -475,9 +469,9 @@ bool VoiceFilter::solveLadderLoop (double target, double k, double g1, std::arra
             {
                 for (size_t j = 0; j < stages; ++j)
                     y[j] = out[j] + gain[j] * c[j];
-                ladderInput = u;
-                ladderShaped = t;
-                ladderSlope = d;
+                ladderLoop.input = u;
+                ladderLoop.shaped = t;
+                ladderLoop.slope = d;
                 return true;
             }
 
