@@ -37,6 +37,18 @@ KERNEL_INLINE void fastTanhLanes (const Lanes& x, Lanes& y) noexcept
     y = c * p / q;
 }
 
+// The largest lane, or 0 if larger; NaN lanes are skipped, as by std::max from 0 lane by lane.
+KERNEL_INLINE double largestOf (const Lanes& x) noexcept
+{
+    const Lanes zero {};
+    Lanes m = x > zero ? x : zero;
+    const Lanes halves = __builtin_shufflevector (m, m, 2, 3, 0, 1);
+    m = m > halves ? m : halves;
+    const Lanes pairs = __builtin_shufflevector (m, m, 1, 0, 3, 2);
+    m = m > pairs ? m : pairs;
+    return m[0];
+}
+
 KERNEL_INLINE bool solve (Loop& loop, const std::array<double, 4>& stage, double target, double k, double g1,
                           std::array<double, 4>& y) noexcept
 {
@@ -74,9 +86,7 @@ KERNEL_INLINE bool solve (Loop& loop, const std::array<double, 4>& stage, double
         const Lanes b { 1.0, b1, b2, b3 };
         const Lanes c = a + b * c0;
         const Lanes magnitude = c < 0.0 ? Lanes {} - c : c;
-        double largest = 0.0;
-        for (int j = 0; j < 4; ++j)
-            largest = std::max (largest, magnitude[j]);
+        const double largest = largestOf (magnitude);
 
         if (largest < newtonTolerance)
         {
