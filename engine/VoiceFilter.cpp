@@ -417,8 +417,8 @@ bool VoiceFilter::solveLadderLoop (double target, double k, double g1, std::arra
     }
     else
     {
-        // The diode ladder (three stages).
-        // Local copies, so the compiler sees that nothing else aliases them.
+        // The diode ladder (three stages). Local copies, so the compiler sees that nothing else
+        // aliases them.
         auto u = ladderLoop.input;
         auto t = ladderLoop.shaped;
         auto d = ladderLoop.slope;
