@@ -3,6 +3,7 @@
 #include "engine/FastSinCos.h"
 #include "engine/FastTanh.h"
 #include "engine/SafeClamp.h"
+#include "engine/TanhLadderKernel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,15 +13,11 @@ namespace
 {
 constexpr double pi = 3.14159265358979323846;
 
-// The ladder loop's Newton iteration stops once every correction is this small. Newton's error
-// after a correction c is of order c^2 (here below 1e-14), far below the fast tanh's own error.
-constexpr double newtonTolerance = 1e-7;
-// Passes of the all-stage Newton iteration before the input-only fallback takes over, and passes
-// of that fallback.
-constexpr int loopPasses = 8;
+using TanhLadderKernel::loopPasses;
+using TanhLadderKernel::maxStep;
+using TanhLadderKernel::newtonTolerance;
+// Passes of the input-only fallback.
 constexpr int newtonIterations = 5;
-// Largest change of the first stage's input in one Newton step.
-constexpr double maxStep = 4.0;
 
 struct TanhStage
 {
@@ -34,17 +31,6 @@ struct TanhStage
     }
 
     static double shape (double w) noexcept { return fastTanh (w); }
-
-    // Shapes the first n inputs; independent of one another, so they evaluate in parallel.
-    template <size_t n>
-    static void shapeAll (const std::array<double, 4>& w, std::array<double, 4>& y, std::array<double, 4>& slope) noexcept
-    {
-        static_assert (n == 4, "the tanh ladder has four stages");
-        fastTanhPair (&w[0], &y[0]);
-        fastTanhPair (&w[2], &y[2]);
-        for (size_t j = 0; j < n; ++j)
-            slope[j] = 1.0 - y[j] * y[j];
-    }
 };
 
 struct DiodeStage
@@ -415,77 +401,88 @@ bool VoiceFilter::solveLadderLoop (double target, double k, double g1, std::arra
         double w = target - k * ladderPreviousOutput;
         for (size_t j = 0; j < stages; ++j)
         {
-            ladderInput[j] = w;
-            ladderShaped[j] = Stage::shape (w, ladderSlope[j]);
-            w = ladderStage[j] + g1 * (ladderShaped[j] - ladderStage[j]);
+            ladderLoop.input[j] = w;
+            ladderLoop.shaped[j] = Stage::shape (w, ladderLoop.slope[j]);
+            w = ladderStage[j] + g1 * (ladderLoop.shaped[j] - ladderStage[j]);
         }
         ladderPrimed = true;
     }
 
-    // Local copies, so the compiler sees that nothing else aliases them.
-    auto u = ladderInput;
-    auto t = ladderShaped;
-    auto d = ladderSlope;
-    const auto s = ladderStage;
-    constexpr size_t last = stages - 1;
-
-    for (int pass = 0; pass < loopPasses; ++pass)
+    if constexpr (std::is_same<Stage, TanhStage>::value && stages == 4)
     {
-        std::array<double, stages> out, gain, error;
-        for (size_t j = 0; j < stages; ++j)
-        {
-            out[j] = s[j] + g1 * (t[j] - s[j]);
-            gain[j] = g1 * d[j];
-        }
-        error[0] = u[0] - target + k * out[last];
-        for (size_t j = 1; j < stages; ++j)
-            error[j] = out[j - 1] - u[j];
-
-        // Corrections c_j = a_j + b_j c_0 from the stage equations, then c_0 from the loop. The
-        // reciprocal depends on the slopes alone, so it is under way while the a_j chain runs.
-        std::array<double, stages> a, b;
-        a[0] = 0.0;
-        b[0] = 1.0;
-        for (size_t j = 1; j < stages; ++j)
-        {
-            a[j] = error[j] + gain[j - 1] * a[j - 1];
-            b[j] = gain[j - 1] * b[j - 1];
-        }
-
-        const double kGain = k * gain[last];
-        const double reciprocal = 1.0 / (1.0 + kGain * b[last]);
-        const double c0 = -(error[0] + kGain * a[last]) * reciprocal;
-
-        // A jump this large is where the input-only solver limits its steps; it takes over, so
-        // such jumps resolve exactly as they always have. (Also catches a NaN correction.)
-        if (! (std::abs (c0) < maxStep))
-            break;
-
-        std::array<double, stages> c;
-        double largest = 0.0;
-        for (size_t j = 0; j < stages; ++j)
-        {
-            c[j] = a[j] + b[j] * c0;
-            largest = std::max (largest, std::abs (c[j]));
-        }
-
-        if (largest < newtonTolerance)
-        {
-            for (size_t j = 0; j < stages; ++j)
-                y[j] = out[j] + gain[j] * c[j];
-            ladderInput = u;
-            ladderShaped = t;
-            ladderSlope = d;
+        if (TanhLadderKernel::active() (ladderLoop, ladderStage, target, k, g1, y))
             return true;
+        ladderPrimed = false;
+        return false;
+    }
+    else
+    {
+        // The diode ladder (three stages). Local copies, so the compiler sees that nothing else
+        // aliases them.
+        auto u = ladderLoop.input;
+        auto t = ladderLoop.shaped;
+        auto d = ladderLoop.slope;
+        const auto s = ladderStage;
+        constexpr size_t last = stages - 1;
+
+        for (int pass = 0; pass < loopPasses; ++pass)
+        {
+            std::array<double, stages> out, gain, error;
+            for (size_t j = 0; j < stages; ++j)
+            {
+                out[j] = s[j] + g1 * (t[j] - s[j]);
+                gain[j] = g1 * d[j];
+            }
+            error[0] = u[0] - target + k * out[last];
+            for (size_t j = 1; j < stages; ++j)
+                error[j] = out[j - 1] - u[j];
+
+            // Corrections c_j = a_j + b_j c_0 from the stage equations, then c_0 from the loop. The
+            // reciprocal depends on the slopes alone, so it is under way while the a_j chain runs.
+            std::array<double, stages> a, b;
+            a[0] = 0.0;
+            b[0] = 1.0;
+            for (size_t j = 1; j < stages; ++j)
+            {
+                a[j] = error[j] + gain[j - 1] * a[j - 1];
+                b[j] = gain[j - 1] * b[j - 1];
+            }
+
+            const double kGain = k * gain[last];
+            const double reciprocal = 1.0 / (1.0 + kGain * b[last]);
+            const double c0 = -(error[0] + kGain * a[last]) * reciprocal;
+
+            // A jump this large is where the input-only solver limits its steps; it takes over, so
+            // such jumps resolve exactly as they always have. (Also catches a NaN correction.)
+            if (! (std::abs (c0) < maxStep))
+                break;
+
+            std::array<double, stages> c;
+            double largest = 0.0;
+            for (size_t j = 0; j < stages; ++j)
+            {
+                c[j] = a[j] + b[j] * c0;
+                largest = std::max (largest, std::abs (c[j]));
+            }
+
+            if (largest < newtonTolerance)
+            {
+                for (size_t j = 0; j < stages; ++j)
+                    y[j] = out[j] + gain[j] * c[j];
+                ladderLoop.input = u;
+                ladderLoop.shaped = t;
+                ladderLoop.slope = d;
+                return true;
+            }
+
+            for (size_t j = 0; j < stages; ++j)
+                u[j] += c[j];
+            Stage::template shapeAll<stages> (u, t, d);
         }
 
-        for (size_t j = 0; j < stages; ++j)
-            u[j] += c[j];
-        Stage::template shapeAll<stages> (u, t, d);
+        ladderPrimed = false;
+        return false;
     }
-
-    ladderPrimed = false;
-    return false;
 }
 
 // The fallback: Newton's method on the first stage's input alone, each pass running the stages in

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ChoiceTypes.h"
+#include "engine/TanhLadderKernel.h"
 
 #include <array>
 #include <cstddef>
@@ -94,7 +95,7 @@ private:
     // Ladder and diode. The loop solver keeps the stage inputs it last shaped, with their shaped
     // values and slopes, as the starting point for the next sub-sample (valid while primed).
     std::array<double, 4> ladderStage {};
-    std::array<double, 4> ladderInput {}, ladderShaped {}, ladderSlope {};
+    TanhLadderKernel::Loop ladderLoop {};
     bool ladderPrimed = false;
     double ladderPreviousInput = 0.0, ladderPreviousOutput = 0.0;
     int ladderType = -1;

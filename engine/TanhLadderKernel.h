@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+
+// The all-stage Newton passes of the four-stage tanh ladder (see VoiceFilter::solveLadderLoop):
+// from the stage inputs, shaped values and slopes of the last solution, correct all four inputs at
+// once until every correction is below the tolerance. The kernel works on four-lane vectors, each
+// lane doing exactly the scalar operations in the scalar order, so every version gives the same
+// bits; the x86-64 baseline version runs two SSE2 halves per vector, the AVX2 version one register.
+namespace TanhLadderKernel
+{
+// Newton's error after a correction c is of order c^2 (here below 1e-14), far below the fast
+// tanh's own error, so the passes stop once every correction is this small.
+constexpr double newtonTolerance = 1e-7;
+// Passes of the all-stage iteration before the input-only fallback takes over.
+constexpr int loopPasses = 8;
+// Largest change of the first stage's input in one Newton step.
+constexpr double maxStep = 4.0;
+
+struct Loop
+{
+    std::array<double, 4> input, shaped, slope;
+};
+
+// Solves the loop for the given stage states, loop target, feedback gain k and stage gain g1. On
+// success writes the stage outputs to y and the last shaped point to loop, and returns true; returns
+// false (loop untouched) when a step reaches maxStep or the passes run out.
+using Solve = bool (*) (Loop& loop, const std::array<double, 4>& stage, double target, double k, double g1,
+                        std::array<double, 4>& y) noexcept;
+
+Solve portable() noexcept;
+Solve avx2() noexcept;     // nullptr where the processor (or the build) has no AVX2
+Solve active() noexcept;   // the fastest version this processor runs
+} // namespace TanhLadderKernel
