@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
- #include <emmintrin.h>
- #define TARNWICK_FAST_TANH_SSE2 1
-#endif
 
 // Hyperbolic tangent for the per-sample filter and drive paths.
 //
@@ -41,29 +37,4 @@ inline double fastTanh (double x) noexcept
     const double q = (1.0 + q1 * t) + t2 * (q2 + q3 * t) + t4 * (q4 + q5 * t);
 
     return c * p / q;
-}
-
-// fastTanh of x[0] and x[1] into y[0] and y[1]. Where SSE2 is available both run in one register
-// with the same operations in the same order, so each result is exactly fastTanh of its input.
-inline void fastTanhPair (const double* x, double* y) noexcept
-{
-#if TARNWICK_FAST_TANH_SSE2
-    using namespace fastTanhCoefficients;
-    const auto k = [] (double value) { return _mm_set1_pd (value); };
-
-    // max (-limit, x) then min (limit, x): a NaN lane passes through both, as in fastTanh.
-    const __m128d c = _mm_min_pd (k (limit), _mm_max_pd (k (-limit), _mm_loadu_pd (x)));
-    const __m128d t = _mm_mul_pd (c, c);
-    const __m128d t2 = _mm_mul_pd (t, t);
-    const __m128d t4 = _mm_mul_pd (t2, t2);
-
-    const auto pair = [&] (double a, double b) { return _mm_add_pd (k (a), _mm_mul_pd (k (b), t)); };
-    const __m128d p = _mm_add_pd (_mm_add_pd (pair (p0, p1), _mm_mul_pd (t2, pair (p2, p3))), _mm_mul_pd (t4, pair (p4, p5)));
-    const __m128d q = _mm_add_pd (_mm_add_pd (pair (1.0, q1), _mm_mul_pd (t2, pair (q2, q3))), _mm_mul_pd (t4, pair (q4, q5)));
-
-    _mm_storeu_pd (y, _mm_div_pd (_mm_mul_pd (c, p), q));
-#else
-    y[0] = fastTanh (x[0]);
-    y[1] = fastTanh (x[1]);
-#endif
 }
