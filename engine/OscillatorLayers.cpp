@@ -6,6 +6,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 using OscillatorMath::smallExp2;
 using OscillatorMath::twoPi;
 using OscillatorMath::wrapPhase;
@@ -424,8 +428,26 @@ void OscillatorLayers::advanceFatCopies (std::size_t i, double step, float fat, 
     for (std::size_t c = 0; c < (std::size_t) numFatCopies; ++c)
         advanced[c] = phases[c] + factors[c] * step;
 
+    // Subtracting 0 leaves a phase as it is, so the wrap is a masked subtraction, and the range
+    // test (false for NaN too) is combined without branches.
+    // Subtracting 0 leaves a phase as it is, so the wrap is a masked subtraction; the range test
+    // fails for NaN too. The compiler does not turn these selects into vector code by itself.
     int outOfRange = 0;
-    for (std::size_t c = 0; c < (std::size_t) numFatCopies; ++c)
+    std::size_t first = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128d cycle = _mm_set1_pd (twoPi);
+    const __m128d zero = _mm_setzero_pd();
+    __m128d bad = zero;
+    for (; first + 2 <= (std::size_t) numFatCopies; first += 2)
+    {
+        const __m128d a = _mm_load_pd (advanced.data() + first);
+        const __m128d wrapped = _mm_sub_pd (a, _mm_and_pd (_mm_cmpge_pd (a, cycle), cycle));
+        bad = _mm_or_pd (bad, _mm_or_pd (_mm_cmpnge_pd (wrapped, zero), _mm_cmpnlt_pd (wrapped, cycle)));
+        _mm_storeu_pd (phases.data() + first, wrapped);
+    }
+    outOfRange = _mm_movemask_pd (bad);
+#endif
+    for (std::size_t c = first; c < (std::size_t) numFatCopies; ++c)
     {
         const double wrapped = advanced[c] >= twoPi ? advanced[c] - twoPi : advanced[c];
         outOfRange |= (wrapped >= 0.0 && wrapped < twoPi) ? 0 : 1;
