@@ -113,12 +113,13 @@ void WavetableOscillator::advanceCrossfade (int targetTable) noexcept
     if (settledTable == targetTable && target == 1.0)
         return; // settled: the update below would leave every weight as it is
 
+    // Every weight moves towards 0 and the target's towards 1; the target is done apart so the
+    // loop has no select in it and runs as vector code.
     const double g = smoothingCoefficient;
-    for (int i = 0; i < numTables; ++i)
-    {
-        auto& w = tableWeights[(std::size_t) i];
-        w += ((i == targetTable ? 1.0 : 0.0) - w) * g;
-    }
+    const double targetBefore = target;
+    for (auto& w : tableWeights)
+        w += (0.0 - w) * g;
+    target = targetBefore + (1.0 - targetBefore) * g;
 
     settledTable = -1;
     if (target > 0.999999)
