@@ -6,6 +6,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 using OscillatorMath::smallExp2;
 using OscillatorMath::twoPi;
 using OscillatorMath::wrapPhase;
@@ -17,14 +21,41 @@ namespace
 template <std::size_t count>
 void drawUnitFloats (juce::Random& random, float (&out)[count]) noexcept
 {
+    constexpr float scale = (float) std::numeric_limits<juce::uint32>::max() + 1.0f; // 2^32
+    constexpr float belowOne = 1.0f - std::numeric_limits<float>::epsilon();
     auto seed = (juce::uint64) random.getSeed();
+    alignas (16) juce::uint32 raw[count];
     for (std::size_t i = 0; i < count; ++i)
     {
         seed = (seed * 0x5deece66dULL + 11) & 0xffffffffffffULL;
-        const auto value = (float) (juce::uint32) (seed >> 16) / ((float) std::numeric_limits<juce::uint32>::max() + 1.0f);
-        out[i] = value == 1.0f ? 1.0f - std::numeric_limits<float>::epsilon() : value;
+        raw[i] = (juce::uint32) (seed >> 16);
     }
     random.setSeed ((juce::int64) seed);
+
+    std::size_t first = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    // Two at a time: the unsigned value goes to double exactly (as a signed one plus 2^31), then
+    // to float with the one rounding of the plain conversion; scaling by 2^-32 is exact.
+    const __m128i signBit = _mm_set1_epi32 ((int) 0x80000000u);
+    const __m128d halfRange = _mm_set1_pd (2147483648.0);
+    const __m128 inverseScale = _mm_set1_ps (1.0f / scale);
+    const __m128 one = _mm_set1_ps (1.0f);
+    const __m128 highest = _mm_set1_ps (belowOne);
+    for (; first + 2 <= count; first += 2)
+    {
+        const __m128i signedRaw = _mm_xor_si128 (_mm_loadl_epi64 ((const __m128i*) (raw + first)), signBit);
+        const __m128d exact = _mm_add_pd (_mm_cvtepi32_pd (signedRaw), halfRange);
+        const __m128 value = _mm_mul_ps (_mm_cvtpd_ps (exact), inverseScale);
+        const __m128 isOne = _mm_cmpeq_ps (value, one);
+        const __m128 kept = _mm_or_ps (_mm_andnot_ps (isOne, value), _mm_and_ps (isOne, highest));
+        _mm_storel_pi ((__m64*) (out + first), kept);
+    }
+#endif
+    for (std::size_t i = first; i < count; ++i)
+    {
+        const auto value = (float) raw[i] / scale;
+        out[i] = value == 1.0f ? belowOne : value;
+    }
 }
 
 // Whole octaves of the octave modulation; most samples have none, and skip the rounding call.
@@ -424,8 +455,26 @@ void OscillatorLayers::advanceFatCopies (std::size_t i, double step, float fat, 
     for (std::size_t c = 0; c < (std::size_t) numFatCopies; ++c)
         advanced[c] = phases[c] + factors[c] * step;
 
+    // Subtracting 0 leaves a phase as it is, so the wrap is a masked subtraction, and the range
+    // test (false for NaN too) is combined without branches.
+    // Subtracting 0 leaves a phase as it is, so the wrap is a masked subtraction; the range test
+    // fails for NaN too. The compiler does not turn these selects into vector code by itself.
     int outOfRange = 0;
-    for (std::size_t c = 0; c < (std::size_t) numFatCopies; ++c)
+    std::size_t first = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128d cycle = _mm_set1_pd (twoPi);
+    const __m128d zero = _mm_setzero_pd();
+    __m128d bad = zero;
+    for (; first + 2 <= (std::size_t) numFatCopies; first += 2)
+    {
+        const __m128d a = _mm_load_pd (advanced.data() + first);
+        const __m128d wrapped = _mm_sub_pd (a, _mm_and_pd (_mm_cmpge_pd (a, cycle), cycle));
+        bad = _mm_or_pd (bad, _mm_or_pd (_mm_cmpnge_pd (wrapped, zero), _mm_cmpnlt_pd (wrapped, cycle)));
+        _mm_storeu_pd (phases.data() + first, wrapped);
+    }
+    outOfRange = _mm_movemask_pd (bad);
+#endif
+    for (std::size_t c = first; c < (std::size_t) numFatCopies; ++c)
     {
         const double wrapped = advanced[c] >= twoPi ? advanced[c] - twoPi : advanced[c];
         outOfRange |= (wrapped >= 0.0 && wrapped < twoPi) ? 0 : 1;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 using OscillatorMath::pi;
 using WaveReadKernels::ReadPoints;
@@ -111,12 +113,13 @@ void WavetableOscillator::advanceCrossfade (int targetTable) noexcept
     if (settledTable == targetTable && target == 1.0)
         return; // settled: the update below would leave every weight as it is
 
+    // Every weight moves towards 0 and the target's towards 1; the target is done apart so the
+    // loop has no select in it and runs as vector code.
     const double g = smoothingCoefficient;
-    for (int i = 0; i < numTables; ++i)
-    {
-        auto& w = tableWeights[(std::size_t) i];
-        w += ((i == targetTable ? 1.0 : 0.0) - w) * g;
-    }
+    const double targetBefore = target;
+    for (auto& w : tableWeights)
+        w += (0.0 - w) * g;
+    target = targetBefore + (1.0 - targetBefore) * g;
 
     settledTable = -1;
     if (target > 0.999999)
@@ -161,6 +164,9 @@ void WavetableOscillator::updateReadState (double c) noexcept
 }
 
 // Picks the level for the pitch: the top quarter octave of each level crossfades into the next.
+// The level is ceil (log2 (y)) with y = c * 1024 / partialLimit. Away from the level edges and
+// from the start of the crossfade quarter, y's binary exponent alone decides it with no blend,
+// so the logarithm is only taken where its value matters.
 void WavetableOscillator::updateLevels (double c) noexcept
 {
     if (c == levelCyclesPerSample && partialLimit == levelPartialLimit)
@@ -168,8 +174,48 @@ void WavetableOscillator::updateLevels (double c) noexcept
     levelCyclesPerSample = c;
     levelPartialLimit = partialLimit;
 
+    const double y = std::max (c, 1e-9) * 1024.0 / partialLimit;
+    if (y >= 0x1p-1000 && y <= 0x1p1000) // normal and finite; false for NaN
+    {
+        std::uint64_t bits;
+        std::memcpy (&bits, &y, sizeof bits);
+        const int exponent = (int) ((bits >> 52) & 0x7ff) - 1022; // y = m 2^exponent, m in [0.5, 1)
+        bits = (bits & 0x800fffffffffffffULL) | 0x3fe0000000000000ULL;
+        double m;
+        std::memcpy (&m, &bits, sizeof m);
+
+        // log2 (y) lies well inside (exponent - 1, exponent - 0.25): level = exponent, no blend.
+        constexpr double lowestMantissa = 0.5 * (1.0 + 1e-9);
+        constexpr double highestMantissa = 0.8408964152537145 * (1.0 - 1e-9); // 2^-0.25
+        if (m > lowestMantissa && m < highestMantissa)
+        {
+            auto& s = readState;
+            s.levelMix = 0.0f;
+            if (exponent < 0)
+            {
+                s.levelA = 0;
+                s.levelB = 1;
+            }
+            else if (exponent < topLevel)
+            {
+                s.levelA = exponent;
+                s.levelB = exponent + 1;
+            }
+            else
+            {
+                s.levelA = topLevel;
+                s.levelB = topLevel;
+            }
+            return;
+        }
+    }
+    levelsFromLog2 (y);
+}
+
+void WavetableOscillator::levelsFromLog2 (double y) noexcept
+{
     auto& s = readState;
-    const double x = std::log2 (std::max (c, 1e-9) * 1024.0 / partialLimit);
+    const double x = std::log2 (y);
     const double level = std::ceil (x);
     if (level < 0.0)
     {
@@ -193,22 +239,46 @@ void WavetableOscillator::updateLevels (double c) noexcept
 
 // Lists the tables that sound this sample with their rows looked up. Nothing is listed when
 // every table read would be multiplied by zero (faded out above 0.49 cycles per sample, or the
-// first sample of a note's fade-in).
+// first sample of a note's fade-in). The rows are looked up again only when the sounding tables,
+// frames or levels change; the gains follow the weights every sample.
 void WavetableOscillator::planReads() noexcept
 {
     const auto& s = readState;
     if (s.highFrequencyFade <= 0.0f || fadeInSmoothstep == 0.0)
         return;
 
+    unsigned mask = 0;
+    for (int table = 1; table < numTables; ++table)
+        if (tableWeights[(std::size_t) table] > audibleWeight)
+            mask |= 1u << table;
+
+    const RowsKey key { bank, mask, s.frameA, s.frameB, s.levelA, s.levelB };
+    if (! (key == rowsKey))
+    {
+        rowsKey = key;
+        lookUpRows (mask);
+    }
+
+    numReads = numPlannedReads;
+    for (int i = 0; i < numReads; ++i)
+    {
+        auto& read = reads[(std::size_t) i];
+        read.gain = tableWeights[(std::size_t) read.table] * fadeInSmoothstep;
+    }
+}
+
+void WavetableOscillator::lookUpRows (unsigned tableMask) noexcept
+{
+    const auto& s = readState;
     const auto& b = *bank;
+    numPlannedReads = 0;
     for (int table = 1; table < numTables; ++table)
     {
-        const double weight = tableWeights[(std::size_t) table];
-        if (weight <= audibleWeight)
+        if ((tableMask & (1u << table)) == 0)
             continue;
 
-        auto& read = reads[(std::size_t) numReads++];
-        read.gain = weight * fadeInSmoothstep;
+        auto& read = reads[(std::size_t) numPlannedReads++];
+        read.table = table;
 
         if (table == syncTable)
         {

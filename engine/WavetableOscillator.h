@@ -92,6 +92,7 @@ private:
     struct TableRead
     {
         ReadKind kind = ReadKind::bankFrames;
+        int table = 0;
         double gain = 0.0;                                  // table weight x fade-in smoothstep
         const float* rows[2][2] = { { nullptr, nullptr }, { nullptr, nullptr } }; // [frame][level]
     };
@@ -101,6 +102,8 @@ private:
     void updateReadState (double cyclesPerSample) noexcept;
     void updateLevels (double cyclesPerSample) noexcept;
     void planReads() noexcept;
+    void lookUpRows (unsigned tableMask) noexcept;
+    void levelsFromLog2 (double scaledCycles) noexcept;
 
     template <int fixedCount>
     void readAt (const double* phases, double* out, int runtimeCount) const noexcept;
@@ -127,5 +130,24 @@ private:
     bool analyticOnly = true;
     double analyticWeight = 1.0;
     int numReads = 0;
+
+    // The rows in reads were looked up for these tables, frames and levels; while they stay the
+    // same only the gains change from sample to sample.
+    struct RowsKey
+    {
+        const WavetableBank* bank = nullptr;
+        unsigned tableMask = 0;
+        int frameA = -1;
+        int frameB = -1;
+        int levelA = -1;
+        int levelB = -1;
+        bool operator== (const RowsKey& o) const noexcept
+        {
+            return bank == o.bank && tableMask == o.tableMask && frameA == o.frameA && frameB == o.frameB && levelA == o.levelA
+                   && levelB == o.levelB;
+        }
+    };
+    RowsKey rowsKey;
+    int numPlannedReads = 0;
     std::array<TableRead, numTables - 1> reads {};
 };

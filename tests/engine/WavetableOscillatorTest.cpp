@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace
@@ -292,3 +293,58 @@ TEST (WavetableOscillator, HighNotesOnBrightTablesDoNotAlias)
     }
 }
 } // namespace
+
+// The level choice skips the logarithm where the exponent of the scaled pitch decides it; it must
+// pick the same levels and blend as the plain formula everywhere, also right at and next to each
+// level edge and the start of each crossfade quarter, and for pitches out of range.
+TEST (WavetableOscillator, LevelChoiceMatchesTheLogarithmFormula)
+{
+    for (double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        WavetableOscillator osc;
+        osc.tableId = (int) WavetableId::classic;
+        osc.startNote();
+        osc.prepareSample (osc.tableId, 0.5f, rate, 0.001);
+        const double limit = osc.partialLimit;
+
+        std::vector<double> pitches { 0.0, -1.0, 1e-12, 1e-9, 0.3, 0.49, 0.6, 2.0, 1e300,
+                                      std::numeric_limits<double>::infinity(),
+                                      std::numeric_limits<double>::quiet_NaN() };
+        for (int edge = -3; edge <= 12; ++edge)
+            for (double offset : { 0.0, -0.25 })
+            {
+                const double c = std::exp2 (edge + offset) * limit / 1024.0;
+                double below = c, above = c;
+                for (int i = 0; i < 40; ++i) // the neighbours on either side of the edge
+                {
+                    pitches.push_back (below), pitches.push_back (above);
+                    below = std::nextafter (below, 0.0);
+                    above = std::nextafter (above, 1.0);
+                }
+                for (double r : { 1e-10, 1e-9, 2e-9, 1e-6, 1e-3, 0.1 })
+                    pitches.push_back (c * (1.0 + r)), pitches.push_back (c * (1.0 - r));
+            }
+        for (int i = 0; i < 4000; ++i)
+            pitches.push_back (1e-5 * std::pow (1.003, i));
+
+        for (double c : pitches)
+        {
+            osc.prepareSample (osc.tableId, 0.5f, rate, c);
+            const double x = std::log2 (std::max (c, 1e-9) * 1024.0 / limit);
+            const double level = std::ceil (x);
+            int a = 10, b = 10;
+            float mix = 0.0f;
+            if (level < 0.0)
+                a = 0, b = 1;
+            else if (level < 10.0)
+            {
+                a = (int) level, b = a + 1;
+                mix = level - x < 0.25 ? (float) (1.0 - 4.0 * (level - x)) : 0.0f;
+            }
+            const auto& s = osc.readState;
+            ASSERT_EQ (s.levelA, a) << c << " at " << rate;
+            ASSERT_EQ (s.levelB, b) << c << " at " << rate;
+            ASSERT_EQ (s.levelMix, mix) << c << " at " << rate;
+        }
+    }
+}
