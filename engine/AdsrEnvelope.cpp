@@ -6,27 +6,12 @@ void AdsrEnvelope::computeRates() noexcept
     decayRate = decayTime > 0.0f ? static_cast<float> ((1.0f - sustainLevel) / (decayTime * sampleRate)) : -1.0f;
     releaseRate = releaseTime > 0.0f ? static_cast<float> (sustainLevel / (releaseTime * sampleRate)) : -1.0f;
 
-    switch (stage)
-    {
-        case EnvelopeStage::attack:
-            if (attackRate <= 0.0f)
-                stage = decayRate > 0.0f ? EnvelopeStage::decay : EnvelopeStage::sustain;
-            break;
-        case EnvelopeStage::decay:
-            if (decayRate <= 0.0f || sustainLevel >= level)
-                stage = EnvelopeStage::sustain;
-            break;
-        case EnvelopeStage::release:
-            if (releaseRate <= 0.0f)
-            {
-                level = 0.0f;
-                stage = EnvelopeStage::idle;
-            }
-            break;
-        case EnvelopeStage::idle:
-        case EnvelopeStage::sustain:
-            break;
-    }
+    // A stage whose time is zero is left at once, as its end would be reached.
+    const bool stageHasNoTime = (stage == EnvelopeStage::attack && attackRate <= 0.0f)
+                                || (stage == EnvelopeStage::decay && (decayRate <= 0.0f || sustainLevel >= level))
+                                || (stage == EnvelopeStage::release && releaseRate <= 0.0f);
+    if (stageHasNoTime)
+        advanceStage();
 }
 
 void AdsrEnvelope::applyPendingTimes() noexcept
