@@ -1,4 +1,5 @@
 #include "engine/TanhLadderKernel.h"
+#include "engine/CpuFeatures.h"
 
 #include "engine/FastTanh.h"
 
@@ -119,11 +120,6 @@ __attribute__ ((target ("avx2"))) bool solveAvx2 (Loop& loop, const std::array<d
     return solve (loop, stage, target, k, g1, y);
 }
 
-bool processorRunsAvx2() noexcept
-{
-    __builtin_cpu_init(); // may run before the library's own start-up code
-    return __builtin_cpu_supports ("avx2");
-}
 #endif
 } // namespace
 

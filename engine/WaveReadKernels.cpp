@@ -1,4 +1,5 @@
 #include "engine/WaveReadKernels.h"
+#include "engine/CpuFeatures.h"
 
 #include <atomic>
 #include <cstring>
@@ -268,11 +269,6 @@ AVX2_FUNCTION void clearAvx2 (double* out, int lanes) noexcept
 
 constexpr Kernels avx2Kernels { &clearAvx2, &wrapPhasesAvx2, &locatePointsAvx2, &addFramesAvx2, &addPulseAvx2, &addSyncAvx2 };
 
-bool processorRunsAvx2() noexcept
-{
-    __builtin_cpu_init(); // may run before the library's own start-up code
-    return __builtin_cpu_supports ("avx2");
-}
 #endif
 
 std::atomic<const Kernels*> activeKernels { &portableKernels };
