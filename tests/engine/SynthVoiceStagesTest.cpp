@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/AllocationCounter.h"
+#include "support/SignalMeasures.h"
 #include "support/SynthRig.h"
 
 #include <algorithm>
@@ -12,33 +13,9 @@
 // voice up through its setters, plays a note through the synthesiser and measures the audio.
 namespace
 {
+using namespace audioMeasures;
+
 constexpr double kRate = 48000.0;
-
-double energy (const std::vector<float>& x, size_t from, size_t to)
-{
-    double e = 0.0;
-    for (size_t n = from; n < to; ++n)
-        e += (double) x[n] * x[n];
-    return e;
-}
-
-// Energy of the first difference over the energy of the signal: grows with the share of high
-// frequencies (a first difference weights each partial by about its frequency squared).
-double brightness (const std::vector<float>& x, size_t from, size_t to)
-{
-    double d = 0.0;
-    for (size_t n = std::max<size_t> (from, 1); n < to; ++n)
-        d += ((double) x[n] - x[n - 1]) * ((double) x[n] - x[n - 1]);
-    return d / std::max (energy (x, from, to), 1e-30);
-}
-
-int risingZeroCrossings (const std::vector<float>& x, size_t from, size_t to)
-{
-    int n = 0;
-    for (size_t i = std::max<size_t> (from, 1); i < to; ++i)
-        n += (x[i - 1] < 0.0f && x[i] >= 0.0f) ? 1 : 0;
-    return n;
-}
 
 // A bright oscillator: oscillator 1 as a rising saw, unfiltered.
 void sawOnly (SynthVoice& v)
@@ -198,18 +175,6 @@ std::vector<float> playWithSquareLfo (int target, float depth, const std::functi
         69, 19200);
 }
 
-// Largest over smallest of a measure taken on the middle half of each 100 ms LFO half-cycle.
-double swingAcrossHalfCycles (const std::vector<float>& x, const std::function<double (size_t, size_t)>& measure)
-{
-    double lo = 1e300, hi = 0.0;
-    for (size_t start = 0; start + 4800 <= x.size(); start += 4800)
-    {
-        const double m = measure (start + 1200, start + 3600);
-        lo = std::min (lo, m);
-        hi = std::max (hi, m);
-    }
-    return hi / std::max (lo, 1e-30);
-}
 } // namespace
 
 TEST (SynthVoiceStages, LfoOnCutoffMovesTheBrightness)

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+// Measures taken on rendered audio by the tests that check what a setting does to the sound.
+namespace audioMeasures
+{
+inline double energy (const std::vector<float>& x, size_t from, size_t to)
+{
+    double e = 0.0;
+    for (size_t n = from; n < to; ++n)
+        e += (double) x[n] * x[n];
+    return e;
+}
+
+// Energy of the first difference over the energy of the signal: grows with the share of high
+// frequencies (a first difference weights each partial by about its frequency squared).
+inline double brightness (const std::vector<float>& x, size_t from, size_t to)
+{
+    double d = 0.0;
+    for (size_t n = std::max<size_t> (from, 1); n < to; ++n)
+        d += ((double) x[n] - x[n - 1]) * ((double) x[n] - x[n - 1]);
+    return d / std::max (energy (x, from, to), 1e-30);
+}
+
+inline int risingZeroCrossings (const std::vector<float>& x, size_t from, size_t to)
+{
+    int n = 0;
+    for (size_t i = std::max<size_t> (from, 1); i < to; ++i)
+        n += (x[i - 1] < 0.0f && x[i] >= 0.0f) ? 1 : 0;
+    return n;
+}
+
+// Largest over smallest of a measure taken on the middle half of each 4800-sample stretch: the
+// half-cycles of a 5 Hz LFO at 48 kHz.
+inline double swingAcrossHalfCycles (const std::vector<float>& x,
+                                     const std::function<double (size_t, size_t)>& measure)
+{
+    double lo = 1e300, hi = 0.0;
+    for (size_t start = 0; start + 4800 <= x.size(); start += 4800)
+    {
+        const double m = measure (start + 1200, start + 3600);
+        lo = std::min (lo, m);
+        hi = std::max (hi, m);
+    }
+    return hi / std::max (lo, 1e-30);
+}
+} // namespace audioMeasures
