@@ -31,79 +31,62 @@ void locatePointsPortable (ReadPoints& points) noexcept
         locatePoint (points, j);
 }
 
-template <bool blendLevels, bool blendFrames>
-void addFrameGroups (const FrameRead& read, const ReadPoints& points, double* out) noexcept
+void readPortable (const ReadPlan& plan, const PhaseList& phases, double* out) noexcept
 {
-    for (int g = 0; g < points.padded; g += groupSize)
-        addFramesAt<blendLevels, blendFrames> (read, points.index + g, points.fraction + g, out + g, groupSize);
+    const int count = phases.count();
+    for (int j = 0; j < count; ++j)
+        out[j] = readPoint (plan, phases.at (j));
 }
 
-void addFramesPortable (const FrameRead& read, const ReadPoints& points, double* out) noexcept
-{
-    if (read.blendLevels)
-        read.blendFrames ? addFrameGroups<true, true> (read, points, out) : addFrameGroups<true, false> (read, points, out);
-    else
-        read.blendFrames ? addFrameGroups<false, true> (read, points, out) : addFrameGroups<false, false> (read, points, out);
-}
-
-void addPulsePortable (const PulseRead& read, const ReadPoints& points, double* out) noexcept
-{
-    addPulseAt (read, points.cycle, points.index, points.fraction, out, points.count);
-}
-
-void addSyncPortable (const SyncRead& read, const ReadPoints& points, double* out) noexcept
-{
-    addSyncAt (read, points.cycle, out, points.count);
-}
-
-void clearPortable (double* out, int lanes) noexcept { std::fill (out, out + lanes, 0.0); }
-
-constexpr Kernels portableKernels { &clearPortable,    &wrapPhasesPortable, &locatePointsPortable,
-                                    &addFramesPortable, &addPulsePortable,   &addSyncPortable };
+constexpr Kernels portableKernels { &wrapPhasesPortable, &locatePointsPortable, &readPortable };
 
 #if TARNWICK_AVX2_KERNELS
 // Only these functions use AVX2; they run only after the processor has been checked. The target
 // does not include FMA, so no multiply-add can be fused and the results match the portable loops.
 #define AVX2_FUNCTION __attribute__ ((target ("avx2")))
 
+// The common case of OscillatorMath::wrapPhase on four phases: in the cycle, or one cycle past
+// it. Lanes outside that take the scalar wrap of their phase.
+AVX2_FUNCTION inline __m256d wrapGroup (__m256d p) noexcept
+{
+    const __m256d twoPi = _mm256_set1_pd (OscillatorMath::twoPi);
+    const __m256d original = p;
+    p = _mm256_blendv_pd (p, _mm256_sub_pd (p, twoPi), _mm256_cmp_pd (p, twoPi, _CMP_GE_OQ));
+    const __m256d inCycle = _mm256_and_pd (_mm256_cmp_pd (p, _mm256_setzero_pd(), _CMP_GE_OQ), _mm256_cmp_pd (p, twoPi, _CMP_LT_OQ));
+    const int inCycleLanes = _mm256_movemask_pd (inCycle);
+    if (inCycleLanes == 0xf)
+        return p;
+
+    alignas (32) double lanes[groupSize], originals[groupSize];
+    _mm256_store_pd (lanes, p);
+    _mm256_store_pd (originals, original);
+    for (int lane = 0; lane < groupSize; ++lane)
+        if ((inCycleLanes & (1 << lane)) == 0)
+            lanes[lane] = OscillatorMath::wrapPhase (originals[lane]);
+    return _mm256_load_pd (lanes);
+}
+
 AVX2_FUNCTION void wrapPhasesAvx2 (const double* phases, int count, ReadPoints& points) noexcept
 {
     points.count = count;
     points.padded = paddedCount (count);
-
-    const __m256d twoPi = _mm256_set1_pd (OscillatorMath::twoPi);
-    const __m256d zero = _mm256_setzero_pd();
     for (int g = 0; g < points.padded; g += groupSize)
     {
-        // The caller has just stored the phases one by one, so they are loaded one by one too: a
-        // wide load of narrow stores still in flight would wait for them to retire. Lanes past
-        // count read as phase 0.
         const int left = count - g;
-        __m256d p = _mm256_setr_pd (phases[g], left > 1 ? phases[g + 1] : 0.0, left > 2 ? phases[g + 2] : 0.0,
-                                    left > 3 ? phases[g + 3] : 0.0);
-
-        // The common case of OscillatorMath::wrapPhase: in the cycle, or one cycle past it.
-        p = _mm256_blendv_pd (p, _mm256_sub_pd (p, twoPi), _mm256_cmp_pd (p, twoPi, _CMP_GE_OQ));
-        const __m256d inCycle = _mm256_and_pd (_mm256_cmp_pd (p, zero, _CMP_GE_OQ), _mm256_cmp_pd (p, twoPi, _CMP_LT_OQ));
-        _mm256_store_pd (points.phaseInCycle + g, p);
-
-        const int inCycleLanes = _mm256_movemask_pd (inCycle);
-        if (inCycleLanes != 0xf)
-            for (int lane = 0; lane < groupSize; ++lane)
-                if ((inCycleLanes & (1 << lane)) == 0)
-                    points.phaseInCycle[g + lane] = OscillatorMath::wrapPhase (phases[g + lane]);
+        const __m256d p = _mm256_setr_pd (phases[g], left > 1 ? phases[g + 1] : 0.0, left > 2 ? phases[g + 2] : 0.0,
+                                          left > 3 ? phases[g + 3] : 0.0);
+        _mm256_store_pd (points.phaseInCycle + g, wrapGroup (p));
     }
 }
 
 // Index and fraction of four cycle positions, as cyclePoint computes them. max (0, x) and
 // min (1, x) keep the operand order of std::max (x, 0) and std::min (x, 1).
-AVX2_FUNCTION inline __m256d locate (__m256d cycle, int* index) noexcept
+AVX2_FUNCTION inline __m256d locate (__m256d cycle, __m128i& index) noexcept
 {
     const __m256d q = _mm256_mul_pd (_mm256_min_pd (_mm256_set1_pd (1.0), _mm256_max_pd (_mm256_setzero_pd(), cycle)),
                                      _mm256_set1_pd ((double) WavetableBank::cycleLength));
-    const __m128i i = _mm_min_epi32 (_mm256_cvttpd_epi32 (q), _mm_set1_epi32 (WavetableBank::cycleLength - 1));
-    _mm_store_si128 (reinterpret_cast<__m128i*> (index), i);
-    return _mm256_sub_pd (q, _mm256_cvtepi32_pd (i));
+    index = _mm_min_epi32 (_mm256_cvttpd_epi32 (q), _mm_set1_epi32 (WavetableBank::cycleLength - 1));
+    return _mm256_sub_pd (q, _mm256_cvtepi32_pd (index));
 }
 
 AVX2_FUNCTION void locatePointsAvx2 (ReadPoints& points) noexcept
@@ -113,7 +96,9 @@ AVX2_FUNCTION void locatePointsAvx2 (ReadPoints& points) noexcept
     {
         const __m256d cycle = _mm256_div_pd (_mm256_load_pd (points.phaseInCycle + g), twoPi);
         _mm256_store_pd (points.cycle + g, cycle);
-        _mm256_store_pd (points.fraction + g, locate (cycle, points.index + g));
+        __m128i index;
+        _mm256_store_pd (points.fraction + g, locate (cycle, index));
+        _mm_store_si128 (reinterpret_cast<__m128i*> (points.index + g), index);
     }
 }
 
@@ -141,72 +126,65 @@ AVX2_FUNCTION inline __m256d blend (__m256d from, __m256d to, __m256d mix) noexc
     return _mm256_add_pd (from, _mm256_mul_pd (_mm256_sub_pd (to, from), mix));
 }
 
-template <bool blendLevels, bool blendFrames>
-AVX2_FUNCTION void addFrameGroupsAvx2 (const FrameRead& read, const ReadPoints& points, double* out) noexcept
+// One group's points: where they fall in the cycle, and their sum so far.
+struct GroupPoints
 {
-    const __m256d levelMix = _mm256_set1_pd (read.levelMix);
-    const __m256d frameMix = _mm256_set1_pd (read.frameMix);
-    const __m256d fade = _mm256_set1_pd (read.fade);
-    const __m256d gain = _mm256_set1_pd (read.gain);
-    const float* a0 = read.rows[0][0];
-    const float* b0 = read.rows[0][1];
-    const float* a1 = read.rows[1][0];
-    const float* b1 = read.rows[1][1];
+    __m256d cycle;
+    __m256d fraction;
+    alignas (16) int index[groupSize];
+};
 
-    for (int g = 0; g < points.padded; g += groupSize)
+template <bool blendLevels>
+AVX2_FUNCTION inline __m256d readLevelsAvx2 (const float* const* rows, const int* index, __m256d fraction, __m256d levelMix) noexcept
+{
+    const __m256d sampleA = interpolateRow (rows[0], index, fraction);
+    if constexpr (! blendLevels)
+        return sampleA;
+    else
+        return blend (sampleA, interpolateRow (rows[1], index, fraction), levelMix);
+}
+
+template <bool blendLevels, bool blendFrames>
+AVX2_FUNCTION inline void addFramesAvx2 (const ReadPlan& plan, const TableRead& read, const GroupPoints* points, __m256d* sums,
+                                         int groups) noexcept
+{
+    const __m256d levelMix = _mm256_set1_pd (plan.levelMix);
+    const __m256d frameMix = _mm256_set1_pd (plan.frameMix);
+    const __m256d fade = _mm256_set1_pd (plan.fade);
+    const __m256d gain = _mm256_set1_pd (read.gain);
+    for (int g = 0; g < groups; ++g)
     {
-        const int* i = points.index + g;
-        const __m256d f = _mm256_load_pd (points.fraction + g);
-        __m256d v = interpolateRow (a0, i, f);
-        if constexpr (blendLevels)
-            v = blend (v, interpolateRow (b0, i, f), levelMix);
+        const auto& p = points[g];
+        __m256d v = readLevelsAvx2<blendLevels> (read.rows[0], p.index, p.fraction, levelMix);
         if constexpr (blendFrames)
-        {
-            __m256d w = interpolateRow (a1, i, f);
-            if constexpr (blendLevels)
-                w = blend (w, interpolateRow (b1, i, f), levelMix);
-            v = blend (v, w, frameMix);
-        }
-        const __m256d sum = _mm256_add_pd (_mm256_loadu_pd (out + g), _mm256_mul_pd (gain, _mm256_mul_pd (v, fade)));
-        _mm256_storeu_pd (out + g, sum);
+            v = blend (v, readLevelsAvx2<blendLevels> (read.rows[1], p.index, p.fraction, levelMix), frameMix);
+        sums[g] = _mm256_add_pd (sums[g], _mm256_mul_pd (gain, _mm256_mul_pd (v, fade)));
     }
 }
 
-AVX2_FUNCTION void addFramesAvx2 (const FrameRead& read, const ReadPoints& points, double* out) noexcept
+// A pulse is the difference of two saws a pulse width apart.
+template <bool blendLevels>
+AVX2_FUNCTION inline void addPulseAvx2 (const ReadPlan& plan, const TableRead& read, const GroupPoints* points, __m256d* sums,
+                                        int groups) noexcept
 {
-    if (read.blendLevels)
-        read.blendFrames ? addFrameGroupsAvx2<true, true> (read, points, out)
-                         : addFrameGroupsAvx2<true, false> (read, points, out);
-    else
-        read.blendFrames ? addFrameGroupsAvx2<false, true> (read, points, out)
-                         : addFrameGroupsAvx2<false, false> (read, points, out);
-}
-
-AVX2_FUNCTION inline __m256d readLevelsAvx2 (const PulseRead& read, const int* index, __m256d fraction) noexcept
-{
-    const __m256d sampleA = interpolateRow (read.rows[0], index, fraction);
-    if (read.levelMix <= 0.0)
-        return sampleA;
-    return blend (sampleA, interpolateRow (read.rows[1], index, fraction), _mm256_set1_pd (read.levelMix));
-}
-
-AVX2_FUNCTION void addPulseAvx2 (const PulseRead& read, const ReadPoints& points, double* out) noexcept
-{
-    const __m256d width = _mm256_set1_pd (read.width);
-    const __m256d pulseGain = _mm256_set1_pd (read.pulseGain);
-    const __m256d fade = _mm256_set1_pd (read.fade);
+    const __m256d levelMix = _mm256_set1_pd (plan.levelMix);
+    const __m256d width = _mm256_set1_pd (plan.pulseWidth);
+    const __m256d pulseGain = _mm256_set1_pd (plan.pulseGain);
+    const __m256d fade = _mm256_set1_pd (plan.fade);
     const __m256d gain = _mm256_set1_pd (read.gain);
-    for (int g = 0; g < points.padded; g += groupSize)
+    for (int g = 0; g < groups; ++g)
     {
-        __m256d shifted = _mm256_sub_pd (_mm256_load_pd (points.cycle + g), width);
+        const auto& p = points[g];
+        __m256d shifted = _mm256_sub_pd (p.cycle, width);
         shifted = _mm256_sub_pd (shifted, _mm256_floor_pd (shifted));
         alignas (16) int otherIndex[groupSize];
-        const __m256d otherFraction = locate (shifted, otherIndex);
-
-        const __m256d saw = readLevelsAvx2 (read, points.index + g, _mm256_load_pd (points.fraction + g));
-        const __m256d otherSaw = readLevelsAvx2 (read, otherIndex, otherFraction);
-        const __m256d v = _mm256_mul_pd (_mm256_mul_pd (_mm256_sub_pd (saw, otherSaw), pulseGain), fade);
-        _mm256_storeu_pd (out + g, _mm256_add_pd (_mm256_loadu_pd (out + g), _mm256_mul_pd (gain, v)));
+        __m128i other;
+        const __m256d otherFraction = locate (shifted, other);
+        _mm_store_si128 (reinterpret_cast<__m128i*> (otherIndex), other);
+        const __m256d saws = _mm256_sub_pd (readLevelsAvx2<blendLevels> (read.rows[0], p.index, p.fraction, levelMix),
+                                            readLevelsAvx2<blendLevels> (read.rows[0], otherIndex, otherFraction, levelMix));
+        const __m256d v = _mm256_mul_pd (_mm256_mul_pd (saws, pulseGain), fade);
+        sums[g] = _mm256_add_pd (sums[g], _mm256_mul_pd (gain, v));
     }
 }
 
@@ -221,23 +199,24 @@ AVX2_FUNCTION inline __m256d blepAvx2 (__m256d x) noexcept
 }
 
 // readSync at four points: both corrections are computed in every lane and kept where they apply.
-AVX2_FUNCTION void addSyncAvx2 (const SyncRead& read, const ReadPoints& points, double* out) noexcept
+AVX2_FUNCTION inline void addSyncAvx2 (const ReadPlan& plan, const TableRead& read, const GroupPoints* points, __m256d* sums,
+                                       int groups) noexcept
 {
     const __m256d one = _mm256_set1_pd (1.0);
-    const __m256d ratio = _mm256_set1_pd (read.ratio);
-    const __m256d c = _mm256_set1_pd (read.cyclesPerSample);
-    const __m256d slaveStep = _mm256_set1_pd (read.ratio * read.cyclesPerSample);
-    const __m256d lastStep = _mm256_set1_pd (1.0 - read.cyclesPerSample);
-    const __m256d resetHeight = _mm256_set1_pd (read.resetHeight);
-    const __m256d offset = _mm256_set1_pd (read.offset);
-    const __m256d syncGain = _mm256_set1_pd (read.syncGain);
-    const __m256d fade = _mm256_set1_pd (read.fade);
+    const __m256d ratio = _mm256_set1_pd (plan.syncRatio);
+    const __m256d c = _mm256_set1_pd (plan.syncCyclesPerSample);
+    const __m256d slaveStep = _mm256_set1_pd (plan.syncRatio * plan.syncCyclesPerSample);
+    const __m256d lastStep = _mm256_set1_pd (1.0 - plan.syncCyclesPerSample);
+    const __m256d resetHeight = _mm256_set1_pd (plan.syncResetHeight);
+    const __m256d offset = _mm256_set1_pd (plan.syncOffset);
+    const __m256d syncGain = _mm256_set1_pd (plan.syncGain);
+    const __m256d fade = _mm256_set1_pd (plan.fade);
     const __m256d gain = _mm256_set1_pd (read.gain);
     const __m256d magnitude = _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffffLL));
 
-    for (int g = 0; g < points.padded; g += groupSize)
+    for (int g = 0; g < groups; ++g)
     {
-        const __m256d cycle = _mm256_load_pd (points.cycle + g);
+        const __m256d cycle = points[g].cycle;
         const __m256d h = _mm256_mul_pd (ratio, cycle);
         __m256d n = _mm256_sub_pd (_mm256_mul_pd (_mm256_set1_pd (2.0), _mm256_sub_pd (h, _mm256_floor_pd (h))), one);
 
@@ -256,18 +235,121 @@ AVX2_FUNCTION void addSyncAvx2 (const SyncRead& read, const ReadPoints& points, 
                               _mm256_or_pd (afterReset, beforeReset));
 
         const __m256d v = _mm256_mul_pd (_mm256_mul_pd (_mm256_sub_pd (n, offset), syncGain), fade);
-        _mm256_storeu_pd (out + g, _mm256_add_pd (_mm256_loadu_pd (out + g), _mm256_mul_pd (gain, v)));
+        sums[g] = _mm256_add_pd (sums[g], _mm256_mul_pd (gain, v));
     }
 }
 
-// Zeroes with the same width as the loops that add to out load it.
-AVX2_FUNCTION void clearAvx2 (double* out, int lanes) noexcept
+AVX2_FUNCTION inline __m256d hornerStep (__m256d p, __m256d x2, double c) noexcept
 {
-    for (int g = 0; g < lanes; g += groupSize)
-        _mm256_storeu_pd (out + g, _mm256_setzero_pd());
+    return _mm256_add_pd (_mm256_mul_pd (p, x2), _mm256_set1_pd (c));
 }
 
-constexpr Kernels avx2Kernels { &clearAvx2, &wrapPhasesAvx2, &locatePointsAvx2, &addFramesAvx2, &addPulseAvx2, &addSyncAvx2 };
+// OscillatorMath::sineOfWrappedPhase at four phases.
+AVX2_FUNCTION inline __m256d sineOfWrappedPhaseAvx2 (__m256d phase) noexcept
+{
+    constexpr double pi = OscillatorMath::pi;
+    constexpr double halfPi = 0.5 * pi;
+    const __m256d piV = _mm256_set1_pd (pi);
+    __m256d x = _mm256_sub_pd (piV, phase);
+    x = _mm256_blendv_pd (x, _mm256_sub_pd (piV, x), _mm256_cmp_pd (x, _mm256_set1_pd (halfPi), _CMP_GT_OQ));
+    x = _mm256_blendv_pd (x, _mm256_sub_pd (_mm256_set1_pd (-pi), x), _mm256_cmp_pd (x, _mm256_set1_pd (-halfPi), _CMP_LT_OQ));
+    const __m256d x2 = _mm256_mul_pd (x, x);
+    __m256d p = _mm256_set1_pd (-1.0 / 121645100408832000.0);
+    p = hornerStep (p, x2, 1.0 / 355687428096000.0);
+    p = hornerStep (p, x2, -1.0 / 1307674368000.0);
+    p = hornerStep (p, x2, 1.0 / 6227020800.0);
+    p = hornerStep (p, x2, -1.0 / 39916800.0);
+    p = hornerStep (p, x2, 1.0 / 362880.0);
+    p = hornerStep (p, x2, -1.0 / 5040.0);
+    p = hornerStep (p, x2, 1.0 / 120.0);
+    p = hornerStep (p, x2, -1.0 / 6.0);
+    return _mm256_add_pd (x, _mm256_mul_pd (_mm256_mul_pd (x, x2), p));
+}
+
+AVX2_FUNCTION inline __m256d analyticAvx2 (const ReadPlan& plan, __m256d phase) noexcept
+{
+    const __m256d one = _mm256_set1_pd (1.0);
+    const __m256d saw = _mm256_sub_pd (_mm256_div_pd (phase, _mm256_set1_pd (OscillatorMath::pi)), one);
+    if (plan.sineHalf)
+    {
+        const __m256d twoPosition = _mm256_set1_pd (2.0 * plan.position);
+        return _mm256_add_pd (_mm256_mul_pd (_mm256_sub_pd (one, twoPosition), sineOfWrappedPhaseAvx2 (phase)),
+                              _mm256_mul_pd (twoPosition, saw));
+    }
+    const __m256d square = _mm256_blendv_pd (one, _mm256_set1_pd (-1.0),
+                                             _mm256_cmp_pd (phase, _mm256_set1_pd (OscillatorMath::pi), _CMP_LT_OQ));
+    const __m256d d = _mm256_set1_pd (2.0 * (plan.position - 0.5));
+    return _mm256_add_pd (_mm256_mul_pd (_mm256_sub_pd (one, d), saw), _mm256_mul_pd (d, square));
+}
+
+// The phases of group g (lanes 4g .. 4g + 3). A group inside rest is one load; the caller has
+// stored those phases a sample earlier, so the wide load does not wait for narrow stores.
+AVX2_FUNCTION inline __m256d loadGroup (const PhaseList& phases, int g) noexcept
+{
+    const int lane = g * groupSize;
+    if (lane >= 1 && lane + groupSize - 1 <= phases.restCount)
+        return _mm256_loadu_pd (phases.rest + lane - 1);
+    return _mm256_setr_pd (phases.at (lane), phases.at (lane + 1), phases.at (lane + 2), phases.at (lane + 3));
+}
+
+// Every table in turn over all groups, each table's set-up once; the sums stay in registers.
+template <bool blendLevels, bool blendFrames>
+AVX2_FUNCTION void addTables (const ReadPlan& plan, const GroupPoints* points, __m256d* sums, int groups) noexcept
+{
+    for (int r = 0; r < plan.numReads; ++r)
+    {
+        const auto& read = plan.reads[r];
+        switch (read.kind)
+        {
+            case ReadKind::bankFrames: addFramesAvx2<blendLevels, blendFrames> (plan, read, points, sums, groups); break;
+            case ReadKind::pulse: addPulseAvx2<blendLevels> (plan, read, points, sums, groups); break;
+            case ReadKind::sync:
+            default: addSyncAvx2 (plan, read, points, sums, groups); break;
+        }
+    }
+}
+
+AVX2_FUNCTION void readAvx2 (const ReadPlan& plan, const PhaseList& phases, double* out) noexcept
+{
+    constexpr int maxGroups = capacity / groupSize;
+    const int groups = std::min ((phases.count() + groupSize - 1) / groupSize, maxGroups);
+    GroupPoints points[maxGroups];
+    __m256d sums[maxGroups];
+
+    const bool readsTables = ! plan.analyticOnly && plan.numReads > 0;
+    const __m256d analyticWeight = _mm256_set1_pd (plan.analyticWeight);
+    const __m256d twoPi = _mm256_set1_pd (OscillatorMath::twoPi);
+    for (int g = 0; g < groups; ++g)
+    {
+        const __m256d inCycle = wrapGroup (loadGroup (phases, g));
+        sums[g] = _mm256_setzero_pd();
+        if (plan.analyticWeight != 0.0)
+        {
+            sums[g] = analyticAvx2 (plan, inCycle);
+            if (! plan.analyticOnly)
+                sums[g] = _mm256_mul_pd (sums[g], analyticWeight);
+        }
+        if (! readsTables)
+            continue;
+        points[g].cycle = _mm256_div_pd (inCycle, twoPi);
+        __m128i index;
+        points[g].fraction = locate (points[g].cycle, index);
+        _mm_store_si128 (reinterpret_cast<__m128i*> (points[g].index), index);
+    }
+
+    if (readsTables)
+    {
+        if (plan.blendLevels)
+            plan.blendFrames ? addTables<true, true> (plan, points, sums, groups) : addTables<true, false> (plan, points, sums, groups);
+        else
+            plan.blendFrames ? addTables<false, true> (plan, points, sums, groups) : addTables<false, false> (plan, points, sums, groups);
+    }
+
+    for (int g = 0; g < groups; ++g)
+        _mm256_storeu_pd (out + g * groupSize, sums[g]);
+}
+
+constexpr Kernels avx2Kernels { &wrapPhasesAvx2, &locatePointsAvx2, &readAvx2 };
 
 #endif
 

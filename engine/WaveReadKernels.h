@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
-// The inner loops of an oscillator's batched table reads. The points of all phases read in one
-// sample are laid out as structure of arrays, padded to whole groups of four, so every loop runs
-// a fixed number of times per group. There is a portable version of each loop and an AVX2 version
-// chosen once at start-up when the processor has it; both do the same double-precision operations
-// in the same order without fused multiply-adds, so they give the same results bit for bit.
+// The inner loops of an oscillator's table reads. One call reads every point of one oscillator in
+// one sample (its own phase, its "Fat" copies, its unison layers, or a run of steady samples) in a
+// single pass: each point is wrapped, located in the cycle and read from every sounding table, its
+// sum kept in registers. There is a portable version and an AVX2 version, chosen once at start-up
+// when the processor has it, that works on groups of four points; both do the same
+// double-precision operations in the same order without fused multiply-adds, so they give the same
+// results bit for bit.
 namespace WaveReadKernels
 {
 constexpr int groupSize = 4;
@@ -30,54 +32,80 @@ struct ReadPoints
     int padded = 0;
 };
 
-// One bank table in one sample: its four rows and how they blend.
-struct FrameRead
+enum class ReadKind : unsigned char
 {
-    const float* rows[2][2]; // [frame][level]
-    double levelMix;
-    double frameMix;
-    double gain;
-    double fade;
-    bool blendLevels;
-    bool blendFrames;
+    bankFrames,
+    pulse, // the saw's two level rows, read at each phase minus the saw read a pulse width later
+    sync   // a saw hard-synced at the ratio, centred and levelled
 };
 
-// The "Pulse" table in one sample: the saw's two level rows, read at each phase minus the saw
-// read a pulse width later.
-struct PulseRead
+// One table with non-zero weight in this sample, with its rows looked up.
+struct TableRead
 {
-    const float* rows[2]; // [level]
-    double levelMix;
-    double width;
-    double pulseGain;
-    double gain;
-    double fade;
+    ReadKind kind = ReadKind::bankFrames;
+    int table = 0;
+    double gain = 0.0; // table weight x fade-in smoothstep
+    const float* rows[2][2] = { { nullptr, nullptr }, { nullptr, nullptr } }; // [frame][level]; pulse: [0][level]
 };
 
-// The "Sync" table in one sample: a saw hard-synced at the ratio, centred and levelled.
-struct SyncRead
+// Everything one oscillator reads in one sample.
+struct ReadPlan
 {
-    double ratio;
-    double cyclesPerSample;
-    double resetHeight;
-    double offset;
-    double syncGain;
-    double gain;
-    double fade;
+    // Table 0 is computed, not read: its weight (0 leaves it out) and its shape.
+    double analyticWeight = 1.0;
+    double position = 0.5;
+    bool sineHalf = false; // position below 0.5: sine to saw; otherwise saw to square
+    bool analyticOnly = true;
+
+    bool blendLevels = false;
+    bool blendFrames = false;
+    double levelMix = 0.0;
+    double frameMix = 0.0;
+    double fade = 1.0; // high-frequency fade
+
+    double pulseWidth = 0.5;
+    double pulseGain = 1.0;
+
+    double syncRatio = 1.0;
+    double syncCyclesPerSample = 0.0;
+    double syncResetHeight = 1.0;
+    double syncOffset = 0.0;
+    double syncGain = 1.0;
+
+    int numReads = 0;
+    TableRead reads[12];
+};
+
+// The phases of one call: lane 0 reads first, the next restCount lanes rest[], then tailCount
+// lanes tail[]. An oscillator with its copies passes its own phase, the copies and the layers.
+struct PhaseList
+{
+    double first = 0.0;
+    const double* rest = nullptr;
+    int restCount = 0;
+    const double* tail = nullptr;
+    int tailCount = 0;
+
+    int count() const noexcept { return 1 + restCount + tailCount; }
+    double at (int lane) const noexcept
+    {
+        if (lane == 0)
+            return first;
+        if (lane <= restCount)
+            return rest[lane - 1];
+        return lane <= restCount + tailCount ? tail[lane - 1 - restCount] : 0.0;
+    }
 };
 
 struct Kernels
 {
-    // Sets out[0..lanes) to 0; lanes is a whole number of groups.
-    void (*clear) (double* out, int lanes) noexcept;
     // Wraps phases[0..count) into one cycle (phaseInCycle), padding the last group.
     void (*wrapPhases) (const double* phases, int count, ReadPoints& points) noexcept;
     // Fills cycle, index and fraction from phaseInCycle for the padded count.
     void (*locatePoints) (ReadPoints& points) noexcept;
-    // out[j] += gain x frame read x fade for every padded lane.
-    void (*addFrames) (const FrameRead& read, const ReadPoints& points, double* out) noexcept;
-    void (*addPulse) (const PulseRead& read, const ReadPoints& points, double* out) noexcept;
-    void (*addSync) (const SyncRead& read, const ReadPoints& points, double* out) noexcept;
+    // out[j] is the plan read at phase j, for j < count <= capacity; out must have room for the
+    // count padded to a whole group.
+    void (*read) (const ReadPlan& plan, const PhaseList& phases, double* out) noexcept;
 };
 
 const Kernels& portable() noexcept;
@@ -108,76 +136,54 @@ inline void locatePoint (ReadPoints& points, int j) noexcept
     points.fraction[j] = point.fraction;
 }
 
+// Table 0: sine through rising saw (position 0.5) to square (position 1), in two halves.
+inline double sineToSaw (double phase, double position) noexcept
+{
+    const double saw = phase / OscillatorMath::pi - 1.0;
+    return (1.0 - 2.0 * position) * OscillatorMath::sineOfWrappedPhase (phase) + 2.0 * position * saw;
+}
+
+inline double sawToSquare (double phase, double position) noexcept
+{
+    const double saw = phase / OscillatorMath::pi - 1.0;
+    const double square = phase < OscillatorMath::pi ? -1.0 : 1.0;
+    const double d = 2.0 * (position - 0.5);
+    return (1.0 - d) * saw + d * square;
+}
+
 inline double interpolate (const float* row, int i, double f) noexcept
 {
     return row[i] + ((double) row[i + 1] - row[i]) * f;
 }
 
-// The plain loop: out[j] += gain x (frame read x fade) for j < count.
-template <bool blendLevels, bool blendFrames>
-inline void addFramesAt (const FrameRead& read, const int* index, const double* fraction, double* out,
-                         int count) noexcept
-{
-    const double levelMix = read.levelMix;
-    const double frameMix = read.frameMix;
-    const double fade = read.fade;
-    const double gain = read.gain;
-    const float* a0 = read.rows[0][0];
-    const float* b0 = read.rows[0][1];
-    const float* a1 = read.rows[1][0];
-    const float* b1 = read.rows[1][1];
-
-    for (int j = 0; j < count; ++j)
-    {
-        const int i = index[j];
-        const double f = fraction[j];
-        double v = interpolate (a0, i, f);
-        if constexpr (blendLevels)
-            v = v + (interpolate (b0, i, f) - v) * levelMix;
-        if constexpr (blendFrames)
-        {
-            double w = interpolate (a1, i, f);
-            if constexpr (blendLevels)
-                w = w + (interpolate (b1, i, f) - w) * levelMix;
-            v += (w - v) * frameMix;
-        }
-        out[j] += gain * (v * fade);
-    }
-}
-
-inline void addFramesAt (const FrameRead& read, const int* index, const double* fraction, double* out,
-                         int count) noexcept
-{
-    if (read.blendLevels)
-        read.blendFrames ? addFramesAt<true, true> (read, index, fraction, out, count)
-                         : addFramesAt<true, false> (read, index, fraction, out, count);
-    else
-        read.blendFrames ? addFramesAt<false, true> (read, index, fraction, out, count)
-                         : addFramesAt<false, false> (read, index, fraction, out, count);
-}
-inline double readLevels (const float* const* rows, double levelMix, int index, double fraction) noexcept
+inline double readLevels (const float* const* rows, bool blendLevels, double levelMix, int index, double fraction) noexcept
 {
     const double sampleA = interpolate (rows[0], index, fraction);
-    if (levelMix <= 0.0)
+    if (! blendLevels)
         return sampleA;
     const double sampleB = interpolate (rows[1], index, fraction);
     return sampleA + (sampleB - sampleA) * levelMix;
 }
 
-// A pulse is the difference of two saws a pulse width apart.
-inline void addPulseAt (const PulseRead& read, const double* cycle, const int* index, const double* fraction,
-                        double* out, int count) noexcept
+inline double readFrames (const ReadPlan& plan, const TableRead& read, int i, double f) noexcept
 {
-    for (int j = 0; j < count; ++j)
+    double v = readLevels (read.rows[0], plan.blendLevels, plan.levelMix, i, f);
+    if (plan.blendFrames)
     {
-        double shifted = cycle[j] - read.width;
-        shifted -= std::floor (shifted);
-        const auto other = cyclePoint (shifted);
-        const double v = (readLevels (read.rows, read.levelMix, index[j], fraction[j])
-                          - readLevels (read.rows, read.levelMix, other.index, other.fraction))
-                         * read.pulseGain * read.fade;
-        out[j] += read.gain * v;
+        const double w = readLevels (read.rows[1], plan.blendLevels, plan.levelMix, i, f);
+        v += (w - v) * plan.frameMix;
     }
+    return v;
+}
+
+// A pulse is the difference of two saws a pulse width apart.
+inline double readPulse (const ReadPlan& plan, const TableRead& read, double cycle, int i, double f) noexcept
+{
+    double shifted = cycle - plan.pulseWidth;
+    shifted -= std::floor (shifted);
+    const auto other = cyclePoint (shifted);
+    return readLevels (read.rows[0], plan.blendLevels, plan.levelMix, i, f)
+           - readLevels (read.rows[0], plan.blendLevels, plan.levelMix, other.index, other.fraction);
 }
 
 // Polynomial band-limited step residual over one sample either side of a discontinuity.
@@ -185,10 +191,10 @@ inline double blep (double x) noexcept { return x >= 0.0 ? 2.0 * x - x * x - 1.0
 
 // A saw hard-synced to the oscillator at the sync ratio, with polyBLEP corrections at the
 // slave's own wraps and at the master's reset.
-inline double readSync (const SyncRead& read, double cycle) noexcept
+inline double readSync (const ReadPlan& plan, double cycle) noexcept
 {
-    const double ratio = read.ratio;
-    const double c = read.cyclesPerSample;
+    const double ratio = plan.syncRatio;
+    const double c = plan.syncCyclesPerSample;
 
     const double h = ratio * cycle;
     double n = 2.0 * (h - std::floor (h)) - 1.0;
@@ -197,15 +203,47 @@ inline double readSync (const SyncRead& read, double cycle) noexcept
         n -= blep ((h - wrap) / (ratio * c));
 
     if (cycle < c)
-        n -= blep (cycle / c) * read.resetHeight;
+        n -= blep (cycle / c) * plan.syncResetHeight;
     else if (cycle > 1.0 - c)
-        n -= blep ((cycle - 1.0) / c) * read.resetHeight;
+        n -= blep ((cycle - 1.0) / c) * plan.syncResetHeight;
     return n;
 }
 
-inline void addSyncAt (const SyncRead& read, const double* cycle, double* out, int count) noexcept
+// The plan read at one phase: the plain version of the kernels, and the single read.
+inline double readPoint (const ReadPlan& plan, double phase) noexcept
 {
-    for (int j = 0; j < count; ++j)
-        out[j] += read.gain * ((readSync (read, cycle[j]) - read.offset) * read.syncGain * read.fade);
+    const double inCycle = OscillatorMath::wrapPhase (phase);
+    double out = 0.0;
+    if (plan.analyticWeight != 0.0)
+    {
+        out = plan.sineHalf ? sineToSaw (inCycle, plan.position) : sawToSquare (inCycle, plan.position);
+        if (plan.analyticOnly)
+            return out;
+        out *= plan.analyticWeight;
+    }
+    if (plan.numReads == 0)
+        return out;
+
+    const double cycle = inCycle / OscillatorMath::twoPi;
+    const auto point = cyclePoint (cycle);
+    const double fade = plan.fade;
+    for (int r = 0; r < plan.numReads; ++r)
+    {
+        const auto& read = plan.reads[r];
+        switch (read.kind)
+        {
+            case ReadKind::bankFrames:
+                out += read.gain * (readFrames (plan, read, point.index, point.fraction) * fade);
+                break;
+            case ReadKind::pulse:
+                out += read.gain * (readPulse (plan, read, cycle, point.index, point.fraction) * plan.pulseGain * fade);
+                break;
+            case ReadKind::sync:
+            default:
+                out += read.gain * ((readSync (plan, cycle) - plan.syncOffset) * plan.syncGain * fade);
+                break;
+        }
+    }
+    return out;
 }
 } // namespace WaveReadKernels

@@ -23,5 +23,10 @@ struct WaveReadState
 
     // Sets the offset and gain that centre and level a saw hard-synced at this slave-to-master
     // ratio; returns the rms of the uncorrected synced saw.
+    // Recomputed only when the ratio changes.
     double updateSyncGain (double ratio) noexcept;
+
+private:
+    double syncGainRatio = -1.0; // ratio the offset and gain were set for
+    double syncRms = 1.0;
 };

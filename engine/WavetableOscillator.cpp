@@ -11,7 +11,7 @@
 #include <cstring>
 
 using OscillatorMath::pi;
-using WaveReadKernels::ReadPoints;
+using WaveReadKernels::ReadKind;
 
 namespace
 {
@@ -23,21 +23,6 @@ constexpr double audibleWeight = 1e-6;
 
 // Clamp that also maps NaN to the lower bound, so a bad value cannot poison the smoothing.
 float clampUnit (float x) noexcept { return x >= 0.0f ? (x <= 1.0f ? x : 1.0f) : 0.0f; }
-
-// Table 0: sine through rising saw (position 0.5) to square (position 1), in two halves.
-double sineToSaw (double phase, double position) noexcept
-{
-    const double saw = phase / pi - 1.0;
-    return (1.0 - 2.0 * position) * OscillatorMath::sineOfWrappedPhase (phase) + 2.0 * position * saw;
-}
-
-double sawToSquare (double phase, double position) noexcept
-{
-    const double saw = phase / pi - 1.0;
-    const double square = phase < pi ? -1.0 : 1.0;
-    const double d = 2.0 * (position - 0.5);
-    return (1.0 - d) * saw + d * square;
-}
 
 } // namespace
 
@@ -88,10 +73,12 @@ void WavetableOscillator::prepareSample (int table, float newPosition, double sa
     atRest = crossfadeSettled && r == 1.0 && smoothedPosition == previousPosition && sampleRate == cachedSampleRate;
     restInputs = { targetTable, cyclesPerSample, willBeRead };
 
-    analyticWeight = tableWeights[0];
-    analyticOnly = analyticWeight == 1.0;
-    numReads = 0;
-    if (analyticOnly || ! willBeRead)
+    plan.analyticWeight = tableWeights[0];
+    plan.analyticOnly = plan.analyticWeight == 1.0;
+    plan.position = currentPosition;
+    plan.sineHalf = currentPosition < 0.5f;
+    plan.numReads = 0;
+    if (plan.analyticOnly || ! willBeRead)
         return;
 
     updateReadState (cyclesPerSample);
@@ -145,11 +132,7 @@ void WavetableOscillator::updateReadState (double c) noexcept
     s.highFrequencyFade = c < 0.49 ? (float) std::clamp ((0.49 - c) / 0.04, 0.0, 1.0) : 0.0f;
 
     if (tableWeights[pulseTable] > audibleWeight)
-    {
-        const double w = 0.5 - 0.46 * p;
-        s.pulseWidth = w;
-        s.pulseGain = std::min (1.0 / (1.0 - w), 0.7071067811865476 / std::max (1e-6, 2.0 * std::sqrt (w * (1.0 - w))));
-    }
+        updatePulse (p);
 
     if (tableWeights[syncTable] > audibleWeight)
     {
@@ -161,6 +144,17 @@ void WavetableOscillator::updateReadState (double c) noexcept
         s.syncResetHeight = partial > 0.0 ? partial : 1.0;
         s.updateSyncGain (ratio);
     }
+}
+
+void WavetableOscillator::updatePulse (double p) noexcept
+{
+    if (p == pulsePosition)
+        return;
+    pulsePosition = p;
+    auto& s = readState;
+    const double w = 0.5 - 0.46 * p;
+    s.pulseWidth = w;
+    s.pulseGain = std::min (1.0 / (1.0 - w), 0.7071067811865476 / std::max (1e-6, 2.0 * std::sqrt (w * (1.0 - w))));
 }
 
 // Picks the level for the pitch: the top quarter octave of each level crossfades into the next.
@@ -247,10 +241,14 @@ void WavetableOscillator::planReads() noexcept
     if (s.highFrequencyFade <= 0.0f || fadeInSmoothstep == 0.0)
         return;
 
+    // A settled crossfade leaves one table at weight 1 and all others at exactly 0.
     unsigned mask = 0;
-    for (int table = 1; table < numTables; ++table)
-        if (tableWeights[(std::size_t) table] > audibleWeight)
-            mask |= 1u << table;
+    if (settledTable >= 0)
+        mask = settledTable > 0 ? 1u << settledTable : 0u;
+    else
+        for (int table = 1; table < numTables; ++table)
+            if (tableWeights[(std::size_t) table] > audibleWeight)
+                mask |= 1u << table;
 
     const RowsKey key { bank, mask, s.frameA, s.frameB, s.levelA, s.levelB };
     if (! (key == rowsKey))
@@ -259,10 +257,22 @@ void WavetableOscillator::planReads() noexcept
         lookUpRows (mask);
     }
 
-    numReads = numPlannedReads;
-    for (int i = 0; i < numReads; ++i)
+    plan.numReads = numPlannedReads;
+    plan.levelMix = s.levelMix;
+    plan.frameMix = s.frameMix;
+    plan.blendLevels = s.levelMix > 0.0f;
+    plan.blendFrames = s.frameMix > 0.0f;
+    plan.fade = s.highFrequencyFade;
+    plan.pulseWidth = s.pulseWidth;
+    plan.pulseGain = s.pulseGain;
+    plan.syncRatio = s.syncRatio;
+    plan.syncCyclesPerSample = s.cyclesPerSample;
+    plan.syncResetHeight = s.syncResetHeight;
+    plan.syncOffset = s.syncOffset;
+    plan.syncGain = s.syncGain;
+    for (int i = 0; i < numPlannedReads; ++i)
     {
-        auto& read = reads[(std::size_t) i];
+        auto& read = plan.reads[i];
         read.gain = tableWeights[(std::size_t) read.table] * fadeInSmoothstep;
     }
 }
@@ -277,7 +287,7 @@ void WavetableOscillator::lookUpRows (unsigned tableMask) noexcept
         if ((tableMask & (1u << table)) == 0)
             continue;
 
-        auto& read = reads[(std::size_t) numPlannedReads++];
+        auto& read = plan.reads[numPlannedReads++];
         read.table = table;
 
         if (table == syncTable)
@@ -307,139 +317,42 @@ void WavetableOscillator::lookUpRows (unsigned tableMask) noexcept
 
 double WavetableOscillator::readSample (double at) const noexcept
 {
-    double out;
-    readAt<1> (&at, &out, 1);
-    return out;
+    return WaveReadKernels::readPoint (plan, at);
 }
-
-static_assert (WaveReadKernels::paddedCount (WavetableOscillator::maxReadsAtOnce) <= WaveReadKernels::capacity);
 
 void WavetableOscillator::readSamples (const double* phases, double* out, int count) const noexcept
 {
-    double padded[WaveReadKernels::capacity];
-    readAt<0> (phases, padded, count);
-    std::copy (padded, padded + count, out);
-}
-
-// fixedCount 1 reads a single phase with plain inline code; 0 reads count phases in groups with
-// the active kernels, and out must have room for the count padded to a whole group.
-template <int fixedCount>
-void WavetableOscillator::readAt (const double* phases, double* out, int runtimeCount) const noexcept
-{
-    static_assert (fixedCount == 0 || fixedCount == 1);
-    constexpr bool single = fixedCount == 1;
-    const auto& kernels = single ? WaveReadKernels::portable() : WaveReadKernels::active();
-
-    ReadPoints points;
-    if constexpr (single)
+    using WaveReadKernels::capacity;
+    const auto& kernels = WaveReadKernels::active();
+    for (int first = 0; first < count; first += capacity)
     {
-        points.count = points.padded = 1;
-        points.phaseInCycle[0] = OscillatorMath::wrapPhase (phases[0]);
-    }
-    else
-    {
-        kernels.wrapPhases (phases, runtimeCount, points);
-    }
-    const int lanes = points.padded;
-    const double* phaseInCycle = points.phaseInCycle;
-
-    if (analyticWeight == 0.0)
-    {
-        if constexpr (single)
-            out[0] = 0.0;
-        else
-            kernels.clear (out, lanes);
-    }
-    else
-    {
-        if (currentPosition < 0.5f)
-            for (int j = 0; j < lanes; ++j)
-                out[j] = sineToSaw (phaseInCycle[j], currentPosition);
-        else
-            for (int j = 0; j < lanes; ++j)
-                out[j] = sawToSquare (phaseInCycle[j], currentPosition);
-        if (analyticOnly)
-            return;
-        for (int j = 0; j < lanes; ++j)
-            out[j] *= analyticWeight;
-    }
-    if (numReads == 0)
-        return;
-
-    if constexpr (single)
-        WaveReadKernels::locatePoint (points, 0);
-    else
-        kernels.locatePoints (points);
-
-    const auto& s = readState;
-    const double fade = s.highFrequencyFade;
-    const double* cycle = points.cycle;
-    const int* index = points.index;
-    const double* fraction = points.fraction;
-
-    for (int i = 0; i < numReads; ++i)
-    {
-        const auto& read = reads[(std::size_t) i];
-        switch (read.kind)
+        // Whole groups are read in place; a last partial group goes through a padded buffer.
+        const int n = std::min (capacity, count - first);
+        const WaveReadKernels::PhaseList list { phases[first], phases + first + 1, n - 1, nullptr, 0 };
+        if (n % WaveReadKernels::groupSize == 0)
         {
-            case ReadKind::bankFrames:
-            {
-                const WaveReadKernels::FrameRead frameRead { { { read.rows[0][0], read.rows[0][1] },
-                                                               { read.rows[1][0], read.rows[1][1] } },
-                                                             s.levelMix,
-                                                             s.frameMix,
-                                                             read.gain,
-                                                             fade,
-                                                             s.levelMix > 0.0f,
-                                                             s.frameMix > 0.0f };
-                if constexpr (single)
-                    WaveReadKernels::addFramesAt (frameRead, index, fraction, out, 1);
-                else
-                    kernels.addFrames (frameRead, points, out);
-                break;
-            }
-
-            case ReadKind::pulse:
-            {
-                const WaveReadKernels::PulseRead pulseRead { { read.rows[0][0], read.rows[0][1] },
-                                                             s.levelMix,
-                                                             s.pulseWidth,
-                                                             s.pulseGain,
-                                                             read.gain,
-                                                             fade };
-                if constexpr (single)
-                    WaveReadKernels::addPulseAt (pulseRead, cycle, index, fraction, out, 1);
-                else
-                    kernels.addPulse (pulseRead, points, out);
-                break;
-            }
-
-            case ReadKind::sync:
-            default:
-            {
-                const WaveReadKernels::SyncRead syncRead { s.syncRatio, s.cyclesPerSample, s.syncResetHeight,
-                                                           s.syncOffset, s.syncGain, read.gain, fade };
-                if constexpr (single)
-                    WaveReadKernels::addSyncAt (syncRead, cycle, out, 1);
-                else
-                    kernels.addSync (syncRead, points, out);
-                break;
-            }
+            kernels.read (plan, list, out + first);
+            continue;
         }
+        double padded[capacity];
+        kernels.read (plan, list, padded);
+        std::copy (padded, padded + n, out + first);
     }
 }
 
-WavetableOscillator::FatReads WavetableOscillator::readFat (double ownPhase, const double* copyPhases, float fatAmount,
-                                                            const double* layerPhases) const noexcept
+// Four bands of two copies each fade in one after the other as fat rises, so the copies that
+// sound are always the first ones.
+const WavetableOscillator::FatWeights& WavetableOscillator::fatWeightsFor (float fatAmount) const noexcept
 {
-    // Four bands of two copies each fade in one after the other as fat rises.
-    double bands[4] {};
-    double norm = 1.0;
-    double phases[maxReadsAtOnce];
-    int count = 0;
-    phases[count++] = ownPhase;
+    auto& w = fatWeights;
+    if (fatAmount == w.amount)
+        return w;
+    w.amount = fatAmount;
+    w.norm = 1.0;
+    w.numCopies = 0;
     if (fatAmount >= 0.001f)
     {
+        double bands[4];
         double sumOfSquares = 0.0;
         for (int band = 0; band < 4; ++band)
         {
@@ -447,41 +360,38 @@ WavetableOscillator::FatReads WavetableOscillator::readFat (double ownPhase, con
             bands[band] = b < 0.05 ? 0.0 : b;
             sumOfSquares += bands[band] * bands[band];
         }
-        norm = std::sqrt (1.0 + 2.0 * sumOfSquares);
-        for (int band = 0; band < 4; ++band)
-            if (bands[band] != 0.0)
-            {
-                phases[count++] = copyPhases[2 * band + 1];
-                phases[count++] = copyPhases[2 * band + 2];
-            }
+        w.norm = std::sqrt (1.0 + 2.0 * sumOfSquares);
+        for (int band = 0; band < 4 && bands[band] != 0.0; ++band)
+        {
+            w.weights[++w.numCopies] = bands[band];
+            w.weights[++w.numCopies] = bands[band];
+        }
     }
-    const int firstLayer = count;
-    if (layerPhases != nullptr)
-    {
-        phases[count++] = layerPhases[0];
-        phases[count++] = layerPhases[1];
-    }
+    return w;
+}
+
+WavetableOscillator::FatReads WavetableOscillator::readFat (double ownPhase, const double* copyPhases, float fatAmount,
+                                                            const double* layerPhases) const noexcept
+{
+    const auto& weights = fatWeightsFor (fatAmount);
+    const double norm = weights.norm;
+    const int numCopies = weights.numCopies;
+    const WaveReadKernels::PhaseList list { ownPhase, copyPhases + 1, numCopies, layerPhases, layerPhases != nullptr ? 2 : 0 };
 
     double read[WaveReadKernels::capacity];
-    if (count == 1)
-        readAt<1> (phases, read, 1); // no copies, no layers: the common case
+    if (list.count() == 1)
+        read[0] = readSample (ownPhase); // no copies, no layers: the common case
     else
-        readAt<0> (phases, read, count);
+        WaveReadKernels::active().read (plan, list, read);
 
     double copySum = 0.0;
-    for (int band = 0, j = 1; band < 4; ++band)
-    {
-        const double b = bands[band];
-        if (b == 0.0)
-            continue;
-        copySum += b * read[j++] / norm;
-        copySum += b * read[j++] / norm;
-    }
+    for (int j = 1; j <= numCopies; ++j)
+        copySum += weights.weights[j] * read[j] / norm;
 
     FatReads result;
     result.own = read[0] / norm + copySum;
     if (layerPhases != nullptr)
         for (int layer = 0; layer < 2; ++layer)
-            result.layers[layer] = read[firstLayer + layer] / norm + copySum;
+            result.layers[layer] = read[1 + numCopies + layer] / norm + copySum;
     return result;
 }

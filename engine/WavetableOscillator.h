@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/WaveReadKernels.h"
 #include "engine/WaveReadState.h"
 
 #include <array>
@@ -39,8 +40,8 @@ public:
     // One sample of the oscillator at a phase in radians.
     double readSample (double phase) const noexcept;
 
-    // Reads at count phases at once (count <= maxReadsAtOnce): out[j] is readSample (phases[j]).
-    // Each table's rows and blends are set up once for all phases.
+    // Reads at count phases at once: out[j] is readSample (phases[j]). Each table's rows and
+    // blends are set up once for all phases.
     static constexpr int maxReadsAtOnce = 1 + (numFatCopies - 1) + 2;
     void readSamples (const double* phases, double* out, int count) const noexcept;
 
@@ -81,22 +82,6 @@ public:
     float mix = 0.0f;
 
 private:
-    enum class ReadKind
-    {
-        bankFrames,
-        pulse,
-        sync
-    };
-
-    // One table with non-zero weight in this sample, with its rows already looked up.
-    struct TableRead
-    {
-        ReadKind kind = ReadKind::bankFrames;
-        int table = 0;
-        double gain = 0.0;                                  // table weight x fade-in smoothstep
-        const float* rows[2][2] = { { nullptr, nullptr }, { nullptr, nullptr } }; // [frame][level]
-    };
-
     void updateSampleRate (double sampleRate) noexcept;
     void advanceCrossfade (int targetTable) noexcept;
     void updateReadState (double cyclesPerSample) noexcept;
@@ -105,8 +90,7 @@ private:
     void lookUpRows (unsigned tableMask) noexcept;
     void levelsFromLog2 (double scaledCycles) noexcept;
 
-    template <int fixedCount>
-    void readAt (const double* phases, double* out, int runtimeCount) const noexcept;
+    void updatePulse (double position) noexcept;
 
     double fadeInStep = 0.0;
     int settledTable = 0; // table that alone has weight 1, or -1 during a crossfade
@@ -127,9 +111,6 @@ private:
     bool atRest = false;
     RestInputs restInputs;
 
-    bool analyticOnly = true;
-    double analyticWeight = 1.0;
-    int numReads = 0;
 
     // The rows in reads were looked up for these tables, frames and levels; while they stay the
     // same only the gains change from sample to sample.
@@ -149,5 +130,19 @@ private:
     };
     RowsKey rowsKey;
     int numPlannedReads = 0;
-    std::array<TableRead, numTables - 1> reads {};
+    double pulsePosition = -1.0; // position the pulse width and gain were set for
+
+    // What this sample reads; rows stay while rowsKey does.
+    WaveReadKernels::ReadPlan plan;
+
+    // The copies' weights for a "Fat" amount, recomputed only when the amount changes.
+    struct FatWeights
+    {
+        float amount = -1.0f;
+        double norm = 1.0;
+        int numCopies = 0; // the copies read: always the first ones
+        double weights[numFatCopies] {};
+    };
+    const FatWeights& fatWeightsFor (float fatAmount) const noexcept;
+    mutable FatWeights fatWeights;
 };
