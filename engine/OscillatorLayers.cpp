@@ -289,55 +289,60 @@ bool OscillatorLayers::steadyReadsOwnPhasesOnly() const noexcept
 
 // Unread copies and layers imply that a sounding oscillator has neither fat nor unison, so its
 // share of the mix is one read at its own phase times its mix level (mixWith's simplest case, in
-// the same order). Phases and summed advances stay in locals for the whole stretch.
+// the same order). The phases of a run of samples are known ahead, so each oscillator's phases
+// are stepped first and then read together; the summed advances stay in locals meanwhile.
 void OscillatorLayers::renderSteadyOwnPhases (Oscillators& oscillators, const OscillatorSampleValues& values,
                                               double* out, int count) noexcept
 {
-    std::array<double, numOscillators> phases {}, mixes {};
-    std::array<const WavetableOscillator*, numOscillators> sounding {};
-    std::array<int, numOscillators> soundingIndex {};
-    int numSounding = 0;
+    std::array<double, numOscillators> phases {};
     for (std::size_t i = 0; i < (std::size_t) numOscillators; ++i)
-    {
         phases[i] = oscillators[i].phase;
-        if (values.mix[i] != 0.0f)
-        {
-            sounding[(std::size_t) numSounding] = &oscillators[i];
-            soundingIndex[(std::size_t) numSounding] = (int) i;
-            mixes[(std::size_t) numSounding] = values.mix[i];
-            ++numSounding;
-        }
-    }
     const auto steps = steady.step;
     auto layerSums = pendingLayerAdvance;
     auto copySums = pendingCopyAdvance;
 
-    for (int n = 0; n < count; ++n)
+    constexpr int runLength = 64;
+    double runPhases[numOscillators][runLength];
+    double reads[runLength];
+    for (int first = 0; first < count; first += runLength)
     {
-        double output = 0.0;
-        for (int j = 0; j < numSounding; ++j)
-        {
-            const auto jj = (std::size_t) j;
-            output += sounding[jj]->readSample (phases[(std::size_t) soundingIndex[jj]]) * mixes[jj];
-        }
-        out[n] = output;
-
+        const int n = std::min (runLength, count - first);
+        // Each oscillator's phase and summed advances depend on nothing of the others.
         for (std::size_t i = 0; i < (std::size_t) numOscillators; ++i)
         {
-            phases[i] = wrapPhase (phases[i] + steps[i]);
-            layerSums[i] += steps[i];
-            copySums[i] += steps[i];
-            if (layerSums[i] > largestPendingAdvance || copySums[i] > largestPendingAdvance)
+            double phase = phases[i];
+            const double step = steps[i];
+            for (int s = 0; s < n; ++s)
             {
-                pendingLayerAdvance[i] = layerSums[i];
-                pendingCopyAdvance[i] = copySums[i];
-                if (layerSums[i] > largestPendingAdvance)
-                    catchUpLayers (i);
-                if (copySums[i] > largestPendingAdvance)
-                    catchUpCopies (i);
-                layerSums[i] = pendingLayerAdvance[i];
-                copySums[i] = pendingCopyAdvance[i];
+                runPhases[i][s] = phase;
+                phase = wrapPhase (phase + step);
+                layerSums[i] += step;
+                copySums[i] += step;
+                if (layerSums[i] > largestPendingAdvance || copySums[i] > largestPendingAdvance)
+                {
+                    pendingLayerAdvance[i] = layerSums[i];
+                    pendingCopyAdvance[i] = copySums[i];
+                    if (layerSums[i] > largestPendingAdvance)
+                        catchUpLayers (i);
+                    if (copySums[i] > largestPendingAdvance)
+                        catchUpCopies (i);
+                    layerSums[i] = pendingLayerAdvance[i];
+                    copySums[i] = pendingCopyAdvance[i];
+                }
             }
+            phases[i] = phase;
+        }
+
+        double* runOut = out + first;
+        std::fill (runOut, runOut + n, 0.0);
+        for (std::size_t i = 0; i < (std::size_t) numOscillators; ++i)
+        {
+            const double mix = values.mix[i];
+            if (mix == 0.0)
+                continue;
+            oscillators[i].readSamples (runPhases[i], reads, n);
+            for (int s = 0; s < n; ++s)
+                runOut[s] += reads[s] * mix;
         }
     }
 
