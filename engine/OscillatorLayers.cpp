@@ -132,7 +132,17 @@ OscillatorLayers::MixWeights OscillatorLayers::mixWeights (float unisonAmount) n
 double OscillatorLayers::mixOscillators (const Oscillators& oscillators,
                                          const OscillatorSampleValues& values) const noexcept
 {
-    return mixWith (oscillators, values, mixWeights (values.unison));
+    return mixWith (oscillators, values, mixWeightsFor (values.unison));
+}
+
+const OscillatorLayers::MixWeights& OscillatorLayers::mixWeightsFor (float unison) const noexcept
+{
+    if (unison != lastMixUnison)
+    {
+        lastMixUnison = unison;
+        lastMixWeights = mixWeights (unison);
+    }
+    return lastMixWeights;
 }
 
 double OscillatorLayers::mixWith (const Oscillators& oscillators, const OscillatorSampleValues& values,

@@ -97,6 +97,10 @@ private:
         double layerGain = 0.0;
     };
     static MixWeights mixWeights (float unison) noexcept;
+    // The weights for this unison amount, recomputed only when it changes.
+    const MixWeights& mixWeightsFor (float unison) const noexcept;
+    mutable MixWeights lastMixWeights = mixWeights (0.0f);
+    mutable float lastMixUnison = 0.0f;
     double mixWith (const Oscillators& oscillators, const OscillatorSampleValues& values,
                     const MixWeights& weights) const noexcept;
 

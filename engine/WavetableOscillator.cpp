@@ -128,8 +128,12 @@ void WavetableOscillator::updateReadState (double c) noexcept
 
     updateLevels (c);
 
-    // Silent from 0.49 cycles per sample; a non-finite pitch is silent too.
-    s.highFrequencyFade = c < 0.49 ? (float) std::clamp ((0.49 - c) / 0.04, 0.0, 1.0) : 0.0f;
+    // Silent from 0.49 cycles per sample; a non-finite pitch is silent too. Below 0.44 the ramp
+    // is clamped to 1 for certain, and the division is skipped.
+    if (c < 0.44)
+        s.highFrequencyFade = 1.0f;
+    else
+        s.highFrequencyFade = c < 0.49 ? (float) std::clamp ((0.49 - c) / 0.04, 0.0, 1.0) : 0.0f;
 
     if (tableWeights[pulseTable] > audibleWeight)
         updatePulse (p);
@@ -137,7 +141,9 @@ void WavetableOscillator::updateReadState (double c) noexcept
     if (tableWeights[syncTable] > audibleWeight)
     {
         // The slave saw stays at or under 0.45 of the sample rate.
-        const double ratio = std::min (std::max (1.0, 0.45 / c), 1.0 + 7.0 * p);
+        // Well below 0.45 cycles per sample at the highest ratio, the position alone sets it.
+        const double highest = 1.0 + 7.0 * p;
+        const double ratio = c > 0.0 && c * highest < 0.45 * (1.0 - 1e-9) ? highest : std::min (std::max (1.0, 0.45 / c), highest);
         s.syncRatio = ratio;
         s.cyclesPerSample = c;
         const double partial = ratio - std::floor (ratio);
@@ -384,9 +390,13 @@ WavetableOscillator::FatReads WavetableOscillator::readFat (double ownPhase, con
     else
         WaveReadKernels::active().read (plan, list, read);
 
+    // The terms apart from their sum, so that the divisions run as vector code.
+    double terms[numFatCopies];
+    for (int j = 1; j <= numCopies; ++j)
+        terms[j] = weights.weights[j] * read[j] / norm;
     double copySum = 0.0;
     for (int j = 1; j <= numCopies; ++j)
-        copySum += weights.weights[j] * read[j] / norm;
+        copySum += terms[j];
 
     FatReads result;
     result.own = read[0] / norm + copySum;
