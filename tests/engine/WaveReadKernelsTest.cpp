@@ -146,3 +146,58 @@ TEST (WaveReadKernels, OscillatorReadsMatchTheReferenceInEveryVersion)
     }
 }
 } // namespace
+
+namespace
+{
+// Runs of any length (steady stretches read a whole run of phases at once) give, in every
+// version, exactly the single read at each phase: the table 0 shapes alone, crossfades through
+// bank, "Pulse" and "Sync" tables with level and frame blends, and phases outside the cycle.
+TEST (WaveReadKernels, RunsOfReadsMatchSingleReadsBitForBit)
+{
+    struct Case
+    {
+        WavetableId from, to;
+        float position;
+        double cycles;
+        int samplesBefore; // into the crossfade and fade-in
+    };
+    const Case cases[] = {
+        { WavetableId::original, WavetableId::original, 0.2f, 0.01, 10 },  // sine to saw, computed only
+        { WavetableId::original, WavetableId::original, 0.8f, 0.01, 10 },  // saw to square
+        { WavetableId::original, WavetableId::pulse, 0.37f, 0.004, 40 },   // computed and read
+        { WavetableId::metal, WavetableId::sync, 0.61f, 0.02, 100 },       // bank frames into sync
+        { WavetableId::sync, WavetableId::vowels, 0.5f, 0.0031, 1 },       // first sample of the fade-in
+        { WavetableId::pulse, WavetableId::wavefold, 0.93f, 0.15, 300 },   // blended levels
+        { WavetableId::reed, WavetableId::reed, 0.0f, 0.3, 5 },            // high: faded out
+    };
+    juce::Random random (5);
+    for (const auto& [name, kernels] : runnableKernels())
+    {
+        const KernelsInUse use (*kernels);
+        for (const auto& c : cases)
+        {
+            WavetableOscillator osc;
+            osc.tableId = (int) c.from;
+            osc.position = c.position;
+            osc.startNote();
+            for (int s = 0; s < c.samplesBefore; ++s)
+                osc.prepareSample ((int) c.to, c.position + 0.001f * (float) s, 48000.0, c.cycles);
+
+            std::vector<double> phases (41);
+            for (auto& p : phases)
+                p = (random.nextDouble() * 2.2 - 0.1) * twoPi;
+            phases[7] = -0.0;
+            phases[13] = std::nan ("");
+            phases[20] = twoPi;
+            for (int count = 1; count <= (int) phases.size(); ++count)
+            {
+                std::vector<double> out ((size_t) count, -99.0);
+                osc.readSamples (phases.data(), out.data(), count);
+                for (int j = 0; j < count; ++j)
+                    ASSERT_TRUE (sameBits (out[(size_t) j], osc.readSample (phases[(size_t) j])))
+                        << name << " table " << (int) c.to << " count " << count << " lane " << j;
+            }
+        }
+    }
+}
+} // namespace
