@@ -126,7 +126,7 @@ AVX2_FUNCTION inline __m256d blend (__m256d from, __m256d to, __m256d mix) noexc
     return _mm256_add_pd (from, _mm256_mul_pd (_mm256_sub_pd (to, from), mix));
 }
 
-// One group's points: where they fall in the cycle, and their sum so far.
+// Where one group of four points falls in the cycle.
 struct GroupPoints
 {
     __m256d cycle;
