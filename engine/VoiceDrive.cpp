@@ -23,16 +23,6 @@ void VoiceDrive::setSampleRate (double sampleRate) noexcept
         rectifyCoefficient = rectifyCoefficientFor (sampleRate);
 }
 
-float VoiceDrive::resolveAmount (float amount, float modulation) noexcept
-{
-    return safeClamp (amount + modulation, 0.0f, 1.0f);
-}
-
-int VoiceDrive::resolveType (int saturation, float modulation) noexcept
-{
-    return roundedChoice (saturation, modulation, 5, 0, 5);
-}
-
 double VoiceDrive::process (double x, float amountIn, int typeIn) noexcept
 {
     const double a = safeClamp (amountIn, 0.0f, 1.0f);
