@@ -38,4 +38,7 @@ public:
 private:
     double rectifyState = 0.0;
     double rectifyCoefficient;
+
+    // "Crush" levels for the amount they were last worked out for (amounts hold for a block).
+    double crushAmount = -1.0, crushLevels = 0.0;
 };
