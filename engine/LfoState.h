@@ -6,11 +6,10 @@
 
 #include <algorithm>
 
-// The per-sample members (advance, setSharedPhase, runsOwnClock, modeGain, ...) are defined in
-// this header so that they inline into the voice loop.
 // One LFO of a voice: shape, timing, mode and the values the display reads.
 // The voice owns four (seed = LFO number 0..3) and drives them once per sample:
-// setSharedPhase (Shared LFOs with a block clock), evaluate, then advance.
+// setSharedPhase (Shared LFOs with a block clock), evaluate, then advance. The small per-sample
+// members are defined here so that they inline into the voice loop.
 struct LfoState
 {
     double phase = 0.0;      // radians, 0..2pi
