@@ -88,45 +88,6 @@ void AdsrEnvelope::noteOff() noexcept
     released = true;
 }
 
-float AdsrEnvelope::step() noexcept
-{
-    switch (stage)
-    {
-        case EnvelopeStage::idle:
-            return 0.0f;
-
-        case EnvelopeStage::attack:
-            level += attackRate;
-            if (level >= 1.0f)
-            {
-                level = 1.0f;
-                advanceStage();
-            }
-            break;
-
-        case EnvelopeStage::decay:
-            level -= decayRate;
-            if (sustainLevel >= level)
-            {
-                level = sustainLevel;
-                advanceStage();
-            }
-            break;
-
-        case EnvelopeStage::sustain:
-            level = sustainLevel;
-            break;
-
-        case EnvelopeStage::release:
-            level -= releaseRate;
-            if (level <= 0.0f)
-                advanceStage();
-            break;
-    }
-
-    return level;
-}
-
 void AdsrEnvelope::advanceStage() noexcept
 {
     switch (stage)

@@ -42,6 +42,8 @@ struct AdsrEnvelope
     void computeRates() noexcept;
     void noteOn() noexcept;
     void noteOff() noexcept;
+    // One sample (defined below: it runs several times per sample in every voice, so it is
+    // inlined into the voice loop).
     float step() noexcept;
     void advanceStage() noexcept;
 
@@ -60,3 +62,42 @@ struct AdsrEnvelope
 
     bool isIdle() const noexcept { return stage == EnvelopeStage::idle; }
 };
+
+inline float AdsrEnvelope::step() noexcept
+{
+    switch (stage)
+    {
+        case EnvelopeStage::idle:
+            return 0.0f;
+
+        case EnvelopeStage::attack:
+            level += attackRate;
+            if (level >= 1.0f)
+            {
+                level = 1.0f;
+                advanceStage();
+            }
+            break;
+
+        case EnvelopeStage::decay:
+            level -= decayRate;
+            if (sustainLevel >= level)
+            {
+                level = sustainLevel;
+                advanceStage();
+            }
+            break;
+
+        case EnvelopeStage::sustain:
+            level = sustainLevel;
+            break;
+
+        case EnvelopeStage::release:
+            level -= releaseRate;
+            if (level <= 0.0f)
+                advanceStage();
+            break;
+    }
+
+    return level;
+}

@@ -8,7 +8,6 @@
 
 namespace
 {
-    constexpr double twoPi = 6.283185307179586476925286766559;
     constexpr double pi = 3.1415926535897932384626433832795;
 
     bool isFadeOrRise (int mode) noexcept
@@ -51,21 +50,6 @@ float LfoState::getValue() noexcept
     }
 }
 
-float LfoState::modeGain() const noexcept
-{
-    const double cycles = cycleCount + phase / twoPi;
-
-    if (mode >= (int) LfoMode::fade1x && mode <= (int) LfoMode::fade8x)
-    {
-        const double fadeCycles = (double) (1 << (mode - (int) LfoMode::fade1x));
-        return (float) std::max (0.0, 1.0 - cycles / fadeCycles);
-    }
-    if (mode == (int) LfoMode::rise4x)
-        return (float) std::clamp (cycles / 4.0, 0.0, 1.0);
-
-    return 1.0f;
-}
-
 float LfoState::evaluate() noexcept
 {
     float v = (mode == (int) LfoMode::oneShot && finished) ? heldValue : getValue();
@@ -77,27 +61,6 @@ float LfoState::evaluate() noexcept
     displayValue = v;
     displayGain = g;
     return v;
-}
-
-bool LfoState::isShared() const noexcept
-{
-    return mode == (int) LfoMode::shared;
-}
-
-bool LfoState::runsOwnClock (bool sharedClockAttached) const noexcept
-{
-    if (isShared())
-        return ! sharedClockAttached;
-    if (mode == (int) LfoMode::oneShot)
-        return ! finished;
-    return true;
-}
-
-void LfoState::advance (double sampleRate) noexcept
-{
-    phase += rate * twoPi / sampleRate;
-    if (phase >= twoPi)
-        startNextCycle();
 }
 
 void LfoState::advanceSamples (int count, bool sharedClockAttached, double sampleRate) noexcept
@@ -124,13 +87,6 @@ void LfoState::startNextCycle() noexcept
         finished = true;
         heldValue = getValue();
     }
-}
-
-void LfoState::setSharedPhase (double cycles) noexcept
-{
-    const double whole = std::floor (cycles);
-    wholeCycles = whole;
-    phase = (cycles - whole) * twoPi;
 }
 
 void LfoState::restart() noexcept

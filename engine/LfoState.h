@@ -1,10 +1,15 @@
 #pragma once
 
+#include "engine/ChoiceTypes.h"
+#include "engine/ExactFloor.h"
 #include "engine/RandomLfo.h"
+
+#include <algorithm>
 
 // One LFO of a voice: shape, timing, mode and the values the display reads.
 // The voice owns four (seed = LFO number 0..3) and drives them once per sample:
-// setSharedPhase (Shared LFOs with a block clock), evaluate, then advance.
+// setSharedPhase (Shared LFOs with a block clock), evaluate, then advance. The small per-sample
+// members are defined here so that they inline into the voice loop.
 struct LfoState
 {
     double phase = 0.0;      // radians, 0..2pi
@@ -34,6 +39,8 @@ struct LfoState
     float displayGain = 1.0f;     // fade or rise gain
     float heldValue = 0.0f;       // what a finished one-shot LFO keeps
 
+    static constexpr double twoPi = 6.283185307179586476925286766559;
+
     // Shape value (-1..1) at the current phase, start phase included.
     float getValue() noexcept;
 
@@ -43,17 +50,34 @@ struct LfoState
 
     // Phase advance of one sample (for LFOs that run on their own clock), counting
     // cycles and finishing a one-shot cycle.
-    void advance (double sampleRate) noexcept;
+    void advance (double sampleRate) noexcept
+    {
+        phase += rate * twoPi / sampleRate;
+        if (phase >= twoPi)
+            startNextCycle();
+    }
 
     // count advances, each taken while the LFO runs on its own clock (see runsOwnClock).
     void advanceSamples (int count, bool sharedClockAttached, double sampleRate) noexcept;
 
     // Whether the voice advances this LFO itself: a Shared LFO follows the block clock
     // when there is one, and a finished one-shot stands still.
-    bool runsOwnClock (bool sharedClockAttached) const noexcept;
+    bool runsOwnClock (bool sharedClockAttached) const noexcept
+    {
+        if (isShared())
+            return ! sharedClockAttached;
+        if (mode == (int) LfoMode::oneShot)
+            return ! finished;
+        return true;
+    }
 
     // Sets phase and whole cycles of a Shared LFO from a position in cycles.
-    void setSharedPhase (double cycles) noexcept;
+    void setSharedPhase (double cycles) noexcept
+    {
+        const double whole = exactFloor (cycles);
+        wholeCycles = whole;
+        phase = (cycles - whole) * twoPi;
+    }
 
     // Restart at note start (every mode but Shared).
     void restart() noexcept;
@@ -61,10 +85,23 @@ struct LfoState
     // Rate from the sync setting: tempo / (240 x cycle length in whole notes), or the speed.
     void updateRate (double tempo) noexcept;
 
-    bool isShared() const noexcept;
+    bool isShared() const noexcept { return mode == (int) LfoMode::shared; }
 
     // The fade or rise gain of the mode at the current phase (1 for other modes).
-    float modeGain() const noexcept;
+    float modeGain() const noexcept
+    {
+        const double cycles = cycleCount + phase / twoPi;
+
+        if (mode >= (int) LfoMode::fade1x && mode <= (int) LfoMode::fade8x)
+        {
+            const double fadeCycles = (double) (1 << (mode - (int) LfoMode::fade1x));
+            return (float) std::max (0.0, 1.0 - cycles / fadeCycles);
+        }
+        if (mode == (int) LfoMode::rise4x)
+            return (float) std::clamp (cycles / 4.0, 0.0, 1.0);
+
+        return 1.0f;
+    }
 
 private:
     // After the phase passed 2 pi: the next cycle, counted, and the end of a one-shot cycle.

@@ -5,6 +5,32 @@
 #include <array>
 #include <cmath>
 
+namespace ModTargetScales
+{
+    // Amount one unit of modulation adds to each voice target (index 0: 0). Kept in the header so
+    // that the per-sample sums inline into the voice loop.
+    constexpr std::array<float, ModTargetRange::lastVoice + 1> make()
+    {
+        using namespace VoiceModTarget;
+        std::array<float, ModTargetRange::lastVoice + 1> s {};
+        for (int id = ModTargetRange::firstVoice; id <= ModTargetRange::lastVoice; ++id)
+            s[(size_t) id] = 0.5f;
+
+        for (int id : { osc1Coarse, osc2Coarse, osc3Coarse })
+            s[(size_t) id] = 12.0f; // semitones
+        for (int id : { osc1Fine, osc2Fine, osc3Fine })
+            s[(size_t) id] = 50.0f; // cents
+        s[noiseDecay] = 1.0f;       // seconds
+        s[globalOctave] = 2.0f;     // octaves
+        s[f1Cutoff] = s[f2Cutoff] = 3000.0f; // Hz
+        s[f1Feedback] = s[f2Feedback] = 0.3f;
+        s[f1Drive] = s[f2Drive] = 5.0f;
+        return s;
+    }
+
+    inline constexpr auto table = make();
+}
+
 // A voice's per-sample modulation accumulators of the voice targets 1..52.
 // Cleared at the start of every sample, then each LFO and modulation envelope adds
 // value x depth x the target's scale; the voice loop reads the sums with get().
@@ -48,7 +74,14 @@ public:
     }
 
 private:
-    void add (int target, float value, float depth) noexcept;
+    void add (int target, float value, float depth) noexcept
+    {
+        if (! isModulating (target, depth))
+            return;
+
+        sums[(size_t) target] += value * depth * ModTargetScales::table[(size_t) target];
+        touched = true;
+    }
 
     // Index = target id; slot 0 stays 0.
     std::array<float, ModTargetRange::lastVoice + 1> sums {};

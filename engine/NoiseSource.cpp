@@ -57,13 +57,6 @@ void NoiseSource::setSampleRate (double newRate) noexcept
     }
 }
 
-void NoiseSource::reset() noexcept
-{
-    pink0 = pink1 = pink2 = 0.0;
-    focusedBand = focusedLow = 0.0;
-    highpassInput = highpassOutput = 0.0;
-}
-
 double NoiseSource::highpassCoefficient (double amount) noexcept
 {
     if (amount != cachedHighpassAmount)
@@ -76,14 +69,9 @@ double NoiseSource::highpassCoefficient (double amount) noexcept
     return cachedHighpassCoefficient;
 }
 
-double NoiseSource::process (float mixIn, float typeIn, float highpassIn, float envelope) noexcept
+double NoiseSource::processSounding (float mixIn, float typeIn, float highpassIn, float envelope) noexcept
 {
     const double mix = safeClamp (mixIn, 0.0f, 1.0f);
-    if (mix <= 0.01)
-    {
-        reset();
-        return 0.0;
-    }
 
     const double white = 2.0 * static_cast<double> (random.nextFloat()) - 1.0;
 

@@ -36,14 +36,30 @@ public:
     void setSampleRate (double sampleRate) noexcept;
 
     // Clears the pink, "Focused" and high-pass states (note start, hard stop).
-    void reset() noexcept;
+    void reset() noexcept
+    {
+        pink0 = pink1 = pink2 = 0.0;
+        focusedBand = focusedLow = 0.0;
+        highpassInput = highpassOutput = 0.0;
+    }
 
     // One sample of noise to add to the voice signal. mix, type and highpass are the settings plus
     // their modulation; each is clamped to 0..1 here. envelope is the noise envelope's value for
     // this sample. A mix of 0.01 or less returns 0, draws no random number and clears the states.
-    double process (float mix, float type, float highpass, float envelope) noexcept;
+    double process (float mix, float type, float highpass, float envelope) noexcept
+    {
+        // Silent noise (the usual case) is decided here, inline in the voice loop.
+        if (! (static_cast<double> (mix) > 0.01)) // NaN too, which the clamp makes 0
+        {
+            reset();
+            return 0.0;
+        }
+        return processSounding (mix, type, highpass, envelope);
+    }
 
 private:
+    double processSounding (float mix, float type, float highpass, float envelope) noexcept;
+
     double highpassCoefficient (double amount) noexcept;
 
     juce::Random random;

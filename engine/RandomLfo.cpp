@@ -1,6 +1,7 @@
 #include "engine/RandomLfo.h"
 
 #include "engine/ChoiceTypes.h"
+#include "engine/ExactFloor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +49,7 @@ float RandomLfoState::getValue (int shapeToUse, double position, int seedToUse) 
     const double x = isDrift ? position * driftStepsPerCycle : position;
     if (! (std::abs (x) < 1.0e15)) // also catches NaN; keeps the step index conversion defined
         return 0.0f;
-    const double floorX = std::floor (x);
+    const double floorX = exactFloor (x);
     const auto k = (std::int64_t) floorX;
     const double t = x - floorX;
 

@@ -73,14 +73,30 @@ void SynthVoice::seedRandomSources (juce::int64 seed) noexcept
 
 void SynthVoice::updatePitch() noexcept
 {
-    const double base = 440.0 * std::pow (2.0, (currentNote - 69.0) / 12.0) * std::pow (2.0, (double) globalOctave)
-                        * bendFactor;
+    if (globalOctave != tunedOctave)
+    {
+        tunedOctave = globalOctave;
+        octaveFactor = std::pow (2.0, (double) globalOctave);
+    }
+    const double base = 440.0 * std::pow (2.0, (currentNote - 69.0) / 12.0) * octaveFactor * bendFactor;
 
     double lowest = std::numeric_limits<double>::max();
     bool anySounding = false;
-    for (auto& osc : oscillators)
+    for (size_t k = 0; k < oscillators.size(); ++k)
     {
-        const double frequency = base * std::pow (2.0, osc.coarse / 12.0) * std::pow (2.0, osc.fine / 1200.0);
+        auto& osc = oscillators[k];
+        auto& tuning = tunings[k];
+        if (osc.coarse != tuning.coarse)
+        {
+            tuning.coarse = osc.coarse;
+            tuning.coarseFactor = std::pow (2.0, osc.coarse / 12.0);
+        }
+        if (osc.fine != tuning.fine)
+        {
+            tuning.fine = osc.fine;
+            tuning.fineFactor = std::pow (2.0, osc.fine / 1200.0);
+        }
+        const double frequency = base * tuning.coarseFactor * tuning.fineFactor;
         osc.nextIncrement = twoPi * frequency / sampleRate;
         if (osc.mix > 0.001f)
         {

@@ -206,6 +206,18 @@ private:
 
     double displayFrequency = 0.0;
 
+    // 2^octave and each oscillator's 2^(coarse / 12) and 2^(fine / 1200), kept while the settings
+    // hold: a glide updates the pitch every sample, when only the note moves.
+    struct OscillatorTuning
+    {
+        int coarse = 0;
+        float fine = 0.0f;
+        double coarseFactor = 1.0, fineFactor = 1.0;
+    };
+    std::array<OscillatorTuning, 3> tunings {};
+    int tunedOctave = 0;
+    double octaveFactor = 1.0;
+
     // Analog behaviour
     float drift = 0.0f, phaseRandom = 0.0f;
     std::array<double, 3> randomPhases {};

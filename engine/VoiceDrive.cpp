@@ -1,5 +1,6 @@
 #include "engine/VoiceDrive.h"
 
+#include "engine/FastExp2.h"
 #include "engine/FastTanh.h"
 #include "engine/SafeClamp.h"
 
@@ -21,16 +22,6 @@ void VoiceDrive::setSampleRate (double sampleRate) noexcept
 {
     if (sampleRate > 0.0 && std::isfinite (sampleRate))
         rectifyCoefficient = rectifyCoefficientFor (sampleRate);
-}
-
-float VoiceDrive::resolveAmount (float amount, float modulation) noexcept
-{
-    return safeClamp (amount + modulation, 0.0f, 1.0f);
-}
-
-int VoiceDrive::resolveType (int saturation, float modulation) noexcept
-{
-    return roundedChoice (saturation, modulation, 5, 0, 5);
 }
 
 double VoiceDrive::process (double x, float amountIn, int typeIn) noexcept
@@ -79,7 +70,12 @@ double VoiceDrive::process (double x, float amountIn, int typeIn) noexcept
         case static_cast<int> (SaturationType::crush):
         default:
         {
-            const double levels = std::exp2 (9.0 - 8.0 * a);
+            if (a != crushAmount)
+            {
+                crushAmount = a;
+                crushLevels = fastExp2 (9.0 - 8.0 * a);
+            }
+            const double levels = crushLevels;
             return x + a * (std::round (fastTanh (b * x) * levels) / levels - x);
         }
     }

@@ -1,5 +1,6 @@
 #include "engine/VoiceFilter.h"
 
+#include "engine/FastExp2.h"
 #include "engine/FastSinCos.h"
 #include "engine/FastTanh.h"
 #include "engine/SafeClamp.h"
@@ -144,6 +145,18 @@ void VoiceFilter::enterPath (Path path) noexcept
     currentPath = path;
 }
 
+// 2^sweep, the envelope's factor on the cutoff. fastExp2 keeps the library's bits, which the
+// self-oscillating state-variable filter needs (see sinOfCutoff).
+double VoiceFilter::sweepFactor (double sweep) noexcept
+{
+    if (sweep != sweepKey)
+    {
+        sweepKey = sweep;
+        sweepValue = fastExp2 (sweep);
+    }
+    return sweepValue;
+}
+
 double VoiceFilter::tanOfCutoff (double fc) noexcept
 {
     if (fc != tanKey)
@@ -153,6 +166,17 @@ double VoiceFilter::tanOfCutoff (double fc) noexcept
         tanValue = sc.sin / sc.cos;
     }
     return tanValue;
+}
+
+// 1 / (1 + sqrt 2 g + g^2), the gain of the Butterworth sections that follow the state-variable low.
+double VoiceFilter::cascadeGain (double g) noexcept
+{
+    if (g != cascadeKey)
+    {
+        cascadeKey = g;
+        cascadeValue = 1.0 / (1.0 + 1.4142135623730951 * g + g * g);
+    }
+    return cascadeValue;
 }
 
 // The library sine: this coefficient drives the state-variable loop, which is chaotic above
@@ -186,7 +210,7 @@ double VoiceFilter::process (double x, float envelopeAmount, float envelopeLevel
     const double env = envelopeLevel;
 
     const double sweep = (2.0 * accentAmount + 7.0 * em) * env;
-    double fc = (sweep == 0.0 ? cutoff : cutoff * std::exp2 (sweep)) + modulation.cutoff;
+    double fc = (sweep == 0.0 ? cutoff : cutoff * sweepFactor (sweep)) + modulation.cutoff;
     fc = fc > 20.0 ? std::min (fc, maxCutoff) : 20.0;
 
     const double r = safeClamp (resonance + modulation.resonance + 0.1 * env * accentAmount, 0.0, 1.5);
@@ -265,7 +289,7 @@ double VoiceFilter::processStateVariable (double xIn, double fc, double r, doubl
     // Two trapezoidal Butterworth sections always follow the low output, so their states are
     // current whichever state-variable type is chosen next.
     const double g = tanOfCutoff (fc);
-    const double h = 1.0 / (1.0 + 1.4142135623730951 * g + g * g);
+    const double h = cascadeGain (g);
 
     const double u1 = h * (cascade1a + g * (low - cascade2a));
     const double u2 = cascade2a + g * u1;

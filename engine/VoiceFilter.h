@@ -58,7 +58,9 @@ private:
     void clearCascade() noexcept;
     void clearLadder() noexcept;
 
+    double sweepFactor (double sweep) noexcept;
     double tanOfCutoff (double fc) noexcept;
+    double cascadeGain (double g) noexcept;
     double sinOfCutoff (double fc) noexcept;
     double ladderCoefficient (double fc) noexcept;
 
@@ -111,8 +113,11 @@ private:
     int combIndex = 0;
     bool combReady = false;
 
-    // Coefficients are recomputed only when the cutoff they depend on changes.
+    // Coefficients are recomputed only when the cutoff (or sweep) they depend on changes: an
+    // envelope at rest holds the sweep, a settled cutoff every coefficient.
+    double sweepKey = 0.0, sweepValue = 1.0;
     double tanKey = -1.0, tanValue = 0.0;
+    double cascadeKey = 0.0, cascadeValue = 1.0;
     double sinKey = -1.0, sinValue = 0.0;
     double ladderKey = -1.0, ladderValue = 0.0;
 };

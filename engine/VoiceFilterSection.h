@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ChoiceTypes.h"
+#include "engine/SafeClamp.h"
 #include "engine/VoiceDrive.h"
 #include "engine/VoiceFilter.h"
 
@@ -47,6 +48,7 @@ public:
     void setMix (float mix) noexcept;                  // 0..1, the parallel blend towards filter 2
 
     // Filters and drives one sample in the order the routing asks; "Off" returns x unchanged.
+    // Defined below, inline in the voice loop: it only routes between the filters and drives.
     double process (double x, const FilterSectionInput& input) noexcept;
 
     FilterRouting getRouting() const noexcept { return routing; }
@@ -76,3 +78,61 @@ private:
     FilterRouting routing = FilterRouting::filter1Only;
     float mix = 0.0f;
 };
+
+inline VoiceFilterSection::ChannelValues VoiceFilterSection::resolve (const ChannelSettings& settings,
+                                                                      const FilterChannelInput& input) noexcept
+{
+    return { safeClamp (settings.envelopeAmount + input.envelopeAmountModulation, 0.0f, 1.0f),
+             VoiceDrive::resolveAmount (settings.drive, input.driveModulation),
+             VoiceDrive::resolveType (settings.saturation, input.saturationModulation) };
+}
+
+inline double VoiceFilterSection::filterChannel (VoiceFilter& filter, double x, const ChannelValues& values,
+                                                 const FilterChannelInput& input) noexcept
+{
+    return filter.process (x, values.envelopeAmount, input.envelopeLevel, values.drive, input.filter);
+}
+
+inline double VoiceFilterSection::driveChannel (VoiceDrive& drive, double x, const ChannelValues& values) noexcept
+{
+    return VoiceDrive::isActive (values.drive) ? drive.process (x, values.drive, values.saturation) : x;
+}
+
+inline double VoiceFilterSection::process (double x, const FilterSectionInput& input) noexcept
+{
+    switch (routing)
+    {
+        case FilterRouting::filter1Only:
+        {
+            const auto values1 = resolve (settings1, input.channel1);
+            return driveChannel (drive1, filterChannel (filter1, x, values1, input.channel1), values1);
+        }
+        case FilterRouting::filter2Only:
+        {
+            const auto values2 = resolve (settings2, input.channel2);
+            return driveChannel (drive2, filterChannel (filter2, x, values2, input.channel2), values2);
+        }
+        case FilterRouting::parallel:
+        {
+            const auto values1 = resolve (settings1, input.channel1);
+            const auto values2 = resolve (settings2, input.channel2);
+            const double first = driveChannel (drive1, filterChannel (filter1, x, values1, input.channel1), values1);
+            const double second = driveChannel (drive2, filterChannel (filter2, x, values2, input.channel2), values2);
+            const double m = safeClamp (mix + input.mixModulation, 0.0f, 1.0f);
+            return (1.0 - m) * first + m * second;
+        }
+        case FilterRouting::serial:
+        {
+            const auto values1 = resolve (settings1, input.channel1);
+            const auto values2 = resolve (settings2, input.channel2);
+            double y = filterChannel (filter1, x, values1, input.channel1);
+            y = filterChannel (filter2, y, values2, input.channel2);
+            y = driveChannel (drive1, y, values1);
+            return driveChannel (drive2, y, values2);
+        }
+        case FilterRouting::off:
+        case FilterRouting::count:
+            break;
+    }
+    return x;
+}

@@ -8,27 +8,6 @@ VoiceLfos makeVoiceLfos() noexcept
     return lfos;
 }
 
-void applySharedLfoPhases (VoiceLfos& lfos, const SharedLfoPhases* shared, int sampleInBlock,
-                           bool lastSampleOfBlock) noexcept
-{
-    if (shared == nullptr)
-        return;
-
-    for (int i = 0; i < numVoiceLfos; ++i)
-    {
-        auto& lfo = lfos[(size_t) i];
-        if (lfo.isShared() && (lastSampleOfBlock || modulatesVoice (lfo)))
-            lfo.setSharedPhase (shared->cyclesAt (i, sampleInBlock));
-    }
-}
-
-void advanceLfos (VoiceLfos& lfos, bool sharedClockAttached, double sampleRate) noexcept
-{
-    for (auto& lfo : lfos)
-        if (lfo.runsOwnClock (sharedClockAttached))
-            lfo.advance (sampleRate);
-}
-
 void restartLfos (VoiceLfos& lfos) noexcept
 {
     for (auto& lfo : lfos)

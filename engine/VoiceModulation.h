@@ -19,14 +19,37 @@ using VoiceLfos = std::array<LfoState, numVoiceLfos>;
 // Four LFOs with their seeds (the LFO number), as a voice holds them.
 VoiceLfos makeVoiceLfos() noexcept;
 
+// Whether an LFO adds anything inside the voice. One that does not is only read for the display
+// and the effect report, which take the last sample of a block.
+inline bool modulatesVoice (const LfoState& lfo) noexcept
+{
+    return ModTargets::isModulating (lfo.target, lfo.depth);
+}
+
 // Start of each sample: Shared LFOs take their phase from the block clock, when attached. One that
 // modulates nothing in the voice is only read on the last sample of a block (see
 // accumulateModulation), so it takes its phase only there.
-void applySharedLfoPhases (VoiceLfos& lfos, const SharedLfoPhases* shared, int sampleInBlock,
-                           bool lastSampleOfBlock = true) noexcept;
+inline void applySharedLfoPhases (VoiceLfos& lfos, const SharedLfoPhases* shared, int sampleInBlock,
+                                  bool lastSampleOfBlock = true) noexcept
+{
+    if (shared == nullptr)
+        return;
+
+    for (int i = 0; i < numVoiceLfos; ++i)
+    {
+        auto& lfo = lfos[(size_t) i];
+        if (lfo.isShared() && (lastSampleOfBlock || modulatesVoice (lfo)))
+            lfo.setSharedPhase (shared->cyclesAt (i, sampleInBlock));
+    }
+}
 
 // End of each sample: advances every LFO that runs on the voice's own clock.
-void advanceLfos (VoiceLfos& lfos, bool sharedClockAttached, double sampleRate) noexcept;
+inline void advanceLfos (VoiceLfos& lfos, bool sharedClockAttached, double sampleRate) noexcept
+{
+    for (auto& lfo : lfos)
+        if (lfo.runsOwnClock (sharedClockAttached))
+            lfo.advance (sampleRate);
+}
 
 // Normal note start: every LFO but the Shared ones restarts.
 void restartLfos (VoiceLfos& lfos) noexcept;
@@ -34,13 +57,6 @@ void restartLfos (VoiceLfos& lfos) noexcept;
 // Effect modulation of the Shared LFOs at the start of the block; zero without a block
 // clock. No depth threshold. The processor takes it from the first voice only.
 FxModValues sharedLfoFxModulation (const VoiceLfos& lfos, const SharedLfoPhases* shared) noexcept;
-
-// Whether an LFO adds anything inside the voice. One that does not is only read for the display
-// and the effect report, which take the last sample of a block.
-inline bool modulatesVoice (const LfoState& lfo) noexcept
-{
-    return ModTargets::isModulating (lfo.target, lfo.depth);
-}
 
 // Whether any LFO or modulation envelope adds anything inside the voice. Without one every
 // modulation sum stays 0 for the block.
