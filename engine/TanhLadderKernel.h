@@ -9,9 +9,11 @@
 // bits; the x86-64 baseline version runs two SSE2 halves per vector, the AVX2 version one register.
 namespace TanhLadderKernel
 {
-// Newton's error after a correction c is of order c^2 (here below 1e-14), far below the fast
-// tanh's own error, so the passes stop once every correction is this small.
-constexpr double newtonTolerance = 1e-7;
+// Once a correction c is applied to first order, Newton's remaining error is of order c^2. The fast
+// tanh the stages use is itself only accurate to a relative 1e-9, so corrections whose square is
+// below that (3e-5 squared is 9e-10) leave the result within the error the filter already has:
+// tightening further only buys digits the shaping does not have.
+constexpr double loopTolerance = 3e-5;
 // Passes of the all-stage iteration before the input-only fallback takes over.
 constexpr int loopPasses = 8;
 // Largest change of the first stage's input in one Newton step.

@@ -15,7 +15,9 @@ constexpr double pi = 3.14159265358979323846;
 
 using TanhLadderKernel::loopPasses;
 using TanhLadderKernel::maxStep;
-using TanhLadderKernel::newtonTolerance;
+// The diode stages' shaping is exact (no approximation error to match), so their loop and the
+// input-only fallback keep converging to this much tighter tolerance.
+constexpr double newtonTolerance = 1e-7;
 // Passes of the input-only fallback.
 constexpr int newtonIterations = 5;
 

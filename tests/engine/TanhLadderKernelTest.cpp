@@ -21,57 +21,89 @@ struct Outcome
     Quad y {};
 };
 
-// The all-stage Newton passes written plainly, one stage at a time.
+// fastTanh's rational function split into its numerator and denominator (tanh = n / q).
+struct Rational
+{
+    double n, q;
+};
+
+Rational tanhParts (double x)
+{
+    using namespace fastTanhCoefficients;
+    const double c = x < -limit ? -limit : (x > limit ? limit : x);
+    const double t = c * c;
+    const double t2 = t * t;
+    const double t4 = t2 * t2;
+    return { c * ((p0 + p1 * t) + t2 * (p2 + p3 * t) + t4 * (p4 + p5 * t)),
+             (1.0 + q1 * t) + t2 * (q2 + q3 * t) + t4 * (q4 + q5 * t) };
+}
+
+double productOf (const Quad& x) { return (x[0] * x[1]) * (x[2] * x[3]); }
+
+// The all-stage Newton passes written plainly, one stage at a time, in the kernel's operation order.
 Outcome plainSolve (Loop loop, const Quad& s, double target, double k, double g1)
 {
     Outcome result;
     result.loop = loop;
     Quad u = loop.input, t = loop.shaped, d = loop.slope;
 
+    Quad held;
+    for (size_t j = 0; j < 4; ++j)
+        held[j] = s[j] - g1 * s[j];
+    const double kg4 = k * ((g1 * g1) * (g1 * g1));
+    // -1 / (1 + k g1^4 d_0 d_1 d_2 d_3), the loop's pivot.
+    double negatedPivotReciprocal = -1.0 / (1.0 + kg4 * productOf (d));
+
     for (int pass = 0; pass < TanhLadderKernel::loopPasses; ++pass)
     {
-        Quad out, gain, error, a, b, c;
+        Quad gain, error, a, b, c;
         for (size_t j = 0; j < 4; ++j)
-        {
-            out[j] = s[j] + g1 * (t[j] - s[j]);
             gain[j] = g1 * d[j];
-        }
-        error[0] = u[0] - target + k * out[3];
+        error[0] = ((held[3] * k - target) + u[0] * 1.0) + (g1 * k) * t[3];
         for (size_t j = 1; j < 4; ++j)
-            error[j] = out[j - 1] - u[j];
+            error[j] = ((held[j - 1] * 1.0 - 0.0) + u[j] * -1.0) + (g1 * 1.0) * t[j - 1];
 
         a[0] = 0.0;
         b[0] = 1.0;
-        for (size_t j = 1; j < 4; ++j)
+        a[1] = error[1];
+        b[1] = gain[0];
+        for (size_t j = 2; j < 4; ++j)
         {
             a[j] = error[j] + gain[j - 1] * a[j - 1];
             b[j] = gain[j - 1] * b[j - 1];
         }
         const double kGain = k * gain[3];
-        const double c0 = -(error[0] + kGain * a[3]) * (1.0 / (1.0 + kGain * b[3]));
-        if (! (std::abs (c0) < TanhLadderKernel::maxStep))
+        const double sum = (error[0] + kGain * error[3]) + (kGain * gain[2]) * a[2];
+
+        for (size_t j = 0; j < 4; ++j)
+            c[j] = a[j] + b[j] * negatedPivotReciprocal * sum;
+        if (! (std::abs (c[0]) < TanhLadderKernel::maxStep))
             return result;
 
         double largest = 0.0;
         for (size_t j = 0; j < 4; ++j)
-        {
-            c[j] = a[j] + b[j] * c0;
             largest = std::max (largest, std::abs (c[j]));
-        }
-        if (largest < TanhLadderKernel::newtonTolerance)
+        if (largest < TanhLadderKernel::loopTolerance)
         {
             for (size_t j = 0; j < 4; ++j)
-                result.y[j] = out[j] + gain[j] * c[j];
+                result.y[j] = (held[j] + g1 * t[j]) + gain[j] * c[j];
             result.loop = { u, t, d };
             result.solved = true;
             return result;
         }
+
+        Quad qSquared, rest;
         for (size_t j = 0; j < 4; ++j)
         {
             u[j] += c[j];
-            t[j] = fastTanh (u[j]);
+            const auto parts = tanhParts (u[j]);
+            t[j] = parts.n / parts.q;
+            EXPECT_EQ (t[j], fastTanh (u[j]));
             d[j] = 1.0 - t[j] * t[j];
+            qSquared[j] = parts.q * parts.q;
+            rest[j] = qSquared[j] - parts.n * parts.n;
         }
+        negatedPivotReciprocal = -productOf (qSquared) / (productOf (qSquared) + kg4 * productOf (rest));
     }
     return result;
 }
