@@ -76,22 +76,33 @@ KERNEL_INLINE bool allSmallerThan (const Lanes& x, double limit) noexcept
     return (pairs[0] & pairs[1]) != 0;
 }
 
-// The fixed parts of one solve's equations. The stage outputs are out_j = s_j + g1 (t_j - s_j)
-// = held_j + g1 t_j; the errors are e_0 = k out_3 + u_0 - target and e_j = out_(j-1) - u_j, which
-// this keeps rotated by one lane so a pass needs only the rotated shaped values.
+// The parts of one sub-sample's equations that stay fixed while its passes run. The stage outputs
+// are out_j = s_j + g1 (t_j - s_j) = held_j + g1 t_j with held_j = (1 - g1) s_j; the errors are
+// e_0 = k out_3 + u_0 - target and e_j = out_(j-1) - u_j, kept rotated by one lane so a pass needs
+// only the rotated shaped values.
 struct Equations
 {
-    Lanes gain, held, rotatedBase, rotatedGain;
+    Lanes g, rotatedHeldScale, rotatedGain;
     double k, kg4;
+
+    KERNEL_INLINE Equations (double feedback, double g1) noexcept
+        : g (Lanes {} + g1),
+          rotatedHeldScale (Lanes { (1.0 - g1) * feedback, 1.0 - g1, 1.0 - g1, 1.0 - g1 }),
+          rotatedGain (Lanes { g1 * feedback, g1, g1, g1 }),
+          k (feedback),
+          kg4 (feedback * ((g1 * g1) * (g1 * g1)))
+    {
+    }
 };
 
 // One pass's Newton step of all four inputs. The stage equations make c_j = a_j + b_j c_0, the
 // loop equation then fixes c_0; its sum is taken in pairs, so both halves run side by side.
-KERNEL_INLINE void correction (const Equations& eq, const Lanes& u, const Shaped& at, Lanes& gain, Lanes& c) noexcept
+KERNEL_INLINE void correction (const Equations& eq, const Lanes& rotatedBase, const Lanes& u, const Shaped& at,
+                               Lanes& gain, Lanes& c) noexcept
 {
-    const Lanes offset = eq.rotatedBase + u * Lanes { 1.0, -1.0, -1.0, -1.0 };
+    const Lanes offset = rotatedBase + u * Lanes { 1.0, -1.0, -1.0, -1.0 };
     const Lanes e = offset + eq.rotatedGain * __builtin_shufflevector (at.t, at.t, 3, 0, 1, 2);
-    gain = eq.gain * at.d;
+    gain = eq.g * at.d;
 
     const double g0 = gain[0], g1 = gain[1], g2 = gain[2], kg3 = eq.k * gain[3];
     const double a2 = e[2] + g1 * e[1];
@@ -104,8 +115,8 @@ KERNEL_INLINE void correction (const Equations& eq, const Lanes& u, const Shaped
     c = a + b * at.negatedPivotReciprocal * sum;
 }
 
-KERNEL_INLINE bool solve (Loop& loop, const std::array<double, 4>& stage, double target, double k, double g1,
-                          std::array<double, 4>& y) noexcept
+KERNEL_INLINE int solve (Loop& loop, std::array<double, 4>& stage, const double* targets, int count, double k,
+                         double g1, std::array<double, 4>* y) noexcept
 {
     Lanes s, u;
     Shaped at;
@@ -114,57 +125,69 @@ KERNEL_INLINE bool solve (Loop& loop, const std::array<double, 4>& stage, double
     load (loop.shaped, at.t);
     load (loop.slope, at.d);
 
-    Equations eq;
-    eq.gain = Lanes {} + g1;
-    eq.held = s - eq.gain * s;
-    eq.rotatedBase = __builtin_shufflevector (eq.held, eq.held, 3, 0, 1, 2) * Lanes { k, 1.0, 1.0, 1.0 }
-                     - Lanes { target, 0.0, 0.0, 0.0 };
-    eq.rotatedGain = eq.gain * Lanes { k, 1.0, 1.0, 1.0 };
-    eq.k = k;
-    eq.kg4 = k * ((g1 * g1) * (g1 * g1));
+    const Equations eq (k, g1);
 
-    // The stored point's pivot from its slopes.
+    // The kept point's pivot from its slopes; later sub-samples start where the last one's passes
+    // ended, whose pivot is known (k and g1 are the same).
     Lanes slopeProduct;
     productOfLanes (at.d, slopeProduct);
     at.negatedPivotReciprocal = -1.0 / (1.0 + eq.kg4 * slopeProduct);
 
-    for (int pass = 0; pass < loopPasses; ++pass)
+    int solved = 0;
+    for (; solved < count; ++solved)
     {
-        Lanes gain, c;
-        correction (eq, u, at, gain, c);
+        const Lanes rotatedBase = __builtin_shufflevector (s, s, 3, 0, 1, 2) * eq.rotatedHeldScale
+                                  - Lanes { targets[solved], 0.0, 0.0, 0.0 };
+        bool converged = false;
 
-        // Also catches a NaN correction.
-        if (! (c[0] < maxStep && c[0] > -maxStep))
-            return false;
-
-        if (allSmallerThan (c, loopTolerance))
+        for (int pass = 0; pass < loopPasses; ++pass)
         {
-            // The outputs move to the corrected inputs to first order.
-            store ((eq.held + eq.gain * at.t) + gain * c, y);
-            store (u, loop.input);
-            store (at.t, loop.shaped);
-            store (at.d, loop.slope);
-            return true;
+            Lanes gain, c;
+            correction (eq, rotatedBase, u, at, gain, c);
+
+            // Also catches a NaN correction.
+            if (! (c[0] < maxStep && c[0] > -maxStep))
+                break;
+
+            if (allSmallerThan (c, loopTolerance))
+            {
+                // The outputs move to the corrected inputs to first order; the states step on by
+                // twice that move (s = 2 y - s).
+                const Lanes out = s * (1.0 - g1) + eq.g * at.t;
+                const Lanes move = gain * c;
+                store (out + move, y[solved]);
+                s = ((out + out) - s) + (move + move);
+                converged = true;
+                break;
+            }
+
+            u += c;
+            shape (u, eq.kg4, at);
         }
 
-        u += c;
-        shape (u, eq.kg4, at);
+        if (! converged)
+            break;
     }
-    return false;
+
+    store (s, stage);
+    store (u, loop.input);
+    store (at.t, loop.shaped);
+    store (at.d, loop.slope);
+    return solved;
 }
 
-bool solvePortable (Loop& loop, const std::array<double, 4>& stage, double target, double k, double g1,
-                    std::array<double, 4>& y) noexcept
+int solvePortable (Loop& loop, std::array<double, 4>& stage, const double* targets, int count, double k, double g1,
+                   std::array<double, 4>* y) noexcept
 {
-    return solve (loop, stage, target, k, g1, y);
+    return solve (loop, stage, targets, count, k, g1, y);
 }
 
 #if TARNWICK_AVX2_LADDER
 // The target has no FMA, so no multiply-add can be fused and the results match the baseline.
-__attribute__ ((target ("avx2"))) bool solveAvx2 (Loop& loop, const std::array<double, 4>& stage, double target,
-                                                 double k, double g1, std::array<double, 4>& y) noexcept
+__attribute__ ((target ("avx2"))) int solveAvx2 (Loop& loop, std::array<double, 4>& stage, const double* targets,
+                                                int count, double k, double g1, std::array<double, 4>* y) noexcept
 {
-    return solve (loop, stage, target, k, g1, y);
+    return solve (loop, stage, targets, count, k, g1, y);
 }
 
 #endif

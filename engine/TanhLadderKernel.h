@@ -24,11 +24,14 @@ struct Loop
     std::array<double, 4> input, shaped, slope;
 };
 
-// Solves the loop for the given stage states, loop target, feedback gain k and stage gain g1. On
-// success writes the stage outputs to y and the last shaped point to loop, and returns true; returns
-// false (loop untouched) when a step reaches maxStep or the passes run out.
-using Solve = bool (*) (Loop& loop, const std::array<double, 4>& stage, double target, double k, double g1,
-                        std::array<double, 4>& y) noexcept;
+// Solves the loop for up to count (1 or 2) consecutive sub-samples that share the feedback gain k
+// and stage gain g1, each starting from the last one's solution: the stage outputs of each solved
+// sub-sample go to y[i], the stage states advance past it (s = 2 y - s, to rounding) and the last
+// shaped point is kept in loop. Returns how many sub-samples were solved before one had to be
+// handed over (a step reached maxStep or the passes ran out); that one is left to the caller, with
+// the stage states as they were before it.
+using Solve = int (*) (Loop& loop, std::array<double, 4>& stage, const double* targets, int count, double k,
+                       double g1, std::array<double, 4>* y) noexcept;
 
 Solve portable() noexcept;
 Solve avx2() noexcept;     // nullptr where the processor (or the build) has no AVX2
