@@ -83,36 +83,44 @@ KERNEL_INLINE bool allSmallerThan (const Lanes& x, double limit) noexcept
 struct Equations
 {
     Lanes g, rotatedHeldScale, rotatedGain;
-    double k, kg4;
+    double k, kgg, kg4;
 
     KERNEL_INLINE Equations (double feedback, double g1) noexcept
         : g (Lanes {} + g1),
           rotatedHeldScale (Lanes { (1.0 - g1) * feedback, 1.0 - g1, 1.0 - g1, 1.0 - g1 }),
           rotatedGain (Lanes { g1 * feedback, g1, g1, g1 }),
           k (feedback),
+          kgg (feedback * (g1 * g1)),
           kg4 (feedback * ((g1 * g1) * (g1 * g1)))
     {
     }
 };
 
-// One pass's Newton step of all four inputs. The stage equations make c_j = a_j + b_j c_0, the
-// loop equation then fixes c_0; its sum is taken in pairs, so both halves run side by side.
+// One pass's Newton step c of all four inputs, and the inputs moved by it. The stage equations make
+// c_j = a_j + b_j c_0 and the loop equation then fixes c_0. Its sum is taken in pairs, the factors
+// that need only slopes come from the slopes directly, and the inputs add a before the last product
+// arrives: all to keep the chain from the shaped values to the next inputs short.
 KERNEL_INLINE void correction (const Equations& eq, const Lanes& rotatedBase, const Lanes& u, const Shaped& at,
-                               Lanes& gain, Lanes& c) noexcept
+                               Lanes& gain, Lanes& c, Lanes& next) noexcept
 {
     const Lanes offset = rotatedBase + u * Lanes { 1.0, -1.0, -1.0, -1.0 };
     const Lanes e = offset + eq.rotatedGain * __builtin_shufflevector (at.t, at.t, 3, 0, 1, 2);
     gain = eq.g * at.d;
+    const Lanes slopePairs = at.d * __builtin_shufflevector (at.d, at.d, 1, 0, 3, 2);
 
-    const double g0 = gain[0], g1 = gain[1], g2 = gain[2], kg3 = eq.k * gain[3];
+    const double g0 = gain[0], g1 = gain[1], g2 = gain[2];
+    const double kg3 = eq.rotatedGain[0] * at.d[3];   // k g1 d_3
+    const double kg3g2 = eq.kgg * slopePairs[2];      // k g1^2 d_2 d_3
     const double a2 = e[2] + g1 * e[1];
     const double a3 = e[3] + g2 * a2;
     const double b2 = g1 * g0;
-    const double sum = (e[0] + kg3 * e[3]) + (kg3 * g2) * a2;
+    const double sum = (e[0] + kg3 * e[3]) + kg3g2 * a2;
 
     const Lanes a { 0.0, e[1], a2, a3 };
     const Lanes b { 1.0, g0, b2, g2 * b2 };
-    c = a + b * at.negatedPivotReciprocal * sum;
+    const Lanes scaledSum = b * at.negatedPivotReciprocal * sum;
+    c = a + scaledSum;
+    next = (u + a) + scaledSum;
 }
 
 KERNEL_INLINE int solve (Loop& loop, std::array<double, 4>& stage, const double* targets, int count, double k,
@@ -142,8 +150,8 @@ KERNEL_INLINE int solve (Loop& loop, std::array<double, 4>& stage, const double*
 
         for (int pass = 0; pass < loopPasses; ++pass)
         {
-            Lanes gain, c;
-            correction (eq, rotatedBase, u, at, gain, c);
+            Lanes gain, c, next;
+            correction (eq, rotatedBase, u, at, gain, c, next);
 
             // Also catches a NaN correction.
             if (! (c[0] < maxStep && c[0] > -maxStep))
@@ -161,7 +169,7 @@ KERNEL_INLINE int solve (Loop& loop, std::array<double, 4>& stage, const double*
                 break;
             }
 
-            u += c;
+            u = next;
             shape (u, eq.kg4, at);
         }
 

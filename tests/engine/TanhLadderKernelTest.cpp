@@ -72,11 +72,16 @@ Outcome plainSolve (const Loop& start, const Quad& stage, const double* targets,
                 a[j] = error[j] + gain[j - 1] * a[j - 1];
                 b[j] = gain[j - 1] * b[j - 1];
             }
-            const double kGain = k * gain[3];
-            const double sum = (error[0] + kGain * error[3]) + (kGain * gain[2]) * a[2];
+            const double kGain = (g1 * k) * d[3];
+            const double kGainGain = (k * (g1 * g1)) * (d[2] * d[3]);
+            const double sum = (error[0] + kGain * error[3]) + kGainGain * a[2];
 
+            Quad next;
             for (size_t j = 0; j < 4; ++j)
+            {
                 c[j] = a[j] + b[j] * negatedPivotReciprocal * sum;
+                next[j] = (u[j] + a[j]) + b[j] * negatedPivotReciprocal * sum;
+            }
             if (! (std::abs (c[0]) < TanhLadderKernel::maxStep))
                 break;
 
@@ -99,7 +104,7 @@ Outcome plainSolve (const Loop& start, const Quad& stage, const double* targets,
             Quad qSquared, rest;
             for (size_t j = 0; j < 4; ++j)
             {
-                u[j] += c[j];
+                u[j] = next[j];
                 const auto parts = tanhParts (u[j]);
                 t[j] = parts.n / parts.q;
                 EXPECT_EQ (t[j], fastTanh (u[j]));
