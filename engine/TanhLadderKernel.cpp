@@ -38,10 +38,10 @@ struct Shaped
     Lanes t, d, negatedPivotReciprocal;
 };
 
-// Shapes the inputs with fastTanh bit for bit. The clamps are written as the single min or max
-// each one is (NaN and signed zeros come out exactly as from the comparisons in fastTanh), and the
-// square is clamped directly instead of squared after clamping: min (x^2, 121) equals the clamped
-// input squared, since 11^2 is exact and rounding is monotonic. That keeps the clamp off the chain.
+// Shapes the inputs with fastTanh bit for bit (NaN and signed zeros pass the clamps exactly as in
+// fastTanh). The square is clamped directly instead of squared after clamping: min (x^2, 121)
+// equals the clamped input squared, since 11^2 is exact and rounding is monotonic, and this keeps
+// the clamp of the input off the chain.
 // The pivot is computed from the rational function's numerator n and denominator q
 // (1 - t^2 = (q^2 - n^2) / q^2), so its division runs alongside tanh's own instead of after it.
 KERNEL_INLINE void shape (const Lanes& x, double kg4, Shaped& shaped) noexcept
