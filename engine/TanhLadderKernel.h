@@ -9,9 +9,11 @@
 // bits; the x86-64 baseline version runs two SSE2 halves per vector, the AVX2 version one register.
 namespace TanhLadderKernel
 {
-// Newton's error after a correction c is of order c^2 (here below 1e-14), far below the fast
-// tanh's own error, so the passes stop once every correction is this small.
-constexpr double newtonTolerance = 1e-7;
+// Once a correction c is applied to first order, Newton's remaining error is of order c^2. The fast
+// tanh the stages use is itself only accurate to a relative 1e-9, so corrections whose square is
+// below that (3e-5 squared is 9e-10) leave the result within the error the filter already has:
+// tightening further only buys digits the shaping does not have.
+constexpr double loopTolerance = 3e-5;
 // Passes of the all-stage iteration before the input-only fallback takes over.
 constexpr int loopPasses = 8;
 // Largest change of the first stage's input in one Newton step.
@@ -22,11 +24,14 @@ struct Loop
     std::array<double, 4> input, shaped, slope;
 };
 
-// Solves the loop for the given stage states, loop target, feedback gain k and stage gain g1. On
-// success writes the stage outputs to y and the last shaped point to loop, and returns true; returns
-// false (loop untouched) when a step reaches maxStep or the passes run out.
-using Solve = bool (*) (Loop& loop, const std::array<double, 4>& stage, double target, double k, double g1,
-                        std::array<double, 4>& y) noexcept;
+// Solves the loop for up to count (1 or 2) consecutive sub-samples that share the feedback gain k
+// and stage gain g1, each starting from the last one's solution: the stage outputs of each solved
+// sub-sample go to y[i], the stage states advance past it (s = 2 y - s, to rounding) and the last
+// shaped point is kept in loop. Returns how many sub-samples were solved before one had to be
+// handed over (a step reached maxStep or the passes ran out); that one is left to the caller, with
+// the stage states as they were before it.
+using Solve = int (*) (Loop& loop, std::array<double, 4>& stage, const double* targets, int count, double k,
+                       double g1, std::array<double, 4>* y) noexcept;
 
 Solve portable() noexcept;
 Solve avx2() noexcept;     // nullptr where the processor (or the build) has no AVX2

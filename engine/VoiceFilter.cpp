@@ -16,7 +16,9 @@ constexpr double pi = 3.14159265358979323846;
 
 using TanhLadderKernel::loopPasses;
 using TanhLadderKernel::maxStep;
-using TanhLadderKernel::newtonTolerance;
+// The diode stages' shaping is exact (no approximation error to match), so their loop and the
+// input-only fallback keep converging to this much tighter tolerance.
+constexpr double newtonTolerance = 1e-7;
 // Passes of the input-only fallback.
 constexpr int newtonIterations = 5;
 
@@ -373,140 +375,159 @@ double VoiceFilter::runLadder (double x, double k, double g1, double drive) noex
     using Stage = typename std::conditional<diode, DiodeStage, TanhStage>::type;
 
     const double inputGain = 4.0 * drive + 1.0;
-    const double subInputs[2] = { 0.5 * (x + ladderPreviousInput), x };
-    double tapSum = 0.0;
+    const double targets[2] = { 0.5 * (x + ladderPreviousInput) * inputGain, x * inputGain };
+    std::array<double, 4> y[2];
 
-    for (const double input : subInputs)
+    for (int done = 0; done < 2;)
+        done += solveSubSamples<stages, Stage> (targets + done, 2 - done, k, g1, y + done);
+
+    ladderPreviousInput = x;
+    const double tapSum = y[0][tap - 1] + y[1][tap - 1];
+    return (1.0 + 0.5 * k) * tapSum * 0.5 / std::sqrt (inputGain);
+}
+
+// Solves at least the first of the given sub-samples (up to count, all sharing k and g1), writes
+// their stage outputs to y, advances the stage states and returns how many it solved.
+template <size_t stages, typename Stage>
+int VoiceFilter::solveSubSamples (const double* targets, int count, double k, double g1, std::array<double, 4>* y) noexcept
+{
+    int solved = 0;
+    if (k == 0.0)
     {
-        const double target = input * inputGain;
-        std::array<double, 4> y;
-
-        if (k == 0.0)
+        // Without feedback one pass through the stages is the solution.
+        double w = targets[0];
+        for (size_t j = 0; j < stages; ++j)
         {
-            // Without feedback one pass through the stages is the solution.
-            double w = target;
-            for (size_t j = 0; j < stages; ++j)
+            w = ladderStage[j] + g1 * (Stage::shape (w) - ladderStage[j]);
+            y[0][j] = w;
+        }
+        ladderPrimed = false;
+    }
+    else
+    {
+        primeLadderLoop<stages, Stage> (targets[0], k, g1);
+
+        if constexpr (std::is_same<Stage, TanhStage>::value && stages == 4)
+        {
+            // The kernel advances the stage states of the sub-samples it solves itself.
+            solved = TanhLadderKernel::active() (ladderLoop, ladderStage, targets, count, k, g1, y);
+            if (solved > 0)
             {
-                w = ladderStage[j] + g1 * (Stage::shape (w) - ladderStage[j]);
-                y[j] = w;
+                ladderPreviousOutput = y[solved - 1][3];
+                return solved;
             }
             ladderPrimed = false;
         }
-        else if (! solveLadderLoop<stages, Stage> (target, k, g1, y))
+        else if (solveLadderLoop<stages> (targets[0], k, g1, y[0]))
         {
-            solveLadderByInput<stages, Stage> (target, k, g1, y);
+            solved = 1;
         }
 
-        for (size_t j = 0; j < stages; ++j)
-            ladderStage[j] = 2.0 * y[j] - ladderStage[j];
-
-        ladderPreviousOutput = y[stages - 1];
-        tapSum += y[tap - 1];
+        if (solved == 0)
+            solveLadderByInput<stages, Stage> (targets[0], k, g1, y[0]);
     }
 
-    ladderPreviousInput = x;
-    return (1.0 + 0.5 * k) * tapSum * 0.5 / std::sqrt (inputGain);
+    for (size_t j = 0; j < stages; ++j)
+        ladderStage[j] = 2.0 * y[0][j] - ladderStage[j];
+    ladderPreviousOutput = y[0][stages - 1];
+    return 1;
+}
+
+// The all-stage solvers start from the previous sub-sample's last shaped inputs; without those
+// (at the start, or after a hand-over) from one pass through the stages, with the previous output
+// as feedback.
+template <size_t stages, typename Stage>
+void VoiceFilter::primeLadderLoop (double target, double k, double g1) noexcept
+{
+    if (ladderPrimed)
+        return;
+
+    double w = target - k * ladderPreviousOutput;
+    for (size_t j = 0; j < stages; ++j)
+    {
+        ladderLoop.input[j] = w;
+        ladderLoop.shaped[j] = Stage::shape (w, ladderLoop.slope[j]);
+        w = ladderStage[j] + g1 * (ladderLoop.shaped[j] - ladderStage[j]);
+    }
+    ladderPrimed = true;
 }
 
 // Newton's method on all stage inputs at once: u0 = target - k y_last(u_last), u_j = y_(j-1)(u_(j-1)).
 // Every pass shapes all stage inputs independently of one another (so they evaluate in parallel),
-// then solves the linearised loop exactly, which costs a short chain of multiply-adds. The pass
-// starts from the previous sub-sample's last shaped inputs, whose shaped values and slopes are kept,
-// so the first correction needs no shaping at all. Once a correction is below the tolerance the
-// stage outputs are moved to the corrected inputs to first order, which differs from shaping them
-// again by the square of the correction. Returns false (leaving the solver unprimed) when it hands
-// the sub-sample over to the input-only solver.
-template <size_t stages, typename Stage>
+// then solves the linearised loop exactly, which costs a short chain of multiply-adds. The first
+// correction starts from the kept shaped values and slopes, so it needs no shaping at all. Once a
+// correction is below the tolerance the stage outputs are moved to the corrected inputs to first
+// order, which differs from shaping them again by the square of the correction. This is the diode
+// ladder's (three stages); the four tanh stages run the same method in TanhLadderKernel. Returns
+// false (leaving the solver unprimed) when it hands the sub-sample over to the input-only solver.
+template <size_t stages>
 bool VoiceFilter::solveLadderLoop (double target, double k, double g1, std::array<double, 4>& y) noexcept
 {
-    if (! ladderPrimed)
+    using Stage = DiodeStage;
+    // Local copies, so the compiler sees that nothing else aliases them.
+    auto u = ladderLoop.input;
+    auto t = ladderLoop.shaped;
+    auto d = ladderLoop.slope;
+    const auto s = ladderStage;
+    constexpr size_t last = stages - 1;
+
+    for (int pass = 0; pass < loopPasses; ++pass)
     {
-        // Start from one pass through the stages, with the previous output as feedback.
-        double w = target - k * ladderPreviousOutput;
+        std::array<double, stages> out, gain, error;
         for (size_t j = 0; j < stages; ++j)
         {
-            ladderLoop.input[j] = w;
-            ladderLoop.shaped[j] = Stage::shape (w, ladderLoop.slope[j]);
-            w = ladderStage[j] + g1 * (ladderLoop.shaped[j] - ladderStage[j]);
+            out[j] = s[j] + g1 * (t[j] - s[j]);
+            gain[j] = g1 * d[j];
         }
-        ladderPrimed = true;
-    }
+        error[0] = u[0] - target + k * out[last];
+        for (size_t j = 1; j < stages; ++j)
+            error[j] = out[j - 1] - u[j];
 
-    if constexpr (std::is_same<Stage, TanhStage>::value && stages == 4)
-    {
-        if (TanhLadderKernel::active() (ladderLoop, ladderStage, target, k, g1, y))
-            return true;
-        ladderPrimed = false;
-        return false;
-    }
-    else
-    {
-        // The diode ladder (three stages). Local copies, so the compiler sees that nothing else
-        // aliases them.
-        auto u = ladderLoop.input;
-        auto t = ladderLoop.shaped;
-        auto d = ladderLoop.slope;
-        const auto s = ladderStage;
-        constexpr size_t last = stages - 1;
-
-        for (int pass = 0; pass < loopPasses; ++pass)
+        // Corrections c_j = a_j + b_j c_0 from the stage equations, then c_0 from the loop. The
+        // reciprocal depends on the slopes alone, so it is under way while the a_j chain runs.
+        std::array<double, stages> a, b;
+        a[0] = 0.0;
+        b[0] = 1.0;
+        for (size_t j = 1; j < stages; ++j)
         {
-            std::array<double, stages> out, gain, error;
-            for (size_t j = 0; j < stages; ++j)
-            {
-                out[j] = s[j] + g1 * (t[j] - s[j]);
-                gain[j] = g1 * d[j];
-            }
-            error[0] = u[0] - target + k * out[last];
-            for (size_t j = 1; j < stages; ++j)
-                error[j] = out[j - 1] - u[j];
-
-            // Corrections c_j = a_j + b_j c_0 from the stage equations, then c_0 from the loop. The
-            // reciprocal depends on the slopes alone, so it is under way while the a_j chain runs.
-            std::array<double, stages> a, b;
-            a[0] = 0.0;
-            b[0] = 1.0;
-            for (size_t j = 1; j < stages; ++j)
-            {
-                a[j] = error[j] + gain[j - 1] * a[j - 1];
-                b[j] = gain[j - 1] * b[j - 1];
-            }
-
-            const double kGain = k * gain[last];
-            const double reciprocal = 1.0 / (1.0 + kGain * b[last]);
-            const double c0 = -(error[0] + kGain * a[last]) * reciprocal;
-
-            // A jump this large is where the input-only solver limits its steps; it takes over, so
-            // such jumps resolve exactly as they always have. (Also catches a NaN correction.)
-            if (! (std::abs (c0) < maxStep))
-                break;
-
-            std::array<double, stages> c;
-            double largest = 0.0;
-            for (size_t j = 0; j < stages; ++j)
-            {
-                c[j] = a[j] + b[j] * c0;
-                largest = std::max (largest, std::abs (c[j]));
-            }
-
-            if (largest < newtonTolerance)
-            {
-                for (size_t j = 0; j < stages; ++j)
-                    y[j] = out[j] + gain[j] * c[j];
-                ladderLoop.input = u;
-                ladderLoop.shaped = t;
-                ladderLoop.slope = d;
-                return true;
-            }
-
-            for (size_t j = 0; j < stages; ++j)
-                u[j] += c[j];
-            Stage::template shapeAll<stages> (u, t, d);
+            a[j] = error[j] + gain[j - 1] * a[j - 1];
+            b[j] = gain[j - 1] * b[j - 1];
         }
 
-        ladderPrimed = false;
-        return false;
+        const double kGain = k * gain[last];
+        const double reciprocal = 1.0 / (1.0 + kGain * b[last]);
+        const double c0 = -(error[0] + kGain * a[last]) * reciprocal;
+
+        // A jump this large is where the input-only solver limits its steps; it takes over, so
+        // such jumps resolve exactly as they always have. (Also catches a NaN correction.)
+        if (! (std::abs (c0) < maxStep))
+            break;
+
+        std::array<double, stages> c;
+        double largest = 0.0;
+        for (size_t j = 0; j < stages; ++j)
+        {
+            c[j] = a[j] + b[j] * c0;
+            largest = std::max (largest, std::abs (c[j]));
+        }
+
+        if (largest < newtonTolerance)
+        {
+            for (size_t j = 0; j < stages; ++j)
+                y[j] = out[j] + gain[j] * c[j];
+            ladderLoop.input = u;
+            ladderLoop.shaped = t;
+            ladderLoop.slope = d;
+            return true;
+        }
+
+        for (size_t j = 0; j < stages; ++j)
+            u[j] += c[j];
+        Stage::template shapeAll<stages> (u, t, d);
     }
+
+    ladderPrimed = false;
+    return false;
 }
 
 // The fallback: Newton's method on the first stage's input alone, each pass running the stages in

@@ -73,6 +73,10 @@ private:
     template <std::size_t stages, std::size_t tap, bool diode>
     double runLadder (double x, double k, double g1, double drive) noexcept;
     template <std::size_t stages, typename Stage>
+    int solveSubSamples (const double* targets, int count, double k, double g1, std::array<double, 4>* y) noexcept;
+    template <std::size_t stages, typename Stage>
+    void primeLadderLoop (double target, double k, double g1) noexcept;
+    template <std::size_t stages>
     bool solveLadderLoop (double target, double k, double g1, std::array<double, 4>& y) noexcept;
     template <std::size_t stages, typename Stage>
     void solveLadderByInput (double target, double k, double g1, std::array<double, 4>& y) noexcept;
