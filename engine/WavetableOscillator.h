@@ -94,6 +94,7 @@ private:
 
     double fadeInStep = 0.0;
     int settledTable = 0; // table that alone has weight 1, or -1 during a crossfade
+    unsigned audibleTables = 1u; // bit t set for every table whose weight is above the audible threshold
     float currentPosition = 0.5f;
 
     // Memoised inputs of the read set-up, recomputed only when they change.
@@ -144,5 +145,7 @@ private:
         double weights[numFatCopies] {};
     };
     const FatWeights& fatWeightsFor (float fatAmount) const noexcept;
+    template <int numCopies>
+    static double sumOfCopies (const FatWeights& weights, const double* read) noexcept;
     mutable FatWeights fatWeights;
 };
