@@ -37,6 +37,10 @@ public:
     // leave the read set-up as it is (no smoothing, crossfade or fade-in running).
     bool isAtRest() const noexcept { return atRest; }
 
+    // Bit t is set for every table whose weight lies above the threshold below which a table is
+    // not read (table 0 included, although it is computed rather than read).
+    unsigned getAudibleTables() const noexcept { return audibleTables; }
+
     // One sample of the oscillator at a phase in radians.
     double readSample (double phase) const noexcept;
 
