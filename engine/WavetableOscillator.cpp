@@ -43,6 +43,44 @@ void WavetableOscillator::startNote() noexcept
     smoothedPosition = position;
 }
 
+// Inlined into prepareSample, which runs it every sample during a crossfade.
+inline void WavetableOscillator::advanceCrossfade (int targetTable) noexcept
+{
+    auto& target = tableWeights[(std::size_t) targetTable];
+    if (settledTable == targetTable && target == 1.0)
+        return; // settled: the update below would leave every weight as it is
+
+    // Every weight moves towards 0 and the target's towards 1; the target is done apart so the
+    // loop has no select in it and runs as vector code.
+    const double g = smoothingCoefficient;
+    const double targetBefore = target;
+    for (auto& w : tableWeights)
+        w += (0.0 - w) * g;
+    target = targetBefore + (1.0 - targetBefore) * g;
+
+    // Only the target's weight can rise, and g lies in [0, 1], so a table that has fallen to the
+    // threshold stays there while another table is the target: only the tables audible before
+    // and the target need the test.
+    const unsigned targetBit = 1u << targetTable;
+    unsigned audible = 0;
+    for (unsigned candidates = audibleTables | targetBit; candidates != 0; candidates &= candidates - 1)
+    {
+        const int table = __builtin_ctz (candidates);
+        if (tableWeights[(std::size_t) table] > audibleWeight)
+            audible |= 1u << table;
+    }
+    audibleTables = audible;
+
+    settledTable = -1;
+    if (target > 0.999999)
+    {
+        tableWeights.fill (0.0);
+        target = 1.0;
+        audibleTables = targetBit;
+        settledTable = targetTable;
+    }
+}
+
 void WavetableOscillator::prepareSample (int table, float newPosition, double sampleRate, double cyclesPerSample,
                                          bool willBeRead) noexcept
 {
@@ -95,49 +133,12 @@ void WavetableOscillator::updateSampleRate (double sampleRate) noexcept
     fadeInStep = 1.0 / (sampleRate * 0.003);
 }
 
-void WavetableOscillator::advanceCrossfade (int targetTable) noexcept
-{
-    auto& target = tableWeights[(std::size_t) targetTable];
-    if (settledTable == targetTable && target == 1.0)
-        return; // settled: the update below would leave every weight as it is
-
-    // Every weight moves towards 0 and the target's towards 1; the target is done apart so the
-    // loop has no select in it and runs as vector code.
-    const double g = smoothingCoefficient;
-    const double targetBefore = target;
-    for (auto& w : tableWeights)
-        w += (0.0 - w) * g;
-    target = targetBefore + (1.0 - targetBefore) * g;
-
-    // Only the target's weight can rise, and g lies in [0, 1], so a table that has fallen to the
-    // threshold stays there while another table is the target: only the tables audible before
-    // and the target need the test.
-    const unsigned targetBit = 1u << targetTable;
-    unsigned audible = 0;
-    for (unsigned candidates = audibleTables | targetBit; candidates != 0; candidates &= candidates - 1)
-    {
-        const int table = __builtin_ctz (candidates);
-        if (tableWeights[(std::size_t) table] > audibleWeight)
-            audible |= 1u << table;
-    }
-    audibleTables = audible;
-
-    settledTable = -1;
-    if (target > 0.999999)
-    {
-        tableWeights.fill (0.0);
-        target = 1.0;
-        audibleTables = targetBit;
-        settledTable = targetTable;
-    }
-}
-
 void WavetableOscillator::updateReadState (double c) noexcept
 {
     auto& s = readState;
     const double p = std::clamp (smoothedPosition, 0.0, 1.0);
 
-    s.frameA = std::min ((int) std::floor (16.0 * p), lastFrame);
+    s.frameA = std::min ((int) (16.0 * p), lastFrame); // truncation is the floor: p is not negative
     s.frameB = std::min (s.frameA + 1, lastFrame);
     s.frameMix = (float) (16.0 * p - s.frameA);
 
