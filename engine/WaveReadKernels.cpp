@@ -309,10 +309,10 @@ AVX2_FUNCTION void addTables (const ReadPlan& plan, const GroupPoints* points, _
     }
 }
 
-AVX2_FUNCTION void readAvx2 (const ReadPlan& plan, const PhaseList& phases, double* out) noexcept
+// Groups firstGroup .. firstGroup + groups - 1 of the phases; out[0] is the first lane of firstGroup.
+AVX2_FUNCTION void readGroupsAvx2 (const ReadPlan& plan, const PhaseList& phases, int firstGroup, int groups, double* out) noexcept
 {
     constexpr int maxGroups = capacity / groupSize;
-    const int groups = std::min ((phases.count() + groupSize - 1) / groupSize, maxGroups);
     GroupPoints points[maxGroups];
     __m256d sums[maxGroups];
 
@@ -321,7 +321,7 @@ AVX2_FUNCTION void readAvx2 (const ReadPlan& plan, const PhaseList& phases, doub
     const __m256d twoPi = _mm256_set1_pd (OscillatorMath::twoPi);
     for (int g = 0; g < groups; ++g)
     {
-        const __m256d inCycle = wrapGroup (loadGroup (phases, g));
+        const __m256d inCycle = wrapGroup (loadGroup (phases, firstGroup + g));
         sums[g] = _mm256_setzero_pd();
         if (plan.analyticWeight != 0.0)
         {
@@ -349,7 +349,265 @@ AVX2_FUNCTION void readAvx2 (const ReadPlan& plan, const PhaseList& phases, doub
         _mm256_storeu_pd (out + g * groupSize, sums[g]);
 }
 
+AVX2_FUNCTION void readAvx2 (const ReadPlan& plan, const PhaseList& phases, double* out) noexcept
+{
+    constexpr int maxGroups = capacity / groupSize;
+    readGroupsAvx2 (plan, phases, 0, std::min ((phases.count() + groupSize - 1) / groupSize, maxGroups), out);
+}
+
 constexpr Kernels avx2Kernels { &wrapPhasesAvx2, &locatePointsAvx2, &readAvx2 };
+
+// The AVX-512 version reads the first eight points as one group and any further points as one
+// four-point group of the AVX2 code. The avx512f target allows fused multiply-adds, which the
+// compiler would otherwise form from separate multiplies and adds; contraction is switched off
+// here so every operation rounds as in the portable loops.
+#pragma GCC push_options
+#pragma GCC optimize("fp-contract=off")
+#define AVX512_FUNCTION __attribute__ ((target ("avx512f")))
+
+constexpr int wideGroupSize = 8;
+
+// OscillatorMath::wrapPhase on eight phases, as wrapGroup does on four.
+AVX512_FUNCTION inline __m512d wrapWide (__m512d p) noexcept
+{
+    const __m512d twoPi = _mm512_set1_pd (OscillatorMath::twoPi);
+    const __m512d original = p;
+    p = _mm512_mask_sub_pd (p, _mm512_cmp_pd_mask (p, twoPi, _CMP_GE_OQ), p, twoPi);
+    const __mmask8 inCycle = (__mmask8) (_mm512_cmp_pd_mask (p, _mm512_setzero_pd(), _CMP_GE_OQ)
+                                         & _mm512_cmp_pd_mask (p, twoPi, _CMP_LT_OQ));
+    if (inCycle == 0xff)
+        return p;
+
+    alignas (64) double lanes[wideGroupSize], originals[wideGroupSize];
+    _mm512_store_pd (lanes, p);
+    _mm512_store_pd (originals, original);
+    for (int lane = 0; lane < wideGroupSize; ++lane)
+        if ((inCycle & (1 << lane)) == 0)
+            lanes[lane] = OscillatorMath::wrapPhase (originals[lane]);
+    return _mm512_load_pd (lanes);
+}
+
+// Index and fraction of eight cycle positions, as locate computes them for four.
+AVX512_FUNCTION inline __m512d locateWide (__m512d cycle, __m256i& index) noexcept
+{
+    const __m512d q = _mm512_mul_pd (_mm512_min_pd (_mm512_set1_pd (1.0), _mm512_max_pd (_mm512_setzero_pd(), cycle)),
+                                     _mm512_set1_pd ((double) WavetableBank::cycleLength));
+    index = _mm256_min_epi32 (_mm512_cvttpd_epi32 (q), _mm256_set1_epi32 (WavetableBank::cycleLength - 1));
+    return _mm512_sub_pd (q, _mm512_cvtepi32_pd (index));
+}
+
+// row[i] + (row[i + 1] - row[i]) x f at eight points, from one 64-bit load per point (plain loads
+// run faster than a gather here).
+AVX512_FUNCTION inline __m512d interpolateRowWide (const float* row, __m256i index, __m512d f) noexcept
+{
+    alignas (32) int i[wideGroupSize];
+    _mm256_store_si256 (reinterpret_cast<__m256i*> (i), index);
+    const __m256 pairsEven = _mm256_castpd_ps (_mm256_set_pd (sampleAndNext (row, i[6]), sampleAndNext (row, i[4]),
+                                                              sampleAndNext (row, i[2]), sampleAndNext (row, i[0])));
+    const __m256 pairsOdd = _mm256_castpd_ps (_mm256_set_pd (sampleAndNext (row, i[7]), sampleAndNext (row, i[5]),
+                                                             sampleAndNext (row, i[3]), sampleAndNext (row, i[1])));
+    const __m512d even = _mm512_cvtps_pd (pairsEven); // r[i0], r[i0 + 1], r[i2], r[i2 + 1], ...
+    const __m512d odd = _mm512_cvtps_pd (pairsOdd);
+    const __m512d sample = _mm512_unpacklo_pd (even, odd); // r[i0], r[i1], ..., r[i7]
+    const __m512d next = _mm512_unpackhi_pd (even, odd);
+    return _mm512_add_pd (sample, _mm512_mul_pd (_mm512_sub_pd (next, sample), f));
+}
+
+AVX512_FUNCTION inline __m512d blendWide (__m512d from, __m512d to, __m512d mix) noexcept
+{
+    return _mm512_add_pd (from, _mm512_mul_pd (_mm512_sub_pd (to, from), mix));
+}
+
+struct WidePoints
+{
+    __m512d cycle;
+    __m512d fraction;
+    __m256i index;
+};
+
+template <bool blendLevels>
+AVX512_FUNCTION inline __m512d readLevelsWide (const float* const* rows, __m256i index, __m512d fraction, __m512d levelMix) noexcept
+{
+    const __m512d sampleA = interpolateRowWide (rows[0], index, fraction);
+    if constexpr (! blendLevels)
+        return sampleA;
+    else
+        return blendWide (sampleA, interpolateRowWide (rows[1], index, fraction), levelMix);
+}
+
+template <bool blendLevels, bool blendFrames>
+AVX512_FUNCTION inline __m512d addFramesWide (const ReadPlan& plan, const TableRead& read, const WidePoints& p, __m512d sum) noexcept
+{
+    const __m512d levelMix = _mm512_set1_pd (plan.levelMix);
+    __m512d v = readLevelsWide<blendLevels> (read.rows[0], p.index, p.fraction, levelMix);
+    if constexpr (blendFrames)
+        v = blendWide (v, readLevelsWide<blendLevels> (read.rows[1], p.index, p.fraction, levelMix), _mm512_set1_pd (plan.frameMix));
+    return _mm512_add_pd (sum, _mm512_mul_pd (_mm512_set1_pd (read.gain), _mm512_mul_pd (v, _mm512_set1_pd (plan.fade))));
+}
+
+template <bool blendLevels>
+AVX512_FUNCTION inline __m512d addPulseWide (const ReadPlan& plan, const TableRead& read, const WidePoints& p, __m512d sum) noexcept
+{
+    const __m512d levelMix = _mm512_set1_pd (plan.levelMix);
+    __m512d shifted = _mm512_sub_pd (p.cycle, _mm512_set1_pd (plan.pulseWidth));
+    shifted = _mm512_sub_pd (shifted, _mm512_floor_pd (shifted));
+    __m256i other;
+    const __m512d otherFraction = locateWide (shifted, other);
+    const __m512d saws = _mm512_sub_pd (readLevelsWide<blendLevels> (read.rows[0], p.index, p.fraction, levelMix),
+                                        readLevelsWide<blendLevels> (read.rows[0], other, otherFraction, levelMix));
+    const __m512d v = _mm512_mul_pd (_mm512_mul_pd (saws, _mm512_set1_pd (plan.pulseGain)), _mm512_set1_pd (plan.fade));
+    return _mm512_add_pd (sum, _mm512_mul_pd (_mm512_set1_pd (read.gain), v));
+}
+
+AVX512_FUNCTION inline __m512d blepWide (__m512d x) noexcept
+{
+    const __m512d one = _mm512_set1_pd (1.0);
+    const __m512d twoX = _mm512_mul_pd (_mm512_set1_pd (2.0), x);
+    const __m512d square = _mm512_mul_pd (x, x);
+    const __m512d after = _mm512_sub_pd (_mm512_sub_pd (twoX, square), one);
+    const __m512d before = _mm512_add_pd (_mm512_add_pd (square, twoX), one);
+    return _mm512_mask_blend_pd (_mm512_cmp_pd_mask (x, _mm512_setzero_pd(), _CMP_GE_OQ), before, after);
+}
+
+AVX512_FUNCTION inline __m512d addSyncWide (const ReadPlan& plan, const TableRead& read, const WidePoints& p, __m512d sum) noexcept
+{
+    const __m512d one = _mm512_set1_pd (1.0);
+    const __m512d ratio = _mm512_set1_pd (plan.syncRatio);
+    const __m512d c = _mm512_set1_pd (plan.syncCyclesPerSample);
+    const __m512d slaveStep = _mm512_set1_pd (plan.syncRatio * plan.syncCyclesPerSample);
+    const __m512d cycle = p.cycle;
+
+    const __m512d h = _mm512_mul_pd (ratio, cycle);
+    __m512d n = _mm512_sub_pd (_mm512_mul_pd (_mm512_set1_pd (2.0), _mm512_sub_pd (h, _mm512_floor_pd (h))), one);
+
+    const __m512d wrap = _mm512_floor_pd (_mm512_add_pd (h, _mm512_set1_pd (0.5)));
+    const __m512d sinceWrap = _mm512_sub_pd (h, wrap);
+    const __mmask8 nearWrap = (__mmask8) (_mm512_cmp_pd_mask (wrap, one, _CMP_GE_OQ) & _mm512_cmp_pd_mask (wrap, ratio, _CMP_LT_OQ)
+                                          & _mm512_cmp_pd_mask (slaveStep, _mm512_abs_pd (sinceWrap), _CMP_GT_OQ));
+    n = _mm512_mask_blend_pd (nearWrap, n, _mm512_sub_pd (n, blepWide (_mm512_div_pd (sinceWrap, slaveStep))));
+
+    const __mmask8 afterReset = _mm512_cmp_pd_mask (cycle, c, _CMP_LT_OQ);
+    const __mmask8 beforeReset = _mm512_cmp_pd_mask (cycle, _mm512_set1_pd (1.0 - plan.syncCyclesPerSample), _CMP_GT_OQ);
+    const __m512d fromReset = _mm512_mask_blend_pd (afterReset, _mm512_div_pd (_mm512_sub_pd (cycle, one), c), _mm512_div_pd (cycle, c));
+    n = _mm512_mask_blend_pd ((__mmask8) (afterReset | beforeReset), n,
+                              _mm512_sub_pd (n, _mm512_mul_pd (blepWide (fromReset), _mm512_set1_pd (plan.syncResetHeight))));
+
+    const __m512d v = _mm512_mul_pd (_mm512_mul_pd (_mm512_sub_pd (n, _mm512_set1_pd (plan.syncOffset)), _mm512_set1_pd (plan.syncGain)),
+                                     _mm512_set1_pd (plan.fade));
+    return _mm512_add_pd (sum, _mm512_mul_pd (_mm512_set1_pd (read.gain), v));
+}
+
+AVX512_FUNCTION inline __m512d hornerStepWide (__m512d p, __m512d x2, double c) noexcept
+{
+    return _mm512_add_pd (_mm512_mul_pd (p, x2), _mm512_set1_pd (c));
+}
+
+AVX512_FUNCTION inline __m512d sineOfWrappedPhaseWide (__m512d phase) noexcept
+{
+    constexpr double pi = OscillatorMath::pi;
+    constexpr double halfPi = 0.5 * pi;
+    const __m512d piV = _mm512_set1_pd (pi);
+    __m512d x = _mm512_sub_pd (piV, phase);
+    x = _mm512_mask_blend_pd (_mm512_cmp_pd_mask (x, _mm512_set1_pd (halfPi), _CMP_GT_OQ), x, _mm512_sub_pd (piV, x));
+    x = _mm512_mask_blend_pd (_mm512_cmp_pd_mask (x, _mm512_set1_pd (-halfPi), _CMP_LT_OQ), x, _mm512_sub_pd (_mm512_set1_pd (-pi), x));
+    const __m512d x2 = _mm512_mul_pd (x, x);
+    __m512d p = _mm512_set1_pd (-1.0 / 121645100408832000.0);
+    p = hornerStepWide (p, x2, 1.0 / 355687428096000.0);
+    p = hornerStepWide (p, x2, -1.0 / 1307674368000.0);
+    p = hornerStepWide (p, x2, 1.0 / 6227020800.0);
+    p = hornerStepWide (p, x2, -1.0 / 39916800.0);
+    p = hornerStepWide (p, x2, 1.0 / 362880.0);
+    p = hornerStepWide (p, x2, -1.0 / 5040.0);
+    p = hornerStepWide (p, x2, 1.0 / 120.0);
+    p = hornerStepWide (p, x2, -1.0 / 6.0);
+    return _mm512_add_pd (x, _mm512_mul_pd (_mm512_mul_pd (x, x2), p));
+}
+
+AVX512_FUNCTION inline __m512d analyticWide (const ReadPlan& plan, __m512d phase) noexcept
+{
+    const __m512d one = _mm512_set1_pd (1.0);
+    const __m512d saw = _mm512_sub_pd (_mm512_div_pd (phase, _mm512_set1_pd (OscillatorMath::pi)), one);
+    if (plan.sineHalf)
+    {
+        const __m512d twoPosition = _mm512_set1_pd (2.0 * plan.position);
+        return _mm512_add_pd (_mm512_mul_pd (_mm512_sub_pd (one, twoPosition), sineOfWrappedPhaseWide (phase)),
+                              _mm512_mul_pd (twoPosition, saw));
+    }
+    const __m512d square = _mm512_mask_blend_pd (_mm512_cmp_pd_mask (phase, _mm512_set1_pd (OscillatorMath::pi), _CMP_LT_OQ), one,
+                                                 _mm512_set1_pd (-1.0));
+    const __m512d d = _mm512_set1_pd (2.0 * (plan.position - 0.5));
+    return _mm512_add_pd (_mm512_mul_pd (_mm512_sub_pd (one, d), saw), _mm512_mul_pd (d, square));
+}
+
+// Lanes 0 .. 7: the first phase and, when rest holds at least seven, one masked load of them.
+AVX512_FUNCTION inline __m512d loadWideGroup (const PhaseList& phases) noexcept
+{
+    const __m512d first = _mm512_set1_pd (phases.first);
+    if (phases.restCount >= wideGroupSize - 1)
+    {
+        const __m512d rest = _mm512_maskz_loadu_pd (0x7f, phases.rest);
+        return _mm512_castsi512_pd (_mm512_alignr_epi64 (_mm512_castpd_si512 (rest), _mm512_castpd_si512 (first), 7));
+    }
+    alignas (64) double lanes[wideGroupSize];
+    for (int lane = 0; lane < wideGroupSize; ++lane)
+        lanes[lane] = phases.at (lane);
+    return _mm512_load_pd (lanes);
+}
+
+template <bool blendLevels, bool blendFrames>
+AVX512_FUNCTION __m512d addTablesWide (const ReadPlan& plan, const WidePoints& points, __m512d sum) noexcept
+{
+    for (int r = 0; r < plan.numReads; ++r)
+    {
+        const auto& read = plan.reads[r];
+        switch (read.kind)
+        {
+            case ReadKind::bankFrames: sum = addFramesWide<blendLevels, blendFrames> (plan, read, points, sum); break;
+            case ReadKind::pulse: sum = addPulseWide<blendLevels> (plan, read, points, sum); break;
+            case ReadKind::sync:
+            default: sum = addSyncWide (plan, read, points, sum); break;
+        }
+    }
+    return sum;
+}
+
+AVX512_FUNCTION void readAvx512 (const ReadPlan& plan, const PhaseList& phases, double* out) noexcept
+{
+    const int count = phases.count();
+    if (count <= groupSize)
+    {
+        readGroupsAvx2 (plan, phases, 0, 1, out);
+        return;
+    }
+
+    const __m512d inCycle = wrapWide (loadWideGroup (phases));
+    __m512d sum = _mm512_setzero_pd();
+    if (plan.analyticWeight != 0.0)
+    {
+        sum = analyticWide (plan, inCycle);
+        if (! plan.analyticOnly)
+            sum = _mm512_mul_pd (sum, _mm512_set1_pd (plan.analyticWeight));
+    }
+    if (! plan.analyticOnly && plan.numReads > 0)
+    {
+        WidePoints points;
+        points.cycle = _mm512_div_pd (inCycle, _mm512_set1_pd (OscillatorMath::twoPi));
+        points.fraction = locateWide (points.cycle, points.index);
+        if (plan.blendLevels)
+            sum = plan.blendFrames ? addTablesWide<true, true> (plan, points, sum) : addTablesWide<true, false> (plan, points, sum);
+        else
+            sum = plan.blendFrames ? addTablesWide<false, true> (plan, points, sum) : addTablesWide<false, false> (plan, points, sum);
+    }
+    _mm512_storeu_pd (out, sum);
+
+    if (count > wideGroupSize)
+        readGroupsAvx2 (plan, phases, wideGroupSize / groupSize, 1, out + wideGroupSize);
+}
+
+#undef AVX512_FUNCTION
+#pragma GCC pop_options
+
+constexpr Kernels avx512Kernels { &wrapPhasesAvx2, &locatePointsAvx2, &readAvx512 };
 
 #endif
 
@@ -358,7 +616,7 @@ std::atomic<const Kernels*> activeKernels { &portableKernels };
 // Picks the fastest version once, before any voice can read.
 [[maybe_unused]] const bool activeKernelsChosen = []
 {
-    if (const auto* fastest = avx2())
+    if (const auto* fastest = avx512() != nullptr ? avx512() : avx2())
         activeKernels.store (fastest, std::memory_order_relaxed);
     return true;
 }();
@@ -371,6 +629,16 @@ const Kernels* avx2() noexcept
 #if TARNWICK_AVX2_KERNELS
     static const bool available = processorRunsAvx2();
     return available ? &avx2Kernels : nullptr;
+#else
+    return nullptr;
+#endif
+}
+
+const Kernels* avx512() noexcept
+{
+#if TARNWICK_AVX2_KERNELS
+    static const bool available = processorRunsAvx512();
+    return available ? &avx512Kernels : nullptr;
 #else
     return nullptr;
 #endif

@@ -9,10 +9,10 @@
 // The inner loops of an oscillator's table reads. One call reads every point of one oscillator in
 // one sample (its own phase, its "Fat" copies, its unison layers, or a run of steady samples) in a
 // single pass: each point is wrapped, located in the cycle and read from every sounding table, its
-// sum kept in registers. There is a portable version and an AVX2 version, chosen once at start-up
-// when the processor has it, that works on groups of four points; both do the same
-// double-precision operations in the same order without fused multiply-adds, so they give the same
-// results bit for bit.
+// sum kept in registers. There is a portable version, an AVX2 version that works on groups of four
+// points and an AVX-512 version that takes the first eight points in one group; the fastest the
+// processor runs is chosen once at start-up. All do the same double-precision operations in the
+// same order without fused multiply-adds, so they give the same results bit for bit.
 namespace WaveReadKernels
 {
 constexpr int groupSize = 4;
@@ -109,7 +109,8 @@ struct Kernels
 };
 
 const Kernels& portable() noexcept;
-const Kernels* avx2() noexcept; // nullptr when the processor cannot run it
+const Kernels* avx2() noexcept;   // nullptr when the processor cannot run it
+const Kernels* avx512() noexcept; // nullptr when the processor or the system cannot run it
 const Kernels& active() noexcept;
 void setActive (const Kernels& kernels) noexcept; // for tests that compare the versions
 

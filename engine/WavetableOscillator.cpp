@@ -36,10 +36,49 @@ void WavetableOscillator::startNote() noexcept
     const int table = std::clamp (tableId, 0, numTables - 1);
     tableWeights.fill (0.0);
     tableWeights[(std::size_t) table] = 1.0;
+    audibleTables = 1u << table;
     settledTable = table;
     atRest = false;
     fadeInRamp = 0.0;
     smoothedPosition = position;
+}
+
+// Inlined into prepareSample, which runs it every sample during a crossfade.
+inline void WavetableOscillator::advanceCrossfade (int targetTable) noexcept
+{
+    auto& target = tableWeights[(std::size_t) targetTable];
+    if (settledTable == targetTable && target == 1.0)
+        return; // settled: the update below would leave every weight as it is
+
+    // Every weight moves towards 0 and the target's towards 1; the target is done apart so the
+    // loop has no select in it and runs as vector code.
+    const double g = smoothingCoefficient;
+    const double targetBefore = target;
+    for (auto& w : tableWeights)
+        w += (0.0 - w) * g;
+    target = targetBefore + (1.0 - targetBefore) * g;
+
+    // Only the target's weight can rise, and g lies in [0, 1], so a table that has fallen to the
+    // threshold stays there while another table is the target: only the tables audible before
+    // and the target need the test.
+    const unsigned targetBit = 1u << targetTable;
+    unsigned audible = 0;
+    for (unsigned candidates = audibleTables | targetBit; candidates != 0; candidates &= candidates - 1)
+    {
+        const int table = __builtin_ctz (candidates);
+        if (tableWeights[(std::size_t) table] > audibleWeight)
+            audible |= 1u << table;
+    }
+    audibleTables = audible;
+
+    settledTable = -1;
+    if (target > 0.999999)
+    {
+        tableWeights.fill (0.0);
+        target = 1.0;
+        audibleTables = targetBit;
+        settledTable = targetTable;
+    }
 }
 
 void WavetableOscillator::prepareSample (int table, float newPosition, double sampleRate, double cyclesPerSample,
@@ -94,35 +133,12 @@ void WavetableOscillator::updateSampleRate (double sampleRate) noexcept
     fadeInStep = 1.0 / (sampleRate * 0.003);
 }
 
-void WavetableOscillator::advanceCrossfade (int targetTable) noexcept
-{
-    auto& target = tableWeights[(std::size_t) targetTable];
-    if (settledTable == targetTable && target == 1.0)
-        return; // settled: the update below would leave every weight as it is
-
-    // Every weight moves towards 0 and the target's towards 1; the target is done apart so the
-    // loop has no select in it and runs as vector code.
-    const double g = smoothingCoefficient;
-    const double targetBefore = target;
-    for (auto& w : tableWeights)
-        w += (0.0 - w) * g;
-    target = targetBefore + (1.0 - targetBefore) * g;
-
-    settledTable = -1;
-    if (target > 0.999999)
-    {
-        tableWeights.fill (0.0);
-        target = 1.0;
-        settledTable = targetTable;
-    }
-}
-
 void WavetableOscillator::updateReadState (double c) noexcept
 {
     auto& s = readState;
     const double p = std::clamp (smoothedPosition, 0.0, 1.0);
 
-    s.frameA = std::min ((int) std::floor (16.0 * p), lastFrame);
+    s.frameA = std::min ((int) (16.0 * p), lastFrame); // truncation is the floor: p is not negative
     s.frameB = std::min (s.frameA + 1, lastFrame);
     s.frameMix = (float) (16.0 * p - s.frameA);
 
@@ -135,10 +151,10 @@ void WavetableOscillator::updateReadState (double c) noexcept
     else
         s.highFrequencyFade = c < 0.49 ? (float) std::clamp ((0.49 - c) / 0.04, 0.0, 1.0) : 0.0f;
 
-    if (tableWeights[pulseTable] > audibleWeight)
+    if ((audibleTables & (1u << pulseTable)) != 0)
         updatePulse (p);
 
-    if (tableWeights[syncTable] > audibleWeight)
+    if ((audibleTables & (1u << syncTable)) != 0)
     {
         // The slave saw stays at or under 0.45 of the sample rate.
         // Well below 0.45 cycles per sample at the highest ratio, the position alone sets it.
@@ -247,14 +263,8 @@ void WavetableOscillator::planReads() noexcept
     if (s.highFrequencyFade <= 0.0f || fadeInSmoothstep == 0.0)
         return;
 
-    // A settled crossfade leaves one table at weight 1 and all others at exactly 0.
-    unsigned mask = 0;
-    if (settledTable >= 0)
-        mask = settledTable > 0 ? 1u << settledTable : 0u;
-    else
-        for (int table = 1; table < numTables; ++table)
-            if (tableWeights[(std::size_t) table] > audibleWeight)
-                mask |= 1u << table;
+    // Table 0 is computed, not read.
+    const unsigned mask = audibleTables & ~1u;
 
     const RowsKey key { bank, mask, s.frameA, s.frameB, s.levelA, s.levelB };
     if (! (key == rowsKey))
@@ -269,13 +279,20 @@ void WavetableOscillator::planReads() noexcept
     plan.blendLevels = s.levelMix > 0.0f;
     plan.blendFrames = s.frameMix > 0.0f;
     plan.fade = s.highFrequencyFade;
-    plan.pulseWidth = s.pulseWidth;
-    plan.pulseGain = s.pulseGain;
-    plan.syncRatio = s.syncRatio;
-    plan.syncCyclesPerSample = s.cyclesPerSample;
-    plan.syncResetHeight = s.syncResetHeight;
-    plan.syncOffset = s.syncOffset;
-    plan.syncGain = s.syncGain;
+    // Only a pulse or sync read uses its set-up.
+    if ((mask & (1u << pulseTable)) != 0)
+    {
+        plan.pulseWidth = s.pulseWidth;
+        plan.pulseGain = s.pulseGain;
+    }
+    if ((mask & (1u << syncTable)) != 0)
+    {
+        plan.syncRatio = s.syncRatio;
+        plan.syncCyclesPerSample = s.cyclesPerSample;
+        plan.syncResetHeight = s.syncResetHeight;
+        plan.syncOffset = s.syncOffset;
+        plan.syncGain = s.syncGain;
+    }
     for (int i = 0; i < numPlannedReads; ++i)
     {
         auto& read = plan.reads[i];
@@ -376,6 +393,21 @@ const WavetableOscillator::FatWeights& WavetableOscillator::fatWeightsFor (float
     return w;
 }
 
+// The copies' weighted reads over the normalisation, summed in copy order. The count is fixed
+// per instance so the divisions run as straight vector code.
+template <int numCopies>
+double WavetableOscillator::sumOfCopies (const FatWeights& weights, const double* read) noexcept
+{
+    const double norm = weights.norm;
+    double terms[(std::size_t) numCopies + 1];
+    for (int j = 1; j <= numCopies; ++j)
+        terms[j] = weights.weights[j] * read[j] / norm;
+    double copySum = 0.0;
+    for (int j = 1; j <= numCopies; ++j)
+        copySum += terms[j];
+    return copySum;
+}
+
 WavetableOscillator::FatReads WavetableOscillator::readFat (double ownPhase, const double* copyPhases, float fatAmount,
                                                             const double* layerPhases) const noexcept
 {
@@ -390,13 +422,15 @@ WavetableOscillator::FatReads WavetableOscillator::readFat (double ownPhase, con
     else
         WaveReadKernels::active().read (plan, list, read);
 
-    // The terms apart from their sum, so that the divisions run as vector code.
-    double terms[numFatCopies];
-    for (int j = 1; j <= numCopies; ++j)
-        terms[j] = weights.weights[j] * read[j] / norm;
     double copySum = 0.0;
-    for (int j = 1; j <= numCopies; ++j)
-        copySum += terms[j];
+    switch (numCopies)
+    {
+        case 2: copySum = sumOfCopies<2> (weights, read); break;
+        case 4: copySum = sumOfCopies<4> (weights, read); break;
+        case 6: copySum = sumOfCopies<6> (weights, read); break;
+        case 8: copySum = sumOfCopies<8> (weights, read); break;
+        default: break;
+    }
 
     FatReads result;
     result.own = read[0] / norm + copySum;

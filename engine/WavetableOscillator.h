@@ -37,6 +37,10 @@ public:
     // leave the read set-up as it is (no smoothing, crossfade or fade-in running).
     bool isAtRest() const noexcept { return atRest; }
 
+    // Bit t is set for every table whose weight lies above the threshold below which a table is
+    // not read (table 0 included, although it is computed rather than read).
+    unsigned getAudibleTables() const noexcept { return audibleTables; }
+
     // One sample of the oscillator at a phase in radians.
     double readSample (double phase) const noexcept;
 
@@ -94,6 +98,7 @@ private:
 
     double fadeInStep = 0.0;
     int settledTable = 0; // table that alone has weight 1, or -1 during a crossfade
+    unsigned audibleTables = 1u; // bit t set for every table whose weight is above the audible threshold
     float currentPosition = 0.5f;
 
     // Memoised inputs of the read set-up, recomputed only when they change.
@@ -144,5 +149,7 @@ private:
         double weights[numFatCopies] {};
     };
     const FatWeights& fatWeightsFor (float fatAmount) const noexcept;
+    template <int numCopies>
+    static double sumOfCopies (const FatWeights& weights, const double* read) noexcept;
     mutable FatWeights fatWeights;
 };

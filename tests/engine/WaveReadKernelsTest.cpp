@@ -21,6 +21,8 @@ std::vector<std::pair<const char*, const WaveReadKernels::Kernels*>> runnableKer
     std::vector<std::pair<const char*, const WaveReadKernels::Kernels*>> versions { { "portable", &WaveReadKernels::portable() } };
     if (const auto* avx2 = WaveReadKernels::avx2())
         versions.push_back ({ "avx2", avx2 });
+    if (const auto* avx512 = WaveReadKernels::avx512())
+        versions.push_back ({ "avx512", avx512 });
     return versions;
 }
 

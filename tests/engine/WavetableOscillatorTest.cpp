@@ -130,6 +130,34 @@ TEST (WavetableOscillator, TableCrossfadeFollowsFiveMillisecondSmoothing)
     }
 }
 
+// The tables that sound are tracked as the crossfade moves; they must be exactly those whose
+// weight lies above 1e-6, also when a fading table becomes the target again, when switches come
+// faster than the crossfade settles, and across a sample rate change.
+TEST (WavetableOscillator, AudibleTablesAreThoseAboveTheThreshold)
+{
+    const int sequence[] = { 3, 0, 12, 3, 7, 12, 11, 0, 3, 3, 5 };
+    for (int switchEvery : { 1, 7, 150, 1900, 4000 })
+    {
+        Runner run (1, 0.4f);
+        int mismatches = 0, audibleChecks = 0;
+        for (int n = 0; n < 40000; ++n)
+        {
+            run.osc.tableId = sequence[(n / switchEvery) % (int) std::size (sequence)];
+            if (n == 20000)
+                run.sampleRate = 96000.0;
+            run.step();
+            unsigned expected = 0;
+            for (int t = 0; t < WavetableOscillator::numTables; ++t)
+                if (run.osc.tableWeights[(size_t) t] > 1e-6)
+                    expected |= 1u << t;
+            mismatches += run.osc.getAudibleTables() != expected ? 1 : 0;
+            audibleChecks += __builtin_popcount (expected) > 1 ? 1 : 0;
+        }
+        EXPECT_EQ (mismatches, 0) << switchEvery;
+        EXPECT_GT (audibleChecks, 1000) << switchEvery; // crossfades were under way
+    }
+}
+
 // Bank tables rise with a 3 ms smoothstep from each note start; the analytic table does not.
 TEST (WavetableOscillator, NoteFadeInIsAThreeMillisecondSmoothstep)
 {
