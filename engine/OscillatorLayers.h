@@ -100,12 +100,14 @@ private:
     double mixWith (const Oscillators& oscillators, const OscillatorSampleValues& values,
                     const MixWeights& weights) const noexcept;
 
-    // Moves oscillator k's copies and layers by step (radians at its own pitch); those that only
-    // sum their advance (unheard, at unchanged factors, no jitter) add it to their pending sum.
+    // Moves every oscillator's copies and layers by its step (radians at its own pitch); those that
+    // only sum their advance (unheard, at unchanged factors, no jitter) add it to their pending sum.
     bool layersOnlySumAdvance (std::size_t k, const OscillatorSampleValues& values) const noexcept;
     bool copiesOnlySumAdvance (std::size_t k, const OscillatorSampleValues& values) const noexcept;
-    void advanceCopiesAndLayers (std::size_t k, double step, const OscillatorSampleValues& values,
-                                 bool layersSumOnly, bool copiesSumOnly, juce::Random& fatRandom) noexcept;
+    void advanceCopiesAndLayers (const std::array<double, numOscillators>& steps, const OscillatorSampleValues& values,
+                                 const std::array<bool, numOscillators>& layersSumOnly,
+                                 const std::array<bool, numOscillators>& copiesSumOnly,
+                                 juce::Random& fatRandom) noexcept;
 
     // What a steady stretch repeats every sample: each oscillator's own phase step, and whether
     // its copies and layers only sum their advance.
@@ -162,7 +164,9 @@ private:
 
     double tuneFactor (std::size_t k, double octaves, const OscillatorSampleValues& values) noexcept;
     void advanceUnisonLayers (std::size_t k, double step, double unison, bool eager) noexcept;
-    void advanceFatCopies (std::size_t k, double step, float fat, bool eager, juce::Random& fatRandom) noexcept;
+    // Oscillator k's copies before this sample's advance: spread factors for a new fat amount, and
+    // false when they are not read and do not jitter, so they only sum the step.
+    bool copiesAdvanceNow (std::size_t k, double step, float fat, bool eager) noexcept;
     void catchUpLayers (std::size_t k) noexcept;
     void catchUpCopies (std::size_t k) noexcept;
 
