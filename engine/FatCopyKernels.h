@@ -16,13 +16,14 @@ constexpr int numCopies = 9;                      // copy 0 runs at the oscillat
 constexpr int drawsPerOscillator = numCopies - 1; // copy 0 never jitters
 constexpr int maxOscillators = 3;
 
-// One oscillator's copies in one sample.
+// One oscillator's copies in one sample. No member initialisers: the voice fills the fields of a
+// local array each sample, and zeroing it first costs more than the advance of a copy.
 struct CopyAdvance
 {
-    double* phases = nullptr;        // numCopies phases, advanced and wrapped in place
-    const double* factors = nullptr; // numCopies spread factors
-    double step = 0.0;               // radians at the oscillator's own pitch
-    double jitter = 0.0;             // 0..1, the share of ten cents a draw may move a copy (jittered only)
+    double* phases;        // numCopies phases, advanced and wrapped in place
+    const double* factors; // numCopies spread factors
+    double step;           // radians at the oscillator's own pitch
+    double jitter;         // 0..1, the share of ten cents a draw may move a copy (jittered only)
 };
 
 struct Kernels

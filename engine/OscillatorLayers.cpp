@@ -140,8 +140,16 @@ double OscillatorLayers::mixWith (const Oscillators& oscillators, const Oscillat
 forcedinline double OscillatorLayers::tuneFactor (std::size_t k, double octaves, const OscillatorSampleValues& values) noexcept
 {
     auto& cache = tuning[k];
-    const double octaveFactor = cache.octave (octaves);
-    return cache.coarse (values.coarseModulation[k] / 12.0) * octaveFactor * cache.fine (values.fineModulation[k] / 1200.0);
+    const float coarse = values.coarseModulation[k], fine = values.fineModulation[k];
+    if (octaves != cache.tuneOctaves || coarse != cache.tuneCoarse || fine != cache.tuneFine)
+    {
+        cache.tuneOctaves = octaves;
+        cache.tuneCoarse = coarse;
+        cache.tuneFine = fine;
+        const double octaveFactor = cache.octave (octaves);
+        cache.tune = cache.coarse (coarse / 12.0) * octaveFactor * cache.fine (fine / 1200.0);
+    }
+    return cache.tune;
 }
 
 // Unheard layers and copies at unchanged factors only sum their advance.
@@ -164,7 +172,7 @@ forcedinline void OscillatorLayers::advanceCopiesAndLayers (const std::array<dou
                                                             juce::Random& fatRandom) noexcept
 {
     const auto& kernels = FatCopyKernels::active();
-    std::array<FatCopyKernels::CopyAdvance, numOscillators> jittered;
+    FatCopyKernels::CopyAdvance jittered[numOscillators]; // left unset: filled before use
     int numJittered = 0;
 
     for (std::size_t i = 0; i < (std::size_t) numOscillators; ++i)
@@ -179,18 +187,22 @@ forcedinline void OscillatorLayers::advanceCopiesAndLayers (const std::array<dou
             addPendingAdvance (pendingCopyAdvance[i], step, [this, i] { catchUpCopies (i); });
         else if (copiesAdvanceNow (i, step, values.fat[i], readsCopies (values, i)))
         {
+            // Filled in place: the next free slot is kept only by jittering copies.
             const float fat = values.fat[i];
-            const FatCopyKernels::CopyAdvance copies { fatPhases[i].data(), tuning[i].copyFactors.data(), step,
-                                                       jitterAmount (fat) };
+            auto& copies = jittered[numJittered];
+            copies.phases = fatPhases[i].data();
+            copies.factors = tuning[i].copyFactors.data();
+            copies.step = step;
+            copies.jitter = jitterAmount (fat);
             if (jitters (fat))
-                jittered[(std::size_t) numJittered++] = copies;
+                ++numJittered;
             else
                 kernels.advance (copies);
         }
     }
 
     if (numJittered > 0)
-        fatRandom.setSeed (kernels.advanceJittered (jittered.data(), numJittered, fatRandom.getSeed()));
+        fatRandom.setSeed (kernels.advanceJittered (jittered, numJittered, fatRandom.getSeed()));
 }
 
 void OscillatorLayers::advanceOscillatorPhases (Oscillators& oscillators, const OscillatorSampleValues& values,
@@ -326,16 +338,17 @@ void OscillatorLayers::renderSteadyOwnPhases (Oscillators& oscillators, const Os
 
 void OscillatorLayers::advanceUnisonLayers (std::size_t k, double step, double unison, bool eager) noexcept
 {
-    auto& cache = tuning[k];
-    const double down = cache.unisonDown (unison * unisonDetuneFactors[1] * 10.0 / 1200.0);
-    const double up = cache.unisonUp (unison * unisonDetuneFactors[2] * 10.0 / 1200.0);
     auto& factors = layerFactors[k];
-    if (factors[1] != down || factors[2] != up)
+    if (unison != layerFactorsUnison[k])
     {
-        catchUpLayers (k); // at the factors the pending advance was summed with
-        factors = { 1.0, down, up };
+        const auto& detune = unisonDetuneFor (unison);
+        if (factors[1] != detune.down || factors[2] != detune.up)
+        {
+            catchUpLayers (k); // at the factors the pending advance was summed with
+            factors = { 1.0, detune.down, detune.up };
+        }
+        layerFactorsUnison[k] = unison;
     }
-    layerFactorsUnison[k] = unison;
 
     if (! eager)
     {
@@ -349,6 +362,17 @@ void OscillatorLayers::advanceUnisonLayers (std::size_t k, double step, double u
         auto& p = unisonPhases[k][j];
         p = wrapPhase (p + factors[j] * step);
     }
+}
+
+const OscillatorLayers::UnisonDetune& OscillatorLayers::unisonDetuneFor (double unison) noexcept
+{
+    if (unison != unisonDetune.amount)
+    {
+        unisonDetune.amount = unison;
+        unisonDetune.down = smallExp2 (unison * unisonDetuneFactors[1] * 10.0 / 1200.0);
+        unisonDetune.up = smallExp2 (unison * unisonDetuneFactors[2] * 10.0 / 1200.0);
+    }
+    return unisonDetune;
 }
 
 void OscillatorLayers::catchUpLayers (std::size_t k) noexcept

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace juce
 {
@@ -133,8 +134,12 @@ private:
         OscillatorMath::MemoisedExp2 octave;
         OscillatorMath::MemoisedExp2 coarse;
         OscillatorMath::MemoisedExp2 fine;
-        OscillatorMath::MemoisedSmallExp2 unisonDown; // at most ten cents
-        OscillatorMath::MemoisedSmallExp2 unisonUp;
+        // The product of octave, coarse and fine factors, and the arguments it was computed for
+        // (none at first: NaN equals nothing).
+        double tune = 1.0;
+        double tuneOctaves = std::numeric_limits<double>::quiet_NaN();
+        float tuneCoarse = std::numeric_limits<float>::quiet_NaN();
+        float tuneFine = std::numeric_limits<float>::quiet_NaN();
         double copyFactorsFat = 0.0; // fat amount the copies' spread factors were computed for
         alignas (32) std::array<double, numFatCopies> copyFactors { 1, 1, 1, 1, 1, 1, 1, 1, 1 };
     };
@@ -164,6 +169,17 @@ private:
 
     double tuneFactor (std::size_t k, double octaves, const OscillatorSampleValues& values) noexcept;
     void advanceUnisonLayers (std::size_t k, double step, double unison, bool eager) noexcept;
+
+    // Pitch factors of the lower and upper unison layers (at most ten cents), the same for every
+    // oscillator, recomputed only when the unison amount changes.
+    struct UnisonDetune
+    {
+        double amount = std::numeric_limits<double>::quiet_NaN(); // equals no amount at first
+        double down = 1.0;
+        double up = 1.0;
+    };
+    UnisonDetune unisonDetune;
+    const UnisonDetune& unisonDetuneFor (double unison) noexcept;
     // Oscillator k's copies before this sample's advance: spread factors for a new fat amount, and
     // false when they are not read and do not jitter, so they only sum the step.
     bool copiesAdvanceNow (std::size_t k, double step, float fat, bool eager) noexcept;
