@@ -8,4 +8,12 @@ inline bool processorRunsAvx2() noexcept
     __builtin_cpu_init(); // may run before the library's own start-up code
     return __builtin_cpu_supports ("avx2");
 }
+
+// AVX-512 with 64-bit integer multiplies and conversions (F and DQ), where the system also saves
+// the 512-bit registers.
+inline bool processorRunsAvx512Dq() noexcept
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512dq");
+}
 #endif

@@ -28,10 +28,10 @@ constexpr std::uint64_t seedMask = 0xffffffffffffULL; // the generator keeps 48 
 // before it. The low and high 32 bits of each multiplier are kept apart for 32-bit lane multiplies.
 struct Jumps
 {
-    alignas (32) std::uint64_t multiplier[maxDraws] {};
-    alignas (32) std::uint64_t multiplierLow[maxDraws] {};
-    alignas (32) std::uint64_t multiplierHigh[maxDraws] {};
-    alignas (32) std::uint64_t increment[maxDraws] {};
+    alignas (64) std::uint64_t multiplier[maxDraws] {};
+    alignas (64) std::uint64_t multiplierLow[maxDraws] {};
+    alignas (64) std::uint64_t multiplierHigh[maxDraws] {};
+    alignas (64) std::uint64_t increment[maxDraws] {};
 };
 
 constexpr Jumps makeJumps() noexcept
@@ -212,6 +212,85 @@ AVX2_FUNCTION std::int64_t advanceJitteredAvx2 (const CopyAdvance* oscillators, 
 }
 
 constexpr Kernels avx2Kernels { &advanceAvx2, &advanceJitteredAvx2 };
+
+// The same with all eight jittering copies of an oscillator in one register. AVX-512 brings FMA
+// with it, so contraction is switched off for these functions: every multiply and add rounds on
+// its own, as in the other versions.
+#pragma GCC push_options
+#pragma GCC optimize ("fp-contract=off")
+#define AVX512_FUNCTION __attribute__ ((target ("avx512f,avx512dq")))
+
+AVX512_FUNCTION inline __m512d broadcast8 (double value) noexcept { return _mm512_set1_pd (value); }
+
+AVX512_FUNCTION inline void advanceEightAvx512 (double* phases, __m512d factors, __m512d step) noexcept
+{
+    const __m512d cycle = broadcast8 (twoPi);
+    const __m512d advanced = _mm512_add_pd (_mm512_loadu_pd (phases), _mm512_mul_pd (factors, step));
+    const __m512d wrapped = _mm512_mask_sub_pd (advanced, _mm512_cmp_pd_mask (advanced, cycle, _CMP_GE_OQ), advanced, cycle);
+    const __mmask8 inCycle = (__mmask8) (_mm512_cmp_pd_mask (wrapped, _mm512_setzero_pd(), _CMP_GE_OQ)
+                                         & _mm512_cmp_pd_mask (wrapped, cycle, _CMP_LT_OQ));
+    _mm512_storeu_pd (phases, wrapped);
+
+    if (inCycle != 0xff)
+    {
+        alignas (64) double unwrapped[8];
+        _mm512_store_pd (unwrapped, advanced);
+        for (int lane = 0; lane < 8; ++lane)
+            if ((inCycle & (1 << lane)) == 0)
+                phases[lane] = wrapPhase (unwrapped[lane]);
+    }
+}
+
+// unitFloat of draws first..first+7; see unitValuesAvx2.
+AVX512_FUNCTION inline __m512d unitValuesAvx512 (__m512i seed, int first) noexcept
+{
+    const __m512i state = _mm512_add_epi64 (_mm512_mullo_epi64 (_mm512_load_si512 (jumps.multiplier + first), seed),
+                                            _mm512_load_si512 (jumps.increment + first));
+    const __m512i value = _mm512_srli_epi64 (_mm512_slli_epi64 (state, 16), 32); // bits 16..47
+    const __m512d exact = _mm512_cvtepu64_pd (value);
+    const __m512d unit = _mm512_cvtps_pd (_mm512_cvtpd_ps (_mm512_mul_pd (exact, broadcast8 (1.0 / 4294967296.0))));
+    return _mm512_min_pd (unit, broadcast8 ((double) belowOne));
+}
+
+AVX512_FUNCTION inline __m512d jitterFactorsAvx512 (__m512d unit, __m512d jitter) noexcept
+{
+    const __m512d centred = _mm512_sub_pd (_mm512_mul_pd (broadcast8 (2.0), unit), broadcast8 (1.0));
+    const __m512d x = _mm512_div_pd (_mm512_mul_pd (_mm512_mul_pd (centred, jitter), broadcast8 (10.0)), broadcast8 (1200.0));
+
+    const __m512d y = _mm512_mul_pd (x, broadcast8 (0.6931471805599453));
+    __m512d p = broadcast8 (1.0 / 720.0);
+    p = _mm512_add_pd (broadcast8 (1.0 / 120.0), _mm512_mul_pd (y, p));
+    p = _mm512_add_pd (broadcast8 (1.0 / 24.0), _mm512_mul_pd (y, p));
+    p = _mm512_add_pd (broadcast8 (1.0 / 6.0), _mm512_mul_pd (y, p));
+    p = _mm512_add_pd (broadcast8 (1.0 / 2.0), _mm512_mul_pd (y, p));
+    p = _mm512_add_pd (broadcast8 (1.0), _mm512_mul_pd (y, p));
+    return _mm512_add_pd (broadcast8 (1.0), _mm512_mul_pd (y, p));
+}
+
+AVX512_FUNCTION void advanceAvx512 (const CopyAdvance& copies) noexcept
+{
+    copies.phases[0] = wrapPhase (copies.phases[0] + copies.factors[0] * copies.step);
+    advanceEightAvx512 (copies.phases + 1, _mm512_loadu_pd (copies.factors + 1), broadcast8 (copies.step));
+}
+
+AVX512_FUNCTION std::int64_t advanceJitteredAvx512 (const CopyAdvance* oscillators, int count, std::int64_t seed) noexcept
+{
+    const __m512i start = _mm512_set1_epi64 ((long long) ((std::uint64_t) seed & seedMask));
+    for (int o = 0; o < count; ++o)
+    {
+        const auto& copies = oscillators[o];
+        copies.phases[0] = wrapPhase (copies.phases[0] + copies.factors[0] * copies.step);
+        const __m512d unit = unitValuesAvx512 (start, o * drawsPerOscillator);
+        const __m512d factors = _mm512_mul_pd (_mm512_loadu_pd (copies.factors + 1),
+                                               jitterFactorsAvx512 (unit, broadcast8 (copies.jitter)));
+        advanceEightAvx512 (copies.phases + 1, factors, broadcast8 (copies.step));
+    }
+    return seedAfterDraws (seed, count * drawsPerOscillator);
+}
+
+#pragma GCC pop_options
+
+constexpr Kernels avx512Kernels { &advanceAvx512, &advanceJitteredAvx512 };
 #endif
 
 std::atomic<const Kernels*> activeKernels { &portableKernels };
@@ -219,7 +298,7 @@ std::atomic<const Kernels*> activeKernels { &portableKernels };
 // Picks the fastest version once, before any voice can advance.
 [[maybe_unused]] const bool activeKernelsChosen = []
 {
-    if (const auto* fastest = avx2())
+    if (const auto* fastest = avx512() != nullptr ? avx512() : avx2())
         activeKernels.store (fastest, std::memory_order_relaxed);
     return true;
 }();
@@ -232,6 +311,16 @@ const Kernels* avx2() noexcept
 #if TARNWICK_AVX2_KERNELS
     static const bool available = processorRunsAvx2();
     return available ? &avx2Kernels : nullptr;
+#else
+    return nullptr;
+#endif
+}
+
+const Kernels* avx512() noexcept
+{
+#if TARNWICK_AVX2_KERNELS
+    static const bool available = processorRunsAvx512Dq();
+    return available ? &avx512Kernels : nullptr;
 #else
     return nullptr;
 #endif

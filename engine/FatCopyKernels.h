@@ -7,8 +7,8 @@
 // first is also moved by up to +-10 cents, by a fresh unit value per copy and sample from the voice's
 // generator: juce::Random's 48-bit congruential sequence, taken as nextFloat takes it.
 //
-// There is a portable version and an AVX2 version chosen once at start-up when the processor has
-// it. Both do the same double-precision operations in the same order without fused multiply-adds,
+// There is a portable version, an AVX2 and an AVX-512 version; the fastest one the processor runs
+// is chosen once at start-up. Both do the same double-precision operations in the same order without fused multiply-adds,
 // and draw the same values, so they give the same phases and leave the same seed, bit for bit.
 namespace FatCopyKernels
 {
@@ -37,7 +37,8 @@ struct Kernels
 };
 
 const Kernels& portable() noexcept;
-const Kernels* avx2() noexcept; // nullptr when the processor cannot run it
+const Kernels* avx2() noexcept;   // nullptr when the processor cannot run it
+const Kernels* avx512() noexcept; // the same
 const Kernels& active() noexcept;
 void setActive (const Kernels& kernels) noexcept; // for tests that compare the versions
 } // namespace FatCopyKernels

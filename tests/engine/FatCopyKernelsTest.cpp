@@ -22,6 +22,8 @@ std::vector<std::pair<const char*, const FatCopyKernels::Kernels*>> runnableKern
     std::vector<std::pair<const char*, const FatCopyKernels::Kernels*>> versions { { "portable", &FatCopyKernels::portable() } };
     if (const auto* avx2 = FatCopyKernels::avx2())
         versions.push_back ({ "avx2", avx2 });
+    if (const auto* avx512 = FatCopyKernels::avx512())
+        versions.push_back ({ "avx512", avx512 });
     return versions;
 }
 
