@@ -1,5 +1,4 @@
 #include "engine/OscillatorLayers.h"
-#include "engine/FatCopyKernels.h"
 
 #include <juce_core/juce_core.h>
 
@@ -202,7 +201,7 @@ forcedinline void OscillatorLayers::advanceCopiesAndLayers (const std::array<dou
     }
 
     if (numJittered > 0)
-        fatRandom.setSeed (kernels.advanceJittered (jittered, numJittered, fatRandom.getSeed()));
+        fatRandom.setSeed (kernels.advanceJittered (jittered, numJittered, fatRandom.getSeed(), jitterAhead));
 }
 
 void OscillatorLayers::advanceOscillatorPhases (Oscillators& oscillators, const OscillatorSampleValues& values,

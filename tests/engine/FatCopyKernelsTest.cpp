@@ -67,24 +67,30 @@ juce::int64 seedDrawingTheTopValueAt (int draw)
 struct Scenario
 {
     const char* name;
-    int oscillators;   // jittering oscillators per sample
+    int oscillators;     // jittering oscillators per sample; 0: one to three, changing
     juce::int64 seed;
-    double stepScale;  // steps are up to this many radians
-    bool plainToo;     // also advances a copy set without jitter each sample
+    double stepScale;    // steps are up to this many radians
+    bool steadyJitter;   // jitter held for 500 samples at a time, as a steady fat amount holds it
+    int reseedEvery;     // the generator is reseeded from outside every so many samples (0: never)
+    bool plainToo;       // also advances a copy set without jitter each sample
 };
 
 // Every kernel against the plain advance, bit for bit, sample after sample: phases of all copies
-// and the generator's seed afterwards. Steps, jitter and spread change every sample; large steps
-// take the slow wrap, and seeds beyond 48 bits or negative are reduced as the generator does.
+// and the generator's seed afterwards. Steps and spread change every sample; large steps take the
+// slow wrap, seeds beyond 48 bits or negative are reduced as the generator does, and factors
+// prepared a sample ahead must give way to a new seed, a new jitter or another number of oscillators.
 TEST (FatCopyKernels, MatchThePlainAdvanceBitForBit)
 {
     const Scenario scenarios[] = {
-        { "three oscillators", 3, 1234, 0.3, false },
-        { "two oscillators with a plain one", 2, 99, 0.5, true },
-        { "one oscillator", 1, 42, 0.1, false },
-        { "seed beyond 48 bits", 3, (juce::int64) 0x7abc123456789abcLL, 0.3, false },
-        { "negative seed", 3, -987654321012345LL, 0.3, true },
-        { "steps beyond a cycle", 3, 77, 20.0, true },
+        { "three oscillators, jitter changing", 3, 1234, 0.3, false, 0, false },
+        { "three oscillators, steady jitter", 3, 1234, 0.3, true, 0, false },
+        { "two oscillators with a plain one", 2, 99, 0.5, true, 0, true },
+        { "one oscillator", 1, 42, 0.1, true, 0, false },
+        { "changing number of oscillators", 0, 4321, 0.3, true, 0, true },
+        { "generator reseeded from outside", 0, 777, 0.3, true, 7, false },
+        { "seed beyond 48 bits", 3, (juce::int64) 0x7abc123456789abcLL, 0.3, true, 0, false },
+        { "negative seed", 3, -987654321012345LL, 0.3, false, 0, true },
+        { "steps beyond a cycle", 3, 77, 20.0, true, 0, true },
     };
 
     for (const auto& [kernelName, kernels] : runnableKernels())
@@ -94,6 +100,8 @@ TEST (FatCopyKernels, MatchThePlainAdvanceBitForBit)
             juce::Random settings (31337);
             juce::Random reference (scenario.seed);
             juce::int64 seed = scenario.seed;
+            FatCopyKernels::JitterAhead ahead;
+            std::array<double, 3> slotJitters { 0.99, 1.0, 0.5 };
             std::array<Phases, 4> phases {}, expected {};
             for (auto& oscillator : phases)
                 for (auto& p : oscillator)
@@ -102,16 +110,26 @@ TEST (FatCopyKernels, MatchThePlainAdvanceBitForBit)
 
             for (int sample = 0; sample < 3000; ++sample)
             {
+                if (scenario.reseedEvery > 0 && sample % scenario.reseedEvery == scenario.reseedEvery - 1)
+                {
+                    seed = settings.nextInt64();
+                    reference.setSeed (seed);
+                }
+                if (! scenario.steadyJitter || sample % 500 == 499)
+                    for (auto& j : slotJitters)
+                        j = 0.01 + 0.99 * settings.nextDouble();
+                const int count = scenario.oscillators > 0 ? scenario.oscillators : 1 + settings.nextInt (3);
+
                 std::array<Phases, 4> factors {};
                 std::array<CopyAdvance, 3> jittered {};
                 for (size_t o = 0; o < 4; ++o)
                 {
                     factors[o] = spreadFactors (settings.nextDouble());
                     const double step = settings.nextDouble() * scenario.stepScale;
-                    const double jitter = o == 1 ? 1.0 : settings.nextDouble();
-                    const bool jitters = (int) o < scenario.oscillators;
+                    const bool jitters = (int) o < count;
                     if (! jitters && ! (o == 3 && scenario.plainToo))
                         continue;
+                    const double jitter = jitters ? slotJitters[o] : 0.0;
                     const CopyAdvance copies { phases[o].data(), factors[o].data(), step, jitter };
                     if (jitters)
                         jittered[o] = copies;
@@ -119,7 +137,7 @@ TEST (FatCopyKernels, MatchThePlainAdvanceBitForBit)
                         kernels->advance (copies);
                     referenceAdvance (expected[o], factors[o], step, jitter, jitters ? &reference : nullptr);
                 }
-                seed = kernels->advanceJittered (jittered.data(), scenario.oscillators, seed);
+                seed = kernels->advanceJittered (jittered.data(), count, seed, ahead);
 
                 ASSERT_EQ (seed, reference.getSeed()) << "sample " << sample;
                 for (size_t o = 0; o < 4; ++o)
@@ -139,7 +157,8 @@ TEST (FatCopyKernels, TopValueAtEveryDrawPositionMatches)
     for (const auto& [kernelName, kernels] : runnableKernels())
     {
         SCOPED_TRACE (kernelName);
-        EXPECT_EQ (kernels->advanceJittered (nullptr, 0, 5555), 5555);
+        FatCopyKernels::JitterAhead ahead;
+        EXPECT_EQ (kernels->advanceJittered (nullptr, 0, 5555, ahead), 5555);
 
         for (int draw = 0; draw < draws; ++draw)
         {
@@ -158,7 +177,7 @@ TEST (FatCopyKernels, TopValueAtEveryDrawPositionMatches)
                 copies[o] = { phases[o].data(), factors.data(), 0.25, 1.0 };
                 referenceAdvance (expected[o], factors, 0.25, 1.0, &reference);
             }
-            ASSERT_EQ (kernels->advanceJittered (copies.data(), 3, seed), reference.getSeed());
+            ASSERT_EQ (kernels->advanceJittered (copies.data(), 3, seed, ahead), reference.getSeed());
             for (size_t o = 0; o < 3; ++o)
                 for (size_t c = 0; c < (size_t) numCopies; ++c)
                     ASSERT_TRUE (sameBits (phases[o][c], expected[o][c])) << "draw " << draw << " copy " << c;
