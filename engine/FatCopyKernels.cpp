@@ -87,8 +87,7 @@ void advancePortable (const CopyAdvance& copies) noexcept
         copies.phases[c] = wrapPhase (copies.phases[c] + copies.factors[c] * copies.step);
 }
 
-// Draws each value when it is needed; computing ahead only pays where the arithmetic runs wide.
-std::int64_t advanceJitteredPortable (const CopyAdvance* oscillators, int count, std::int64_t seed, JitterAhead&) noexcept
+std::int64_t advanceJitteredPortable (const CopyAdvance* oscillators, int count, std::int64_t seed) noexcept
 {
     const auto start = (std::uint64_t) seed;
     for (int o = 0; o < count; ++o)
@@ -190,19 +189,11 @@ AVX2_FUNCTION void advanceAvx2 (const CopyAdvance& copies) noexcept
         advanceFourAvx2 (copies.phases + c, _mm256_loadu_pd (copies.factors + c), step);
 }
 
-AVX2_FUNCTION inline void seedHalves (std::int64_t seed, __m256i& low, __m256i& high) noexcept
+AVX2_FUNCTION std::int64_t advanceJitteredAvx2 (const CopyAdvance* oscillators, int count, std::int64_t seed) noexcept
 {
     const auto start = (std::uint64_t) seed & seedMask;
-    low = _mm256_set1_epi64x ((long long) (start & 0xffffffffULL));
-    high = _mm256_set1_epi64x ((long long) (start >> 32));
-}
-
-AVX2_FUNCTION std::int64_t advanceJitteredAvx2 (const CopyAdvance* oscillators, int count, std::int64_t seed,
-                                                JitterAhead& ahead) noexcept
-{
-    __m256i seedLow, seedHigh;
-    seedHalves (seed, seedLow, seedHigh);
-    const bool aheadFromSeed = ahead.seed == seed;
+    const __m256i seedLow = _mm256_set1_epi64x ((long long) (start & 0xffffffffULL));
+    const __m256i seedHigh = _mm256_set1_epi64x ((long long) (start >> 32));
 
     for (int o = 0; o < count; ++o)
     {
@@ -210,28 +201,14 @@ AVX2_FUNCTION std::int64_t advanceJitteredAvx2 (const CopyAdvance* oscillators, 
         copies.phases[0] = wrapPhase (copies.phases[0] + copies.factors[0] * copies.step);
         const __m256d step = _mm256_set1_pd (copies.step);
         const __m256d jitter = _mm256_set1_pd (copies.jitter);
-        const bool useAhead = aheadFromSeed && ahead.jitter[o] == copies.jitter;
         for (int c = 1; c < numCopies; c += 4)
         {
-            const int draw = o * drawsPerOscillator + c - 1;
-            const __m256d jitterFactors = useAhead ? _mm256_load_pd (ahead.factors + draw)
-                                                   : jitterFactorsAvx2 (unitValuesAvx2 (seedLow, seedHigh, draw), jitter);
-            advanceFourAvx2 (copies.phases + c, _mm256_mul_pd (_mm256_loadu_pd (copies.factors + c), jitterFactors), step);
+            const __m256d unit = unitValuesAvx2 (seedLow, seedHigh, o * drawsPerOscillator + c - 1);
+            const __m256d factors = _mm256_mul_pd (_mm256_loadu_pd (copies.factors + c), jitterFactorsAvx2 (unit, jitter));
+            advanceFourAvx2 (copies.phases + c, factors, step);
         }
     }
-
-    const auto next = seedAfterDraws (seed, count * drawsPerOscillator);
-    seedHalves (next, seedLow, seedHigh);
-    for (int o = 0; o < maxOscillators; ++o)
-    {
-        ahead.jitter[o] = o < count ? oscillators[o].jitter : std::numeric_limits<double>::quiet_NaN();
-        if (o < count)
-            for (int draw = o * drawsPerOscillator; draw < (o + 1) * drawsPerOscillator; draw += 4)
-                _mm256_store_pd (ahead.factors + draw, jitterFactorsAvx2 (unitValuesAvx2 (seedLow, seedHigh, draw),
-                                                                          _mm256_set1_pd (ahead.jitter[o])));
-    }
-    ahead.seed = next;
-    return next;
+    return seedAfterDraws (seed, count * drawsPerOscillator);
 }
 
 constexpr Kernels avx2Kernels { &advanceAvx2, &advanceJitteredAvx2 };
@@ -296,35 +273,19 @@ AVX512_FUNCTION void advanceAvx512 (const CopyAdvance& copies) noexcept
     advanceEightAvx512 (copies.phases + 1, _mm512_loadu_pd (copies.factors + 1), broadcast8 (copies.step));
 }
 
-AVX512_FUNCTION std::int64_t advanceJitteredAvx512 (const CopyAdvance* oscillators, int count, std::int64_t seed,
-                                                    JitterAhead& ahead) noexcept
+AVX512_FUNCTION std::int64_t advanceJitteredAvx512 (const CopyAdvance* oscillators, int count, std::int64_t seed) noexcept
 {
     const __m512i start = _mm512_set1_epi64 ((long long) ((std::uint64_t) seed & seedMask));
-    const bool aheadFromSeed = ahead.seed == seed;
     for (int o = 0; o < count; ++o)
     {
         const auto& copies = oscillators[o];
         copies.phases[0] = wrapPhase (copies.phases[0] + copies.factors[0] * copies.step);
-        const int first = o * drawsPerOscillator;
-        const __m512d jitterFactors = aheadFromSeed && ahead.jitter[o] == copies.jitter
-                                          ? _mm512_load_pd (ahead.factors + first)
-                                          : jitterFactorsAvx512 (unitValuesAvx512 (start, first), broadcast8 (copies.jitter));
-        advanceEightAvx512 (copies.phases + 1, _mm512_mul_pd (_mm512_loadu_pd (copies.factors + 1), jitterFactors),
-                            broadcast8 (copies.step));
+        const __m512d unit = unitValuesAvx512 (start, o * drawsPerOscillator);
+        const __m512d factors = _mm512_mul_pd (_mm512_loadu_pd (copies.factors + 1),
+                                               jitterFactorsAvx512 (unit, broadcast8 (copies.jitter)));
+        advanceEightAvx512 (copies.phases + 1, factors, broadcast8 (copies.step));
     }
-
-    const auto next = seedAfterDraws (seed, count * drawsPerOscillator);
-    const __m512i nextStart = _mm512_set1_epi64 ((long long) ((std::uint64_t) next & seedMask));
-    for (int o = 0; o < maxOscillators; ++o)
-    {
-        ahead.jitter[o] = o < count ? oscillators[o].jitter : std::numeric_limits<double>::quiet_NaN();
-        if (o < count)
-            _mm512_store_pd (ahead.factors + o * drawsPerOscillator,
-                             jitterFactorsAvx512 (unitValuesAvx512 (nextStart, o * drawsPerOscillator),
-                                                  broadcast8 (ahead.jitter[o])));
-    }
-    ahead.seed = next;
-    return next;
+    return seedAfterDraws (seed, count * drawsPerOscillator);
 }
 
 #pragma GCC pop_options

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 
 // The per-sample advance of the oscillators' "Fat" copies: each copy moves by its oscillator's step
 // times its spread factor and wraps into [0, 2 pi). Above fat 0.8 the factor of every copy but the
@@ -9,9 +8,8 @@
 // generator: juce::Random's 48-bit congruential sequence, taken as nextFloat takes it.
 //
 // There is a portable version, an AVX2 and an AVX-512 version; the fastest one the processor runs
-// is chosen once at start-up. All do the same double-precision operations in the same order
-// without fused multiply-adds and draw the same values, so they give the same phases and leave the
-// same seed, bit for bit.
+// is chosen once at start-up. Both do the same double-precision operations in the same order without fused multiply-adds,
+// and draw the same values, so they give the same phases and leave the same seed, bit for bit.
 namespace FatCopyKernels
 {
 constexpr int numCopies = 9;                      // copy 0 runs at the oscillator's own pitch
@@ -28,29 +26,14 @@ struct CopyAdvance
     double jitter;         // 0..1, the share of ten cents a draw may move a copy (jittered only)
 };
 
-// The jitter factors of one sample's draws, computed at the end of the sample before: the voice
-// reads the copies' phases soon after an advance, and the jitter arithmetic is a long chain of
-// dependent steps. Done a sample ahead, where nothing waits for it, it leaves the advance itself
-// short. The factors depend only on the seed and the jitter, so they are used when a sample starts
-// from the seed they were drawn from, for each oscillator at the jitter they were computed for.
-struct JitterAhead
-{
-    alignas (64) double factors[maxOscillators * drawsPerOscillator] {};
-    double jitter[maxOscillators] { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(),
-                                    std::numeric_limits<double>::quiet_NaN() }; // NaN: none computed
-    std::int64_t seed = 0;
-};
-
 struct Kernels
 {
     // Advances one oscillator's copies at their spread factors.
     void (*advance) (const CopyAdvance& copies) noexcept;
     // Advances count (at most maxOscillators) oscillators' copies with jitter. The generator at seed
     // gives copies 1..8 of the first oscillator their values in turn, then those of the next; returns
-    // the seed after the last draw, as the generator would hold it. The vector versions take the
-    // factors from ahead where they fit and prepare it for the next sample.
-    std::int64_t (*advanceJittered) (const CopyAdvance* oscillators, int count, std::int64_t seed,
-                                     JitterAhead& ahead) noexcept;
+    // the seed after the last draw, as the generator would hold it.
+    std::int64_t (*advanceJittered) (const CopyAdvance* oscillators, int count, std::int64_t seed) noexcept;
 };
 
 const Kernels& portable() noexcept;

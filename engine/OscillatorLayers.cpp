@@ -1,4 +1,5 @@
 #include "engine/OscillatorLayers.h"
+#include "engine/FatCopyKernels.h"
 
 #include <juce_core/juce_core.h>
 
@@ -201,7 +202,7 @@ forcedinline void OscillatorLayers::advanceCopiesAndLayers (const std::array<dou
     }
 
     if (numJittered > 0)
-        fatRandom.setSeed (kernels.advanceJittered (jittered, numJittered, fatRandom.getSeed(), jitterAhead));
+        fatRandom.setSeed (kernels.advanceJittered (jittered, numJittered, fatRandom.getSeed()));
 }
 
 void OscillatorLayers::advanceOscillatorPhases (Oscillators& oscillators, const OscillatorSampleValues& values,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/FatCopyKernels.h"
 #include "engine/OscillatorMath.h"
 #include "engine/WavetableOscillator.h"
 
@@ -191,7 +190,6 @@ private:
     static constexpr double largestPendingAdvance = 256.0;
 
     alignas (32) std::array<std::array<double, numFatCopies>, numOscillators> fatPhases {};
-    FatCopyKernels::JitterAhead jitterAhead; // the next sample's jitter factors
     std::array<std::array<double, numUnisonLayers>, numOscillators> unisonPhases {};
     std::array<TuningCache, numOscillators> tuning {};
 

@@ -77,8 +77,8 @@ struct Scenario
 
 // Every kernel against the plain advance, bit for bit, sample after sample: phases of all copies
 // and the generator's seed afterwards. Steps and spread change every sample; large steps take the
-// slow wrap, seeds beyond 48 bits or negative are reduced as the generator does, and factors
-// prepared a sample ahead must give way to a new seed, a new jitter or another number of oscillators.
+// slow wrap, seeds beyond 48 bits or negative are reduced as the generator does, and the number of
+// jittering oscillators, their jitter and the seed may change between samples.
 TEST (FatCopyKernels, MatchThePlainAdvanceBitForBit)
 {
     const Scenario scenarios[] = {
@@ -100,7 +100,6 @@ TEST (FatCopyKernels, MatchThePlainAdvanceBitForBit)
             juce::Random settings (31337);
             juce::Random reference (scenario.seed);
             juce::int64 seed = scenario.seed;
-            FatCopyKernels::JitterAhead ahead;
             std::array<double, 3> slotJitters { 0.99, 1.0, 0.5 };
             std::array<Phases, 4> phases {}, expected {};
             for (auto& oscillator : phases)
@@ -137,7 +136,7 @@ TEST (FatCopyKernels, MatchThePlainAdvanceBitForBit)
                         kernels->advance (copies);
                     referenceAdvance (expected[o], factors[o], step, jitter, jitters ? &reference : nullptr);
                 }
-                seed = kernels->advanceJittered (jittered.data(), count, seed, ahead);
+                seed = kernels->advanceJittered (jittered.data(), count, seed);
 
                 ASSERT_EQ (seed, reference.getSeed()) << "sample " << sample;
                 for (size_t o = 0; o < 4; ++o)
@@ -157,8 +156,7 @@ TEST (FatCopyKernels, TopValueAtEveryDrawPositionMatches)
     for (const auto& [kernelName, kernels] : runnableKernels())
     {
         SCOPED_TRACE (kernelName);
-        FatCopyKernels::JitterAhead ahead;
-        EXPECT_EQ (kernels->advanceJittered (nullptr, 0, 5555, ahead), 5555);
+        EXPECT_EQ (kernels->advanceJittered (nullptr, 0, 5555), 5555);
 
         for (int draw = 0; draw < draws; ++draw)
         {
@@ -177,7 +175,7 @@ TEST (FatCopyKernels, TopValueAtEveryDrawPositionMatches)
                 copies[o] = { phases[o].data(), factors.data(), 0.25, 1.0 };
                 referenceAdvance (expected[o], factors, 0.25, 1.0, &reference);
             }
-            ASSERT_EQ (kernels->advanceJittered (copies.data(), 3, seed, ahead), reference.getSeed());
+            ASSERT_EQ (kernels->advanceJittered (copies.data(), 3, seed), reference.getSeed());
             for (size_t o = 0; o < 3; ++o)
                 for (size_t c = 0; c < (size_t) numCopies; ++c)
                     ASSERT_TRUE (sameBits (phases[o][c], expected[o][c])) << "draw " << draw << " copy " << c;
