@@ -336,7 +336,7 @@ void OscillatorLayers::renderSteadyOwnPhases (Oscillators& oscillators, const Os
     pendingCopyAdvance = copySums;
 }
 
-void OscillatorLayers::advanceUnisonLayers (std::size_t k, double step, double unison, bool eager) noexcept
+forcedinline void OscillatorLayers::advanceUnisonLayers (std::size_t k, double step, double unison, bool eager) noexcept
 {
     auto& factors = layerFactors[k];
     if (unison != layerFactorsUnison[k])
@@ -364,7 +364,7 @@ void OscillatorLayers::advanceUnisonLayers (std::size_t k, double step, double u
     }
 }
 
-const OscillatorLayers::UnisonDetune& OscillatorLayers::unisonDetuneFor (double unison) noexcept
+forcedinline const OscillatorLayers::UnisonDetune& OscillatorLayers::unisonDetuneFor (double unison) noexcept
 {
     if (unison != unisonDetune.amount)
     {
@@ -414,7 +414,7 @@ const double* OscillatorLayers::getUnisonPhases (int k) noexcept
     return unisonPhases[(std::size_t) k].data();
 }
 
-bool OscillatorLayers::copiesAdvanceNow (std::size_t i, double step, float fat, bool eager) noexcept
+forcedinline bool OscillatorLayers::copiesAdvanceNow (std::size_t i, double step, float fat, bool eager) noexcept
 {
     auto& cache = tuning[i];
     if ((double) fat != cache.copyFactorsFat)
