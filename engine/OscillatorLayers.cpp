@@ -184,17 +184,22 @@ forcedinline void OscillatorLayers::advanceCopiesAndLayers (const std::array<dou
             advanceUnisonLayers (i, step, values.unison, readsLayers (values, i));
 
         if (copiesSumOnly[i])
+        {
             addPendingAdvance (pendingCopyAdvance[i], step, [this, i] { catchUpCopies (i); });
-        else if (copiesAdvanceNow (i, step, values.fat[i], readsCopies (values, i)))
+            continue;
+        }
+        const float fat = values.fat[i];
+        const double jitter = jitterAmount (fat);
+        const bool jittering = jitter > jitterThreshold;
+        if (copiesAdvanceNow (i, step, fat, jittering || readsCopies (values, i)))
         {
             // Filled in place: the next free slot is kept only by jittering copies.
-            const float fat = values.fat[i];
             auto& copies = jittered[numJittered];
             copies.phases = fatPhases[i].data();
             copies.factors = tuning[i].copyFactors.data();
             copies.step = step;
-            copies.jitter = jitterAmount (fat);
-            if (jitters (fat))
+            copies.jitter = jitter;
+            if (jittering)
                 ++numJittered;
             else
                 kernels.advance (copies);
@@ -425,7 +430,7 @@ forcedinline bool OscillatorLayers::copiesAdvanceNow (std::size_t i, double step
             cache.copyFactors[c] = std::exp2 (fatDetunePattern[c] * (double) fat * 40.0 / 1200.0);
     }
 
-    if (! eager && ! jitters (fat))
+    if (! eager)
     {
         addPendingAdvance (pendingCopyAdvance[i], step, [this, i] { catchUpCopies (i); });
         return false;

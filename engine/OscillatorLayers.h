@@ -157,7 +157,8 @@ private:
 
     // Above fat 0.8 the copies' pitches jitter, by up to this share of ten cents.
     static double jitterAmount (float fat) noexcept { return std::clamp (((double) fat - 0.8) * 5.0, 0.0, 1.0); }
-    static bool jitters (float fat) noexcept { return jitterAmount (fat) > 0.01; }
+    static constexpr double jitterThreshold = 0.01;
+    static bool jitters (float fat) noexcept { return jitterAmount (fat) > jitterThreshold; }
 
     template <typename CatchUp>
     static void addPendingAdvance (double& pending, double step, CatchUp&& catchUp) noexcept
@@ -181,7 +182,7 @@ private:
     UnisonDetune unisonDetune;
     const UnisonDetune& unisonDetuneFor (double unison) noexcept;
     // Oscillator k's copies before this sample's advance: spread factors for a new fat amount, and
-    // false when they are not read and do not jitter, so they only sum the step.
+    // false when they need not move now (not read, no jitter), so they only sum the step.
     bool copiesAdvanceNow (std::size_t k, double step, float fat, bool eager) noexcept;
     void catchUpLayers (std::size_t k) noexcept;
     void catchUpCopies (std::size_t k) noexcept;
