@@ -75,8 +75,10 @@ inline float unitFloat (std::uint64_t state) noexcept
     return value == 1.0f ? belowOne : value;
 }
 
-// A copy's pitch factor for a unit value: up to +-10 cents at full jitter.
-inline double jitterFactor (float unit, double jitter) noexcept
+// A copy's pitch factor for a unit value: up to +-10 cents at full jitter. Value is a double or a
+// vector of them; every lane goes through the same operations in the same order.
+template <typename Value>
+[[gnu::always_inline]] inline Value jitterFactor (Value unit, Value jitter) noexcept
 {
     return OscillatorMath::smallExp2 ((2.0 * unit - 1.0) * jitter * 10.0 / 1200.0);
 }
@@ -97,7 +99,7 @@ std::int64_t advanceJitteredPortable (const CopyAdvance* oscillators, int count,
         for (int c = 1; c < numCopies; ++c)
         {
             const float unit = unitFloat (stateAfterDraw (start, o * drawsPerOscillator + c - 1));
-            const double factor = copies.factors[c] * jitterFactor (unit, copies.jitter);
+            const double factor = copies.factors[c] * jitterFactor ((double) unit, copies.jitter);
             copies.phases[c] = wrapPhase (copies.phases[c] + factor * copies.step);
         }
     }
@@ -162,25 +164,6 @@ AVX2_FUNCTION inline __m256d unitValuesAvx2 (__m256i seedLow, __m256i seedHigh, 
     return _mm256_min_pd (unit, _mm256_set1_pd ((double) belowOne));
 }
 
-AVX2_FUNCTION inline __m256d broadcast (double value) noexcept { return _mm256_set1_pd (value); }
-
-// jitterFactor of four unit values, operation by operation.
-AVX2_FUNCTION inline __m256d jitterFactorsAvx2 (__m256d unit, __m256d jitter) noexcept
-{
-    const __m256d centred = _mm256_sub_pd (_mm256_mul_pd (broadcast (2.0), unit), broadcast (1.0));
-    const __m256d x = _mm256_div_pd (_mm256_mul_pd (_mm256_mul_pd (centred, jitter), broadcast (10.0)), broadcast (1200.0));
-
-    // OscillatorMath::smallExp2, innermost term first.
-    const __m256d y = _mm256_mul_pd (x, broadcast (0.6931471805599453));
-    __m256d p = broadcast (1.0 / 720.0);
-    p = _mm256_add_pd (broadcast (1.0 / 120.0), _mm256_mul_pd (y, p));
-    p = _mm256_add_pd (broadcast (1.0 / 24.0), _mm256_mul_pd (y, p));
-    p = _mm256_add_pd (broadcast (1.0 / 6.0), _mm256_mul_pd (y, p));
-    p = _mm256_add_pd (broadcast (1.0 / 2.0), _mm256_mul_pd (y, p));
-    p = _mm256_add_pd (broadcast (1.0), _mm256_mul_pd (y, p));
-    return _mm256_add_pd (broadcast (1.0), _mm256_mul_pd (y, p));
-}
-
 AVX2_FUNCTION void advanceAvx2 (const CopyAdvance& copies) noexcept
 {
     copies.phases[0] = wrapPhase (copies.phases[0] + copies.factors[0] * copies.step);
@@ -204,7 +187,7 @@ AVX2_FUNCTION std::int64_t advanceJitteredAvx2 (const CopyAdvance* oscillators, 
         for (int c = 1; c < numCopies; c += 4)
         {
             const __m256d unit = unitValuesAvx2 (seedLow, seedHigh, o * drawsPerOscillator + c - 1);
-            const __m256d factors = _mm256_mul_pd (_mm256_loadu_pd (copies.factors + c), jitterFactorsAvx2 (unit, jitter));
+            const __m256d factors = _mm256_mul_pd (_mm256_loadu_pd (copies.factors + c), jitterFactor (unit, jitter));
             advanceFourAvx2 (copies.phases + c, factors, step);
         }
     }
@@ -252,21 +235,6 @@ AVX512_FUNCTION inline __m512d unitValuesAvx512 (__m512i seed, int first) noexce
     return _mm512_min_pd (unit, broadcast8 ((double) belowOne));
 }
 
-AVX512_FUNCTION inline __m512d jitterFactorsAvx512 (__m512d unit, __m512d jitter) noexcept
-{
-    const __m512d centred = _mm512_sub_pd (_mm512_mul_pd (broadcast8 (2.0), unit), broadcast8 (1.0));
-    const __m512d x = _mm512_div_pd (_mm512_mul_pd (_mm512_mul_pd (centred, jitter), broadcast8 (10.0)), broadcast8 (1200.0));
-
-    const __m512d y = _mm512_mul_pd (x, broadcast8 (0.6931471805599453));
-    __m512d p = broadcast8 (1.0 / 720.0);
-    p = _mm512_add_pd (broadcast8 (1.0 / 120.0), _mm512_mul_pd (y, p));
-    p = _mm512_add_pd (broadcast8 (1.0 / 24.0), _mm512_mul_pd (y, p));
-    p = _mm512_add_pd (broadcast8 (1.0 / 6.0), _mm512_mul_pd (y, p));
-    p = _mm512_add_pd (broadcast8 (1.0 / 2.0), _mm512_mul_pd (y, p));
-    p = _mm512_add_pd (broadcast8 (1.0), _mm512_mul_pd (y, p));
-    return _mm512_add_pd (broadcast8 (1.0), _mm512_mul_pd (y, p));
-}
-
 AVX512_FUNCTION void advanceAvx512 (const CopyAdvance& copies) noexcept
 {
     copies.phases[0] = wrapPhase (copies.phases[0] + copies.factors[0] * copies.step);
@@ -282,7 +250,7 @@ AVX512_FUNCTION std::int64_t advanceJitteredAvx512 (const CopyAdvance* oscillato
         copies.phases[0] = wrapPhase (copies.phases[0] + copies.factors[0] * copies.step);
         const __m512d unit = unitValuesAvx512 (start, o * drawsPerOscillator);
         const __m512d factors = _mm512_mul_pd (_mm512_loadu_pd (copies.factors + 1),
-                                               jitterFactorsAvx512 (unit, broadcast8 (copies.jitter)));
+                                               jitterFactor (unit, broadcast8 (copies.jitter)));
         advanceEightAvx512 (copies.phases + 1, factors, broadcast8 (copies.step));
     }
     return seedAfterDraws (seed, count * drawsPerOscillator);
