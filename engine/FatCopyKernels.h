@@ -8,8 +8,9 @@
 // generator: juce::Random's 48-bit congruential sequence, taken as nextFloat takes it.
 //
 // There is a portable version, an AVX2 and an AVX-512 version; the fastest one the processor runs
-// is chosen once at start-up. Both do the same double-precision operations in the same order without fused multiply-adds,
-// and draw the same values, so they give the same phases and leave the same seed, bit for bit.
+// is chosen once at start-up. All do the same double-precision operations in the same order
+// without fused multiply-adds and draw the same values, so they give the same phases and leave the
+// same seed, bit for bit.
 namespace FatCopyKernels
 {
 constexpr int numCopies = 9;                      // copy 0 runs at the oscillator's own pitch

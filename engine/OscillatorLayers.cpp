@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 using OscillatorMath::smallExp2;
 using OscillatorMath::twoPi;
 using OscillatorMath::wrapPhase;
