@@ -1,63 +1,19 @@
 #include "engine/OscillatorLayers.h"
+#include "engine/FatCopyKernels.h"
 
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
 
 using OscillatorMath::smallExp2;
 using OscillatorMath::twoPi;
 using OscillatorMath::wrapPhase;
 
+static_assert (OscillatorLayers::numFatCopies == FatCopyKernels::numCopies);
+
 namespace
 {
-// count values of random.nextFloat() in a row, from the same generator without a call per value:
-// the random sequence, and where the generator continues, are exactly those of the calls.
-template <std::size_t count>
-void drawUnitFloats (juce::Random& random, float (&out)[count]) noexcept
-{
-    constexpr float scale = (float) std::numeric_limits<juce::uint32>::max() + 1.0f; // 2^32
-    constexpr float belowOne = 1.0f - std::numeric_limits<float>::epsilon();
-    auto seed = (juce::uint64) random.getSeed();
-    alignas (16) juce::uint32 raw[count];
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        seed = (seed * 0x5deece66dULL + 11) & 0xffffffffffffULL;
-        raw[i] = (juce::uint32) (seed >> 16);
-    }
-    random.setSeed ((juce::int64) seed);
-
-    std::size_t first = 0;
-#if defined(__SSE2__) || defined(_M_X64)
-    // Two at a time: the unsigned value goes to double exactly (as a signed one plus 2^31), then
-    // to float with the one rounding of the plain conversion; scaling by 2^-32 is exact.
-    const __m128i signBit = _mm_set1_epi32 ((int) 0x80000000u);
-    const __m128d halfRange = _mm_set1_pd (2147483648.0);
-    const __m128 inverseScale = _mm_set1_ps (1.0f / scale);
-    const __m128 one = _mm_set1_ps (1.0f);
-    const __m128 highest = _mm_set1_ps (belowOne);
-    for (; first + 2 <= count; first += 2)
-    {
-        const __m128i signedRaw = _mm_xor_si128 (_mm_loadl_epi64 ((const __m128i*) (raw + first)), signBit);
-        const __m128d exact = _mm_add_pd (_mm_cvtepi32_pd (signedRaw), halfRange);
-        const __m128 value = _mm_mul_ps (_mm_cvtpd_ps (exact), inverseScale);
-        const __m128 isOne = _mm_cmpeq_ps (value, one);
-        const __m128 kept = _mm_or_ps (_mm_andnot_ps (isOne, value), _mm_and_ps (isOne, highest));
-        _mm_storel_pi ((__m64*) (out + first), kept);
-    }
-#endif
-    for (std::size_t i = first; i < count; ++i)
-    {
-        const auto value = (float) raw[i] / scale;
-        out[i] = value == 1.0f ? belowOne : value;
-    }
-}
-
 // Whole octaves of the octave modulation; most samples have none, and skip the rounding call.
 double roundedOctaves (float octaveModulation) noexcept
 {
@@ -193,8 +149,16 @@ double OscillatorLayers::mixWith (const Oscillators& oscillators, const Oscillat
 forcedinline double OscillatorLayers::tuneFactor (std::size_t k, double octaves, const OscillatorSampleValues& values) noexcept
 {
     auto& cache = tuning[k];
-    const double octaveFactor = cache.octave (octaves);
-    return cache.coarse (values.coarseModulation[k] / 12.0) * octaveFactor * cache.fine (values.fineModulation[k] / 1200.0);
+    const float coarse = values.coarseModulation[k], fine = values.fineModulation[k];
+    if (octaves != cache.tuneOctaves || coarse != cache.tuneCoarse || fine != cache.tuneFine)
+    {
+        cache.tuneOctaves = octaves;
+        cache.tuneCoarse = coarse;
+        cache.tuneFine = fine;
+        const double octaveFactor = cache.octave (octaves);
+        cache.tune = cache.coarse (coarse / 12.0) * octaveFactor * cache.fine (fine / 1200.0);
+    }
+    return cache.tune;
 }
 
 // Unheard layers and copies at unchanged factors only sum their advance.
@@ -208,30 +172,62 @@ bool OscillatorLayers::copiesOnlySumAdvance (std::size_t i, const OscillatorSamp
     return (double) values.fat[i] == tuning[i].copyFactorsFat && ! jitters (values.fat[i]) && ! readsCopies (values, i);
 }
 
-// Inlined into both callers: the heavy patches call it three times per sample.
-forcedinline void OscillatorLayers::advanceCopiesAndLayers (std::size_t i, double step, const OscillatorSampleValues& values,
-                                               bool layersSumOnly, bool copiesSumOnly,
-                                               juce::Random& fatRandom) noexcept
+// Inlined into both callers, once per sample. The jittering copies of all oscillators advance in
+// one kernel call, which draws their values from the generator in oscillator order.
+forcedinline void OscillatorLayers::advanceCopiesAndLayers (const std::array<double, numOscillators>& steps,
+                                                            const OscillatorSampleValues& values,
+                                                            const std::array<bool, numOscillators>& layersSumOnly,
+                                                            const std::array<bool, numOscillators>& copiesSumOnly,
+                                                            juce::Random& fatRandom) noexcept
 {
-    if (layersSumOnly)
-        addPendingAdvance (pendingLayerAdvance[i], step, [this, i] { catchUpLayers (i); });
-    else
-        advanceUnisonLayers (i, step, values.unison, readsLayers (values, i));
+    const auto& kernels = FatCopyKernels::active();
+    FatCopyKernels::CopyAdvance jittered[numOscillators]; // left unset: filled before use
+    int numJittered = 0;
 
-    if (copiesSumOnly)
-        addPendingAdvance (pendingCopyAdvance[i], step, [this, i] { catchUpCopies (i); });
-    else
-        advanceFatCopies (i, step, values.fat[i], readsCopies (values, i), fatRandom);
+    for (std::size_t i = 0; i < (std::size_t) numOscillators; ++i)
+    {
+        const double step = steps[i];
+        if (layersSumOnly[i])
+            addPendingAdvance (pendingLayerAdvance[i], step, [this, i] { catchUpLayers (i); });
+        else
+            advanceUnisonLayers (i, step, values.unison, readsLayers (values, i));
+
+        if (copiesSumOnly[i])
+        {
+            addPendingAdvance (pendingCopyAdvance[i], step, [this, i] { catchUpCopies (i); });
+            continue;
+        }
+        const float fat = values.fat[i];
+        const double jitter = jitterAmount (fat);
+        const bool jittering = jitter > jitterThreshold;
+        if (copiesAdvanceNow (i, step, fat, jittering || readsCopies (values, i)))
+        {
+            // Filled in place: the next free slot is kept only by jittering copies.
+            auto& copies = jittered[numJittered];
+            copies.phases = fatPhases[i].data();
+            copies.factors = tuning[i].copyFactors.data();
+            copies.step = step;
+            copies.jitter = jitter;
+            if (jittering)
+                ++numJittered;
+            else
+                kernels.advance (copies);
+        }
+    }
+
+    if (numJittered > 0)
+        fatRandom.setSeed (kernels.advanceJittered (jittered, numJittered, fatRandom.getSeed()));
 }
 
 void OscillatorLayers::advanceOscillatorPhases (Oscillators& oscillators, const OscillatorSampleValues& values,
                                                 juce::Random& fatRandom) noexcept
 {
     const double octaves = roundedOctaves (values.octaveModulation);
+    std::array<double, numOscillators> steps;
+    std::array<bool, numOscillators> layersSumOnly, copiesSumOnly;
 
-    for (int k = 0; k < numOscillators; ++k)
+    for (std::size_t i = 0; i < (std::size_t) numOscillators; ++i)
     {
-        const auto i = (std::size_t) k;
         auto& osc = oscillators[i];
         const double drift = values.driftFactor[i];
         const double tune = tuneFactor (i, octaves, values);
@@ -240,9 +236,11 @@ void OscillatorLayers::advanceOscillatorPhases (Oscillators& oscillators, const 
         osc.increment = osc.nextIncrement;
 
         // Layers and copies move at the new increment, each at its own pitch factor.
-        advanceCopiesAndLayers (i, drift * osc.increment * tune, values, layersOnlySumAdvance (i, values),
-                                copiesOnlySumAdvance (i, values), fatRandom);
+        steps[i] = drift * osc.increment * tune;
+        layersSumOnly[i] = layersOnlySumAdvance (i, values);
+        copiesSumOnly[i] = copiesOnlySumAdvance (i, values);
     }
+    advanceCopiesAndLayers (steps, values, layersSumOnly, copiesSumOnly, fatRandom);
 }
 
 bool OscillatorLayers::beginSteady (const Oscillators& oscillators, const OscillatorSampleValues& values) noexcept
@@ -278,14 +276,9 @@ void OscillatorLayers::renderSteady (Oscillators& oscillators, const OscillatorS
     for (int n = 0; n < count; ++n)
     {
         out[n] = mixWith (oscillators, values, steady.weights);
-        for (int k = 0; k < numOscillators; ++k)
-        {
-            const auto i = (std::size_t) k;
-            auto& osc = oscillators[i];
-            const double step = steady.step[i];
-            osc.phase = wrapPhase (osc.phase + step);
-            advanceCopiesAndLayers (i, step, values, steady.layersPending[i], steady.copiesPending[i], fatRandom);
-        }
+        for (std::size_t i = 0; i < (std::size_t) numOscillators; ++i)
+            oscillators[i].phase = wrapPhase (oscillators[i].phase + steady.step[i]);
+        advanceCopiesAndLayers (steady.step, values, steady.layersPending, steady.copiesPending, fatRandom);
     }
 }
 
@@ -362,18 +355,19 @@ void OscillatorLayers::renderSteadyOwnPhases (Oscillators& oscillators, const Os
     pendingCopyAdvance = copySums;
 }
 
-void OscillatorLayers::advanceUnisonLayers (std::size_t k, double step, double unison, bool eager) noexcept
+forcedinline void OscillatorLayers::advanceUnisonLayers (std::size_t k, double step, double unison, bool eager) noexcept
 {
-    auto& cache = tuning[k];
-    const double down = cache.unisonDown (unison * unisonDetuneFactors[1] * 10.0 / 1200.0);
-    const double up = cache.unisonUp (unison * unisonDetuneFactors[2] * 10.0 / 1200.0);
     auto& factors = layerFactors[k];
-    if (factors[1] != down || factors[2] != up)
+    if (unison != layerFactorsUnison[k])
     {
-        catchUpLayers (k); // at the factors the pending advance was summed with
-        factors = { 1.0, down, up };
+        const auto& detune = unisonDetuneFor (unison);
+        if (factors[1] != detune.down || factors[2] != detune.up)
+        {
+            catchUpLayers (k); // at the factors the pending advance was summed with
+            factors = { 1.0, detune.down, detune.up };
+        }
+        layerFactorsUnison[k] = unison;
     }
-    layerFactorsUnison[k] = unison;
 
     if (! eager)
     {
@@ -387,6 +381,17 @@ void OscillatorLayers::advanceUnisonLayers (std::size_t k, double step, double u
         auto& p = unisonPhases[k][j];
         p = wrapPhase (p + factors[j] * step);
     }
+}
+
+forcedinline const OscillatorLayers::UnisonDetune& OscillatorLayers::unisonDetuneFor (double unison) noexcept
+{
+    if (unison != unisonDetune.amount)
+    {
+        unisonDetune.amount = unison;
+        unisonDetune.down = smallExp2 (unison * unisonDetuneFactors[1] * 10.0 / 1200.0);
+        unisonDetune.up = smallExp2 (unison * unisonDetuneFactors[2] * 10.0 / 1200.0);
+    }
+    return unisonDetune;
 }
 
 void OscillatorLayers::catchUpLayers (std::size_t k) noexcept
@@ -428,11 +433,9 @@ const double* OscillatorLayers::getUnisonPhases (int k) noexcept
     return unisonPhases[(std::size_t) k].data();
 }
 
-void OscillatorLayers::advanceFatCopies (std::size_t i, double step, float fat, bool eager,
-                                         juce::Random& fatRandom) noexcept
+forcedinline bool OscillatorLayers::copiesAdvanceNow (std::size_t i, double step, float fat, bool eager) noexcept
 {
     auto& cache = tuning[i];
-
     if ((double) fat != cache.copyFactorsFat)
     {
         catchUpCopies (i); // at the spread the pending advance was summed with
@@ -441,62 +444,11 @@ void OscillatorLayers::advanceFatCopies (std::size_t i, double step, float fat, 
             cache.copyFactors[c] = std::exp2 (fatDetunePattern[c] * (double) fat * 40.0 / 1200.0);
     }
 
-    if (! eager && ! jitters (fat))
+    if (! eager)
     {
         addPendingAdvance (pendingCopyAdvance[i], step, [this, i] { catchUpCopies (i); });
-        return;
+        return false;
     }
     catchUpCopies (i);
-
-    const double* factors = cache.copyFactors.data();
-    alignas (32) std::array<double, numFatCopies> jittered;
-    if (jitters (fat))
-    {
-        const double jitter = jitterAmount (fat);
-        // Fresh pitch jitter per copy and sample, drawn copy by copy: the spread factor times a
-        // factor of at most +-10 cents.
-        float draws[numFatCopies - 1];
-        drawUnitFloats (fatRandom, draws);
-        jittered = cache.copyFactors;
-        for (std::size_t c = 1; c < (std::size_t) numFatCopies; ++c)
-            jittered[c] *= smallExp2 ((2.0 * draws[c - 1] - 1.0) * jitter * 10.0 / 1200.0);
-        factors = jittered.data();
-    }
-
-    // Branch-free passes over all copies, so they run as vector code; only a copy that ran more
-    // than a cycle ahead (an increment above 2 pi) needs the floor-based wrap.
-    auto& phases = fatPhases[i];
-    alignas (32) std::array<double, numFatCopies> advanced;
-    for (std::size_t c = 0; c < (std::size_t) numFatCopies; ++c)
-        advanced[c] = phases[c] + factors[c] * step;
-
-    // Subtracting 0 leaves a phase as it is, so the wrap is a masked subtraction, and the range
-    // test (false for NaN too) is combined without branches.
-    // Subtracting 0 leaves a phase as it is, so the wrap is a masked subtraction; the range test
-    // fails for NaN too. The compiler does not turn these selects into vector code by itself.
-    int outOfRange = 0;
-    std::size_t first = 0;
-#if defined(__SSE2__) || defined(_M_X64)
-    const __m128d cycle = _mm_set1_pd (twoPi);
-    const __m128d zero = _mm_setzero_pd();
-    __m128d bad = zero;
-    for (; first + 2 <= (std::size_t) numFatCopies; first += 2)
-    {
-        const __m128d a = _mm_load_pd (advanced.data() + first);
-        const __m128d wrapped = _mm_sub_pd (a, _mm_and_pd (_mm_cmpge_pd (a, cycle), cycle));
-        bad = _mm_or_pd (bad, _mm_or_pd (_mm_cmpnge_pd (wrapped, zero), _mm_cmpnlt_pd (wrapped, cycle)));
-        _mm_storeu_pd (phases.data() + first, wrapped);
-    }
-    outOfRange = _mm_movemask_pd (bad);
-#endif
-    for (std::size_t c = first; c < (std::size_t) numFatCopies; ++c)
-    {
-        const double wrapped = advanced[c] >= twoPi ? advanced[c] - twoPi : advanced[c];
-        outOfRange |= (wrapped >= 0.0 && wrapped < twoPi) ? 0 : 1;
-        phases[c] = wrapped;
-    }
-
-    if (outOfRange != 0)
-        for (std::size_t c = 0; c < (std::size_t) numFatCopies; ++c)
-            phases[c] = wrapPhase (advanced[c]);
+    return true;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace juce
 {
@@ -104,12 +105,14 @@ private:
     double mixWith (const Oscillators& oscillators, const OscillatorSampleValues& values,
                     const MixWeights& weights) const noexcept;
 
-    // Moves oscillator k's copies and layers by step (radians at its own pitch); those that only
-    // sum their advance (unheard, at unchanged factors, no jitter) add it to their pending sum.
+    // Moves every oscillator's copies and layers by its step (radians at its own pitch); those that
+    // only sum their advance (unheard, at unchanged factors, no jitter) add it to their pending sum.
     bool layersOnlySumAdvance (std::size_t k, const OscillatorSampleValues& values) const noexcept;
     bool copiesOnlySumAdvance (std::size_t k, const OscillatorSampleValues& values) const noexcept;
-    void advanceCopiesAndLayers (std::size_t k, double step, const OscillatorSampleValues& values,
-                                 bool layersSumOnly, bool copiesSumOnly, juce::Random& fatRandom) noexcept;
+    void advanceCopiesAndLayers (const std::array<double, numOscillators>& steps, const OscillatorSampleValues& values,
+                                 const std::array<bool, numOscillators>& layersSumOnly,
+                                 const std::array<bool, numOscillators>& copiesSumOnly,
+                                 juce::Random& fatRandom) noexcept;
 
     // What a steady stretch repeats every sample: each oscillator's own phase step, and whether
     // its copies and layers only sum their advance.
@@ -135,8 +138,12 @@ private:
         OscillatorMath::MemoisedExp2 octave;
         OscillatorMath::MemoisedExp2 coarse;
         OscillatorMath::MemoisedExp2 fine;
-        OscillatorMath::MemoisedSmallExp2 unisonDown; // at most ten cents
-        OscillatorMath::MemoisedSmallExp2 unisonUp;
+        // The product of octave, coarse and fine factors, and the arguments it was computed for
+        // (none at first: NaN equals nothing).
+        double tune = 1.0;
+        double tuneOctaves = std::numeric_limits<double>::quiet_NaN();
+        float tuneCoarse = std::numeric_limits<float>::quiet_NaN();
+        float tuneFine = std::numeric_limits<float>::quiet_NaN();
         double copyFactorsFat = 0.0; // fat amount the copies' spread factors were computed for
         alignas (32) std::array<double, numFatCopies> copyFactors { 1, 1, 1, 1, 1, 1, 1, 1, 1 };
     };
@@ -154,7 +161,8 @@ private:
 
     // Above fat 0.8 the copies' pitches jitter, by up to this share of ten cents.
     static double jitterAmount (float fat) noexcept { return std::clamp (((double) fat - 0.8) * 5.0, 0.0, 1.0); }
-    static bool jitters (float fat) noexcept { return jitterAmount (fat) > 0.01; }
+    static constexpr double jitterThreshold = 0.01;
+    static bool jitters (float fat) noexcept { return jitterAmount (fat) > jitterThreshold; }
 
     template <typename CatchUp>
     static void addPendingAdvance (double& pending, double step, CatchUp&& catchUp) noexcept
@@ -166,7 +174,20 @@ private:
 
     double tuneFactor (std::size_t k, double octaves, const OscillatorSampleValues& values) noexcept;
     void advanceUnisonLayers (std::size_t k, double step, double unison, bool eager) noexcept;
-    void advanceFatCopies (std::size_t k, double step, float fat, bool eager, juce::Random& fatRandom) noexcept;
+
+    // Pitch factors of the lower and upper unison layers (at most ten cents), the same for every
+    // oscillator, recomputed only when the unison amount changes.
+    struct UnisonDetune
+    {
+        double amount = std::numeric_limits<double>::quiet_NaN(); // equals no amount at first
+        double down = 1.0;
+        double up = 1.0;
+    };
+    UnisonDetune unisonDetune;
+    const UnisonDetune& unisonDetuneFor (double unison) noexcept;
+    // Oscillator k's copies before this sample's advance: spread factors for a new fat amount, and
+    // false when they need not move now (not read, no jitter), so they only sum the step.
+    bool copiesAdvanceNow (std::size_t k, double step, float fat, bool eager) noexcept;
     void catchUpLayers (std::size_t k) noexcept;
     void catchUpCopies (std::size_t k) noexcept;
 

@@ -46,10 +46,12 @@ inline double sineOfWrappedPhase (double phase) noexcept
 }
 
 // 2^x for |x| <= 1/120 (ten cents) to full double precision: the series of e^(x ln 2) to the
-// sixth power, whose remainder is below 1e-17.
-inline double smallExp2 (double x) noexcept
+// sixth power, whose remainder is below 1e-17. Value may also be a vector of doubles (such as
+// __m256d): every lane then goes through the same operations in the same order as a double.
+template <typename Value>
+[[gnu::always_inline]] inline Value smallExp2 (Value x) noexcept
 {
-    const double y = x * 0.6931471805599453;
+    const Value y = x * 0.6931471805599453;
     return 1.0 + y * (1.0 + y * (1.0 / 2.0 + y * (1.0 / 6.0 + y * (1.0 / 24.0 + y * (1.0 / 120.0 + y * (1.0 / 720.0))))));
 }
 
@@ -59,7 +61,6 @@ inline double libraryExp2 (double x) noexcept
 }
 
 // 2^x that is only recomputed when x changes; tuning factors stay the same for whole blocks.
-// Exponents known to stay within ten cents take the short series.
 template <double (*power) (double) noexcept>
 class MemoisedPower
 {
@@ -80,5 +81,4 @@ private:
 };
 
 using MemoisedExp2 = MemoisedPower<libraryExp2>;
-using MemoisedSmallExp2 = MemoisedPower<smallExp2>;
 } // namespace OscillatorMath

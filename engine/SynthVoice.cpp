@@ -505,33 +505,43 @@ void SynthVoice::advanceDrift (float driftNow) noexcept
     {
         // The sine of each drift phase turns by the same small angle every sample: a rotation
         // follows it, restarted from the library sine at every block start so rounding cannot
-        // build up.
-        const double step = twoPi * driftRate / sampleRate;
+        // build up. Rate and sample rate stay the same within a block, and so does the step.
         if (! driftRotationValid)
         {
-            driftStepSin = std::sin (step);
-            driftStepCos = std::cos (step);
+            driftStep = twoPi * driftRate / sampleRate;
+            driftStepSin = std::sin (driftStep);
+            driftStepCos = std::cos (driftStep);
         }
+        const double step = driftStep;
         for (size_t k = 0; k < 3; ++k)
         {
             driftPhases[k] += step;
             if (driftPhases[k] > twoPi)
                 driftPhases[k] -= twoPi;
+        }
 
-            if (driftRotationValid)
+        if (driftRotationValid)
+        {
+            // Three independent rotations, written as one pass so they run side by side.
+            const auto s = driftSines, c = driftCosines;
+            for (size_t k = 0; k < 3; ++k)
             {
-                const double s = driftSines[k], c = driftCosines[k];
-                driftSines[k] = s * driftStepCos + c * driftStepSin;
-                driftCosines[k] = c * driftStepCos - s * driftStepSin;
+                driftSines[k] = s[k] * driftStepCos + c[k] * driftStepSin;
+                driftCosines[k] = c[k] * driftStepCos - s[k] * driftStepSin;
             }
-            else
+        }
+        else
+        {
+            for (size_t k = 0; k < 3; ++k)
             {
                 driftSines[k] = std::sin (driftPhases[k]);
                 driftCosines[k] = std::cos (driftPhases[k]);
             }
-            // At most 3 cents, well inside the short series' range.
-            driftFactors[k] = OscillatorMath::smallExp2 (3.0 * driftNow * driftSines[k] / 1200.0);
         }
+
+        // At most 3 cents, well inside the short series' range.
+        for (size_t k = 0; k < 3; ++k)
+            driftFactors[k] = OscillatorMath::smallExp2 (3.0 * driftNow * driftSines[k] / 1200.0);
         driftRotationValid = true;
     }
     else

@@ -228,7 +228,7 @@ private:
     double driftRate = 0.1;
     std::array<double, 3> driftFactors { 1.0, 1.0, 1.0 };
     std::array<double, 3> driftSines {}, driftCosines {};
-    double driftStepSin = 0.0, driftStepCos = 1.0;
+    double driftStep = 0.0, driftStepSin = 0.0, driftStepCos = 1.0; // of this block
     bool driftRotationValid = false; // the sines above follow the phases (within this block)
 
     // Fat copies and unison layers of the three oscillators, and this sample's modulated values

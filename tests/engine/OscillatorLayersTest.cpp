@@ -1,11 +1,14 @@
 #include "ReferenceWavetableOscillator.h"
 
 #include "engine/ChoiceTypes.h"
+#include "engine/FatCopyKernels.h"
 #include "engine/OscillatorLayers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -341,5 +344,93 @@ TEST (OscillatorLayers, SilentOscillatorsKeepAdvancing)
     EXPECT_DOUBLE_EQ (voice.oscillators[0].phase, voice.plain.osc[0].phase);
     for (int i = 0; i < OscillatorLayers::numFatCopies; ++i)
         EXPECT_NEAR (voice.layers.getFatPhases (0)[i], voice.plain.fatPhases[0][i], 1e-12);
+}
+// The phase advance of oscillators whose copies move every sample (jittering, or read at a fat
+// amount below the jitter), against the advance written plainly: one generator call per copy in
+// oscillator order, the library's 2^x for the tuning and spread. Phases and the generator's seed
+// must match bit for bit, with every version of the copy kernels.
+TEST (OscillatorLayers, AdvanceMatchesThePlainAdvanceBitForBit)
+{
+    std::vector<const FatCopyKernels::Kernels*> versions { &FatCopyKernels::portable() };
+    for (const auto* fast : { FatCopyKernels::avx2(), FatCopyKernels::avx512() })
+        if (fast != nullptr)
+            versions.push_back (fast);
+    const auto& chosen = FatCopyKernels::active();
+    auto sameBits = [] (double a, double b) { return std::memcmp (&a, &b, sizeof a) == 0; };
+
+    for (const auto* kernels : versions)
+    {
+        FatCopyKernels::setActive (*kernels);
+        juce::Random r (555);
+        OscillatorLayers::Oscillators oscillators;
+        OscillatorLayers layers;
+        juce::Random random (8642), plainRandom (8642);
+        std::array<double, 3> ownPhases {}, increments {};
+        std::array<std::array<double, OscillatorLayers::numFatCopies>, 3> copyPhases {};
+
+        for (size_t k = 0; k < 3; ++k)
+        {
+            oscillators[k].phase = ownPhases[k] = r.nextDouble() * twoPi;
+            oscillators[k].nextIncrement = noteIncrement (30.0 + 25.0 * (double) k, 48000.0);
+        }
+        layers.startNote (oscillators);
+        for (int k = 0; k < 3; ++k)
+            for (size_t c = 0; c < copyPhases[0].size(); ++c)
+                copyPhases[(size_t) k][c] = layers.getFatPhases (k)[c];
+
+        OscillatorSampleValues values;
+        for (int sample = 0; sample < 4000; ++sample)
+        {
+            if (sample % 250 == 0)
+            {
+                // Jittering fat amounts (some silent oscillators among them) or read ones below.
+                for (size_t k = 0; k < 3; ++k)
+                {
+                    const bool jitter = r.nextInt (4) != 0;
+                    values.fat[k] = jitter ? 0.81f + 0.19f * r.nextFloat() : 0.05f + 0.7f * r.nextFloat();
+                    values.mix[k] = jitter && r.nextBool() ? 0.0f : 0.2f + 0.8f * r.nextFloat();
+                    values.coarseModulation[k] = r.nextBool() ? 0.0f : (r.nextFloat() * 2.0f - 1.0f) * 24.0f;
+                    oscillators[k].nextIncrement = noteIncrement (20.0 + r.nextInt (100), 48000.0);
+                }
+                values.octaveModulation = r.nextBool() ? 0.0f : r.nextFloat() * 4.0f - 2.0f;
+                values.unison = r.nextFloat();
+            }
+            for (size_t k = 0; k < 3; ++k)
+            {
+                values.fineModulation[k] = (r.nextFloat() * 2.0f - 1.0f) * 50.0f; // modulated every sample
+                values.driftFactor[k] = std::exp2 ((r.nextDouble() * 2.0 - 1.0) * 3.0 / 1200.0);
+            }
+            layers.advanceOscillatorPhases (oscillators, values, random);
+
+            const double octaves = values.octaveModulation == 0.0f ? 0.0 : std::round ((double) values.octaveModulation);
+            for (size_t k = 0; k < 3; ++k)
+            {
+                const double tune = std::exp2 (values.coarseModulation[k] / 12.0) * std::exp2 (octaves)
+                                    * std::exp2 (values.fineModulation[k] / 1200.0);
+                ownPhases[k] = OscillatorMath::wrapPhase (ownPhases[k] + values.driftFactor[k] * increments[k] * tune);
+                increments[k] = oscillators[k].nextIncrement;
+                const double step = values.driftFactor[k] * increments[k] * tune;
+                const double fat = values.fat[k];
+                const double jitter = std::clamp ((fat - 0.8) * 5.0, 0.0, 1.0);
+                for (size_t c = 0; c < copyPhases[k].size(); ++c)
+                {
+                    double factor = std::exp2 (OscillatorLayers::fatDetunePattern[c] * fat * 40.0 / 1200.0);
+                    if (c > 0 && jitter > 0.01)
+                        factor *= OscillatorMath::smallExp2 ((2.0 * plainRandom.nextFloat() - 1.0) * jitter * 10.0 / 1200.0);
+                    copyPhases[k][c] = OscillatorMath::wrapPhase (copyPhases[k][c] + factor * step);
+                }
+            }
+
+            ASSERT_EQ (random.getSeed(), plainRandom.getSeed()) << "sample " << sample;
+            for (int k = 0; k < 3; ++k)
+            {
+                ASSERT_TRUE (sameBits (oscillators[(size_t) k].phase, ownPhases[(size_t) k])) << "sample " << sample;
+                for (size_t c = 0; c < copyPhases[0].size(); ++c)
+                    ASSERT_TRUE (sameBits (layers.getFatPhases (k)[c], copyPhases[(size_t) k][c]))
+                        << "sample " << sample << " oscillator " << k << " copy " << c;
+            }
+        }
+    }
+    FatCopyKernels::setActive (chosen);
 }
 } // namespace
