@@ -76,11 +76,20 @@ inline float unitFloat (std::uint64_t state) noexcept
 }
 
 // A copy's pitch factor for a unit value: up to +-10 cents at full jitter. Value is a double or a
-// vector of them; every lane goes through the same operations in the same order.
+// vector of them; every lane goes through the same operations in the same order. Vectors go by
+// reference (see smallExp2Into).
 template <typename Value>
-[[gnu::always_inline]] inline Value jitterFactor (Value unit, Value jitter) noexcept
+[[gnu::always_inline]] inline void jitterFactorInto (const Value& unit, const Value& jitter, Value& factor) noexcept
 {
-    return OscillatorMath::smallExp2 ((2.0 * unit - 1.0) * jitter * 10.0 / 1200.0);
+    const Value exponent = (2.0 * unit - 1.0) * jitter * 10.0 / 1200.0;
+    OscillatorMath::smallExp2Into (exponent, factor);
+}
+
+inline double jitterFactor (double unit, double jitter) noexcept
+{
+    double factor;
+    jitterFactorInto (unit, jitter, factor);
+    return factor;
 }
 
 void advancePortable (const CopyAdvance& copies) noexcept
@@ -187,7 +196,9 @@ AVX2_FUNCTION std::int64_t advanceJitteredAvx2 (const CopyAdvance* oscillators, 
         for (int c = 1; c < numCopies; c += 4)
         {
             const __m256d unit = unitValuesAvx2 (seedLow, seedHigh, o * drawsPerOscillator + c - 1);
-            const __m256d factors = _mm256_mul_pd (_mm256_loadu_pd (copies.factors + c), jitterFactor (unit, jitter));
+            __m256d jitterFactors;
+            jitterFactorInto (unit, jitter, jitterFactors);
+            const __m256d factors = _mm256_mul_pd (_mm256_loadu_pd (copies.factors + c), jitterFactors);
             advanceFourAvx2 (copies.phases + c, factors, step);
         }
     }
@@ -197,10 +208,8 @@ AVX2_FUNCTION std::int64_t advanceJitteredAvx2 (const CopyAdvance* oscillators, 
 constexpr Kernels avx2Kernels { &advanceAvx2, &advanceJitteredAvx2 };
 
 // The same with all eight jittering copies of an oscillator in one register. AVX-512 brings FMA
-// with it, so contraction is switched off for these functions: every multiply and add rounds on
-// its own, as in the other versions.
-#pragma GCC push_options
-#pragma GCC optimize ("fp-contract=off")
+// with it; the build never fuses a multiply and an add (-ffp-contract=off), so every operation
+// rounds on its own, as in the other versions.
 #define AVX512_FUNCTION __attribute__ ((target ("avx512f,avx512dq")))
 
 AVX512_FUNCTION inline __m512d broadcast8 (double value) noexcept { return _mm512_set1_pd (value); }
@@ -249,14 +258,15 @@ AVX512_FUNCTION std::int64_t advanceJitteredAvx512 (const CopyAdvance* oscillato
         const auto& copies = oscillators[o];
         copies.phases[0] = wrapPhase (copies.phases[0] + copies.factors[0] * copies.step);
         const __m512d unit = unitValuesAvx512 (start, o * drawsPerOscillator);
-        const __m512d factors = _mm512_mul_pd (_mm512_loadu_pd (copies.factors + 1),
-                                               jitterFactor (unit, broadcast8 (copies.jitter)));
+        const __m512d jitter = broadcast8 (copies.jitter);
+        __m512d jitterFactors;
+        jitterFactorInto (unit, jitter, jitterFactors);
+        const __m512d factors = _mm512_mul_pd (_mm512_loadu_pd (copies.factors + 1), jitterFactors);
         advanceEightAvx512 (copies.phases + 1, factors, broadcast8 (copies.step));
     }
     return seedAfterDraws (seed, count * drawsPerOscillator);
 }
 
-#pragma GCC pop_options
 
 constexpr Kernels avx512Kernels { &advanceAvx512, &advanceJitteredAvx512 };
 #endif

@@ -48,11 +48,20 @@ inline double sineOfWrappedPhase (double phase) noexcept
 // 2^x for |x| <= 1/120 (ten cents) to full double precision: the series of e^(x ln 2) to the
 // sixth power, whose remainder is below 1e-17. Value may also be a vector of doubles (such as
 // __m256d): every lane then goes through the same operations in the same order as a double.
+// Vectors are passed by reference and the result written out, so that kernels compiled for a wider
+// instruction set than this header can call it.
 template <typename Value>
-[[gnu::always_inline]] inline Value smallExp2 (Value x) noexcept
+[[gnu::always_inline]] inline void smallExp2Into (const Value& x, Value& result) noexcept
 {
     const Value y = x * 0.6931471805599453;
-    return 1.0 + y * (1.0 + y * (1.0 / 2.0 + y * (1.0 / 6.0 + y * (1.0 / 24.0 + y * (1.0 / 120.0 + y * (1.0 / 720.0))))));
+    result = 1.0 + y * (1.0 + y * (1.0 / 2.0 + y * (1.0 / 6.0 + y * (1.0 / 24.0 + y * (1.0 / 120.0 + y * (1.0 / 720.0))))));
+}
+
+inline double smallExp2 (double x) noexcept
+{
+    double result;
+    smallExp2Into (x, result);
+    return result;
 }
 
 inline double libraryExp2 (double x) noexcept

@@ -358,11 +358,9 @@ AVX2_FUNCTION void readAvx2 (const ReadPlan& plan, const PhaseList& phases, doub
 constexpr Kernels avx2Kernels { &wrapPhasesAvx2, &locatePointsAvx2, &readAvx2 };
 
 // The AVX-512 version reads the first eight points as one group and any further points as one
-// four-point group of the AVX2 code. The avx512f target allows fused multiply-adds, which the
-// compiler would otherwise form from separate multiplies and adds; contraction is switched off
-// here so every operation rounds as in the portable loops.
-#pragma GCC push_options
-#pragma GCC optimize("fp-contract=off")
+// four-point group of the AVX2 code. The avx512f target allows fused multiply-adds; the build never
+// forms them from separate multiplies and adds (-ffp-contract=off), so every operation rounds as
+// in the portable loops.
 #define AVX512_FUNCTION __attribute__ ((target ("avx512f")))
 
 constexpr int wideGroupSize = 8;
@@ -605,7 +603,6 @@ AVX512_FUNCTION void readAvx512 (const ReadPlan& plan, const PhaseList& phases, 
 }
 
 #undef AVX512_FUNCTION
-#pragma GCC pop_options
 
 constexpr Kernels avx512Kernels { &wrapPhasesAvx2, &locatePointsAvx2, &readAvx512 };
 
