@@ -441,7 +441,7 @@ forcedinline bool OscillatorLayers::copiesAdvanceNow (std::size_t i, double step
         catchUpCopies (i); // at the spread the pending advance was summed with
         cache.copyFactorsFat = fat;
         for (std::size_t c = 0; c < (std::size_t) numFatCopies; ++c)
-            cache.copyFactors[c] = std::exp2 (fatDetunePattern[c] * (double) fat * 40.0 / 1200.0);
+            cache.copyFactors[c] = fastExp2 (fatDetunePattern[c] * (double) fat * 40.0 / 1200.0);
     }
 
     if (! eager)

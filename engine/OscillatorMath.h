@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/FastExp2.h"
+
 #include <cmath>
 
 namespace OscillatorMath
@@ -55,9 +57,10 @@ template <typename Value>
     return 1.0 + y * (1.0 + y * (1.0 / 2.0 + y * (1.0 / 6.0 + y * (1.0 / 24.0 + y * (1.0 / 120.0 + y * (1.0 / 720.0))))));
 }
 
-inline double libraryExp2 (double x) noexcept
+// The library's 2^x bit for bit, inlined: tuning factors change every sample under modulation.
+inline double exactExp2 (double x) noexcept
 {
-    return std::exp2 (x);
+    return fastExp2 (x);
 }
 
 // 2^x that is only recomputed when x changes; tuning factors stay the same for whole blocks.
@@ -80,5 +83,5 @@ private:
     double lastValue = 1.0;
 };
 
-using MemoisedExp2 = MemoisedPower<libraryExp2>;
+using MemoisedExp2 = MemoisedPower<exactExp2>;
 } // namespace OscillatorMath
