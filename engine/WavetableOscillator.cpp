@@ -365,11 +365,9 @@ void WavetableOscillator::readSamples (const double* phases, double* out, int co
 
 // Four bands of two copies each fade in one after the other as fat rises, so the copies that
 // sound are always the first ones.
-const WavetableOscillator::FatWeights& WavetableOscillator::fatWeightsFor (float fatAmount) const noexcept
+void WavetableOscillator::setFatWeights (float fatAmount) const noexcept
 {
     auto& w = fatWeights;
-    if (fatAmount == w.amount)
-        return w;
     w.amount = fatAmount;
     w.norm = 1.0;
     w.numCopies = 0;
@@ -390,52 +388,4 @@ const WavetableOscillator::FatWeights& WavetableOscillator::fatWeightsFor (float
             w.weights[++w.numCopies] = bands[band];
         }
     }
-    return w;
-}
-
-// The copies' weighted reads over the normalisation, summed in copy order. The count is fixed
-// per instance so the divisions run as straight vector code.
-template <int numCopies>
-double WavetableOscillator::sumOfCopies (const FatWeights& weights, const double* read) noexcept
-{
-    const double norm = weights.norm;
-    double terms[(std::size_t) numCopies + 1];
-    for (int j = 1; j <= numCopies; ++j)
-        terms[j] = weights.weights[j] * read[j] / norm;
-    double copySum = 0.0;
-    for (int j = 1; j <= numCopies; ++j)
-        copySum += terms[j];
-    return copySum;
-}
-
-WavetableOscillator::FatReads WavetableOscillator::readFat (double ownPhase, const double* copyPhases, float fatAmount,
-                                                            const double* layerPhases) const noexcept
-{
-    const auto& weights = fatWeightsFor (fatAmount);
-    const double norm = weights.norm;
-    const int numCopies = weights.numCopies;
-    const WaveReadKernels::PhaseList list { ownPhase, copyPhases + 1, numCopies, layerPhases, layerPhases != nullptr ? 2 : 0 };
-
-    double read[WaveReadKernels::capacity];
-    if (list.count() == 1)
-        read[0] = readSample (ownPhase); // no copies, no layers: the common case
-    else
-        WaveReadKernels::active().read (plan, list, read);
-
-    double copySum = 0.0;
-    switch (numCopies)
-    {
-        case 2: copySum = sumOfCopies<2> (weights, read); break;
-        case 4: copySum = sumOfCopies<4> (weights, read); break;
-        case 6: copySum = sumOfCopies<6> (weights, read); break;
-        case 8: copySum = sumOfCopies<8> (weights, read); break;
-        default: break;
-    }
-
-    FatReads result;
-    result.own = read[0] / norm + copySum;
-    if (layerPhases != nullptr)
-        for (int layer = 0; layer < 2; ++layer)
-            result.layers[layer] = read[1 + numCopies + layer] / norm + copySum;
-    return result;
 }

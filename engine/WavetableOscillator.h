@@ -58,6 +58,7 @@ public:
         double own = 0.0;
         double layers[2] = { 0.0, 0.0 };
     };
+    // Defined below, inline into the voice's mix, which uses its results at once.
     FatReads readFat (double ownPhase, const double* copyPhases, float fatAmount,
                       const double* layerPhases) const noexcept;
 
@@ -148,8 +149,61 @@ private:
         int numCopies = 0; // the copies read: always the first ones
         double weights[numFatCopies] {};
     };
-    const FatWeights& fatWeightsFor (float fatAmount) const noexcept;
+    const FatWeights& fatWeightsFor (float fatAmount) const noexcept
+    {
+        if (! (fatAmount == fatWeights.amount))
+            setFatWeights (fatAmount);
+        return fatWeights;
+    }
+    void setFatWeights (float fatAmount) const noexcept;
     template <int numCopies>
     static double sumOfCopies (const FatWeights& weights, const double* read) noexcept;
     mutable FatWeights fatWeights;
 };
+
+// The copies' weighted reads over the normalisation, summed in copy order. The count is fixed
+// per instance so the divisions run as straight vector code.
+template <int numCopies>
+inline double WavetableOscillator::sumOfCopies (const FatWeights& weights, const double* read) noexcept
+{
+    const double norm = weights.norm;
+    double terms[(std::size_t) numCopies + 1];
+    for (int j = 1; j <= numCopies; ++j)
+        terms[j] = weights.weights[j] * read[j] / norm;
+    double copySum = 0.0;
+    for (int j = 1; j <= numCopies; ++j)
+        copySum += terms[j];
+    return copySum;
+}
+
+[[gnu::always_inline]] inline WavetableOscillator::FatReads WavetableOscillator::readFat (double ownPhase, const double* copyPhases, float fatAmount,
+                                                            const double* layerPhases) const noexcept
+{
+    const auto& weights = fatWeightsFor (fatAmount);
+    const double norm = weights.norm;
+    const int numCopies = weights.numCopies;
+    const WaveReadKernels::PhaseList list { ownPhase, copyPhases + 1, numCopies, layerPhases, layerPhases != nullptr ? 2 : 0 };
+
+    double read[WaveReadKernels::capacity];
+    if (list.count() == 1)
+        read[0] = WaveReadKernels::readPoint (plan, ownPhase); // no copies, no layers: the common case
+    else
+        WaveReadKernels::active().read (plan, list, read);
+
+    double copySum = 0.0;
+    switch (numCopies)
+    {
+        case 2: copySum = sumOfCopies<2> (weights, read); break;
+        case 4: copySum = sumOfCopies<4> (weights, read); break;
+        case 6: copySum = sumOfCopies<6> (weights, read); break;
+        case 8: copySum = sumOfCopies<8> (weights, read); break;
+        default: break;
+    }
+
+    FatReads result;
+    result.own = read[0] / norm + copySum;
+    if (layerPhases != nullptr)
+        for (int layer = 0; layer < 2; ++layer)
+            result.layers[layer] = read[1 + numCopies + layer] / norm + copySum;
+    return result;
+}
