@@ -21,6 +21,22 @@ constexpr int topLevel = WavetableBank::numLevels - 1;
 constexpr int lastFrame = WavetableBank::framesPerSlot - 1;
 constexpr double audibleWeight = 1e-6;
 
+// The value of x, loaded on its own: the empty statement hides it from the compiler, which can
+// then not merge the load with its neighbours'.
+int loadedAlone (const int& x) noexcept
+{
+    int v = x;
+    asm ("" : "+r"(v));
+    return v;
+}
+
+float loadedAlone (const float& x) noexcept
+{
+    float v = x;
+    asm ("" : "+x"(v));
+    return v;
+}
+
 // Clamp that also maps NaN to the lower bound, so a bad value cannot poison the smoothing.
 float clampUnit (float x) noexcept { return x >= 0.0f ? (x <= 1.0f ? x : 1.0f) : 0.0f; }
 
@@ -266,7 +282,10 @@ void WavetableOscillator::planReads() noexcept
     // Table 0 is computed, not read.
     const unsigned mask = audibleTables & ~1u;
 
-    const RowsKey key { bank, mask, s.frameA, s.frameB, s.levelA, s.levelB };
+    // The frames and levels were stored one by one just before: read one by one too, since a
+    // wider load spanning several fresh stores would wait for them to reach the cache.
+    const RowsKey key { bank, mask, loadedAlone (s.frameA), loadedAlone (s.frameB), loadedAlone (s.levelA),
+                        loadedAlone (s.levelB) };
     if (! (key == rowsKey))
     {
         rowsKey = key;
@@ -274,10 +293,11 @@ void WavetableOscillator::planReads() noexcept
     }
 
     plan.numReads = numPlannedReads;
-    plan.levelMix = s.levelMix;
-    plan.frameMix = s.frameMix;
-    plan.blendLevels = s.levelMix > 0.0f;
-    plan.blendFrames = s.frameMix > 0.0f;
+    const float levelMix = loadedAlone (s.levelMix), frameMix = loadedAlone (s.frameMix);
+    plan.levelMix = levelMix;
+    plan.frameMix = frameMix;
+    plan.blendLevels = levelMix > 0.0f;
+    plan.blendFrames = frameMix > 0.0f;
     plan.fade = s.highFrequencyFade;
     // Only a pulse or sync read uses its set-up.
     if ((mask & (1u << pulseTable)) != 0)
