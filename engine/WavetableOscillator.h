@@ -128,10 +128,14 @@ private:
         int frameB = -1;
         int levelA = -1;
         int levelB = -1;
+        // The fields are compared as one sum of differences, so the compiler does not pair them
+        // into wide loads of a key that was just built on the stack.
         bool operator== (const RowsKey& o) const noexcept
         {
-            return bank == o.bank && tableMask == o.tableMask && frameA == o.frameA && frameB == o.frameB && levelA == o.levelA
-                   && levelB == o.levelB;
+            const unsigned differences = (tableMask ^ o.tableMask) | (unsigned) (frameA ^ o.frameA)
+                                         | (unsigned) (frameB ^ o.frameB) | (unsigned) (levelA ^ o.levelA)
+                                         | (unsigned) (levelB ^ o.levelB);
+            return bank == o.bank && differences == 0;
         }
     };
     RowsKey rowsKey;
