@@ -4,6 +4,7 @@
 #include "engine/WaveReadState.h"
 
 #include <array>
+#include <cstring>
 
 class WavetableBank;
 
@@ -160,22 +161,33 @@ private:
         return fatWeights;
     }
     void setFatWeights (float fatAmount) const noexcept;
+    // Two doubles that divide and multiply lane by lane, as two separate operations would.
+    using DoublePair = double __attribute__ ((vector_size (16)));
+    static DoublePair loadPair (const double* from) noexcept
+    {
+        DoublePair pair;
+        std::memcpy (&pair, from, sizeof pair);
+        return pair;
+    }
     template <int numCopies>
     static double sumOfCopies (const FatWeights& weights, const double* read) noexcept;
     mutable FatWeights fatWeights;
 };
 
-// The copies' weighted reads over the normalisation, summed in copy order. The count is fixed
-// per instance so the divisions run as straight vector code.
+// The copies' weighted reads over the normalisation, summed in copy order. Two terms are divided
+// at once (each quotient is the one a single division gives): the divisions are what this costs.
 template <int numCopies>
 inline double WavetableOscillator::sumOfCopies (const FatWeights& weights, const double* read) noexcept
 {
-    const double norm = weights.norm;
-    double terms[(std::size_t) numCopies + 1];
-    for (int j = 1; j <= numCopies; ++j)
-        terms[j] = weights.weights[j] * read[j] / norm;
+    const DoublePair norm = { weights.norm, weights.norm };
+    double terms[numCopies];
+    for (int j = 0; j < numCopies; j += 2)
+    {
+        const DoublePair t = loadPair (weights.weights + 1 + j) * loadPair (read + 1 + j) / norm;
+        std::memcpy (terms + j, &t, sizeof t);
+    }
     double copySum = 0.0;
-    for (int j = 1; j <= numCopies; ++j)
+    for (int j = 0; j < numCopies; ++j)
         copySum += terms[j];
     return copySum;
 }
@@ -207,7 +219,10 @@ inline double WavetableOscillator::sumOfCopies (const FatWeights& weights, const
     FatReads result;
     result.own = read[0] / norm + copySum;
     if (layerPhases != nullptr)
-        for (int layer = 0; layer < 2; ++layer)
-            result.layers[layer] = read[1 + numCopies + layer] / norm + copySum;
+    {
+        const DoublePair layers = loadPair (read + 1 + numCopies) / DoublePair { norm, norm };
+        result.layers[0] = layers[0] + copySum;
+        result.layers[1] = layers[1] + copySum;
+    }
     return result;
 }
