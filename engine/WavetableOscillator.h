@@ -169,6 +169,14 @@ private:
         std::memcpy (&pair, from, sizeof pair);
         return pair;
     }
+    // Two reads the wide read loops have just stored, loaded one by one: a 16-byte load that is
+    // not aligned inside those wide stores waits for them to reach the cache.
+    static DoublePair readPair (const double* from) noexcept
+    {
+        double a = from[0], b = from[1];
+        asm ("" : "+x"(a), "+x"(b));
+        return DoublePair { a, b };
+    }
     template <int numCopies>
     static double sumOfCopies (const FatWeights& weights, const double* read) noexcept;
     mutable FatWeights fatWeights;
@@ -183,7 +191,7 @@ inline double WavetableOscillator::sumOfCopies (const FatWeights& weights, const
     double terms[numCopies];
     for (int j = 0; j < numCopies; j += 2)
     {
-        const DoublePair t = loadPair (weights.weights + 1 + j) * loadPair (read + 1 + j) / norm;
+        const DoublePair t = loadPair (weights.weights + 1 + j) * readPair (read + 1 + j) / norm;
         std::memcpy (terms + j, &t, sizeof t);
     }
     double copySum = 0.0;
@@ -220,7 +228,7 @@ inline double WavetableOscillator::sumOfCopies (const FatWeights& weights, const
     result.own = read[0] / norm + copySum;
     if (layerPhases != nullptr)
     {
-        const DoublePair layers = loadPair (read + 1 + numCopies) / DoublePair { norm, norm };
+        const DoublePair layers = readPair (read + 1 + numCopies) / DoublePair { norm, norm };
         result.layers[0] = layers[0] + copySum;
         result.layers[1] = layers[1] + copySum;
     }
