@@ -101,7 +101,7 @@ const OscillatorLayers::MixWeights& OscillatorLayers::mixWeightsFor (float uniso
     return lastMixWeights;
 }
 
-double OscillatorLayers::mixWith (const Oscillators& oscillators, const OscillatorSampleValues& values,
+forcedinline double OscillatorLayers::mixWith (const Oscillators& oscillators, const OscillatorSampleValues& values,
                                   const MixWeights& weights) const noexcept
 {
     const bool unisonOn = weights.unisonOn;
