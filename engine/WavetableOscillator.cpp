@@ -201,10 +201,11 @@ void WavetableOscillator::updatePulse (double p) noexcept
 // so the logarithm is only taken where its value matters.
 void WavetableOscillator::updateLevels (double c) noexcept
 {
-    if (c == levelCyclesPerSample && partialLimit == levelPartialLimit)
+    if (partialLimit == levelPartialLimit && (c == levelCyclesPerSample || (c > steadyLevelLow && c < steadyLevelHigh)))
         return;
     levelCyclesPerSample = c;
     levelPartialLimit = partialLimit;
+    steadyLevelLow = steadyLevelHigh = 0.0; // empty until a choice without blend sets it
 
     const double y = std::max (c, 1e-9) * 1024.0 / partialLimit;
     if (y >= 0x1p-1000 && y <= 0x1p1000) // normal and finite; false for NaN
@@ -221,6 +222,13 @@ void WavetableOscillator::updateLevels (double c) noexcept
         constexpr double highestMantissa = 0.8408964152537145 * (1.0 - 1e-9); // 2^-0.25
         if (m > lowestMantissa && m < highestMantissa)
         {
+            // Every pitch whose y lies inside the same stretch gets the same choice. The bounds
+            // are drawn in by far more than the rounding of y, so a pitch between them is
+            // certain to land inside it.
+            const double unit = std::ldexp (partialLimit / 1024.0, exponent);
+            steadyLevelLow = std::max (lowestMantissa * unit * (1.0 + 1e-12), 1e-9);
+            steadyLevelHigh = highestMantissa * unit * (1.0 - 1e-12);
+
             auto& s = readState;
             s.levelMix = 0.0f;
             if (exponent < 0)
