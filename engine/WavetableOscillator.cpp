@@ -33,7 +33,9 @@ int loadedAlone (const int& x) noexcept
 float loadedAlone (const float& x) noexcept
 {
     float v = x;
+#if defined(__SSE2__)
     asm ("" : "+x"(v));
+#endif
     return v;
 }
 

@@ -177,7 +177,9 @@ private:
     static DoublePair readPair (const double* from) noexcept
     {
         double a = from[0], b = from[1];
+#if defined(__SSE2__)
         asm ("" : "+x"(a), "+x"(b));
+#endif
         return DoublePair { a, b };
     }
     template <int numCopies>
