@@ -219,14 +219,13 @@ TEST (WaveReadKernels, FatMixMatchesOneDivisionAtATimeBitForBit)
     juce::Random random (7);
     for (float fat : { 0.0005f, 0.06f, 0.3f, 0.51f, 0.77f, 0.9f, 1.0f })
     {
-        double bands[4];
-        double sumOfSquares = 0.0;
-        for (int band = 0; band < 4; ++band)
-        {
-            const double b = std::clamp (4.0 * ((double) fat - 0.25 * band), 0.0, 1.0);
-            bands[band] = b < 0.05 ? 0.0 : b;
-            sumOfSquares += bands[band] * bands[band];
-        }
+        auto band = [] (double x) {
+            const double b = std::clamp (x, 0.0, 1.0);
+            return b < 0.05 ? 0.0 : b;
+        };
+        const double f = fat;
+        const double bands[4] = { band (4 * f), band (4 * (f - 0.25)), band (4 * (f - 0.5)), band (4 * (f - 0.75)) };
+        const double sumOfSquares = bands[0] * bands[0] + bands[1] * bands[1] + bands[2] * bands[2] + bands[3] * bands[3];
         const double norm = fat >= 0.001f ? std::sqrt (1.0 + 2.0 * sumOfSquares) : 1.0;
 
         for (int trial = 0; trial < 50; ++trial)
