@@ -63,9 +63,16 @@ void OscillatorLayers::prepareSample (Oscillators& oscillators, const Oscillator
         double cyclesPerSample = 0.0;
         if (read)
         {
-            const double exponent = octaves + values.coarseModulation[i] / 12.0
+            auto& cache = tuning[i];
+            const float coarse = values.coarseModulation[i];
+            if (! (coarse == cache.levelCoarse)) // the division is kept while the coarse offset holds
+            {
+                cache.levelCoarse = coarse;
+                cache.levelCoarseOctaves = coarse / 12.0;
+            }
+            const double exponent = octaves + cache.levelCoarseOctaves
                                     + (values.fineModulation[i] + 50.0 * values.fat[i] + 10.0 * values.unison) / 1200.0;
-            const double ratio = tuning[i].levelRatio (exponent);
+            const double ratio = cache.levelRatio (exponent);
             cyclesPerSample = values.driftFactor[i] * osc.increment * ratio / twoPi;
         }
         osc.prepareSample (osc.tableId, values.position[i], sampleRate, cyclesPerSample, read);
