@@ -43,12 +43,17 @@ public:
     // Amount one unit of modulation adds to each voice target (index 0 and unused: 0).
     static float scale (int target) noexcept;
 
-    // Only sums that a source has added to since the last clear need clearing.
+    // Only sums that a source has added to since the last clear need clearing: those listed, or
+    // all of them once more were added to than the list holds. A few single stores are far
+    // cheaper than clearing the whole array every sample.
     void clear() noexcept
     {
-        if (touched)
+        if (numTouched > maxListed)
             sums.fill (0.0f);
-        touched = false;
+        else
+            for (int i = 0; i < numTouched; ++i)
+                sums[(size_t) touchedTargets[(size_t) i]] = 0.0f;
+        numTouched = 0;
     }
 
     // Whether a source at this target and depth adds anything to the accumulators.
@@ -80,10 +85,17 @@ private:
             return;
 
         sums[(size_t) target] += value * depth * ModTargetScales::table[(size_t) target];
-        touched = true;
+        if (numTouched < maxListed)
+            touchedTargets[(size_t) numTouched++] = (unsigned char) target;
+        else
+            numTouched = maxListed + 1; // more than listed: clear() clears everything
     }
 
     // Index = target id; slot 0 stays 0.
     std::array<float, ModTargetRange::lastVoice + 1> sums {};
-    bool touched = false;
+    // Targets added to since the last clear (a target may be listed twice), as many as the voice's
+    // sources per sample: four LFOs and four modulation envelopes.
+    static constexpr int maxListed = 8;
+    std::array<unsigned char, maxListed> touchedTargets {};
+    int numTouched = 0;
 };

@@ -63,9 +63,16 @@ void OscillatorLayers::prepareSample (Oscillators& oscillators, const Oscillator
         double cyclesPerSample = 0.0;
         if (read)
         {
-            const double exponent = octaves + values.coarseModulation[i] / 12.0
+            auto& cache = tuning[i];
+            const float coarse = values.coarseModulation[i];
+            if (! (coarse == cache.levelCoarse)) // the division is kept while the coarse offset holds
+            {
+                cache.levelCoarse = coarse;
+                cache.levelCoarseOctaves = coarse / 12.0;
+            }
+            const double exponent = octaves + cache.levelCoarseOctaves
                                     + (values.fineModulation[i] + 50.0 * values.fat[i] + 10.0 * values.unison) / 1200.0;
-            const double ratio = tuning[i].levelRatio (exponent);
+            const double ratio = cache.levelRatio (exponent);
             cyclesPerSample = values.driftFactor[i] * osc.increment * ratio / twoPi;
         }
         osc.prepareSample (osc.tableId, values.position[i], sampleRate, cyclesPerSample, read);
@@ -101,7 +108,7 @@ const OscillatorLayers::MixWeights& OscillatorLayers::mixWeightsFor (float uniso
     return lastMixWeights;
 }
 
-double OscillatorLayers::mixWith (const Oscillators& oscillators, const OscillatorSampleValues& values,
+forcedinline double OscillatorLayers::mixWith (const Oscillators& oscillators, const OscillatorSampleValues& values,
                                   const MixWeights& weights) const noexcept
 {
     const bool unisonOn = weights.unisonOn;
@@ -441,7 +448,7 @@ forcedinline bool OscillatorLayers::copiesAdvanceNow (std::size_t i, double step
         catchUpCopies (i); // at the spread the pending advance was summed with
         cache.copyFactorsFat = fat;
         for (std::size_t c = 0; c < (std::size_t) numFatCopies; ++c)
-            cache.copyFactors[c] = std::exp2 (fatDetunePattern[c] * (double) fat * 40.0 / 1200.0);
+            cache.copyFactors[c] = fastExp2 (fatDetunePattern[c] * (double) fat * 40.0 / 1200.0);
     }
 
     if (! eager)

@@ -135,6 +135,8 @@ private:
     struct TuningCache
     {
         OscillatorMath::MemoisedExp2 levelRatio;
+        float levelCoarse = std::numeric_limits<float>::quiet_NaN(); // coarse offset the octaves below are for
+        double levelCoarseOctaves = 0.0;
         OscillatorMath::MemoisedExp2 octave;
         OscillatorMath::MemoisedExp2 coarse;
         OscillatorMath::MemoisedExp2 fine;

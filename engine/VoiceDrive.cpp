@@ -1,7 +1,6 @@
 #include "engine/VoiceDrive.h"
 
 #include "engine/FastExp2.h"
-#include "engine/FastTanh.h"
 #include "engine/SafeClamp.h"
 
 #include <cmath>
@@ -24,29 +23,24 @@ void VoiceDrive::setSampleRate (double sampleRate) noexcept
         rectifyCoefficient = rectifyCoefficientFor (sampleRate);
 }
 
-double VoiceDrive::process (double x, float amountIn, int typeIn) noexcept
+void VoiceDrive::setGains (float amount) noexcept
 {
-    const double a = safeClamp (amountIn, 0.0f, 1.0f);
-    const int type = typeIn < 0 ? 0 : (typeIn > 5 ? 5 : typeIn);
-    const double b = 3.0 * a + 1.0;
-    const double c = 1.0 + 0.4 * a;
+    gains.amount = amount;
+    gains.a = safeClamp (amount, 0.0f, 1.0f);
+    gains.b = 3.0 * gains.a + 1.0;
+    gains.c = 1.0 + 0.4 * gains.a;
+}
+
+double VoiceDrive::processOther (double x, const AmountGains& g, int type) noexcept
+{
+    const double a = g.a;
+    const double b = g.b;
 
     if (type != static_cast<int> (SaturationType::rectify))
         rectifyState = 0.0;
 
     switch (type)
     {
-        case static_cast<int> (SaturationType::warm):
-        {
-            const double d = safeClamp (x, -1.25, 1.25);
-            return c * fastTanh ((d + 0.4 * d * d) * b);
-        }
-        case static_cast<int> (SaturationType::tube):
-        {
-            const double d = safeClamp (x, -1.25, 1.25);
-            const double f = fastTanh ((d + 0.15 * d * d) * (5.0 * a + 1.0));
-            return c * (f - 0.2 * f * f * f);
-        }
         case static_cast<int> (SaturationType::hard):
         {
             // The positive side clips earlier, then the level is held to a 12-bit grid.

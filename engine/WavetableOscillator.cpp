@@ -21,6 +21,24 @@ constexpr int topLevel = WavetableBank::numLevels - 1;
 constexpr int lastFrame = WavetableBank::framesPerSlot - 1;
 constexpr double audibleWeight = 1e-6;
 
+// The value of x, loaded on its own: the empty statement hides it from the compiler, which can
+// then not merge the load with its neighbours'.
+int loadedAlone (const int& x) noexcept
+{
+    int v = x;
+    asm ("" : "+r"(v));
+    return v;
+}
+
+float loadedAlone (const float& x) noexcept
+{
+    float v = x;
+#if defined(__SSE2__)
+    asm ("" : "+x"(v));
+#endif
+    return v;
+}
+
 // Clamp that also maps NaN to the lower bound, so a bad value cannot poison the smoothing.
 float clampUnit (float x) noexcept { return x >= 0.0f ? (x <= 1.0f ? x : 1.0f) : 0.0f; }
 
@@ -185,10 +203,11 @@ void WavetableOscillator::updatePulse (double p) noexcept
 // so the logarithm is only taken where its value matters.
 void WavetableOscillator::updateLevels (double c) noexcept
 {
-    if (c == levelCyclesPerSample && partialLimit == levelPartialLimit)
+    if (partialLimit == levelPartialLimit && (c == levelCyclesPerSample || (c > steadyLevelLow && c < steadyLevelHigh)))
         return;
     levelCyclesPerSample = c;
     levelPartialLimit = partialLimit;
+    steadyLevelLow = steadyLevelHigh = 0.0; // empty until a choice without blend sets it
 
     const double y = std::max (c, 1e-9) * 1024.0 / partialLimit;
     if (y >= 0x1p-1000 && y <= 0x1p1000) // normal and finite; false for NaN
@@ -205,6 +224,13 @@ void WavetableOscillator::updateLevels (double c) noexcept
         constexpr double highestMantissa = 0.8408964152537145 * (1.0 - 1e-9); // 2^-0.25
         if (m > lowestMantissa && m < highestMantissa)
         {
+            // Every pitch whose y lies inside the same stretch gets the same choice. The bounds
+            // are drawn in by far more than the rounding of y, so a pitch between them is
+            // certain to land inside it.
+            const double unit = std::ldexp (partialLimit / 1024.0, exponent);
+            steadyLevelLow = std::max (lowestMantissa * unit * (1.0 + 1e-12), 1e-9);
+            steadyLevelHigh = highestMantissa * unit * (1.0 - 1e-12);
+
             auto& s = readState;
             s.levelMix = 0.0f;
             if (exponent < 0)
@@ -266,7 +292,10 @@ void WavetableOscillator::planReads() noexcept
     // Table 0 is computed, not read.
     const unsigned mask = audibleTables & ~1u;
 
-    const RowsKey key { bank, mask, s.frameA, s.frameB, s.levelA, s.levelB };
+    // The frames and levels were stored one by one just before: read one by one too, since a
+    // wider load spanning several fresh stores would wait for them to reach the cache.
+    const RowsKey key { bank, mask, loadedAlone (s.frameA), loadedAlone (s.frameB), loadedAlone (s.levelA),
+                        loadedAlone (s.levelB) };
     if (! (key == rowsKey))
     {
         rowsKey = key;
@@ -274,10 +303,11 @@ void WavetableOscillator::planReads() noexcept
     }
 
     plan.numReads = numPlannedReads;
-    plan.levelMix = s.levelMix;
-    plan.frameMix = s.frameMix;
-    plan.blendLevels = s.levelMix > 0.0f;
-    plan.blendFrames = s.frameMix > 0.0f;
+    const float levelMix = loadedAlone (s.levelMix), frameMix = loadedAlone (s.frameMix);
+    plan.levelMix = levelMix;
+    plan.frameMix = frameMix;
+    plan.blendLevels = levelMix > 0.0f;
+    plan.blendFrames = frameMix > 0.0f;
     plan.fade = s.highFrequencyFade;
     // Only a pulse or sync read uses its set-up.
     if ((mask & (1u << pulseTable)) != 0)
@@ -365,11 +395,9 @@ void WavetableOscillator::readSamples (const double* phases, double* out, int co
 
 // Four bands of two copies each fade in one after the other as fat rises, so the copies that
 // sound are always the first ones.
-const WavetableOscillator::FatWeights& WavetableOscillator::fatWeightsFor (float fatAmount) const noexcept
+void WavetableOscillator::setFatWeights (float fatAmount) const noexcept
 {
     auto& w = fatWeights;
-    if (fatAmount == w.amount)
-        return w;
     w.amount = fatAmount;
     w.norm = 1.0;
     w.numCopies = 0;
@@ -390,52 +418,4 @@ const WavetableOscillator::FatWeights& WavetableOscillator::fatWeightsFor (float
             w.weights[++w.numCopies] = bands[band];
         }
     }
-    return w;
-}
-
-// The copies' weighted reads over the normalisation, summed in copy order. The count is fixed
-// per instance so the divisions run as straight vector code.
-template <int numCopies>
-double WavetableOscillator::sumOfCopies (const FatWeights& weights, const double* read) noexcept
-{
-    const double norm = weights.norm;
-    double terms[(std::size_t) numCopies + 1];
-    for (int j = 1; j <= numCopies; ++j)
-        terms[j] = weights.weights[j] * read[j] / norm;
-    double copySum = 0.0;
-    for (int j = 1; j <= numCopies; ++j)
-        copySum += terms[j];
-    return copySum;
-}
-
-WavetableOscillator::FatReads WavetableOscillator::readFat (double ownPhase, const double* copyPhases, float fatAmount,
-                                                            const double* layerPhases) const noexcept
-{
-    const auto& weights = fatWeightsFor (fatAmount);
-    const double norm = weights.norm;
-    const int numCopies = weights.numCopies;
-    const WaveReadKernels::PhaseList list { ownPhase, copyPhases + 1, numCopies, layerPhases, layerPhases != nullptr ? 2 : 0 };
-
-    double read[WaveReadKernels::capacity];
-    if (list.count() == 1)
-        read[0] = readSample (ownPhase); // no copies, no layers: the common case
-    else
-        WaveReadKernels::active().read (plan, list, read);
-
-    double copySum = 0.0;
-    switch (numCopies)
-    {
-        case 2: copySum = sumOfCopies<2> (weights, read); break;
-        case 4: copySum = sumOfCopies<4> (weights, read); break;
-        case 6: copySum = sumOfCopies<6> (weights, read); break;
-        case 8: copySum = sumOfCopies<8> (weights, read); break;
-        default: break;
-    }
-
-    FatReads result;
-    result.own = read[0] / norm + copySum;
-    if (layerPhases != nullptr)
-        for (int layer = 0; layer < 2; ++layer)
-            result.layers[layer] = read[1 + numCopies + layer] / norm + copySum;
-    return result;
 }

@@ -4,6 +4,7 @@
 #include "engine/WaveReadState.h"
 
 #include <array>
+#include <cstring>
 
 class WavetableBank;
 
@@ -58,6 +59,7 @@ public:
         double own = 0.0;
         double layers[2] = { 0.0, 0.0 };
     };
+    // Defined below, inline into the voice's mix, which uses its results at once.
     FatReads readFat (double ownPhase, const double* copyPhases, float fatAmount,
                       const double* layerPhases) const noexcept;
 
@@ -104,6 +106,9 @@ private:
     // Memoised inputs of the read set-up, recomputed only when they change.
     double levelCyclesPerSample = -1.0;
     double levelPartialLimit = -1.0;
+    // Pitches (cycles per sample) strictly between these get the level choice made last, with no
+    // blend: they lie in the same octave stretch, away from its crossfade quarter.
+    double steadyLevelLow = 0.0, steadyLevelHigh = 0.0;
     double syncCyclesPerSample = -1.0;
 
     // Set when a sample's set-up changed nothing but may have to be repeated with the same inputs.
@@ -127,10 +132,14 @@ private:
         int frameB = -1;
         int levelA = -1;
         int levelB = -1;
+        // The fields are compared as one sum of differences, so the compiler does not pair them
+        // into wide loads of a key that was just built on the stack.
         bool operator== (const RowsKey& o) const noexcept
         {
-            return bank == o.bank && tableMask == o.tableMask && frameA == o.frameA && frameB == o.frameB && levelA == o.levelA
-                   && levelB == o.levelB;
+            const unsigned differences = (tableMask ^ o.tableMask) | (unsigned) (frameA ^ o.frameA)
+                                         | (unsigned) (frameB ^ o.frameB) | (unsigned) (levelA ^ o.levelA)
+                                         | (unsigned) (levelB ^ o.levelB);
+            return bank == o.bank && differences == 0;
         }
     };
     RowsKey rowsKey;
@@ -148,8 +157,85 @@ private:
         int numCopies = 0; // the copies read: always the first ones
         double weights[numFatCopies] {};
     };
-    const FatWeights& fatWeightsFor (float fatAmount) const noexcept;
+    const FatWeights& fatWeightsFor (float fatAmount) const noexcept
+    {
+        if (! (fatAmount == fatWeights.amount))
+            setFatWeights (fatAmount);
+        return fatWeights;
+    }
+    void setFatWeights (float fatAmount) const noexcept;
+    // Two doubles that divide and multiply lane by lane, as two separate operations would.
+    using DoublePair = double __attribute__ ((vector_size (16)));
+    static DoublePair loadPair (const double* from) noexcept
+    {
+        DoublePair pair;
+        std::memcpy (&pair, from, sizeof pair);
+        return pair;
+    }
+    // Two reads the wide read loops have just stored, loaded one by one: a 16-byte load that is
+    // not aligned inside those wide stores waits for them to reach the cache.
+    static DoublePair readPair (const double* from) noexcept
+    {
+        double a = from[0], b = from[1];
+#if defined(__SSE2__)
+        asm ("" : "+x"(a), "+x"(b));
+#endif
+        return DoublePair { a, b };
+    }
     template <int numCopies>
     static double sumOfCopies (const FatWeights& weights, const double* read) noexcept;
     mutable FatWeights fatWeights;
 };
+
+// The copies' weighted reads over the normalisation, summed in copy order. Two terms are divided
+// at once (each quotient is the one a single division gives): the divisions are what this costs.
+template <int numCopies>
+inline double WavetableOscillator::sumOfCopies (const FatWeights& weights, const double* read) noexcept
+{
+    const DoublePair norm = { weights.norm, weights.norm };
+    double terms[numCopies];
+    for (int j = 0; j < numCopies; j += 2)
+    {
+        const DoublePair t = loadPair (weights.weights + 1 + j) * readPair (read + 1 + j) / norm;
+        std::memcpy (terms + j, &t, sizeof t);
+    }
+    double copySum = 0.0;
+    for (int j = 0; j < numCopies; ++j)
+        copySum += terms[j];
+    return copySum;
+}
+
+[[gnu::always_inline]] inline WavetableOscillator::FatReads WavetableOscillator::readFat (double ownPhase, const double* copyPhases, float fatAmount,
+                                                            const double* layerPhases) const noexcept
+{
+    const auto& weights = fatWeightsFor (fatAmount);
+    const double norm = weights.norm;
+    const int numCopies = weights.numCopies;
+    const WaveReadKernels::PhaseList list { ownPhase, copyPhases + 1, numCopies, layerPhases, layerPhases != nullptr ? 2 : 0 };
+
+    double read[WaveReadKernels::capacity];
+    if (list.count() == 1)
+        read[0] = WaveReadKernels::readPoint (plan, ownPhase); // no copies, no layers: the common case
+    else
+        WaveReadKernels::active().read (plan, list, read);
+
+    double copySum = 0.0;
+    switch (numCopies)
+    {
+        case 2: copySum = sumOfCopies<2> (weights, read); break;
+        case 4: copySum = sumOfCopies<4> (weights, read); break;
+        case 6: copySum = sumOfCopies<6> (weights, read); break;
+        case 8: copySum = sumOfCopies<8> (weights, read); break;
+        default: break;
+    }
+
+    FatReads result;
+    result.own = read[0] / norm + copySum;
+    if (layerPhases != nullptr)
+    {
+        const DoublePair layers = readPair (read + 1 + numCopies) / DoublePair { norm, norm };
+        result.layers[0] = layers[0] + copySum;
+        result.layers[1] = layers[1] + copySum;
+    }
+    return result;
+}

@@ -153,6 +153,21 @@ TEST (ModTargetsTest, SourcesAddUpAndClearEverySample)
     EXPECT_EQ (mod.get (VoiceModTarget::f1Cutoff), 0.0f);
 }
 
+// Clearing only what was added to must leave every sum at zero, however many sources added and
+// whichever targets they chose (more adds than the voice has sources included).
+TEST (ModTargetsTest, ClearLeavesEverySumAtZeroAfterAnyNumberOfAdds)
+{
+    ModTargets mod;
+    for (int adds : { 0, 1, 3, 8, 9, 20, 2, 60 })
+    {
+        for (int i = 0; i < adds; ++i)
+            mod.addModEnvelope (1 + (i * 7) % ModTargetRange::lastVoice, 0.25f, -0.8f);
+        mod.clear();
+        for (int target = 0; target <= ModTargetRange::lastVoice; ++target)
+            ASSERT_EQ (mod.get (target), 0.0f) << adds << " adds, target " << target;
+    }
+}
+
 TEST (ModTargetsTest, OctaveTargetMovesPitchInWholeOctavesOnly)
 {
     for (int i = -100; i <= 100; ++i)

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
 
 TEST (VoiceDrive, CurvesMatchTheirFormulasAtTablePoints)
@@ -90,4 +93,78 @@ TEST (VoiceDrive, EveryTypeStaysFiniteForExtremeInput)
                 else
                     EXPECT_TRUE (std::isfinite (y)) << type << " " << x;
             }
+}
+
+namespace
+{
+// The drive written plainly, every value worked out afresh each sample.
+struct PlainDrive
+{
+    double rectifyState = 0.0;
+    double rectifyCoefficient = std::exp (-2.0 * 3.14159265358979323846 * 10.0 / 48000.0);
+
+    double process (double x, float amountIn, int typeIn)
+    {
+        constexpr double pi = 3.14159265358979323846;
+        const double a = safeClamp (amountIn, 0.0f, 1.0f);
+        const int type = std::clamp (typeIn, 0, 5);
+        const double b = 3.0 * a + 1.0;
+        const double c = 1.0 + 0.4 * a;
+        if (type != 4)
+            rectifyState = 0.0;
+        switch (type)
+        {
+            case 0: { const double d = safeClamp (x, -1.25, 1.25); return c * fastTanh ((d + 0.4 * d * d) * b); }
+            case 1:
+            {
+                const double d = safeClamp (x, -1.25, 1.25);
+                const double f = fastTanh ((d + 0.15 * d * d) * (5.0 * a + 1.0));
+                return c * (f - 0.2 * f * f * f);
+            }
+            case 2:
+            {
+                const double d = safeClamp ((9.0 * a + 1.0) * x, -0.9, 0.7);
+                return (1.0 + 1.2 * a) * (std::round (d * 2048.0) / 2048.0);
+            }
+            case 3:
+            {
+                const double phase = safeClamp ((11.0 * a + 1.0) * x * pi * 0.5, -1e9, 1e9);
+                return x + a * (std::asin (std::sin (phase)) * 2.0 / pi - x);
+            }
+            case 4:
+            {
+                const double r = std::abs (fastTanh (b * x));
+                rectifyState = r + (rectifyState - r) * rectifyCoefficient;
+                return x + a * (2.0 * (r - rectifyState) - x);
+            }
+            default:
+            {
+                const double levels = std::exp2 (9.0 - 8.0 * a);
+                return x + a * (std::round (fastTanh (b * x) * levels) / levels - x);
+            }
+        }
+    }
+};
+} // namespace
+
+// The gains kept from sample to sample must give the very bits of the plain formulas, whether the
+// amount holds, changes every sample, or is not a number, and across type changes.
+TEST (VoiceDrive, KeptGainsGiveThePlainFormulasBitForBit)
+{
+    VoiceDrive drive;
+    drive.setSampleRate (48000.0);
+    PlainDrive plain;
+    const float amounts[] = { 0.6f, 0.6f, 0.25f, 1.0f, 1.5f, -0.2f, std::numeric_limits<float>::quiet_NaN(), 0.001f };
+    int mismatches = 0;
+    for (int n = 0; n < 20000; ++n)
+    {
+        const int type = (n / 700) % 8 - 1; // -1..6, out-of-range types included
+        const float amount = (n / 50) % 3 == 0 ? amounts[(n / 150) % std::size (amounts)] : (float) (n % 97) / 96.0f;
+        const double x = 1.6 * std::sin (0.0137 * n) + 0.3 * std::sin (0.31 * n);
+        const double expected = plain.process (x, amount, type);
+        const double actual = drive.process (x, amount, type);
+        if (std::memcmp (&expected, &actual, sizeof expected) != 0 && ++mismatches < 5)
+            ADD_FAILURE() << "sample " << n << " type " << type << " amount " << amount;
+    }
+    EXPECT_EQ (mismatches, 0);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -203,3 +204,51 @@ TEST (WaveReadKernels, RunsOfReadsMatchSingleReadsBitForBit)
     }
 }
 } // namespace
+
+// The fat mix, written out one read and one division at a time: each copy's band weight times its
+// read over the normalisation, summed in copy order, added to the own or layer read over the
+// normalisation. The oscillator's paired divisions must give these bits.
+TEST (WaveReadKernels, FatMixMatchesOneDivisionAtATimeBitForBit)
+{
+    WavetableOscillator osc;
+    osc.tableId = (int) WavetableId::classic;
+    osc.startNote();
+    for (int s = 0; s < 400; ++s)
+        osc.prepareSample (osc.tableId, 0.4f, 48000.0, 0.003);
+
+    juce::Random random (7);
+    for (float fat : { 0.0005f, 0.06f, 0.3f, 0.51f, 0.77f, 0.9f, 1.0f })
+    {
+        auto band = [] (double x) {
+            const double b = std::clamp (x, 0.0, 1.0);
+            return b < 0.05 ? 0.0 : b;
+        };
+        const double f = fat;
+        const double bands[4] = { band (4 * f), band (4 * (f - 0.25)), band (4 * (f - 0.5)), band (4 * (f - 0.75)) };
+        const double sumOfSquares = bands[0] * bands[0] + bands[1] * bands[1] + bands[2] * bands[2] + bands[3] * bands[3];
+        const double norm = fat >= 0.001f ? std::sqrt (1.0 + 2.0 * sumOfSquares) : 1.0;
+
+        for (int trial = 0; trial < 50; ++trial)
+        {
+            double copies[WavetableOscillator::numFatCopies] {};
+            for (auto& c : copies)
+                c = twoPi * random.nextDouble();
+            const double layers[2] = { twoPi * random.nextDouble(), twoPi * random.nextDouble() };
+            const double own = twoPi * random.nextDouble();
+
+            double copySum = 0.0;
+            for (int c = 1; c < WavetableOscillator::numFatCopies && fat >= 0.001f; ++c)
+                if (bands[(c - 1) / 2] != 0.0)
+                    copySum += bands[(c - 1) / 2] * osc.readSample (copies[c]) / norm;
+
+            for (const double* layerPhases : { (const double*) nullptr, layers })
+            {
+                const auto got = osc.readFat (own, copies, fat, layerPhases);
+                ASSERT_TRUE (sameBits (got.own, osc.readSample (own) / norm + copySum)) << fat;
+                if (layerPhases != nullptr)
+                    for (int k = 0; k < 2; ++k)
+                        ASSERT_TRUE (sameBits (got.layers[k], osc.readSample (layers[k]) / norm + copySum)) << fat;
+            }
+        }
+    }
+}

@@ -370,6 +370,11 @@ TEST (WavetableOscillator, LevelChoiceMatchesTheLogarithmFormula)
         for (int i = 0; i < 4000; ++i)
             pitches.push_back (1e-5 * std::pow (1.003, i));
 
+        // In order (neighbours in turn), then jumping about, so that choices carried over from
+        // the pitch before are checked against the formula too.
+        const std::size_t n = pitches.size();
+        for (std::size_t i = 0; i < n; ++i)
+            pitches.push_back (pitches[(i * 7919 + (i % 3) * 13) % n]);
         for (double c : pitches)
         {
             osc.prepareSample (osc.tableId, 0.5f, rate, c);
