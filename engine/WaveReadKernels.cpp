@@ -1,5 +1,6 @@
 #include "engine/WaveReadKernels.h"
 #include "engine/CpuFeatures.h"
+#include "engine/KernelChoice.h"
 
 #include <atomic>
 #include <cstring>
@@ -608,15 +609,10 @@ constexpr Kernels avx512Kernels { &wrapPhasesAvx2, &locatePointsAvx2, &readAvx51
 
 #endif
 
-std::atomic<const Kernels*> activeKernels { &portableKernels };
+KernelChoice<Kernels> choice { portableKernels };
 
 // Picks the fastest version once, before any voice can read.
-[[maybe_unused]] const bool activeKernelsChosen = []
-{
-    if (const auto* fastest = avx512() != nullptr ? avx512() : avx2())
-        activeKernels.store (fastest, std::memory_order_relaxed);
-    return true;
-}();
+[[maybe_unused]] const bool fastestChosen = choice.chooseFastest (avx2(), avx512());
 } // namespace
 
 const Kernels& portable() noexcept { return portableKernels; }
@@ -624,8 +620,7 @@ const Kernels& portable() noexcept { return portableKernels; }
 const Kernels* avx2() noexcept
 {
 #if TARNWICK_AVX2_KERNELS
-    static const bool available = processorRunsAvx2();
-    return available ? &avx2Kernels : nullptr;
+    return runnableOrNull<avx2Kernels, processorRunsAvx2>();
 #else
     return nullptr;
 #endif
@@ -634,14 +629,13 @@ const Kernels* avx2() noexcept
 const Kernels* avx512() noexcept
 {
 #if TARNWICK_AVX2_KERNELS
-    static const bool available = processorRunsAvx512();
-    return available ? &avx512Kernels : nullptr;
+    return runnableOrNull<avx512Kernels, processorRunsAvx512>();
 #else
     return nullptr;
 #endif
 }
 
-const Kernels& active() noexcept { return *activeKernels.load (std::memory_order_relaxed); }
+const Kernels& active() noexcept { return choice.get(); }
 
-void setActive (const Kernels& kernels) noexcept { activeKernels.store (&kernels, std::memory_order_relaxed); }
+void setActive (const Kernels& kernels) noexcept { choice.set (kernels); }
 } // namespace WaveReadKernels

@@ -1,6 +1,8 @@
 #include "engine/FatCopyKernels.h"
 #include "engine/OscillatorMath.h"
 
+#include "support/KernelVersions.h"
+
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
@@ -19,15 +21,8 @@ using Phases = std::array<double, numCopies>;
 
 std::vector<std::pair<const char*, const FatCopyKernels::Kernels*>> runnableKernels()
 {
-    std::vector<std::pair<const char*, const FatCopyKernels::Kernels*>> versions { { "portable", &FatCopyKernels::portable() } };
-    if (const auto* avx2 = FatCopyKernels::avx2())
-        versions.push_back ({ "avx2", avx2 });
-    if (const auto* avx512 = FatCopyKernels::avx512())
-        versions.push_back ({ "avx512", avx512 });
-    return versions;
+    return runnableVersions (FatCopyKernels::portable(), FatCopyKernels::avx2(), FatCopyKernels::avx512());
 }
-
-bool sameBits (double a, double b) { return std::memcmp (&a, &b, sizeof a) == 0; }
 
 // The advance written plainly: one generator call per copy, copy by copy, oscillator by oscillator.
 void referenceAdvance (Phases& phases, const Phases& factors, double step, double jitter, juce::Random* random)

@@ -3,6 +3,8 @@
 #include "engine/WavetableOscillator.h"
 #include "ReferenceWavetableOscillator.h"
 
+#include "support/KernelVersions.h"
+
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
@@ -19,15 +21,8 @@ using reference::twoPi;
 // Every version of the read loops this processor can run, by name.
 std::vector<std::pair<const char*, const WaveReadKernels::Kernels*>> runnableKernels()
 {
-    std::vector<std::pair<const char*, const WaveReadKernels::Kernels*>> versions { { "portable", &WaveReadKernels::portable() } };
-    if (const auto* avx2 = WaveReadKernels::avx2())
-        versions.push_back ({ "avx2", avx2 });
-    if (const auto* avx512 = WaveReadKernels::avx512())
-        versions.push_back ({ "avx512", avx512 });
-    return versions;
+    return runnableVersions (WaveReadKernels::portable(), WaveReadKernels::avx2(), WaveReadKernels::avx512());
 }
-
-bool sameBits (double a, double b) { return std::memcmp (&a, &b, sizeof a) == 0; }
 
 // Makes the oscillator read through one version and restores the chosen one afterwards.
 class KernelsInUse
