@@ -65,14 +65,14 @@ juce::SynthesiserVoice* PerformanceSynth::findVoiceToSteal (juce::SynthesiserSou
     };
     const auto unprotected = [&] (const juce::SynthesiserVoice* v) { return v != low && v != top; };
 
-    if (auto* v = oldest ([&] (auto* v) { return v->getCurrentlyPlayingNote() == midiNoteNumber; }))
-        return v;
-    if (auto* v = oldest ([&] (auto* v) { return unprotected (v) && v->isPlayingButReleased(); }))
-        return v;
-    if (auto* v = oldest ([&] (auto* v) { return unprotected (v) && ! v->isKeyDown(); }))
-        return v;
-    if (auto* v = oldest ([&] (auto* v) { return unprotected (v); }))
-        return v;
+    if (auto* found = oldest ([&] (auto* v) { return v->getCurrentlyPlayingNote() == midiNoteNumber; }))
+        return found;
+    if (auto* found = oldest ([&] (auto* v) { return unprotected (v) && v->isPlayingButReleased(); }))
+        return found;
+    if (auto* found = oldest ([&] (auto* v) { return unprotected (v) && ! v->isKeyDown(); }))
+        return found;
+    if (auto* found = oldest ([&] (auto* v) { return unprotected (v); }))
+        return found;
 
     return top != nullptr ? top : low;
 }
