@@ -193,7 +193,7 @@ template <int numCopies>
 inline double WavetableOscillator::sumOfCopies (const FatWeights& weights, const double* read) noexcept
 {
     const DoublePair norm = { weights.norm, weights.norm };
-    double terms[numCopies];
+    double terms[(std::size_t) numCopies];
     for (int j = 0; j < numCopies; j += 2)
     {
         const DoublePair t = loadPair (weights.weights + 1 + j) * readPair (read + 1 + j) / norm;
