@@ -241,8 +241,10 @@ TEST (WaveReadKernels, FatMixMatchesOneDivisionAtATimeBitForBit)
                 const auto got = osc.readFat (own, copies, fat, layerPhases);
                 ASSERT_TRUE (sameBits (got.own, osc.readSample (own) / norm + copySum)) << fat;
                 if (layerPhases != nullptr)
+                {
                     for (int k = 0; k < 2; ++k)
                         ASSERT_TRUE (sameBits (got.layers[k], osc.readSample (layers[k]) / norm + copySum)) << fat;
+                }
             }
         }
     }

@@ -250,16 +250,16 @@ TEST (WavetableOscillator, SyncRatioFollowsPositionAndPitch)
     // Around the pitch where the limit takes over, and at pitch 0, the ratio is exactly the
     // formula's, and so is the high-frequency fade near its own edge.
     const double edge = 0.45 / 8.0;
-    for (const double cycles : { 0.0, edge * (1.0 - 1e-8), std::nextafter (edge, 0.0), edge, std::nextafter (edge, 1.0),
+    for (const double pitch : { 0.0, edge * (1.0 - 1e-8), std::nextafter (edge, 0.0), edge, std::nextafter (edge, 1.0),
                                  0.4399999, 0.44, 0.4400001, 0.47 })
     {
         WavetableOscillator osc;
         osc.tableId = (int) WavetableId::sync;
         osc.position = 1.0f;
         osc.startNote();
-        osc.prepareSample (osc.tableId, 1.0f, 48000.0, cycles);
-        EXPECT_EQ (osc.readState.syncRatio, std::min (std::max (1.0, 0.45 / cycles), 8.0)) << cycles;
-        EXPECT_EQ (osc.readState.highFrequencyFade, (float) std::clamp ((0.49 - cycles) / 0.04, 0.0, 1.0)) << cycles;
+        osc.prepareSample (osc.tableId, 1.0f, 48000.0, pitch);
+        EXPECT_EQ (osc.readState.syncRatio, std::min (std::max (1.0, 0.45 / pitch), 8.0)) << pitch;
+        EXPECT_EQ (osc.readState.highFrequencyFade, (float) std::clamp ((0.49 - pitch) / 0.04, 0.0, 1.0)) << pitch;
     }
 }
 
