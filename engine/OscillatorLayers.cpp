@@ -171,12 +171,12 @@ forcedinline double OscillatorLayers::tuneFactor (std::size_t k, double octaves,
 // Unheard layers and copies at unchanged factors only sum their advance.
 bool OscillatorLayers::layersOnlySumAdvance (std::size_t i, const OscillatorSampleValues& values) const noexcept
 {
-    return (double) values.unison == layerFactorsUnison[i] && ! readsLayers (values, i);
+    return ! readsLayers (values, i) && (double) values.unison == layerFactorsUnison[i];
 }
 
 bool OscillatorLayers::copiesOnlySumAdvance (std::size_t i, const OscillatorSampleValues& values) const noexcept
 {
-    return (double) values.fat[i] == tuning[i].copyFactorsFat && ! jitters (values.fat[i]) && ! readsCopies (values, i);
+    return ! readsCopies (values, i) && (double) values.fat[i] == tuning[i].copyFactorsFat && ! jitters (values.fat[i]);
 }
 
 // Inlined into both callers, once per sample. The jittering copies of all oscillators advance in
