@@ -98,7 +98,7 @@ void accumulateModulation (VoiceLfos& lfos, ModEnvelopeSlots& envelopes, ModTarg
     for (auto& lfo : lfos)
     {
         if (modulatesVoice (lfo))
-            targets.addLfo (lfo.target, lfo.evaluate(), lfo.depth);
+            targets.addFromModulatingSource (lfo.target, lfo.evaluate(), lfo.depth);
         else if (evaluateAllLfos)
             lfo.evaluate();
     }
