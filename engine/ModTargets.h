@@ -78,12 +78,19 @@ public:
         return std::exp2 (std::round ((double) get (VoiceModTarget::globalOctave)));
     }
 
+    // For a source already found modulating (isModulating (target, depth) holds): the same sum,
+    // without asking again.
+    void addFromModulatingSource (int target, float value, float depth) noexcept { accumulate (target, value, depth); }
+
 private:
     void add (int target, float value, float depth) noexcept
     {
-        if (! isModulating (target, depth))
-            return;
+        if (isModulating (target, depth))
+            accumulate (target, value, depth);
+    }
 
+    void accumulate (int target, float value, float depth) noexcept
+    {
         sums[(size_t) target] += value * depth * ModTargetScales::table[(size_t) target];
         if (numTouched < maxListed)
             touchedTargets[(size_t) numTouched++] = (unsigned char) target;

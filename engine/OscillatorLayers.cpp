@@ -168,23 +168,24 @@ forcedinline double OscillatorLayers::tuneFactor (std::size_t k, double octaves,
     return cache.tune;
 }
 
-// Unheard layers and copies at unchanged factors only sum their advance.
-bool OscillatorLayers::layersOnlySumAdvance (std::size_t i, const OscillatorSampleValues& values) const noexcept
+// Unheard layers and copies at unchanged factors only sum their advance. Whether they are read
+// decides most samples, so it is asked first.
+forcedinline void OscillatorLayers::decideAdvance (PhaseAdvance& advance, std::size_t i,
+                                                   const OscillatorSampleValues& values) const noexcept
 {
-    return (double) values.unison == layerFactorsUnison[i] && ! readsLayers (values, i);
-}
+    const bool layersRead = readsLayers (values, i);
+    advance.layersRead[i] = layersRead;
+    advance.layersPending[i] = ! layersRead && (double) values.unison == layerFactorsUnison[i];
 
-bool OscillatorLayers::copiesOnlySumAdvance (std::size_t i, const OscillatorSampleValues& values) const noexcept
-{
-    return (double) values.fat[i] == tuning[i].copyFactorsFat && ! jitters (values.fat[i]) && ! readsCopies (values, i);
+    const bool copiesRead = readsCopies (values, i);
+    advance.copiesRead[i] = copiesRead;
+    advance.copiesPending[i] = ! copiesRead && (double) values.fat[i] == tuning[i].copyFactorsFat && ! jitters (values.fat[i]);
 }
 
 // Inlined into both callers, once per sample. The jittering copies of all oscillators advance in
 // one kernel call, which draws their values from the generator in oscillator order.
-forcedinline void OscillatorLayers::advanceCopiesAndLayers (const std::array<double, numOscillators>& steps,
+forcedinline void OscillatorLayers::advanceCopiesAndLayers (const PhaseAdvance& advance,
                                                             const OscillatorSampleValues& values,
-                                                            const std::array<bool, numOscillators>& layersSumOnly,
-                                                            const std::array<bool, numOscillators>& copiesSumOnly,
                                                             juce::Random& fatRandom) noexcept
 {
     const auto& kernels = FatCopyKernels::active();
@@ -193,13 +194,13 @@ forcedinline void OscillatorLayers::advanceCopiesAndLayers (const std::array<dou
 
     for (std::size_t i = 0; i < (std::size_t) numOscillators; ++i)
     {
-        const double step = steps[i];
-        if (layersSumOnly[i])
+        const double step = advance.step[i];
+        if (advance.layersPending[i])
             addPendingAdvance (pendingLayerAdvance[i], step, [this, i] { catchUpLayers (i); });
         else
-            advanceUnisonLayers (i, step, values.unison, readsLayers (values, i));
+            advanceUnisonLayers (i, step, values.unison, advance.layersRead[i]);
 
-        if (copiesSumOnly[i])
+        if (advance.copiesPending[i])
         {
             addPendingAdvance (pendingCopyAdvance[i], step, [this, i] { catchUpCopies (i); });
             continue;
@@ -207,7 +208,7 @@ forcedinline void OscillatorLayers::advanceCopiesAndLayers (const std::array<dou
         const float fat = values.fat[i];
         const double jitter = jitterAmount (fat);
         const bool jittering = jitter > jitterThreshold;
-        if (copiesAdvanceNow (i, step, fat, jittering || readsCopies (values, i)))
+        if (copiesAdvanceNow (i, step, fat, jittering || advance.copiesRead[i]))
         {
             // Filled in place: the next free slot is kept only by jittering copies.
             auto& copies = jittered[numJittered];
@@ -230,8 +231,7 @@ void OscillatorLayers::advanceOscillatorPhases (Oscillators& oscillators, const 
                                                 juce::Random& fatRandom) noexcept
 {
     const double octaves = roundedOctaves (values.octaveModulation);
-    std::array<double, numOscillators> steps;
-    std::array<bool, numOscillators> layersSumOnly, copiesSumOnly;
+    PhaseAdvance advance;
 
     for (std::size_t i = 0; i < (std::size_t) numOscillators; ++i)
     {
@@ -243,11 +243,10 @@ void OscillatorLayers::advanceOscillatorPhases (Oscillators& oscillators, const 
         osc.increment = osc.nextIncrement;
 
         // Layers and copies move at the new increment, each at its own pitch factor.
-        steps[i] = drift * osc.increment * tune;
-        layersSumOnly[i] = layersOnlySumAdvance (i, values);
-        copiesSumOnly[i] = copiesOnlySumAdvance (i, values);
+        advance.step[i] = drift * osc.increment * tune;
+        decideAdvance (advance, i, values);
     }
-    advanceCopiesAndLayers (steps, values, layersSumOnly, copiesSumOnly, fatRandom);
+    advanceCopiesAndLayers (advance, values, fatRandom);
 }
 
 bool OscillatorLayers::beginSteady (const Oscillators& oscillators, const OscillatorSampleValues& values) noexcept
@@ -263,9 +262,8 @@ bool OscillatorLayers::beginSteady (const Oscillators& oscillators, const Oscill
 
         // Copies and layers that only sum their advance now do so for the rest of the block; the
         // others go the usual way, and sum it too from the second sample on when not read.
-        steady.layersPending[i] = layersOnlySumAdvance (i, values);
-        steady.copiesPending[i] = copiesOnlySumAdvance (i, values);
-        steady.step[i] = values.driftFactor[i] * osc.increment * tuneFactor (i, octaves, values);
+        decideAdvance (steady.advance, i, values);
+        steady.advance.step[i] = values.driftFactor[i] * osc.increment * tuneFactor (i, octaves, values);
     }
     steady.weights = mixWeights (values.unison);
     return true;
@@ -284,15 +282,15 @@ void OscillatorLayers::renderSteady (Oscillators& oscillators, const OscillatorS
     {
         out[n] = mixWith (oscillators, values, steady.weights);
         for (std::size_t i = 0; i < (std::size_t) numOscillators; ++i)
-            oscillators[i].phase = wrapPhase (oscillators[i].phase + steady.step[i]);
-        advanceCopiesAndLayers (steady.step, values, steady.layersPending, steady.copiesPending, fatRandom);
+            oscillators[i].phase = wrapPhase (oscillators[i].phase + steady.advance.step[i]);
+        advanceCopiesAndLayers (steady.advance, values, fatRandom);
     }
 }
 
 bool OscillatorLayers::steadyReadsOwnPhasesOnly() const noexcept
 {
     for (std::size_t i = 0; i < (std::size_t) numOscillators; ++i)
-        if (! steady.layersPending[i] || ! steady.copiesPending[i])
+        if (! steady.advance.layersPending[i] || ! steady.advance.copiesPending[i])
             return false;
     return true;
 }
@@ -307,7 +305,7 @@ void OscillatorLayers::renderSteadyOwnPhases (Oscillators& oscillators, const Os
     std::array<double, numOscillators> phases {};
     for (std::size_t i = 0; i < (std::size_t) numOscillators; ++i)
         phases[i] = oscillators[i].phase;
-    const auto steps = steady.step;
+    const auto steps = steady.advance.step;
     auto layerSums = pendingLayerAdvance;
     auto copySums = pendingCopyAdvance;
 

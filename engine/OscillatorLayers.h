@@ -105,23 +105,25 @@ private:
     double mixWith (const Oscillators& oscillators, const OscillatorSampleValues& values,
                     const MixWeights& weights) const noexcept;
 
-    // Moves every oscillator's copies and layers by its step (radians at its own pitch); those that
-    // only sum their advance (unheard, at unchanged factors, no jitter) add it to their pending sum.
-    bool layersOnlySumAdvance (std::size_t k, const OscillatorSampleValues& values) const noexcept;
-    bool copiesOnlySumAdvance (std::size_t k, const OscillatorSampleValues& values) const noexcept;
-    void advanceCopiesAndLayers (const std::array<double, numOscillators>& steps, const OscillatorSampleValues& values,
-                                 const std::array<bool, numOscillators>& layersSumOnly,
-                                 const std::array<bool, numOscillators>& copiesSumOnly,
+    // How each oscillator's copies and layers move on a sample's advance: its step (radians at its
+    // own pitch), whether they are read, and whether they only add the step to their pending sum
+    // (unheard, at unchanged factors, no jitter).
+    struct PhaseAdvance
+    {
+        std::array<double, numOscillators> step {};
+        std::array<bool, numOscillators> layersRead {}, copiesRead {};
+        std::array<bool, numOscillators> layersPending {}, copiesPending {};
+    };
+    // Oscillator k's flags in advance, each test made once.
+    void decideAdvance (PhaseAdvance& advance, std::size_t k, const OscillatorSampleValues& values) const noexcept;
+    void advanceCopiesAndLayers (const PhaseAdvance& advance, const OscillatorSampleValues& values,
                                  juce::Random& fatRandom) noexcept;
 
-    // What a steady stretch repeats every sample: each oscillator's own phase step, and whether
-    // its copies and layers only sum their advance.
+    // What a steady stretch repeats every sample: the mix weights and each oscillator's advance.
     struct SteadyPlan
     {
         MixWeights weights;
-        std::array<double, numOscillators> step {};
-        std::array<bool, numOscillators> copiesPending {};
-        std::array<bool, numOscillators> layersPending {};
+        PhaseAdvance advance;
     };
     SteadyPlan steady;
 

@@ -313,6 +313,13 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
     // sum a constant 0, which removes the sums' reads and the envelope-time updates.
     if (anySourceModulatesVoice (lfos, modEnvelopes))
     {
+        // Envelope times are rarely modulated: without a source on them their sums stay 0 and
+        // the per-sample checks can go.
+        envelopeTimesModulated = anySourceModulates (lfos, modEnvelopes, [] (int target) {
+            namespace id = VoiceModTarget;
+            return (target >= id::noiseAttack && target <= id::noiseDecay) || (target >= id::ampAttack && target <= id::ampRelease)
+                   || (target >= id::f1Attack && target <= id::f1Release) || (target >= id::f2Attack && target <= id::f2Release);
+        });
         renderSamples<true> (channels, numChannels, startSample, endSample, isOwner);
     }
     else
@@ -387,7 +394,8 @@ void SynthVoice::renderSamples (float* const* channels, int numChannels, int sta
 
         // 7. Noise envelope
         if constexpr (modulated)
-            applyNoiseTimeModulation();
+            if (envelopeTimesModulated)
+                applyNoiseTimeModulation();
         const float noiseEnv = noiseEnvelope.step();
 
         // 8-9. Oscillators and noise
@@ -413,7 +421,7 @@ void SynthVoice::renderSamples (float* const* channels, int numChannels, int sta
                                  noiseHighpass + modulation<modulated> (VoiceModTarget::noiseHighpass), noiseEnv);
 
         // 10. Filter envelopes
-        if constexpr (modulated)
+        if (modulated && envelopeTimesModulated)
         {
             applyEnvelopeTimeModulation (filter1Envelope, filter1Times, f1Attack);
             applyEnvelopeTimeModulation (filter2Envelope, filter2Times, f2Attack);
@@ -429,7 +437,7 @@ void SynthVoice::renderSamples (float* const* channels, int numChannels, int sta
         signal = filters.process (signal, filterInput);
 
         // 13. Amplitude envelope with the steal fade
-        if constexpr (modulated)
+        if (modulated && envelopeTimesModulated)
             applyEnvelopeTimeModulation (ampEnvelope, ampTimes, ampAttack);
         float amp = ampEnvelope.step();
         lastAmpLevel = amp;

@@ -230,6 +230,7 @@ private:
     std::array<double, 3> driftSines {}, driftCosines {};
     double driftStep = 0.0, driftStepSin = 0.0, driftStepCos = 1.0; // of this block
     bool driftRotationValid = false; // the sines above follow the phases (within this block)
+    bool envelopeTimesModulated = true; // a source adds to an envelope's times in this block
 
     // Fat copies and unison layers of the three oscillators, and this sample's modulated values
     OscillatorLayers oscillatorLayers;

@@ -72,6 +72,19 @@ bool anySourceModulatesVoice (const VoiceLfos& lfos, const ModEnvelopeSlots& env
     return false;
 }
 
+// Whether any LFO or modulation envelope adds to a voice target for which isTarget holds.
+template <typename ModEnvelopeSlots, typename IsTarget>
+bool anySourceModulates (const VoiceLfos& lfos, const ModEnvelopeSlots& envelopes, IsTarget&& isTarget) noexcept
+{
+    for (const auto& lfo : lfos)
+        if (modulatesVoice (lfo) && isTarget (lfo.target))
+            return true;
+    for (const auto& slot : envelopes)
+        if (ModTargets::isModulating (slot.target, slot.depth) && isTarget (slot.target))
+            return true;
+    return false;
+}
+
 // Each sample, before anything reads modulation: clears the accumulators, evaluates LFOs 1..4 (gain applied) and
 // steps modulation envelopes 1..4, adding each with a non-negligible depth. An LFO that modulates nothing
 // in the voice is evaluated only when evaluateAllLfos is set (the last sample of a block): its value is a
@@ -85,7 +98,7 @@ void accumulateModulation (VoiceLfos& lfos, ModEnvelopeSlots& envelopes, ModTarg
     for (auto& lfo : lfos)
     {
         if (modulatesVoice (lfo))
-            targets.addLfo (lfo.target, lfo.evaluate(), lfo.depth);
+            targets.addFromModulatingSource (lfo.target, lfo.evaluate(), lfo.depth);
         else if (evaluateAllLfos)
             lfo.evaluate();
     }

@@ -346,8 +346,15 @@ AVX2_FUNCTION void readGroupsAvx2 (const ReadPlan& plan, const PhaseList& phases
             plan.blendFrames ? addTables<false, true> (plan, points, sums, groups) : addTables<false, false> (plan, points, sums, groups);
     }
 
-    for (int g = 0; g < groups; ++g)
-        _mm256_storeu_pd (out + g * groupSize, sums[g]);
+    // Stored group by group: written as a loop, the compiler turns the stores into a library copy.
+    static_assert (maxGroups == 3);
+    switch (groups)
+    {
+        case 3: _mm256_storeu_pd (out + 2 * groupSize, sums[2]); [[fallthrough]];
+        case 2: _mm256_storeu_pd (out + groupSize, sums[1]); [[fallthrough]];
+        case 1: _mm256_storeu_pd (out, sums[0]); break;
+        default: break;
+    }
 }
 
 AVX2_FUNCTION void readAvx2 (const ReadPlan& plan, const PhaseList& phases, double* out) noexcept

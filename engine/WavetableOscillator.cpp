@@ -61,6 +61,23 @@ void WavetableOscillator::startNote() noexcept
     smoothedPosition = position;
 }
 
+// Every weight moves by (0 - w) g, two at a time: the compiler's own vector loop spends more on
+// its set-up than on the thirteen weights.
+inline void WavetableOscillator::moveWeightsTowardsZero (double g) noexcept
+{
+    const DoublePair pairG = { g, g };
+    constexpr DoublePair zero = { 0.0, 0.0 };
+    std::size_t t = 0;
+    for (; t + 1 < tableWeights.size(); t += 2)
+    {
+        DoublePair w = loadPair (tableWeights.data() + t);
+        w += (zero - w) * pairG;
+        std::memcpy (tableWeights.data() + t, &w, sizeof w);
+    }
+    for (; t < tableWeights.size(); ++t)
+        tableWeights[t] += (0.0 - tableWeights[t]) * g;
+}
+
 // Inlined into prepareSample, which runs it every sample during a crossfade.
 inline void WavetableOscillator::advanceCrossfade (int targetTable) noexcept
 {
@@ -72,8 +89,7 @@ inline void WavetableOscillator::advanceCrossfade (int targetTable) noexcept
     // loop has no select in it and runs as vector code.
     const double g = smoothingCoefficient;
     const double targetBefore = target;
-    for (auto& w : tableWeights)
-        w += (0.0 - w) * g;
+    moveWeightsTowardsZero (g);
     target = targetBefore + (1.0 - targetBefore) * g;
 
     // Only the target's weight can rise, and g lies in [0, 1], so a table that has fallen to the

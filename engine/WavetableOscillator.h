@@ -90,6 +90,7 @@ public:
 private:
     void updateSampleRate (double sampleRate) noexcept;
     void advanceCrossfade (int targetTable) noexcept;
+    void moveWeightsTowardsZero (double g) noexcept;
     void updateReadState (double cyclesPerSample) noexcept;
     void updateLevels (double cyclesPerSample) noexcept;
     void planReads() noexcept;
