@@ -35,4 +35,11 @@ namespace VoiceModTarget
     };
 
     static_assert (filterMix == 52, "voice targets run from 1 to 52");
+
+    // Targets that change an envelope's times (noise, amplitude and both filter envelopes).
+    constexpr bool isEnvelopeTime (int id) noexcept
+    {
+        return (id >= noiseAttack && id <= noiseDecay) || (id >= ampAttack && id <= ampRelease)
+               || (id >= f1Attack && id <= f1Release) || (id >= f2Attack && id <= f2Release);
+    }
 }

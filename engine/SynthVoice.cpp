@@ -315,11 +315,7 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
     {
         // Envelope times are rarely modulated: without a source on them their sums stay 0 and
         // the per-sample checks can go.
-        envelopeTimesModulated = anySourceModulates (lfos, modEnvelopes, [] (int target) {
-            namespace id = VoiceModTarget;
-            return (target >= id::noiseAttack && target <= id::noiseDecay) || (target >= id::ampAttack && target <= id::ampRelease)
-                   || (target >= id::f1Attack && target <= id::f1Release) || (target >= id::f2Attack && target <= id::f2Release);
-        });
+        envelopeTimesModulated = anySourceModulates (lfos, modEnvelopes, VoiceModTarget::isEnvelopeTime);
         renderSamples<true> (channels, numChannels, startSample, endSample, isOwner);
     }
     else

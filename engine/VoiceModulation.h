@@ -58,20 +58,6 @@ void restartLfos (VoiceLfos& lfos) noexcept;
 // clock. No depth threshold. The processor takes it from the first voice only.
 FxModValues sharedLfoFxModulation (const VoiceLfos& lfos, const SharedLfoPhases* shared) noexcept;
 
-// Whether any LFO or modulation envelope adds anything inside the voice. Without one every
-// modulation sum stays 0 for the block.
-template <typename ModEnvelopeSlots>
-bool anySourceModulatesVoice (const VoiceLfos& lfos, const ModEnvelopeSlots& envelopes) noexcept
-{
-    for (const auto& lfo : lfos)
-        if (modulatesVoice (lfo))
-            return true;
-    for (const auto& slot : envelopes)
-        if (ModTargets::isModulating (slot.target, slot.depth))
-            return true;
-    return false;
-}
-
 // Whether any LFO or modulation envelope adds to a voice target for which isTarget holds.
 template <typename ModEnvelopeSlots, typename IsTarget>
 bool anySourceModulates (const VoiceLfos& lfos, const ModEnvelopeSlots& envelopes, IsTarget&& isTarget) noexcept
@@ -83,6 +69,14 @@ bool anySourceModulates (const VoiceLfos& lfos, const ModEnvelopeSlots& envelope
         if (ModTargets::isModulating (slot.target, slot.depth) && isTarget (slot.target))
             return true;
     return false;
+}
+
+// Whether any LFO or modulation envelope adds anything inside the voice. Without one every
+// modulation sum stays 0 for the block.
+template <typename ModEnvelopeSlots>
+bool anySourceModulatesVoice (const VoiceLfos& lfos, const ModEnvelopeSlots& envelopes) noexcept
+{
+    return anySourceModulates (lfos, envelopes, [] (int) { return true; });
 }
 
 // Each sample, before anything reads modulation: clears the accumulators, evaluates LFOs 1..4 (gain applied) and
