@@ -3,6 +3,8 @@
 #include "engine/FastExp2.h"
 
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 namespace OscillatorMath
 {
@@ -25,9 +27,15 @@ inline double wrapPhase (double phase) noexcept
     return phase < twoPi ? phase : 0.0; // rounding may land on 2 pi; NaN fails the test too
 }
 
+// Coefficients of sin (x) = x + x^3 p (x^2), highest power first for Horner's scheme: the Taylor
+// series up to x^19, whose remainder on [-pi/2, pi/2] is below 3e-16. The vector read kernels run
+// the same steps in the same order.
+constexpr double sineSeries[] = { -1.0 / 121645100408832000.0, 1.0 / 355687428096000.0, -1.0 / 1307674368000.0,
+                                  1.0 / 6227020800.0,          -1.0 / 39916800.0,       1.0 / 362880.0,
+                                  -1.0 / 5040.0,               1.0 / 120.0,             -1.0 / 6.0 };
+
 // sin (phase) for a phase already wrapped into [0, 2 pi): folded into [-pi/2, pi/2] and summed
-// from the Taylor series up to x^19, whose remainder there is below 3e-16. No library call, and
-// loops over many phases run as vector code.
+// from sineSeries. No library call, and loops over many phases run as vector code.
 inline double sineOfWrappedPhase (double phase) noexcept
 {
     constexpr double halfPi = 0.5 * pi;
@@ -35,15 +43,9 @@ inline double sineOfWrappedPhase (double phase) noexcept
     x = x > halfPi ? pi - x : x;
     x = x < -halfPi ? -pi - x : x;
     const double x2 = x * x;
-    double p = -1.0 / 121645100408832000.0;
-    p = p * x2 + 1.0 / 355687428096000.0;
-    p = p * x2 - 1.0 / 1307674368000.0;
-    p = p * x2 + 1.0 / 6227020800.0;
-    p = p * x2 - 1.0 / 39916800.0;
-    p = p * x2 + 1.0 / 362880.0;
-    p = p * x2 - 1.0 / 5040.0;
-    p = p * x2 + 1.0 / 120.0;
-    p = p * x2 - 1.0 / 6.0;
+    double p = sineSeries[0];
+    for (std::size_t i = 1; i < std::size (sineSeries); ++i)
+        p = p * x2 + sineSeries[i];
     return x + x * x2 * p;
 }
 

@@ -255,15 +255,9 @@ AVX2_FUNCTION inline __m256d sineOfWrappedPhaseAvx2 (__m256d phase) noexcept
     x = _mm256_blendv_pd (x, _mm256_sub_pd (piV, x), _mm256_cmp_pd (x, _mm256_set1_pd (halfPi), _CMP_GT_OQ));
     x = _mm256_blendv_pd (x, _mm256_sub_pd (_mm256_set1_pd (-pi), x), _mm256_cmp_pd (x, _mm256_set1_pd (-halfPi), _CMP_LT_OQ));
     const __m256d x2 = _mm256_mul_pd (x, x);
-    __m256d p = _mm256_set1_pd (-1.0 / 121645100408832000.0);
-    p = hornerStep (p, x2, 1.0 / 355687428096000.0);
-    p = hornerStep (p, x2, -1.0 / 1307674368000.0);
-    p = hornerStep (p, x2, 1.0 / 6227020800.0);
-    p = hornerStep (p, x2, -1.0 / 39916800.0);
-    p = hornerStep (p, x2, 1.0 / 362880.0);
-    p = hornerStep (p, x2, -1.0 / 5040.0);
-    p = hornerStep (p, x2, 1.0 / 120.0);
-    p = hornerStep (p, x2, -1.0 / 6.0);
+    __m256d p = _mm256_set1_pd (OscillatorMath::sineSeries[0]);
+    for (std::size_t i = 1; i < std::size (OscillatorMath::sineSeries); ++i)
+        p = hornerStep (p, x2, OscillatorMath::sineSeries[i]);
     return _mm256_add_pd (x, _mm256_mul_pd (_mm256_mul_pd (x, x2), p));
 }
 
@@ -517,15 +511,9 @@ AVX512_FUNCTION inline __m512d sineOfWrappedPhaseWide (__m512d phase) noexcept
     x = _mm512_mask_blend_pd (_mm512_cmp_pd_mask (x, _mm512_set1_pd (halfPi), _CMP_GT_OQ), x, _mm512_sub_pd (piV, x));
     x = _mm512_mask_blend_pd (_mm512_cmp_pd_mask (x, _mm512_set1_pd (-halfPi), _CMP_LT_OQ), x, _mm512_sub_pd (_mm512_set1_pd (-pi), x));
     const __m512d x2 = _mm512_mul_pd (x, x);
-    __m512d p = _mm512_set1_pd (-1.0 / 121645100408832000.0);
-    p = hornerStepWide (p, x2, 1.0 / 355687428096000.0);
-    p = hornerStepWide (p, x2, -1.0 / 1307674368000.0);
-    p = hornerStepWide (p, x2, 1.0 / 6227020800.0);
-    p = hornerStepWide (p, x2, -1.0 / 39916800.0);
-    p = hornerStepWide (p, x2, 1.0 / 362880.0);
-    p = hornerStepWide (p, x2, -1.0 / 5040.0);
-    p = hornerStepWide (p, x2, 1.0 / 120.0);
-    p = hornerStepWide (p, x2, -1.0 / 6.0);
+    __m512d p = _mm512_set1_pd (OscillatorMath::sineSeries[0]);
+    for (std::size_t i = 1; i < std::size (OscillatorMath::sineSeries); ++i)
+        p = hornerStepWide (p, x2, OscillatorMath::sineSeries[i]);
     return _mm512_add_pd (x, _mm512_mul_pd (_mm512_mul_pd (x, x2), p));
 }
 
