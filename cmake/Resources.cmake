@@ -1,5 +1,5 @@
 # The eight files compiled into the plug-in, in catalogue order. The generated arrays live in
-# the namespace TarnwickResourceData; editor/BinaryData.h publishes them as the BinaryData
+# the namespace TarnwickResourceData; resources/BinaryData.h publishes them as the BinaryData
 # catalogue with its own lookup.
 set(TARNWICK_RESOURCE_FILES
     ${CMAKE_CURRENT_SOURCE_DIR}/resources/faceplate.png
@@ -27,5 +27,5 @@ add_custom_command(
 set_target_properties(tarnwick_resources PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 target_link_libraries(Tarnwick PRIVATE tarnwick_resources)
-# Tests and benchmarks include editor/BinaryData.h, which includes the generated header.
+# Tests and benchmarks include resources/BinaryData.h, which includes the generated header.
 target_link_libraries(tarnwick_core INTERFACE tarnwick_resources)

@@ -1,5 +1,5 @@
 #include "editor/HelpTexts.h"
-#include "editor/BinaryData.h"
+#include "resources/BinaryData.h"
 
 #include <cstring>
 

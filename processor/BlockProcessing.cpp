@@ -1,5 +1,5 @@
 #include "processor/PluginProcessor.h"
-#include "engine/LfoSyncBeats.h"
+#include "engine/modulation/LfoSyncBeats.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/FxModValues.h"
-#include "engine/FxParams.h"
+#include "engine/modulation/FxModValues.h"
+#include "engine/effects/FxParams.h"
 
 // Builds the per-block effect and equaliser records from the 204-entry parameter snapshot;
 // the equaliser settings take the block's effect modulation and are clamped to their ranges.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ModTargetRanges.h"
+#include "engine/modulation/ModTargetRanges.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <array>
 

@@ -1,5 +1,5 @@
 #include "processor/PluginProcessor.h"
-#include "engine/SynthVoice.h"
+#include "engine/voice/SynthVoice.h"
 #include "processor/EffectParameterAssembly.h"
 
 // Shared LFOs are the same in every voice, so the first voice reports them once; what each voice

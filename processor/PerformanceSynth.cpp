@@ -1,6 +1,6 @@
 #include "processor/PerformanceSynth.h"
 
-#include "engine/SynthVoice.h"
+#include "engine/voice/SynthVoice.h"
 
 #include <algorithm>
 #include <array>

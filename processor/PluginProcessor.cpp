@@ -1,7 +1,7 @@
 #include "processor/PluginProcessor.h"
-#include "engine/SynthVoice.h"
+#include "engine/voice/SynthVoice.h"
 #include "processor/PresetManager.h"
-#include "processor/SynthSound.h"
+#include "engine/voice/SynthSound.h"
 
 #include <cmath>
 

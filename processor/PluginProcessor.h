@@ -6,10 +6,10 @@
 #include <atomic>
 #include <memory>
 
-#include "engine/MasterFxChain.h"
-#include "engine/OutputEq.h"
-#include "engine/ScopeBuffer.h"
-#include "engine/SharedLfoPhases.h"
+#include "engine/effects/MasterFxChain.h"
+#include "engine/effects/OutputEq.h"
+#include "engine/voice/ScopeBuffer.h"
+#include "engine/modulation/SharedLfoPhases.h"
 #include "processor/Arpeggiator.h"
 #include "processor/DisplayFifo.h"
 #include "processor/OutputLimiter.h"

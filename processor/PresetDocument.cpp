@@ -1,6 +1,6 @@
 #include "processor/PresetDocument.h"
 #include "processor/UntrustedJson.h"
-#include "editor/BinaryData.h"
+#include "resources/BinaryData.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #include "processor/PluginProcessor.h"
-#include "engine/SynthVoice.h"
+#include "engine/voice/SynthVoice.h"
 
 #include <cmath>
 

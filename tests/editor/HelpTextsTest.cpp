@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "editor/BinaryData.h"
+#include "resources/BinaryData.h"
 #include "editor/HelpTexts.h"
 #include "processor/ChoiceItems.h"
 #include "processor/ModTargetTable.h"

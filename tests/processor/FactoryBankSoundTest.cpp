@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/SynthVoice.h"
+#include "engine/voice/SynthVoice.h"
 #include "processor/PluginProcessor.h"
 #include "processor/PresetDocument.h"
 

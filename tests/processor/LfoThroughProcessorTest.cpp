@@ -1,6 +1,6 @@
 #include "ProcessorHarness.h"
 
-#include "engine/ModTargetRanges.h"
+#include "engine/modulation/ModTargetRanges.h"
 #include "support/SignalMeasures.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/SynthVoice.h"
+#include "engine/voice/SynthVoice.h"
 #include "processor/PerformanceSynth.h"
-#include "processor/SynthSound.h"
+#include "engine/voice/SynthSound.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,0 +1,170 @@
+#pragma once
+
+#include "engine/modulation/AdsrEnvelope.h"
+#include "engine/modulation/FxModValues.h"
+#include "engine/modulation/LfoState.h"
+#include "engine/modulation/ModTargets.h"
+#include "engine/modulation/SharedLfoPhases.h"
+
+#include <array>
+#include <cmath>
+
+// The per-sample modulation steps of a voice and its once-per-block effect reports,
+// over the voice's four LFOs and four modulation envelopes.
+
+constexpr int numVoiceLfos = 4;
+constexpr int numModEnvelopes = 4;
+using VoiceLfos = std::array<LfoState, numVoiceLfos>;
+
+// Four LFOs with their seeds (the LFO number), as a voice holds them.
+VoiceLfos makeVoiceLfos() noexcept;
+
+// Whether an LFO adds anything inside the voice. One that does not is only read for the display
+// and the effect report, which take the last sample of a block.
+inline bool modulatesVoice (const LfoState& lfo) noexcept
+{
+    return ModTargets::isModulating (lfo.target, lfo.depth);
+}
+
+// Start of each sample: Shared LFOs take their phase from the block clock, when attached. One that
+// modulates nothing in the voice is only read on the last sample of a block (see
+// accumulateModulation), so it takes its phase only there.
+inline void applySharedLfoPhases (VoiceLfos& lfos, const SharedLfoPhases* shared, int sampleInBlock,
+                                  bool lastSampleOfBlock = true) noexcept
+{
+    if (shared == nullptr)
+        return;
+
+    for (int i = 0; i < numVoiceLfos; ++i)
+    {
+        auto& lfo = lfos[(size_t) i];
+        if (lfo.isShared() && (lastSampleOfBlock || modulatesVoice (lfo)))
+            lfo.setSharedPhase (shared->cyclesAt (i, sampleInBlock));
+    }
+}
+
+// End of each sample: advances every LFO that runs on the voice's own clock.
+inline void advanceLfos (VoiceLfos& lfos, bool sharedClockAttached, double sampleRate) noexcept
+{
+    for (auto& lfo : lfos)
+        if (lfo.runsOwnClock (sharedClockAttached))
+            lfo.advance (sampleRate);
+}
+
+// Normal note start: every LFO but the Shared ones restarts.
+void restartLfos (VoiceLfos& lfos) noexcept;
+
+// Effect modulation of the Shared LFOs at the start of the block; zero without a block
+// clock. No depth threshold. The processor takes it from the first voice only.
+FxModValues sharedLfoFxModulation (const VoiceLfos& lfos, const SharedLfoPhases* shared) noexcept;
+
+// Whether any LFO or modulation envelope adds to a voice target for which isTarget holds.
+template <typename ModEnvelopeSlots, typename IsTarget>
+bool anySourceModulates (const VoiceLfos& lfos, const ModEnvelopeSlots& envelopes, IsTarget&& isTarget) noexcept
+{
+    for (const auto& lfo : lfos)
+        if (modulatesVoice (lfo) && isTarget (lfo.target))
+            return true;
+    for (const auto& slot : envelopes)
+        if (ModTargets::isModulating (slot.target, slot.depth) && isTarget (slot.target))
+            return true;
+    return false;
+}
+
+// Whether any LFO or modulation envelope adds anything inside the voice. Without one every
+// modulation sum stays 0 for the block.
+template <typename ModEnvelopeSlots>
+bool anySourceModulatesVoice (const VoiceLfos& lfos, const ModEnvelopeSlots& envelopes) noexcept
+{
+    return anySourceModulates (lfos, envelopes, [] (int) { return true; });
+}
+
+// Each sample, before anything reads modulation: clears the accumulators, evaluates LFOs 1..4 (gain applied) and
+// steps modulation envelopes 1..4, adding each with a non-negligible depth. An LFO that modulates nothing
+// in the voice is evaluated only when evaluateAllLfos is set (the last sample of a block): its value is a
+// function of its phase alone, so skipping the samples in between changes nothing that is read.
+template <typename ModEnvelopeSlots>
+void accumulateModulation (VoiceLfos& lfos, ModEnvelopeSlots& envelopes, ModTargets& targets,
+                           bool evaluateAllLfos = true) noexcept
+{
+    targets.clear();
+
+    for (auto& lfo : lfos)
+    {
+        if (modulatesVoice (lfo))
+            targets.addFromModulatingSource (lfo.target, lfo.evaluate(), lfo.depth);
+        else if (evaluateAllLfos)
+            lfo.evaluate();
+    }
+
+    for (auto& slot : envelopes)
+    {
+        const float c = slot.step();
+        targets.addModEnvelope (slot.target, c, slot.depth);
+    }
+}
+
+// Steps a modulation envelope count samples. Idle or sustaining, its level stays put: two steps
+// in that stage settle its value and display segment, and the steps after those change nothing.
+template <typename ModEnvelopeSlot>
+void stepModEnvelopeSamples (ModEnvelopeSlot& slot, int count) noexcept
+{
+    int stepsAtRest = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto stage = slot.envelope.stage;
+        if (stage == EnvelopeStage::idle || stage == EnvelopeStage::sustain)
+        {
+            if (stepsAtRest == 2)
+                return;
+            ++stepsAtRest;
+        }
+        slot.step();
+    }
+}
+
+// A whole block (samples startSample..endSample - 1) in which no source modulates the voice (the
+// sums stay 0). Nothing in the voice reads these sources meanwhile, so each runs its block on its
+// own, with the results of stepping everything sample by sample: the modulation envelopes step
+// every sample, since their values are shown and reported; the LFOs advance every sample and are
+// evaluated on the last one (their value is only read at the block end), after taking the block
+// clock's phase there.
+template <typename ModEnvelopeSlots>
+void stepUnheardModulationBlock (VoiceLfos& lfos, const SharedLfoPhases* shared, ModEnvelopeSlots& envelopes,
+                                 int startSample, int endSample, double sampleRate) noexcept
+{
+    const int count = endSample - startSample;
+    if (count <= 0)
+        return;
+
+    const bool sharedClockAttached = shared != nullptr;
+    for (auto& lfo : lfos)
+        lfo.advanceSamples (count - 1, sharedClockAttached, sampleRate);
+    applySharedLfoPhases (lfos, shared, endSample - 1);
+    for (auto& lfo : lfos)
+    {
+        lfo.evaluate();
+        lfo.advanceSamples (1, sharedClockAttached, sampleRate);
+    }
+
+    for (auto& slot : envelopes)
+        stepModEnvelopeSamples (slot, count);
+}
+
+// Effect modulation of this voice for the block: the last rendered value of every LFO
+// not in Shared mode and of every modulation envelope, times depth. The processor
+// averages it over the active voices.
+template <typename ModEnvelopeSlots>
+FxModValues voiceFxModulation (const VoiceLfos& lfos, const ModEnvelopeSlots& envelopes) noexcept
+{
+    FxModValues fx;
+
+    for (const auto& lfo : lfos)
+        if (! lfo.isShared())
+            fx.add (lfo.target, lfo.displayValue * lfo.depth);
+
+    for (const auto& slot : envelopes)
+        fx.add (slot.target, slot.value * slot.depth);
+
+    return fx;
+}

@@ -1,0 +1,592 @@
+#include "engine/voice/SynthVoice.h"
+
+#include "engine/oscillator/OscillatorMath.h"
+#include "engine/voice/SynthSound.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
+
+template <typename T>
+T clamp01 (T v) noexcept
+{
+    return std::clamp (v, T (0), T (1));
+}
+
+} // namespace
+
+SynthVoice::SynthVoice()
+{
+    driftPhases = { 0.0, twoPi / 3.0, 2.0 * twoPi / 3.0 };
+    filters.filter1.setCutoff (20000.0);
+    filters.filter2.setCutoff (20000.0);
+
+    noiseEnvelope.setPendingTimes (noiseTimes.attack, noiseTimes.decay, noiseTimes.sustain, noiseTimes.release);
+    setCurrentPlaybackSampleRate (44100.0);
+}
+
+SynthVoice::~SynthVoice()
+{
+    releaseScopeOwnership();
+}
+
+bool SynthVoice::canPlaySound (juce::SynthesiserSound* sound)
+{
+    return enabled && dynamic_cast<SynthSound*> (sound) != nullptr;
+}
+
+void SynthVoice::pitchWheelMoved (int newValue)
+{
+    lastWheelValue = newValue;
+    bendFactor = std::pow (2.0, ((newValue - 8192) / 8192.0) * bendRange / 12.0);
+    updatePitch();
+}
+
+void SynthVoice::setCurrentPlaybackSampleRate (double newRate)
+{
+    if (! (newRate > 0.0))
+        return;
+
+    juce::SynthesiserVoice::setCurrentPlaybackSampleRate (newRate);
+    sampleRate = newRate;
+    for (auto* env : { &ampEnvelope, &filter1Envelope, &filter2Envelope, &noiseEnvelope })
+        env->setSampleRate (newRate);
+    for (auto& slot : modEnvelopes)
+        slot.envelope.setSampleRate (newRate);
+
+    filters.setSampleRate (newRate);
+    noise.setSampleRate (newRate);
+    phaseSmoothingCoefficient = (float) std::exp (-1.0 / (newRate * 0.005));
+    updatePitch();
+}
+
+void SynthVoice::seedRandomSources (juce::int64 seed) noexcept
+{
+    noise = NoiseSource (seed);
+    noise.setSampleRate (sampleRate);
+    fatRandom.setSeed (seed + 1);
+    startPhaseRandom.setSeed (seed + 2);
+}
+
+void SynthVoice::updatePitch() noexcept
+{
+    if (globalOctave != tunedOctave)
+    {
+        tunedOctave = globalOctave;
+        octaveFactor = std::pow (2.0, (double) globalOctave);
+    }
+    const double base = 440.0 * std::pow (2.0, (currentNote - 69.0) / 12.0) * octaveFactor * bendFactor;
+
+    double lowest = std::numeric_limits<double>::max();
+    bool anySounding = false;
+    for (size_t k = 0; k < oscillators.size(); ++k)
+    {
+        auto& osc = oscillators[k];
+        auto& tuning = tunings[k];
+        if (osc.coarse != tuning.coarse)
+        {
+            tuning.coarse = osc.coarse;
+            tuning.coarseFactor = std::pow (2.0, osc.coarse / 12.0);
+        }
+        if (osc.fine != tuning.fine)
+        {
+            tuning.fine = osc.fine;
+            tuning.fineFactor = std::pow (2.0, osc.fine / 1200.0);
+        }
+        const double frequency = base * tuning.coarseFactor * tuning.fineFactor;
+        osc.nextIncrement = twoPi * frequency / sampleRate;
+        if (osc.mix > 0.001f)
+        {
+            anySounding = true;
+            lowest = std::min (lowest, frequency);
+        }
+    }
+    displayFrequency = anySounding ? lowest : base;
+}
+
+void SynthVoice::clearFilterStates() noexcept
+{
+    filters.reset();
+    noise.reset();
+}
+
+void SynthVoice::startNote (int midiNoteNumber, float newVelocity, juce::SynthesiserSound*, int currentPitchWheelPosition)
+{
+    takeoverPending = false;
+
+    if (legatoNext)
+    {
+        legatoNext = false;
+        velocity = newVelocity;
+        filters.filter1.setVelocity (newVelocity);
+        noteNumber = midiNoteNumber;
+
+        const double steps = std::floor (sampleRate * std::max (0.0, glideTime));
+        const int glideLength = steps < (double) std::numeric_limits<int>::max() ? (int) steps
+                                                                                : std::numeric_limits<int>::max();
+        glideStepsLeft = 0;
+        targetNote = currentNote;
+        const double newNote = (double) midiNoteNumber;
+        if (std::abs (newNote - currentNote) > std::abs (currentNote) * std::numeric_limits<double>::epsilon())
+        {
+            targetNote = newNote;
+            if (glideLength > 0)
+            {
+                glideStepsLeft = glideLength;
+                glideStep = (newNote - currentNote) / glideLength;
+            }
+            else
+            {
+                currentNote = newNote;
+            }
+        }
+        pitchWheelMoved (currentPitchWheelPosition);
+    }
+    else
+    {
+        pitchWheelMoved (currentPitchWheelPosition);
+
+        if (! ampEnvelope.isIdle())
+        {
+            stealFadeActive = true;
+            stealFadeRemaining = stealFadeLength;
+            stealFadeLevel = lastAmpLevel;
+        }
+        else
+        {
+            stealFadeActive = false;
+            stealFadeRemaining = 0;
+            stealFadeLevel = 0.0f;
+        }
+
+        glideStepsLeft = 0;
+        velocity = newVelocity;
+        filters.filter1.setVelocity (newVelocity);
+        noteNumber = midiNoteNumber;
+        currentNote = targetNote = (double) midiNoteNumber;
+
+        clearFilterStates();
+
+        for (auto& p : randomPhases)
+            p = (double) startPhaseRandom.nextFloat() * twoPi;
+
+        const float p = phaseRandom > 0.01f ? phaseRandom : 0.0f;
+        smoothedPhaseAmount = p;
+        for (size_t k = 0; k < 3; ++k)
+            oscillators[k].phase = p * randomPhases[k];
+        oscillatorLayers.startNote (oscillators);
+
+        updatePitch();
+
+        ampEnvelope.noteOn();
+        filter1Envelope.noteOn();
+        filter2Envelope.noteOn();
+        noiseEnvelope.noteOn();
+
+        restartLfos (lfos);
+
+        for (auto& slot : modEnvelopes)
+            slot.noteOn();
+    }
+
+    if (scopeBuffer != nullptr)
+        scopeBuffer->owner.store (this);
+}
+
+void SynthVoice::stopNote (float, bool allowTailOff)
+{
+    if (legatoNext)
+        return;
+
+    // The framework hard-stops a sounding voice right before restarting it; the restart
+    // fades from the current level instead, so that stop is skipped.
+    if (takeoverPending && ! allowTailOff)
+        return;
+
+    for (auto* env : { &ampEnvelope, &filter1Envelope, &filter2Envelope, &noiseEnvelope })
+        env->noteOff();
+
+    for (auto& slot : modEnvelopes)
+        if (! slot.envelope.released)
+            slot.noteOff();
+
+    if (allowTailOff && ! ampEnvelope.isIdle())
+        return;
+
+    hardStop();
+}
+
+void SynthVoice::hardStop() noexcept
+{
+    for (auto* env : { &ampEnvelope, &filter1Envelope, &filter2Envelope, &noiseEnvelope })
+        env->hardStop();
+    for (auto& slot : modEnvelopes)
+        slot.hardStop();
+    lastAmpLevel = 0.0f;
+    stealFadeActive = false;
+    stealFadeRemaining = 0;
+    clearFilterStates();
+    releaseScopeOwnership();
+    clearCurrentNote();
+}
+
+void SynthVoice::releaseScopeOwnership() noexcept
+{
+    if (scopeBuffer == nullptr)
+        return;
+
+    SynthVoice* expected = this;
+    if (scopeBuffer->owner.compare_exchange_strong (expected, nullptr))
+        scopeBuffer->displayFrequency.store (0.0f, std::memory_order_relaxed);
+}
+
+void SynthVoice::applyEnvelopeTimeModulation (AdsrEnvelope& env, const EnvelopeTimes& base, int attackTarget) noexcept
+{
+    const float a = mod.get (attackTarget), d = mod.get (attackTarget + 1), s = mod.get (attackTarget + 2),
+                r = mod.get (attackTarget + 3);
+    const float t = ModTargets::depthThreshold;
+    if (std::abs (a) > t || std::abs (d) > t || std::abs (s) > t || std::abs (r) > t)
+        env.setPendingTimes (std::clamp (base.attack + a, 0.001f, 5.0f), std::clamp (base.decay + d, 0.001f, 5.0f),
+                             std::clamp (base.sustain + s, 0.0f, 1.0f), std::clamp (base.release + r, 0.001f, 5.0f));
+}
+
+void SynthVoice::applyNoiseTimeModulation() noexcept
+{
+    const float attackMod = mod.get (VoiceModTarget::noiseAttack);
+    const float decayMod = mod.get (VoiceModTarget::noiseDecay);
+    if (! NoiseEnvelopeTimes::isModulated (attackMod, decayMod))
+        return;
+
+    const auto t = NoiseEnvelopeTimes::fromModulation (noiseAttack, noiseDecay, attackMod, decayMod);
+    noiseEnvelope.setPendingTimes (t.attack, t.decay, t.sustain, t.release);
+}
+
+static_assert (VoiceModTarget::f1EnvMod - VoiceModTarget::f1Type == 6
+                   && VoiceModTarget::f2EnvMod - VoiceModTarget::f2Type == 6,
+               "both filters' targets run type, cutoff, resonance, feedback, drive, saturation, envelope amount");
+
+// The modulation of one filter channel for this sample. Both filters' targets run in the same
+// order (type, cutoff, resonance, feedback, drive, saturation, envelope amount) from typeTarget.
+template <bool modulated>
+FilterChannelInput SynthVoice::filterChannelInput (int typeTarget, float envelopeLevel) const noexcept
+{
+    FilterChannelInput in;
+    in.envelopeLevel = envelopeLevel;
+    in.filter.type = modulation<modulated> (typeTarget);
+    in.filter.cutoff = modulation<modulated> (typeTarget + 1);
+    in.filter.resonance = modulation<modulated> (typeTarget + 2);
+    in.filter.feedback = modulation<modulated> (typeTarget + 3);
+    in.driveModulation = modulation<modulated> (typeTarget + 4);
+    in.saturationModulation = modulation<modulated> (typeTarget + 5);
+    in.envelopeAmountModulation = modulation<modulated> (typeTarget + 6);
+    return in;
+}
+
+void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples)
+{
+    if (ampEnvelope.isIdle())
+    {
+        releaseScopeOwnership();
+        clearCurrentNote();
+        return;
+    }
+
+    bool isOwner = false;
+    if (scopeBuffer != nullptr)
+    {
+        SynthVoice* expected = nullptr;
+        scopeBuffer->owner.compare_exchange_strong (expected, this);
+        isOwner = scopeBuffer->owner.load() == this;
+        if (isOwner)
+            scopeBuffer->displayFrequency.store ((float) displayFrequency, std::memory_order_relaxed);
+    }
+
+    const int numChannels = output.getNumChannels();
+    float* const* channels = output.getArrayOfWritePointers();
+    const int endSample = startSample + numSamples;
+    driftRotationValid = false;
+
+    // Most patches modulate nothing inside the voice: their blocks run with every modulation
+    // sum a constant 0, which removes the sums' reads and the envelope-time updates.
+    if (anySourceModulatesVoice (lfos, modEnvelopes))
+    {
+        // Envelope times are rarely modulated: without a source on them their sums stay 0 and
+        // the per-sample checks can go.
+        envelopeTimesModulated = anySourceModulates (lfos, modEnvelopes, VoiceModTarget::isEnvelopeTime);
+        renderSamples<true> (channels, numChannels, startSample, endSample, isOwner);
+    }
+    else
+    {
+        mod.clear();
+        stepUnheardModulationSources (startSample, endSample);
+        renderSamples<false> (channels, numChannels, startSample, endSample, isOwner);
+    }
+
+    if (isOwner)
+        writeScopeValues();
+}
+
+template <bool modulated>
+void SynthVoice::renderSamples (float* const* channels, int numChannels, int startSample, int endSample,
+                                bool isOwner) noexcept
+{
+    using namespace VoiceModTarget;
+    bool steadyOscillators = false;
+    int steadyRendered = 0, steadyRead = 0;
+    for (int s = startSample; s < endSample; ++s)
+    {
+        // 1. Glide
+        if (glideStepsLeft > 0)
+        {
+            --glideStepsLeft;
+            if (glideStepsLeft == 0)
+                currentNote = targetNote;
+            else
+                currentNote += glideStep;
+            updatePitch();
+        }
+
+        // 2-3. Shared LFO phases, then modulation (unheard sources ran their block beforehand)
+        if constexpr (modulated)
+            evaluateModulation (s, s == endSample - 1);
+
+        if (! steadyOscillators)
+        {
+            // 4. Analog values
+            const float driftNow = clamp01 (drift + modulation<modulated> (VoiceModTarget::drift));
+            const float unisonNow = clamp01 (unison + modulation<modulated> (VoiceModTarget::unison));
+            const bool phaseAmountSettled =
+                advanceAnalogPhases (clamp01 (phaseRandom + modulation<modulated> (VoiceModTarget::phaseRandom)));
+
+            // 5. Drift
+            advanceDrift (driftNow);
+
+            // 6. Oscillator values for this sample
+            oscillatorValues.unison = unisonNow;
+            oscillatorValues.octaveModulation = modulation<modulated> (globalOctave);
+            oscillatorValues.driftFactor = driftFactors;
+            for (size_t k = 0; k < 3; ++k)
+            {
+                const int base = osc1Wave + 5 * (int) k;
+                const auto& osc = oscillators[k];
+                oscillatorValues.position[k] = clamp01 (osc.position + modulation<modulated> (base));
+                oscillatorValues.coarseModulation[k] = modulation<modulated> (base + 1);
+                oscillatorValues.fineModulation[k] = modulation<modulated> (base + 2);
+                oscillatorValues.fat[k] = clamp01 (osc.fat + modulation<modulated> (base + 3));
+                oscillatorValues.mix[k] = clamp01 (osc.mix + modulation<modulated> (base + 4));
+            }
+            oscillatorLayers.prepareSample (oscillators, oscillatorValues, sampleRate);
+
+            // Without modulation, drift or a glide, nothing that sets up the oscillators changes
+            // for the rest of the block once the phase amount and every oscillator have settled
+            // and no pitch change is pending: those samples repeat this one's set-up.
+            if constexpr (! modulated)
+                steadyOscillators = glideStepsLeft == 0 && ! (driftNow > 0.01f) && phaseAmountSettled
+                                    && oscillatorLayers.beginSteady (oscillators, oscillatorValues);
+        }
+
+        // 7. Noise envelope
+        if constexpr (modulated)
+            if (envelopeTimesModulated)
+                applyNoiseTimeModulation();
+        const float noiseEnv = noiseEnvelope.step();
+
+        // 8-9. Oscillators and noise
+        double signal;
+        if (steadyOscillators)
+        {
+            // Steady oscillators depend on nothing below: they render ahead, a chunk at a time.
+            if (steadyRead == steadyRendered)
+            {
+                steadyRendered = std::min ((int) steadySignal.size(), endSample - s);
+                steadyRead = 0;
+                oscillatorLayers.renderSteady (oscillators, oscillatorValues, fatRandom, steadySignal.data(),
+                                               steadyRendered);
+            }
+            signal = steadySignal[(size_t) steadyRead++];
+        }
+        else
+        {
+            signal = mixOscillators();
+        }
+        signal += noise.process (noiseMix + modulation<modulated> (VoiceModTarget::noiseMix),
+                                 noiseType + modulation<modulated> (VoiceModTarget::noiseType),
+                                 noiseHighpass + modulation<modulated> (VoiceModTarget::noiseHighpass), noiseEnv);
+
+        // 10. Filter envelopes
+        if (modulated && envelopeTimesModulated)
+        {
+            applyEnvelopeTimeModulation (filter1Envelope, filter1Times, f1Attack);
+            applyEnvelopeTimeModulation (filter2Envelope, filter2Times, f2Attack);
+        }
+        const float env1 = filter1Envelope.step();
+        const float env2 = filter2Envelope.step();
+
+        // 11-12. Envelope and drive amounts, then filters and drives by routing
+        FilterSectionInput filterInput;
+        filterInput.channel1 = filterChannelInput<modulated> (f1Type, env1);
+        filterInput.channel2 = filterChannelInput<modulated> (f2Type, env2);
+        filterInput.mixModulation = modulation<modulated> (VoiceModTarget::filterMix);
+        signal = filters.process (signal, filterInput);
+
+        // 13. Amplitude envelope with the steal fade
+        if (modulated && envelopeTimesModulated)
+            applyEnvelopeTimeModulation (ampEnvelope, ampTimes, ampAttack);
+        float amp = ampEnvelope.step();
+        lastAmpLevel = amp;
+        if (stealFadeActive)
+        {
+            const float r = (float) stealFadeRemaining / (float) stealFadeLength;
+            amp = r * stealFadeLevel + (1.0f - r) * amp;
+            if (--stealFadeRemaining <= 0)
+                stealFadeActive = false;
+        }
+
+        // 14. Output
+        const double level = clamp01 (volume + modulation<modulated> (VoiceModTarget::volume));
+        const float out = (float) ((double) amp * (double) velocity * signal * level);
+
+        // 15. Display ring
+        if (isOwner)
+        {
+            const auto w = scopeBuffer->writeIndex.load (std::memory_order_relaxed);
+            scopeBuffer->ring[(size_t) (w & ScopeBuffer::ringMask)].store (out, std::memory_order_relaxed);
+            scopeBuffer->writeIndex.store (w + 1, std::memory_order_relaxed);
+        }
+
+        // 16. Mix into every channel
+        for (int c = 0; c < numChannels; ++c)
+            channels[c][s] += out;
+
+        // 17-18. Phase advance
+        if (! steadyOscillators)
+            advanceOscillatorPhases();
+        if constexpr (modulated)
+            advanceLfoPhases();
+    }
+
+}
+
+void SynthVoice::writeScopeValues() noexcept
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const auto& lfo = lfos[i];
+        scopeBuffer->lfoPositions[i].store (lfo.displayPosition, relaxed);
+        scopeBuffer->lfoFractions[i].store (lfo.displayFraction, relaxed);
+        scopeBuffer->lfoValues[i].store (lfo.displayValue, relaxed);
+        scopeBuffer->lfoGains[i].store (lfo.displayGain, relaxed);
+        const auto& slot = modEnvelopes[i];
+        scopeBuffer->modEnvLevels[i].store (slot.value, relaxed);
+        scopeBuffer->modEnvNoteOffLevels[i].store (slot.noteOffLevel, relaxed);
+        scopeBuffer->modEnvSegments[i].store (slot.segment, relaxed);
+    }
+}
+
+bool SynthVoice::advanceAnalogPhases (float phaseAmountTarget) noexcept
+{
+    const float previous = smoothedPhaseAmount;
+    smoothedPhaseAmount = phaseAmountTarget + (smoothedPhaseAmount - phaseAmountTarget) * phaseSmoothingCoefficient;
+    const double d = (double) smoothedPhaseAmount - (double) previous;
+    if (d == 0.0)
+        return true;
+
+    for (size_t k = 0; k < 3; ++k)
+    {
+        const double shift = d * randomPhases[k];
+        oscillatorLayers.shiftPhases (oscillators, (int) k, shift);
+    }
+    return false;
+}
+
+void SynthVoice::advanceDrift (float driftNow) noexcept
+{
+    if (driftNow > 0.01f)
+    {
+        // The sine of each drift phase turns by the same small angle every sample: a rotation
+        // follows it, restarted from the library sine at every block start so rounding cannot
+        // build up. Rate and sample rate stay the same within a block, and so does the step.
+        if (! driftRotationValid)
+        {
+            driftStep = twoPi * driftRate / sampleRate;
+            driftStepSin = std::sin (driftStep);
+            driftStepCos = std::cos (driftStep);
+        }
+        const double step = driftStep;
+        for (size_t k = 0; k < 3; ++k)
+        {
+            driftPhases[k] += step;
+            if (driftPhases[k] > twoPi)
+                driftPhases[k] -= twoPi;
+        }
+
+        if (driftRotationValid)
+        {
+            // Three independent rotations, written as one pass so they run side by side.
+            const auto s = driftSines, c = driftCosines;
+            for (size_t k = 0; k < 3; ++k)
+            {
+                driftSines[k] = s[k] * driftStepCos + c[k] * driftStepSin;
+                driftCosines[k] = c[k] * driftStepCos - s[k] * driftStepSin;
+            }
+        }
+        else
+        {
+            for (size_t k = 0; k < 3; ++k)
+            {
+                driftSines[k] = std::sin (driftPhases[k]);
+                driftCosines[k] = std::cos (driftPhases[k]);
+            }
+        }
+
+        // At most 3 cents, well inside the short series' range.
+        for (size_t k = 0; k < 3; ++k)
+            driftFactors[k] = OscillatorMath::smallExp2 (3.0 * driftNow * driftSines[k] / 1200.0);
+        driftRotationValid = true;
+    }
+    else
+    {
+        driftFactors = { 1.0, 1.0, 1.0 };
+    }
+}
+
+// The three oscillators with their "Fat" copies and unison layers, from this sample's values.
+double SynthVoice::mixOscillators() const noexcept
+{
+    return oscillatorLayers.mixOscillators (oscillators, oscillatorValues);
+}
+
+void SynthVoice::advanceOscillatorPhases() noexcept
+{
+    oscillatorLayers.advanceOscillatorPhases (oscillators, oscillatorValues, fatRandom);
+}
+
+void SynthVoice::evaluateModulation (int samplePosition, bool lastSampleOfBlock) noexcept
+{
+    applySharedLfoPhases (lfos, sharedLfoPhases, samplePosition, lastSampleOfBlock);
+    accumulateModulation (lfos, modEnvelopes, mod, lastSampleOfBlock);
+}
+
+void SynthVoice::stepUnheardModulationSources (int startSample, int endSample) noexcept
+{
+    stepUnheardModulationBlock (lfos, sharedLfoPhases, modEnvelopes, startSample, endSample, sampleRate);
+}
+
+void SynthVoice::advanceLfoPhases() noexcept
+{
+    advanceLfos (lfos, sharedLfoPhases != nullptr, sampleRate);
+}
+
+FxModValues SynthVoice::getSharedLfoFxModulation() const noexcept
+{
+    return sharedLfoFxModulation (lfos, sharedLfoPhases);
+}
+
+FxModValues SynthVoice::getVoiceFxModulation() const noexcept
+{
+    return voiceFxModulation (lfos, modEnvelopes);
+}

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Fails when a lower layer includes a higher one. From the bottom up: resources and engine
+# (neither sees the other), processor, editor, pages. Only the project's own
+# "layer/..." includes are checked; a relative include cannot cross a layer.
+set -euo pipefail
+root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
+cd "$root"
+
+declare -A forbidden=(
+    [resources]="engine processor editor pages"
+    [engine]="resources processor editor pages"
+    [processor]="editor pages"
+    [editor]="pages"
+)
+
+status=0
+for layer in "${!forbidden[@]}"; do
+    [ -d "$layer" ] || continue
+    for higher in ${forbidden[$layer]}; do
+        if hits=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]$higher/" "$layer" \
+                  --include='*.h' --include='*.cpp'); then
+            echo "$layer/ must not include $higher/:"
+            echo "$hits"
+            status=1
+        fi
+    done
+done
+[ $status -eq 0 ] && echo "layers: no include crosses upward"
+exit $status
