@@ -2,30 +2,22 @@
 
 // The files compiled into the plug-in (resources/, listed in cmake/Resources.cmake): one byte
 // array and size per file, the identifier and file-name lists, and a lookup by identifier.
-// The arrays are produced by the build; this catalogue names them and owns the lookup.
+// The build produces the arrays and writes the list out as TarnwickResourceList.h; this
+// catalogue publishes the arrays under BinaryData and owns the lookup.
 
 #include "TarnwickResourceData.h"
+#include "TarnwickResourceList.h"
 
 namespace BinaryData
 {
-using TarnwickResourceData::faceplate_png;
-using TarnwickResourceData::faceplate_pngSize;
-using TarnwickResourceData::dial_body_reference_png;
-using TarnwickResourceData::dial_body_reference_pngSize;
-using TarnwickResourceData::button_80_unlit4x_png;
-using TarnwickResourceData::button_80_unlit4x_pngSize;
-using TarnwickResourceData::button_80_lit4x_png;
-using TarnwickResourceData::button_80_lit4x_pngSize;
-using TarnwickResourceData::button_60_unlit4x_png;
-using TarnwickResourceData::button_60_unlit4x_pngSize;
-using TarnwickResourceData::button_60_lit4x_png;
-using TarnwickResourceData::button_60_lit4x_pngSize;
-using TarnwickResourceData::help_json;
-using TarnwickResourceData::help_jsonSize;
-using TarnwickResourceData::synth_presets_system_json;
-using TarnwickResourceData::synth_presets_system_jsonSize;
+// faceplate_png and faceplate_pngSize, help_json and help_jsonSize, ... for every file.
+#define TARNWICK_PUBLISH_RESOURCE(identifier, fileName) \
+    using TarnwickResourceData::identifier;             \
+    using TarnwickResourceData::identifier##Size;
+TARNWICK_FOR_EACH_RESOURCE (TARNWICK_PUBLISH_RESOURCE)
+#undef TARNWICK_PUBLISH_RESOURCE
 
-constexpr int namedResourceListSize = 8;
+constexpr int namedResourceListSize = TarnwickResourceData::namedResourceListSize;
 
 // Resource identifiers ("faceplate_png", ...) and their source file names ("faceplate.png",
 // ...), in catalogue order.
