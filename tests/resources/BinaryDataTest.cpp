@@ -53,6 +53,26 @@ TEST (ResourceCatalogue, ListsTheEightFilesInCatalogueOrder)
     }
 }
 
+TEST (ResourceCatalogue, NamesEveryEmbeddedArrayAndReturnsItsBytes)
+{
+    // Whatever the build's list holds: the catalogue and the generated arrays agree entry by entry.
+    ASSERT_EQ (BinaryData::namedResourceListSize, TarnwickResourceData::namedResourceListSize);
+
+    for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
+    {
+        const char* identifier = TarnwickResourceData::namedResourceList[i];
+        SCOPED_TRACE (identifier);
+        EXPECT_STREQ (BinaryData::namedResourceList[i], identifier);
+        EXPECT_STREQ (BinaryData::originalFilenames[i], TarnwickResourceData::originalFilenames[i]);
+
+        int expectedSize = -1, size = -1;
+        const char* expected = TarnwickResourceData::getNamedResource (identifier, expectedSize);
+        ASSERT_NE (expected, nullptr);
+        EXPECT_EQ (BinaryData::getNamedResource (identifier, size), expected);
+        EXPECT_EQ (size, expectedSize);
+    }
+}
+
 TEST (ResourceCatalogue, EveryIdentifierReturnsTheBytesOfItsFile)
 {
     for (const auto& resource : resources)
