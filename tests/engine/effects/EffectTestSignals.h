@@ -57,6 +57,16 @@ namespace effecttest
         return peak;
     }
 
+    // Sample index of the largest magnitude of one channel in [from, end).
+    inline int indexOfPeak (const juce::AudioBuffer<float>& buffer, int channel, int from)
+    {
+        int best = from;
+        for (int i = from; i < buffer.getNumSamples(); ++i)
+            if (std::abs (buffer.getSample (channel, i)) > std::abs (buffer.getSample (channel, best)))
+                best = i;
+        return best;
+    }
+
     inline bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
     {
         if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())

@@ -52,15 +52,6 @@ namespace
         p.modDelay = 0.4f;
         return p;
     }
-
-    int indexOfPeak (const juce::AudioBuffer<float>& buffer, int channel, int from)
-    {
-        int best = from;
-        for (int i = from; i < buffer.getNumSamples(); ++i)
-            if (std::abs (buffer.getSample (channel, i)) > std::abs (buffer.getSample (channel, best)))
-                best = i;
-        return best;
-    }
 }
 
 class ModulationTypes : public ::testing::TestWithParam<ModFxType> {};

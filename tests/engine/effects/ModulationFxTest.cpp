@@ -17,15 +17,6 @@ namespace
         buffer.setSample (1, 0, 1.0f);
         return buffer;
     }
-
-    int indexOfPeakAfter (const juce::AudioBuffer<float>& buffer, int channel, int from)
-    {
-        int best = from;
-        for (int i = from; i < buffer.getNumSamples(); ++i)
-            if (std::abs (buffer.getSample (channel, i)) > std::abs (buffer.getSample (channel, best)))
-                best = i;
-        return best;
-    }
 }
 
 TEST (ChorusFx, WithoutDepthTheEchoSitsAtTheCentreDelay)
@@ -44,7 +35,7 @@ TEST (ChorusFx, WithoutDepthTheEchoSitsAtTheCentreDelay)
         {
             SCOPED_TRACE (testing::Message() << c.sampleRate << " Hz, delay " << c.delay << ", channel " << ch);
             EXPECT_EQ (buffer.getSample (ch, 0), 1.0f);
-            EXPECT_EQ (indexOfPeakAfter (buffer, ch, 1), c.expected);
+            EXPECT_EQ (indexOfPeak (buffer, ch, 1), c.expected);
             EXPECT_NEAR (buffer.getSample (ch, c.expected), 0.7f, 0.05f);
         }
     }
@@ -64,7 +55,7 @@ TEST (FlangerPhaserFx, FlangerWithoutDepthEchoesAtTheMiddleOfItsSweep)
         for (int ch = 0; ch < 2; ++ch)
         {
             SCOPED_TRACE (testing::Message() << c.sampleRate << " Hz, channel " << ch);
-            EXPECT_EQ (indexOfPeakAfter (buffer, ch, 1), c.expected);
+            EXPECT_EQ (indexOfPeak (buffer, ch, 1), c.expected);
             EXPECT_NEAR (buffer.getSample (ch, c.expected), 0.5f, 0.01f);
         }
     }
