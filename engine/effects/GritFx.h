@@ -2,7 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-// "Grit" distortion, in double precision per sample: a warm soft clip, a tube-like fold to a
+// "Grit" distortion, in double precision per sample: a warm soft clip, a tube-like soft limit to a
 // ceiling, bit reduction (16 bits down to 1 as crush rises) and a sample hold of up to 32
 // samples. The four amounts glide over 2 ms and start at their targets when switched on.
 class GritFx
