@@ -6,7 +6,7 @@ const ParameterSpec* findParameterSpec (int index) noexcept
     return ParameterIndex::namesParameter (index) ? &parameterSpec (index) : nullptr;
 }
 
-const ParameterSpec* findParameterSpec (juce::StringRef parameterId) noexcept
+const ParameterSpec* findParameterSpecById (juce::StringRef parameterId) noexcept
 {
     for (const auto& spec : parameterTable)
         if (parameterId == juce::StringRef (parameterIds[(size_t) spec.index]))

@@ -413,7 +413,7 @@ constexpr const ParameterSpec& parameterSpec (int index)
 
 // The row of a ParameterIndex or parameter id; null for an index or id that names no parameter.
 const ParameterSpec* findParameterSpec (int index) noexcept;
-const ParameterSpec* findParameterSpec (juce::StringRef parameterId) noexcept;
+const ParameterSpec* findParameterSpecById (juce::StringRef parameterId) noexcept;
 
 // The text the editor puts after a value of this unit (" Hz", " dB", " s", ...); empty for
 // units it words itself (none, gain factors, switches, choices).
