@@ -10,7 +10,7 @@
 extern const std::array<const char*, numParameterIndices> parameterIds;
 extern const std::array<const char*, numParameterIndices> parameterDisplayNames;
 
-// The 13 wavetable names, in WavetableId order.
+// The wavetable names, in WavetableId order.
 juce::StringArray wavetableNames();
 
 // The 161 parameters of parameterTable in their seven top-level groups, in the order the host
