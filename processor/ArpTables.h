@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ChoiceTypes.h"
+
 #include <cstdint>
 
 // Fixed tables of the arpeggiator and the step-length rule derived from them.
@@ -10,9 +12,9 @@ struct ArpChordShape
     int offsets[4]; // semitones added to each held note
 };
 
-constexpr int arpNumChords = 10;
-constexpr int arpNumRates = 6;
-constexpr int arpNumRhythms = 15;
+constexpr int arpNumChords = (int) ArpChord::count;
+constexpr int arpNumRates = (int) ArpRate::count;
+constexpr int arpNumRhythms = (int) ArpRhythm::count;
 constexpr int arpMaxRhythmLength = 8;
 
 extern const ArpChordShape arpChordIntervals[arpNumChords];

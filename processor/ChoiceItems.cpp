@@ -1,4 +1,6 @@
 #include "processor/ChoiceItems.h"
+#include "processor/ModTargetTable.h"
+#include "processor/ParameterLayout.h"
 
 juce::StringArray filterTypeNames()
 {
@@ -80,4 +82,30 @@ juce::StringArray arpRhythmNames()
 juce::StringArray arpRateNames()
 {
     return { "1/1", "1/2", "1/4", "1/8", "1/16", "1/32" };
+}
+
+juce::StringArray choiceItems (ChoiceList list)
+{
+    switch (list)
+    {
+        case ChoiceList::none:           return {};
+        case ChoiceList::wavetable:      return wavetableNames();
+        case ChoiceList::filterType:     return filterTypeNames();
+        case ChoiceList::saturationType: return saturationTypeNames();
+        case ChoiceList::filterRouting:  return filterRoutingNames();
+        case ChoiceList::modFxType:      return modFxTypeNames();
+        case ChoiceList::delayDivision:  return delayDivisionNames();
+        case ChoiceList::reverbMode:     return reverbModeNames();
+        case ChoiceList::lfoTiming:      return lfoTimingNames();
+        case ChoiceList::lfoSyncRate:    return lfoSyncRateNames();
+        case ChoiceList::lfoWave:        return lfoWaveNames();
+        case ChoiceList::lfoStartPhase:  return lfoStartPhaseNames();
+        case ChoiceList::lfoMode:        return lfoModeNames();
+        case ChoiceList::modTarget:      return makeModTargetNames();
+        case ChoiceList::arpChord:       return arpChordNames();
+        case ChoiceList::arpMode:        return arpModeNames();
+        case ChoiceList::arpRhythm:      return arpRhythmNames();
+        case ChoiceList::arpRate:        return arpRateNames();
+    }
+    return {};
 }

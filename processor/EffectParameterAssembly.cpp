@@ -1,5 +1,5 @@
-#include "EffectParameterAssembly.h"
-#include "ParameterIndex.h"
+#include "processor/EffectParameterAssembly.h"
+#include "processor/ParameterTable.h"
 
 #include <juce_core/juce_core.h>
 #include <cmath>
@@ -14,19 +14,27 @@ namespace
         return std::isfinite (value) ? static_cast<int> (juce::jlimit (-1000.0f, 1000.0f, value)) : 0;
     }
 
-    float scaledFrequency (float value, float mod, float lo, float hi) noexcept
+    // A modulated equaliser setting stays inside its parameter's range.
+    float clampedTo (int index, float value) noexcept
     {
-        return juce::jlimit (lo, hi, value * std::exp2 (4.0f * mod));
+        const auto& range = parameterSpec (index).range;
+        return juce::jlimit (range.minimum, range.maximum, value);
     }
 
-    float scaledQ (float value, float mod, float lo, float hi) noexcept
+    // Per unit of modulation a frequency moves four octaves, a Q two octaves and a gain 15 dB.
+    float scaledFrequency (const float* s, int index, float mod) noexcept
     {
-        return juce::jlimit (lo, hi, value * std::exp2 (2.0f * mod));
+        return clampedTo (index, s[index] * std::exp2 (4.0f * mod));
     }
 
-    float offsetGain (float value, float mod) noexcept
+    float scaledQ (const float* s, int index, float mod) noexcept
     {
-        return juce::jlimit (-15.0f, 15.0f, value + 15.0f * mod);
+        return clampedTo (index, s[index] * std::exp2 (2.0f * mod));
+    }
+
+    float offsetGain (const float* s, int index, float mod) noexcept
+    {
+        return clampedTo (index, s[index] + 15.0f * mod);
     }
 }
 
@@ -75,19 +83,19 @@ EqParams makeEqParams (const float* s, const FxModValues& fx) noexcept
     p.midOn = isOn (s[ParameterIndex::eqMidEnable]);
     p.highOn = isOn (s[ParameterIndex::eqHighEnable]);
 
-    p.lowCut = scaledFrequency (s[ParameterIndex::eqHpFreq], fx.eqHpFreq, 20.0f, 1000.0f);
-    p.lowFreq = scaledFrequency (s[ParameterIndex::eqLowFreq], fx.eqLowFreq, 40.0f, 500.0f);
-    p.lowGain = offsetGain (s[ParameterIndex::eqLowGain], fx.eqLowGain);
-    p.lowQ = scaledQ (s[ParameterIndex::eqLowQ], fx.eqLowQ, 0.3f, 2.0f);
-    p.midFreq = scaledFrequency (s[ParameterIndex::eqMidFreq], fx.eqMidFreq, 200.0f, 8000.0f);
-    p.midGain = offsetGain (s[ParameterIndex::eqMidGain], fx.eqMidGain);
-    p.midQ = scaledQ (s[ParameterIndex::eqMidQ], fx.eqMidQ, 0.3f, 6.0f);
-    p.mid2Freq = scaledFrequency (s[ParameterIndex::eqMid2Freq], fx.eqMid2Freq, 200.0f, 8000.0f);
-    p.mid2Gain = offsetGain (s[ParameterIndex::eqMid2Gain], fx.eqMid2Gain);
-    p.mid2Q = scaledQ (s[ParameterIndex::eqMid2Q], fx.eqMid2Q, 0.3f, 6.0f);
-    p.highFreq = scaledFrequency (s[ParameterIndex::eqHighFreq], fx.eqHighFreq, 1000.0f, 18000.0f);
-    p.highGain = offsetGain (s[ParameterIndex::eqHighGain], fx.eqHighGain);
-    p.highQ = scaledQ (s[ParameterIndex::eqHighQ], fx.eqHighQ, 0.3f, 2.0f);
-    p.highCut = scaledFrequency (s[ParameterIndex::eqLpFreq], fx.eqLpFreq, 1000.0f, 20000.0f);
+    p.lowCut = scaledFrequency (s, ParameterIndex::eqHpFreq, fx.eqHpFreq);
+    p.lowFreq = scaledFrequency (s, ParameterIndex::eqLowFreq, fx.eqLowFreq);
+    p.lowGain = offsetGain (s, ParameterIndex::eqLowGain, fx.eqLowGain);
+    p.lowQ = scaledQ (s, ParameterIndex::eqLowQ, fx.eqLowQ);
+    p.midFreq = scaledFrequency (s, ParameterIndex::eqMidFreq, fx.eqMidFreq);
+    p.midGain = offsetGain (s, ParameterIndex::eqMidGain, fx.eqMidGain);
+    p.midQ = scaledQ (s, ParameterIndex::eqMidQ, fx.eqMidQ);
+    p.mid2Freq = scaledFrequency (s, ParameterIndex::eqMid2Freq, fx.eqMid2Freq);
+    p.mid2Gain = offsetGain (s, ParameterIndex::eqMid2Gain, fx.eqMid2Gain);
+    p.mid2Q = scaledQ (s, ParameterIndex::eqMid2Q, fx.eqMid2Q);
+    p.highFreq = scaledFrequency (s, ParameterIndex::eqHighFreq, fx.eqHighFreq);
+    p.highGain = offsetGain (s, ParameterIndex::eqHighGain, fx.eqHighGain);
+    p.highQ = scaledQ (s, ParameterIndex::eqHighQ, fx.eqHighQ);
+    p.highCut = scaledFrequency (s, ParameterIndex::eqLpFreq, fx.eqLpFreq);
     return p;
 }

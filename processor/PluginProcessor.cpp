@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 #include "engine/voice/SynthVoice.h"
+#include "processor/ParameterTable.h"
 #include "processor/PresetManager.h"
 #include "engine/voice/SynthSound.h"
 
@@ -7,22 +8,6 @@
 
 namespace
 {
-// The sound section that resetSoundParameters returns to its defaults; table choices, volume,
-// performance settings, modulators, effects, equaliser and arpeggiator are left alone.
-constexpr const char* soundParameterIds[] = {
-    "osc1Wave", "osc1Coarse", "osc1Fine", "osc1Unison", "osc1Mix",
-    "osc2Wave", "osc2Coarse", "osc2Fine", "osc2Unison", "osc2Mix",
-    "osc3Wave", "osc3Coarse", "osc3Fine", "osc3Unison", "osc3Mix",
-    "noiseType", "noiseAttack", "noiseDecay", "noiseHighpass", "noiseMix",
-    "ampAttack", "ampDecay", "ampSustain", "ampRelease",
-    "drift", "phaseRandom", "unison",
-    "f1Cutoff", "f1Resonance", "f1EnvMod", "f1Type", "f1Feedback", "drive", "f1Saturation",
-    "f1Attack", "f1Decay", "f1Sustain", "f1Release",
-    "filterRouting", "filterMix", "f1Accent",
-    "f2Cutoff", "f2Resonance", "f2EnvMod", "f2Type", "f2Feedback", "f2Drive", "f2Saturation",
-    "f2Attack", "f2Decay", "f2Sustain", "f2Release",
-};
-
 constexpr double longestDelaySeconds = 4.0;
 constexpr double delayMarginSeconds = 0.25;
 constexpr int pendingMidiBytes = 4096;
@@ -156,9 +141,12 @@ bool SynthAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) co
 
 void SynthAudioProcessor::resetSoundParameters()
 {
-    for (auto* id : soundParameterIds)
-        if (auto* parameter = apvts.getParameter (id))
-            parameter->setValueNotifyingHost (parameter->getDefaultValue());
+    // The rows marked resetsWithSound: the oscillators without their tables, noise, drift, phase
+    // random, unison, both filters with their routing, and the amp envelope.
+    for (const auto& spec : parameterTable)
+        if (spec.resetsWithSound)
+            if (auto* parameter = apvts.getParameter (parameterIds[(size_t) spec.index]))
+                parameter->setValueNotifyingHost (parameter->getDefaultValue());
 
     effectsResetRequested.store (true);
 }

@@ -1,4 +1,5 @@
 #include "processor/PluginProcessor.h"
+#include "engine/ChoiceTypes.h"
 #include "engine/voice/SynthVoice.h"
 
 #include <cmath>
@@ -12,7 +13,7 @@ int whole (float value) noexcept
     return std::isfinite (value) ? (int) juce::jlimit (-1.0e6f, 1.0e6f, value) : 0;
 }
 
-constexpr int numTables = 13;
+constexpr int numTables = (int) WavetableId::count;
 
 void setNormalised (juce::RangedAudioParameter* parameter, float value)
 {

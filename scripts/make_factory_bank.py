@@ -14,10 +14,14 @@ then LEVEL_TRIMS_DB, measured by rendering every preset through the plug-in, cor
 estimate misses. --report prints the estimate, not the measurement.
 
 Run it from anywhere:  python3 scripts/make_factory_bank.py  [--report]
+The build's tests run it as  make_factory_bank.py --check-layout <layout dump>  which writes
+nothing and fails when LAYOUT differs from the plug-in's parameters or the committed bank from
+what this script writes.
 Standard library only.
 """
 
 import hashlib
+import json
 import math
 import os
 import struct
@@ -1414,7 +1418,7 @@ def render(records):
     return "\r\n".join(lines) + "\r\n"
 
 
-def main(argv):
+def build_records():
     records = []
     target = None
     for name, description, recipe in PRESETS:
@@ -1428,8 +1432,59 @@ def main(argv):
     unknown_trims = set(LEVEL_TRIMS_DB) - {name for _, name, _, _ in records}
     assert not unknown_trims, f"level trims for presets not in the bank: {sorted(unknown_trims)}"
     check_bank(records)
+    return records, target
 
+
+# ---------------------------------------------------------------------------------------------
+# The check against the plug-in's layout: a test of the build dumps the parameters the plug-in
+# publishes (id, kind, plain range, default, choice texts, in host order); LAYOUT must match it
+# and the committed bank must be exactly what this generator writes.
+# ---------------------------------------------------------------------------------------------
+
+def same_number(a, b):
+    return abs(as_float32(a) - as_float32(b)) <= 1e-6 * max(1.0, abs(b))
+
+
+def layout_differences(published):
+    problems = []
+    ours = [param.id for param in LAYOUT]
+    theirs = [entry["id"] for entry in published]
+    if ours != theirs:
+        problems.append("parameter ids or their order differ: "
+                        f"only here {sorted(set(ours) - set(theirs))}, "
+                        f"only in the plug-in {sorted(set(theirs) - set(ours))}")
+        return problems
+    for param, entry in zip(LAYOUT, published):
+        if (param.choices is not None) != (entry["kind"] == "choice"):
+            problems.append(f"{param.id}: choice here is {param.choices is not None}, kind {entry['kind']} in the plug-in")
+        elif param.choices is not None and list(param.choices) != entry["choices"]:
+            problems.append(f"{param.id}: choice texts {param.choices} differ from {entry['choices']}")
+        for field, ours_value in (("minimum", param.minimum), ("maximum", param.maximum),
+                                  ("interval", param.step), ("default", param.default)):
+            if not same_number(ours_value, entry[field]):
+                problems.append(f"{param.id}: {field} {ours_value} here, {entry[field]} in the plug-in")
+    return problems
+
+
+def check_layout(root, dump_path):
+    with open(dump_path, encoding="utf-8") as dump:
+        problems = layout_differences(json.load(dump)["parameters"])
+    path = os.path.join(root, "resources", "synth_presets_system.json")
+    with open(path, "rb") as committed:
+        if committed.read() != render(build_records()[0]).encode("utf-8"):
+            problems.append(f"{os.path.relpath(path, root)} is not what this generator writes; run it")
+    for problem in problems:
+        print(problem)
+    print("the generator matches the plug-in's layout" if not problems else f"{len(problems)} differences")
+    return 1 if problems else 0
+
+
+def main(argv):
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    if "--check-layout" in argv:
+        return check_layout(root, argv[argv.index("--check-layout") + 1])
+
+    records, target = build_records()
     path = os.path.join(root, "resources", "synth_presets_system.json")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as out:
@@ -1441,7 +1496,8 @@ def main(argv):
             print(f"{pid}  {name:32s} volume {values['volume']:.2f}  output {values['outputVolume']:.2f}"
                   f"  estimated level {20 * math.log10(level / target):+5.1f} dB")
     print(f"wrote {len(records)} presets to {os.path.relpath(path, root)}")
+    return 0
 
 
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    sys.exit(main(sys.argv[1:]))

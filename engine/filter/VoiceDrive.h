@@ -21,6 +21,8 @@ public:
     static constexpr float minimumAmount = 0.001f;
     static bool isActive (float amount) noexcept { return amount >= minimumAmount; }
 
+    static constexpr int lastType = (int) SaturationType::count - 1;
+
     // Modulated amount: clamp(amount + mod, 0, 1).
     static float resolveAmount (float amount, float modulation) noexcept
     {
@@ -29,7 +31,7 @@ public:
     // Modulated type: clamp(saturation + round(mod x 5), 0, 5).
     static int resolveType (int saturation, float modulation) noexcept
     {
-        return roundedChoice (saturation, modulation, 5, 0, 5);
+        return roundedChoice (saturation, modulation, 5, 0, lastType);
     }
 
     // Shapes one sample. amount is clamped to 0..1 and type to 0..5. Every type but "Rectify"

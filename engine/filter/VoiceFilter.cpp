@@ -104,7 +104,7 @@ void VoiceFilter::reset() noexcept
 void VoiceFilter::setCutoff (double hz) noexcept { cutoff = safeClamp (hz, 20.0, 20000.0); }
 void VoiceFilter::setResonance (double r) noexcept { resonance = safeClamp (r, 0.0, 1.5); }
 void VoiceFilter::setFeedback (float fb) noexcept { feedback = safeClamp (fb, 0.0f, 1.0f); }
-void VoiceFilter::setType (int t) noexcept { type = t < 0 ? 0 : (t > 11 ? 11 : t); }
+void VoiceFilter::setType (int t) noexcept { type = t < 0 ? 0 : (t > lastType ? lastType : t); }
 
 void VoiceFilter::setAccent (float a) noexcept
 {
@@ -217,7 +217,7 @@ double VoiceFilter::process (double x, float envelopeAmount, float envelopeLevel
 
     const double r = safeClamp (resonance + modulation.resonance + 0.1 * env * accentAmount, 0.0, 1.5);
     const double fb = safeClamp (static_cast<double> (feedback) + modulation.feedback, 0.0, 1.0);
-    const int t = roundedChoice (type, modulation.type, 12, 0, 11);
+    const int t = roundedChoice (type, modulation.type, 12, 0, lastType);
 
     switch (t)
     {

@@ -38,6 +38,7 @@ public:
     void setResonance (double resonance) noexcept;  // 0..1.5
     void setFeedback (float feedback) noexcept;     // 0..1
     void setType (int type) noexcept;               // 0..11
+    static constexpr int lastType = (int) FilterType::count - 1;
     void setAccent (float accent) noexcept;         // 0..1; only filter 1 uses accent
     void setVelocity (float velocity) noexcept;     // 0..1; velocities above 0.5 drive the accent
 

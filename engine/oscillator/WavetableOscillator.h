@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ChoiceTypes.h"
 #include "engine/oscillator/WaveReadKernels.h"
 #include "engine/oscillator/WaveReadState.h"
 
@@ -19,7 +20,7 @@ class WavetableBank;
 class WavetableOscillator
 {
 public:
-    static constexpr int numTables = 13;
+    static constexpr int numTables = (int) WavetableId::count;
     static constexpr int numFatCopies = 9; // copy 0 is the oscillator itself and is never read
 
     WavetableOscillator();

@@ -1,4 +1,5 @@
 #include "engine/voice/SynthVoice.h"
+#include "engine/ChoiceTypes.h"
 
 #include <cmath>
 
@@ -144,14 +145,14 @@ void SynthVoice::setLfo (int index, int rateIndex, int wave, int startPhase, flo
     }
 
     auto& lfo = lfos[(size_t) index];
-    lfo.rateIndex = std::clamp (rateIndex, 0, 14);
-    lfo.wave = std::clamp (wave, 0, 9);
-    lfo.startPhase = std::clamp (startPhase, 0, 3) * juce::MathConstants<double>::halfPi;
+    lfo.rateIndex = std::clamp (rateIndex, 0, (int) LfoSyncRate::count - 1);
+    lfo.wave = std::clamp (wave, 0, (int) LfoWave::count - 1);
+    lfo.startPhase = std::clamp (startPhase, 0, (int) LfoStartPhase::count - 1) * juce::MathConstants<double>::halfPi;
     lfo.depth = clampParam (depth, -1.0f, 1.0f);
     lfo.sync = sync;
     lfo.speed = clampParam (speed, 0.05f, 10.0f);
     lfo.target = std::clamp (target, 0, ModTargetRange::lastFx);
-    lfo.mode = std::clamp (mode, 0, 7);
+    lfo.mode = std::clamp (mode, 0, (int) LfoMode::count - 1);
     updateLfoRate (lfo);
 }
 

@@ -74,3 +74,37 @@ TEST (EffectParameterAssembly, EqSettingsAreModulatedAndClamped)
     EXPECT_FLOAT_EQ (unmodulated.highFreq, 16000.0f);
     EXPECT_FLOAT_EQ (unmodulated.midGain, 10.0f);
 }
+
+TEST (EffectParameterAssembly, EveryEqSettingIsHeldToItsParameterRangeUnderAnyModulation)
+{
+    struct Band { int index; float EqParams::*field; float FxModValues::*mod; float lo, hi; };
+    const Band bands[] = {
+        { ParameterIndex::eqHpFreq, &EqParams::lowCut, &FxModValues::eqHpFreq, 20.0f, 1000.0f },
+        { ParameterIndex::eqLowFreq, &EqParams::lowFreq, &FxModValues::eqLowFreq, 40.0f, 500.0f },
+        { ParameterIndex::eqLowGain, &EqParams::lowGain, &FxModValues::eqLowGain, -15.0f, 15.0f },
+        { ParameterIndex::eqLowQ, &EqParams::lowQ, &FxModValues::eqLowQ, 0.3f, 2.0f },
+        { ParameterIndex::eqMidFreq, &EqParams::midFreq, &FxModValues::eqMidFreq, 200.0f, 8000.0f },
+        { ParameterIndex::eqMidGain, &EqParams::midGain, &FxModValues::eqMidGain, -15.0f, 15.0f },
+        { ParameterIndex::eqMidQ, &EqParams::midQ, &FxModValues::eqMidQ, 0.3f, 6.0f },
+        { ParameterIndex::eqMid2Freq, &EqParams::mid2Freq, &FxModValues::eqMid2Freq, 200.0f, 8000.0f },
+        { ParameterIndex::eqMid2Gain, &EqParams::mid2Gain, &FxModValues::eqMid2Gain, -15.0f, 15.0f },
+        { ParameterIndex::eqMid2Q, &EqParams::mid2Q, &FxModValues::eqMid2Q, 0.3f, 6.0f },
+        { ParameterIndex::eqHighFreq, &EqParams::highFreq, &FxModValues::eqHighFreq, 1000.0f, 18000.0f },
+        { ParameterIndex::eqHighGain, &EqParams::highGain, &FxModValues::eqHighGain, -15.0f, 15.0f },
+        { ParameterIndex::eqHighQ, &EqParams::highQ, &FxModValues::eqHighQ, 0.3f, 2.0f },
+        { ParameterIndex::eqLpFreq, &EqParams::highCut, &FxModValues::eqLpFreq, 1000.0f, 20000.0f },
+    };
+
+    for (const auto& band : bands)
+    {
+        SCOPED_TRACE (band.index);
+        Snapshot s;
+        s[band.index] = 0.5f * (band.lo + band.hi);
+
+        FxModValues up, down;
+        up.*band.mod = 4.0f;
+        down.*band.mod = -4.0f;
+        EXPECT_EQ (makeEqParams (s.values.data(), up).*band.field, band.hi);
+        EXPECT_EQ (makeEqParams (s.values.data(), down).*band.field, band.lo);
+    }
+}
