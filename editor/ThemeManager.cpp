@@ -94,7 +94,10 @@ void ThemeManager::setTheme (ThemeId id)
     if (id == themeId)
         return;
     applyTheme (id);
+    // GCC 12 mistakes the list's safe-iteration bookkeeping for a dangling pointer.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdangling-pointer")
     listeners.call ([] (Listener& l) { l.themeChanged(); });
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 
 void ThemeManager::saveSettings()
