@@ -164,7 +164,9 @@ TEST (EditorFonts, TheFamilyIsInstalledAndHasGlyphs)
 {
     const auto& family = editorFontFamily();
     if (family != juce::Font::getDefaultSansSerifFontName())
+    {
         EXPECT_TRUE (juce::Font::findAllTypefaceNames().contains (family)) << family;
+    }
 
     const auto font = editorFont (15.0f);
     EXPECT_EQ (font.getTypefaceName(), family);
@@ -197,49 +199,48 @@ TEST (CustomLookAndFeelInk, EveryTextBearingControlHasInkInEveryTheme)
 }
 
 //==============================================================================
-TEST (ShortNames, TargetNames)
+TEST (ShortNames, EachSwitchShortensItsOwnKindOfName)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        { "Off", "Off" },
-        { "Noise Level", "Noise Level" },
-        { "Filter 2 - Resonance", "F2 Reso" },
-        { "Filter 1 - Cutoff", "F1 Cutoff" },
-        { "FX - Delay Feedback", "Dly FB" },
-        { "FX - Reverb Decay", "Rev Dec" },
-        { "Noise Osc - Attack", "N Atk" },
-        { "Osc 2 - Position", "Position 2" },
-        { "Osc 3 - Fine - Detune", "Fine - Detune 3" },
-        { "EQ - Mid 1 Gain", "Mid 1 Gain" },
-        { "Amp - Sustain", "Amp Sus" },
-        { "Filter 1 - Saturation", "F1 Sat" },
-        { "Amp - Release", "Amp Rel" },
+    struct Case
+    {
+        const char* property;
+        const char* name;
+        const char* shown;
     };
-    for (const auto& [name, shortName] : cases)
-        EXPECT_EQ (CustomLookAndFeel::shortTargetName (name), shortName) << name;
-}
-
-TEST (ShortNames, FilterAndRoutingNames)
-{
-    const std::pair<const char*, const char*> filters[] = {
-        { "Ladder 24 dB", "Lad 24" },
-        { "12 dB Lowpass", "LP 12" },
-        { "24 dB Lowpass", "LP 24" },
-        { "Diode 18 dB", "Diode 18" },
-        { "Bandpass", "BP" },
-        { "12 dB Highpass", "12 HP" },
-        { "Notch", "Notch" },
+    const Case cases[] = {
+        { "shortTargetNames", "Off", "Off" },
+        { "shortTargetNames", "Noise Level", "Noise Level" },
+        { "shortTargetNames", "Filter 2 - Resonance", "F2 Reso" },
+        { "shortTargetNames", "Filter 1 - Cutoff", "F1 Cutoff" },
+        { "shortTargetNames", "Filter 1 - Saturation", "F1 Sat" },
+        { "shortTargetNames", "FX - Delay Feedback", "Dly FB" },
+        { "shortTargetNames", "FX - Reverb Decay", "Rev Dec" },
+        { "shortTargetNames", "Noise Osc - Attack", "N Atk" },
+        { "shortTargetNames", "Osc 2 - Position", "Position 2" },
+        { "shortTargetNames", "Osc 3 - Fine - Detune", "Fine - Detune 3" },
+        { "shortTargetNames", "EQ - Mid 1 Gain", "Mid 1 Gain" },
+        { "shortTargetNames", "Amp - Sustain", "Amp Sus" },
+        { "shortTargetNames", "Amp - Release", "Amp Rel" },
+        { "shortFilterNames", "Ladder 24 dB", "Lad 24" },
+        { "shortFilterNames", "12 dB Lowpass", "LP 12" },
+        { "shortFilterNames", "24 dB Lowpass", "LP 24" },
+        { "shortFilterNames", "Diode 18 dB", "Diode 18" },
+        { "shortFilterNames", "Bandpass", "BP" },
+        { "shortFilterNames", "12 dB Highpass", "12 HP" },
+        { "shortFilterNames", "Notch", "Notch" },
+        { "shortRoutingNames", "Filter 1 only", "Filter 1" },
+        { "shortRoutingNames", "Filter 2 only", "Filter 2" },
+        { "shortRoutingNames", "Filter 3 only", "Filter 3 only" },
+        { "shortRoutingNames", "Serial", "Serial" },
+        { "clipSelectedText", "Filter 1 only", "Filter 1 only" },
+        { "clipSelectedText", "Filter 2 - Resonance", "Filter 2 - Resonance" },
     };
-    for (const auto& [name, shortName] : filters)
-        EXPECT_EQ (CustomLookAndFeel::shortFilterName (name), shortName) << name;
-
-    const std::pair<const char*, const char*> routings[] = {
-        { "Filter 1 only", "Filter 1" },
-        { "Filter 2 only", "Filter 2" },
-        { "Serial", "Serial" },
-        { "Filter 3 only", "Filter 3 only" },
-    };
-    for (const auto& [name, shortName] : routings)
-        EXPECT_EQ (CustomLookAndFeel::shortRoutingName (name), shortName) << name;
+    for (const auto& c : cases)
+    {
+        juce::ComboBox box;
+        box.getProperties().set (c.property, true);
+        EXPECT_EQ (CustomLookAndFeel::shortComboText (box, c.name), c.shown) << c.property << ": " << c.name;
+    }
 }
 
 TEST (ShortNames, ComboBoxesPaintTheShortNameOfTheirItem)
@@ -472,10 +473,14 @@ TEST (FlatAndWoodLooks, BoxesAndTicksFollowTheSurface)
         auto box = makeCombo (nullptr, "");
         const auto boxPixel = host.paint (*box).getPixelAt (4, 12);
         if (redMetal)
+        {
             EXPECT_TRUE (boxPixel.getRed() > boxPixel.getGreen() && boxPixel.getGreen() > boxPixel.getBlue())
                 << "wood brown, got " << boxPixel.toDisplayString (true);
+        }
         else
+        {
             EXPECT_TRUE (near (boxPixel, p.c3)) << "theme " << theme;
+        }
 
         juce::ToggleButton toggle;
         toggle.setSize (24, 24);
