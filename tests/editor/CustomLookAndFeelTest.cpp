@@ -305,6 +305,45 @@ TEST (RedMetalKnob, TickCounts)
     }
 }
 
+TEST (Knobs, PointerAndDotFollowTheValue)
+{
+    CustomLookAndFeel lnf;
+    Host host (lnf);
+    const juce::Colour white (0xfff6f3ec);
+
+    juce::Slider knob (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox);
+    knob.setRange (0.0, 1.0);
+    knob.setSize (100, 100);
+    {
+        // Red metal: the pointer sweeps 270 degrees from down-left (135) to down-right (45),
+        // whatever the slider's own angles.
+        ThemeScope scope (3);
+        knob.setRotaryParameters (0.0f, 1.0f, true);
+        knob.setValue (0.0, juce::dontSendNotification);
+        auto image = host.paint (knob);
+        EXPECT_TRUE (near (image.getPixelAt (30, 70), white, 12)) << image.getPixelAt (30, 70).toDisplayString (true);
+        EXPECT_FALSE (near (image.getPixelAt (70, 70), white, 12));
+
+        knob.setValue (1.0, juce::dontSendNotification);
+        image = host.paint (knob);
+        EXPECT_TRUE (near (image.getPixelAt (70, 70), white, 12)) << image.getPixelAt (70, 70).toDisplayString (true);
+        EXPECT_FALSE (near (image.getPixelAt (30, 70), white, 12));
+    }
+    {
+        // Flat: the dot sits at the slider's own angle, measured clockwise from 12 o'clock.
+        ThemeScope scope (1);
+        const auto accent = ThemeManager::getInstance()->palette.c10;
+        knob.setRotaryParameters (juce::MathConstants<float>::pi * 1.5f, juce::MathConstants<float>::pi * 2.5f, true);
+        knob.setValue (0.5, juce::dontSendNotification); // straight up
+        auto image = host.paint (knob);
+        EXPECT_TRUE (near (image.getPixelAt (50, 18), accent)) << image.getPixelAt (50, 18).toDisplayString (true);
+        knob.setValue (0.0, juce::dontSendNotification); // pointing left
+        image = host.paint (knob);
+        EXPECT_TRUE (near (image.getPixelAt (18, 50), accent)) << image.getPixelAt (18, 50).toDisplayString (true);
+        EXPECT_FALSE (near (image.getPixelAt (50, 18), accent));
+    }
+}
+
 TEST (RedMetalButtons, ImageChoiceByShape)
 {
     struct Case
@@ -443,6 +482,30 @@ TEST (MainTabBar, SevenTabsAbutAcrossTheBar)
         EXPECT_EQ (bounds.getWidth(), widths[i]) << "tab " << i;
         x = bounds.getRight();
     }
+    bar.setLookAndFeel (nullptr);
+}
+
+TEST (MainTabBar, TabsFormOneInsetBarBelowTheGap)
+{
+    CustomLookAndFeel lnf;
+    Host host (lnf);
+    ThemeScope scope (1);
+    lnf.mainTabBarWidth = 301;
+    juce::TabbedButtonBar bar (juce::TabbedButtonBar::TabsAtTop);
+    bar.setComponentID ("mainTabBar");
+    bar.setLookAndFeel (&lnf);
+    for (auto* name : { "A", "B", "C" })
+        bar.addTab (name, juce::Colours::transparentBlack, -1);
+    bar.setSize (301, 38);
+    bar.setCurrentTabIndex (1);
+
+    const auto image = host.paint (bar);
+    const auto& p = ThemeManager::getInstance()->palette;
+    EXPECT_TRUE (image.getPixelAt (8, 20).isTransparent()) << "the first tab starts 16 px in";
+    EXPECT_TRUE (image.getPixelAt (292, 20).isTransparent()) << "the last tab ends 16 px early";
+    EXPECT_TRUE (image.getPixelAt (150, 2).isTransparent()) << "the gap above the tabs stays free";
+    EXPECT_TRUE (near (image.getPixelAt (105, 30), p.c2)) << "the front tab";
+    EXPECT_TRUE (near (image.getPixelAt (30, 30), p.c3.withMultipliedSaturation (0.9f))) << "a back tab";
     bar.setLookAndFeel (nullptr);
 }
 
