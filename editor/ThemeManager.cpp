@@ -6,6 +6,9 @@
 
 namespace
 {
+const char* const themeKey = "theme";
+const char* const developmentModeKey = "developmentMode";
+
 // The sixteen colours in field order: c0..c8, c10, c15..c19, c21.
 ThemePalette makePalette (const char* name, const std::array<juce::uint32, 16>& argb)
 {
@@ -34,12 +37,6 @@ ThemePalette makeLightPalette()
                                    0xfff44336, 0xffff9800, 0xffffffff, 0xff7090b8, 0xff2070d0,
                                    0xffe6ecf5 });
 }
-
-namespace
-{
-const char* const themeKey = "theme";
-const char* const developmentModeKey = "developmentMode";
-} // namespace
 
 ThemeManager* ThemeManager::getInstance()
 {
@@ -119,8 +116,8 @@ juce::PropertiesFile::Options ThemeManager::settingsOptions()
 juce::File ThemeManager::defaultSettingsFile()
 {
    #if JUCE_LINUX || JUCE_BSD
-    return userDataFolder().getParentDirectory()
-        .getChildFile (settingsOptions().applicationName + settingsOptions().filenameSuffix);
+    const auto options = settingsOptions();
+    return userDataFolder().getParentDirectory().getChildFile (options.applicationName + options.filenameSuffix);
    #else
     return settingsOptions().getDefaultFile();
    #endif
