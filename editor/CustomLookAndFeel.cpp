@@ -69,10 +69,9 @@ juce::WeakReference<juce::Component> CustomLookAndFeel::lastTouchedComponent;
 CustomLookAndFeel::CustomLookAndFeel()
     : images (EditorImages::acquire())
 {
-    // Only the default look-and-feel resolves typefaces, so this name merely documents the
-    // family; the fonts handed out below name it themselves.
-    if (editorFontFamily() != juce::Font::getDefaultSansSerifFontName())
-        setDefaultSansSerifTypefaceName (editorFontFamily());
+    // No default typeface name is set here: only the default look-and-feel resolves
+    // typefaces, and setting one clears the process's typeface cache. The fonts handed out
+    // below name the editor's family themselves.
     applyThemeColours();
 }
 

@@ -2,9 +2,11 @@
 #include "editor/CustomLookAndFeel.h"
 #include "editor/EditorFonts.h"
 #include "editor/ThemeManager.h"
+#include "processor/ModTargetTable.h"
 
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace
 {
@@ -616,4 +618,17 @@ TEST (PopupMenus, OpenInsideTheTargetsTopLevelComponent)
 
     EXPECT_EQ (lnf.getParentComponentForMenuOptions (juce::PopupMenu::Options().withTargetComponent (&box)), &window);
     EXPECT_EQ (lnf.getParentComponentForMenuOptions (juce::PopupMenu::Options()), nullptr);
+}
+
+TEST (ShortNames, EveryModulationTargetKeepsADistinctShortName)
+{
+    const auto names = makeModTargetNames();
+    std::set<juce::String> seen;
+    for (const auto& name : names)
+    {
+        const auto shortName = CustomLookAndFeel::shortTargetName (name);
+        EXPECT_TRUE (shortName.isNotEmpty()) << name;
+        EXPECT_LE (shortName.length(), name.length()) << name;
+        EXPECT_TRUE (seen.insert (shortName).second) << name << " shares its short name " << shortName;
+    }
 }
