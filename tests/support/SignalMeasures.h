@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -48,6 +49,21 @@ inline double swingAcrossHalfCycles (const std::vector<float>& x,
     }
     return hi / std::max (lo, 1e-30);
 }
+// DC of x[from, to): its mean under a Hann window, so that a part-period at either end (of any
+// note) adds next to nothing, where a plain mean would carry up to a period's worth of ripple.
+inline double dcLevel (const std::vector<float>& x, size_t from, size_t to)
+{
+    const double length = (double) (to - from);
+    double sum = 0.0, weights = 0.0;
+    for (size_t i = from; i < to; ++i)
+    {
+        const double w = 0.5 - 0.5 * std::cos (6.283185307179586 * ((double) (i - from) + 0.5) / length);
+        sum += w * x[i];
+        weights += w;
+    }
+    return weights > 0.0 ? sum / weights : 0.0;
+}
+
 // Fundamental frequency of x[from, from + window) by the cumulative mean normalised difference of
 // the signal with itself (the first clear dip is the period, refined by a parabola through its
 // neighbours). Reads up to rate / minHz + 1 samples past the window; 0 when no period is found.
