@@ -46,6 +46,7 @@ void SynthAudioProcessor::processEffectsAndOutput (juce::AudioBuffer<float>& buf
     const auto fxMod = gatherFxModulation();
     const auto fx = makeFxParams (parameterSnapshot.data());
 
+    dcBlocker.process (buffer);
     masterFx.processModulation (buffer, 0, fx, fxMod);
     masterFx.processDelay (buffer, delayLine, fx, fxMod, blockSampleRate(), currentTempo);
     masterFx.processGrit (buffer, fx, fxMod);

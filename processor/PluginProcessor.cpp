@@ -99,6 +99,7 @@ void SynthAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize
     delayLine.prepare ({ sampleRate, (juce::uint32) maxBlock, 2 });
     delayLine.reset();
 
+    dcBlocker.prepare (sampleRate);
     masterFx.prepare (sampleRate, maxBlock);
     outputEq.prepare (sampleRate, maxBlock, 2);
     outputLimiter.prepare (sampleRate);
@@ -167,6 +168,7 @@ void SynthAudioProcessor::resetForPresetChange()
 void SynthAudioProcessor::resetEffects() noexcept
 {
     delayLine.reset();
+    dcBlocker.reset();
     masterFx.reset();
     outputEq.reset();
     outputLimiter.resetGain();

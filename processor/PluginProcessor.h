@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 
+#include "engine/effects/DcBlocker.h"
 #include "engine/effects/MasterFxChain.h"
 #include "engine/effects/OutputEq.h"
 #include "engine/voice/ScopeBuffer.h"
@@ -105,7 +106,7 @@ public:
     // Turns the fixed controller numbers of the block's events into parameter changes, so a
     // controller moved in a block already sounds in that block. The buffer is only read.
     void applyMidiCcMap (const juce::MidiBuffer& midi);
-    // Master effects, equaliser, output volume and limiter over the rendered voices.
+    // DC blocker, master effects, equaliser, output volume and limiter over the rendered voices.
     void processEffectsAndOutput (juce::AudioBuffer<float>& buffer);
 
     //==============================================================================
@@ -128,6 +129,7 @@ public:
 
     PerformanceSynth synth;
 
+    DcBlocker dcBlocker; // on the summed voices, before the master effects
     MasterFxChain masterFx;
     juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> delayLine { 192000 };
     OutputEq outputEq;

@@ -15,7 +15,10 @@ namespace ModTargetRange
     constexpr bool isFxTarget (int id) noexcept { return id >= firstFx && id <= lastFx; }
 }
 
-// The voice targets by id, named after the parameters they modulate.
+// The voice targets by id, named after the parameters they modulate. Many share their names with
+// voice members (globalOctave, volume, drift, ...): always write them qualified, never with a
+// using-directive, and read the voice's sums through functions that take an Id, so that a member
+// of the same name cannot stand in for a target.
 namespace VoiceModTarget
 {
     enum Id : int
@@ -35,6 +38,35 @@ namespace VoiceModTarget
     };
 
     static_assert (filterMix == 52, "voice targets run from 1 to 52");
+
+    struct OscillatorTargets
+    {
+        Id position, coarse, fine, fat, mix;
+    };
+
+    constexpr OscillatorTargets oscillator[3] {
+        { osc1Wave, osc1Coarse, osc1Fine, osc1Unison, osc1Mix },
+        { osc2Wave, osc2Coarse, osc2Fine, osc2Unison, osc2Mix },
+        { osc3Wave, osc3Coarse, osc3Fine, osc3Unison, osc3Mix },
+    };
+
+    struct EnvelopeTargets
+    {
+        Id attack, decay, sustain, release;
+    };
+
+    constexpr EnvelopeTargets ampEnvelope { ampAttack, ampDecay, ampSustain, ampRelease };
+
+    struct FilterTargets
+    {
+        Id type, cutoff, resonance, feedback, drive, saturation, envMod;
+        EnvelopeTargets envelope;
+    };
+
+    constexpr FilterTargets filter1 { f1Type, f1Cutoff, f1Resonance, f1Feedback, f1Drive, f1Saturation, f1EnvMod,
+                                      { f1Attack, f1Decay, f1Sustain, f1Release } };
+    constexpr FilterTargets filter2 { f2Type, f2Cutoff, f2Resonance, f2Feedback, f2Drive, f2Saturation, f2EnvMod,
+                                      { f2Attack, f2Decay, f2Sustain, f2Release } };
 
     // Targets that change an envelope's times (noise, amplitude and both filter envelopes).
     constexpr bool isEnvelopeTime (int id) noexcept

@@ -11,20 +11,21 @@ namespace ModTargetScales
     // that the per-sample sums inline into the voice loop.
     constexpr std::array<float, ModTargetRange::lastVoice + 1> make()
     {
-        using namespace VoiceModTarget;
+        namespace T = VoiceModTarget;
         std::array<float, ModTargetRange::lastVoice + 1> s {};
         for (int id = ModTargetRange::firstVoice; id <= ModTargetRange::lastVoice; ++id)
             s[(size_t) id] = 0.5f;
 
-        for (int id : { osc1Coarse, osc2Coarse, osc3Coarse })
-            s[(size_t) id] = 12.0f; // semitones
-        for (int id : { osc1Fine, osc2Fine, osc3Fine })
-            s[(size_t) id] = 50.0f; // cents
-        s[noiseDecay] = 1.0f;       // seconds
-        s[globalOctave] = 2.0f;     // octaves
-        s[f1Cutoff] = s[f2Cutoff] = 3000.0f; // Hz
-        s[f1Feedback] = s[f2Feedback] = 0.3f;
-        s[f1Drive] = s[f2Drive] = 5.0f;
+        for (const auto& osc : T::oscillator)
+        {
+            s[(size_t) osc.coarse] = 12.0f; // semitones
+            s[(size_t) osc.fine] = 50.0f;   // cents
+        }
+        s[T::noiseDecay] = 1.0f;   // seconds
+        s[T::globalOctave] = 2.0f; // octaves
+        s[T::f1Cutoff] = s[T::f2Cutoff] = 3000.0f; // Hz
+        s[T::f1Feedback] = s[T::f2Feedback] = 0.3f;
+        s[T::f1Drive] = s[T::f2Drive] = 5.0f;
         return s;
     }
 

@@ -243,10 +243,11 @@ void SynthVoice::releaseScopeOwnership() noexcept
         scopeBuffer->displayFrequency.store (0.0f, std::memory_order_relaxed);
 }
 
-void SynthVoice::applyEnvelopeTimeModulation (AdsrEnvelope& env, const EnvelopeTimes& base, int attackTarget) noexcept
+void SynthVoice::applyEnvelopeTimeModulation (AdsrEnvelope& env, const EnvelopeTimes& base,
+                                              const VoiceModTarget::EnvelopeTargets& targets) noexcept
 {
-    const float a = mod.get (attackTarget), d = mod.get (attackTarget + 1), s = mod.get (attackTarget + 2),
-                r = mod.get (attackTarget + 3);
+    const float a = modulation<true> (targets.attack), d = modulation<true> (targets.decay),
+                s = modulation<true> (targets.sustain), r = modulation<true> (targets.release);
     const float t = ModTargets::depthThreshold;
     if (std::abs (a) > t || std::abs (d) > t || std::abs (s) > t || std::abs (r) > t)
         env.setPendingTimes (std::clamp (base.attack + a, 0.001f, 5.0f), std::clamp (base.decay + d, 0.001f, 5.0f),
@@ -255,8 +256,8 @@ void SynthVoice::applyEnvelopeTimeModulation (AdsrEnvelope& env, const EnvelopeT
 
 void SynthVoice::applyNoiseTimeModulation() noexcept
 {
-    const float attackMod = mod.get (VoiceModTarget::noiseAttack);
-    const float decayMod = mod.get (VoiceModTarget::noiseDecay);
+    const float attackMod = modulation<true> (VoiceModTarget::noiseAttack);
+    const float decayMod = modulation<true> (VoiceModTarget::noiseDecay);
     if (! NoiseEnvelopeTimes::isModulated (attackMod, decayMod))
         return;
 
@@ -264,24 +265,20 @@ void SynthVoice::applyNoiseTimeModulation() noexcept
     noiseEnvelope.setPendingTimes (t.attack, t.decay, t.sustain, t.release);
 }
 
-static_assert (VoiceModTarget::f1EnvMod - VoiceModTarget::f1Type == 6
-                   && VoiceModTarget::f2EnvMod - VoiceModTarget::f2Type == 6,
-               "both filters' targets run type, cutoff, resonance, feedback, drive, saturation, envelope amount");
-
-// The modulation of one filter channel for this sample. Both filters' targets run in the same
-// order (type, cutoff, resonance, feedback, drive, saturation, envelope amount) from typeTarget.
+// The modulation of one filter channel for this sample.
 template <bool modulated>
-FilterChannelInput SynthVoice::filterChannelInput (int typeTarget, float envelopeLevel) const noexcept
+FilterChannelInput SynthVoice::filterChannelInput (const VoiceModTarget::FilterTargets& targets,
+                                                   float envelopeLevel) const noexcept
 {
     FilterChannelInput in;
     in.envelopeLevel = envelopeLevel;
-    in.filter.type = modulation<modulated> (typeTarget);
-    in.filter.cutoff = modulation<modulated> (typeTarget + 1);
-    in.filter.resonance = modulation<modulated> (typeTarget + 2);
-    in.filter.feedback = modulation<modulated> (typeTarget + 3);
-    in.driveModulation = modulation<modulated> (typeTarget + 4);
-    in.saturationModulation = modulation<modulated> (typeTarget + 5);
-    in.envelopeAmountModulation = modulation<modulated> (typeTarget + 6);
+    in.filter.type = modulation<modulated> (targets.type);
+    in.filter.cutoff = modulation<modulated> (targets.cutoff);
+    in.filter.resonance = modulation<modulated> (targets.resonance);
+    in.filter.feedback = modulation<modulated> (targets.feedback);
+    in.driveModulation = modulation<modulated> (targets.drive);
+    in.saturationModulation = modulation<modulated> (targets.saturation);
+    in.envelopeAmountModulation = modulation<modulated> (targets.envMod);
     return in;
 }
 
@@ -333,7 +330,6 @@ template <bool modulated>
 void SynthVoice::renderSamples (float* const* channels, int numChannels, int startSample, int endSample,
                                 bool isOwner) noexcept
 {
-    using namespace VoiceModTarget;
     bool steadyOscillators = false;
     int steadyRendered = 0, steadyRead = 0;
     for (int s = startSample; s < endSample; ++s)
@@ -366,17 +362,17 @@ void SynthVoice::renderSamples (float* const* channels, int numChannels, int sta
 
             // 6. Oscillator values for this sample
             oscillatorValues.unison = unisonNow;
-            oscillatorValues.octaveModulation = modulation<modulated> (globalOctave);
+            oscillatorValues.octaveModulation = modulation<modulated> (VoiceModTarget::globalOctave);
             oscillatorValues.driftFactor = driftFactors;
             for (size_t k = 0; k < 3; ++k)
             {
-                const int base = osc1Wave + 5 * (int) k;
+                const auto& targets = VoiceModTarget::oscillator[k];
                 const auto& osc = oscillators[k];
-                oscillatorValues.position[k] = clamp01 (osc.position + modulation<modulated> (base));
-                oscillatorValues.coarseModulation[k] = modulation<modulated> (base + 1);
-                oscillatorValues.fineModulation[k] = modulation<modulated> (base + 2);
-                oscillatorValues.fat[k] = clamp01 (osc.fat + modulation<modulated> (base + 3));
-                oscillatorValues.mix[k] = clamp01 (osc.mix + modulation<modulated> (base + 4));
+                oscillatorValues.position[k] = clamp01 (osc.position + modulation<modulated> (targets.position));
+                oscillatorValues.coarseModulation[k] = modulation<modulated> (targets.coarse);
+                oscillatorValues.fineModulation[k] = modulation<modulated> (targets.fine);
+                oscillatorValues.fat[k] = clamp01 (osc.fat + modulation<modulated> (targets.fat));
+                oscillatorValues.mix[k] = clamp01 (osc.mix + modulation<modulated> (targets.mix));
             }
             oscillatorLayers.prepareSample (oscillators, oscillatorValues, sampleRate);
 
@@ -419,22 +415,22 @@ void SynthVoice::renderSamples (float* const* channels, int numChannels, int sta
         // 10. Filter envelopes
         if (modulated && envelopeTimesModulated)
         {
-            applyEnvelopeTimeModulation (filter1Envelope, filter1Times, f1Attack);
-            applyEnvelopeTimeModulation (filter2Envelope, filter2Times, f2Attack);
+            applyEnvelopeTimeModulation (filter1Envelope, filter1Times, VoiceModTarget::filter1.envelope);
+            applyEnvelopeTimeModulation (filter2Envelope, filter2Times, VoiceModTarget::filter2.envelope);
         }
         const float env1 = filter1Envelope.step();
         const float env2 = filter2Envelope.step();
 
         // 11-12. Envelope and drive amounts, then filters and drives by routing
         FilterSectionInput filterInput;
-        filterInput.channel1 = filterChannelInput<modulated> (f1Type, env1);
-        filterInput.channel2 = filterChannelInput<modulated> (f2Type, env2);
+        filterInput.channel1 = filterChannelInput<modulated> (VoiceModTarget::filter1, env1);
+        filterInput.channel2 = filterChannelInput<modulated> (VoiceModTarget::filter2, env2);
         filterInput.mixModulation = modulation<modulated> (VoiceModTarget::filterMix);
         signal = filters.process (signal, filterInput);
 
         // 13. Amplitude envelope with the steal fade
         if (modulated && envelopeTimesModulated)
-            applyEnvelopeTimeModulation (ampEnvelope, ampTimes, ampAttack);
+            applyEnvelopeTimeModulation (ampEnvelope, ampTimes, VoiceModTarget::ampEnvelope);
         float amp = ampEnvelope.step();
         lastAmpLevel = amp;
         if (stealFadeActive)

@@ -144,7 +144,8 @@ private:
     void clearFilterStates() noexcept;
     void hardStop() noexcept;
     void releaseScopeOwnership() noexcept;
-    void applyEnvelopeTimeModulation (AdsrEnvelope&, const EnvelopeTimes& base, int attackTarget) noexcept;
+    void applyEnvelopeTimeModulation (AdsrEnvelope&, const EnvelopeTimes& base,
+                                      const VoiceModTarget::EnvelopeTargets&) noexcept;
     void applyNoiseTimeModulation() noexcept;
     void updateEnvelope (AdsrEnvelope&, EnvelopeTimes& base, float attack, float decay, float sustain,
                          float release) noexcept;
@@ -162,14 +163,15 @@ private:
     void advanceOscillatorPhases() noexcept;
     void advanceLfoPhases() noexcept;
     template <bool modulated>
-    FilterChannelInput filterChannelInput (int typeTarget, float envelopeLevel) const noexcept;
+    FilterChannelInput filterChannelInput (const VoiceModTarget::FilterTargets&, float envelopeLevel) const noexcept;
     template <bool modulated>
     void renderSamples (float* const* channels, int numChannels, int startSample, int endSample,
                         bool isOwner) noexcept;
 
-    // A modulation sum, a constant 0 in blocks where no source modulates the voice.
+    // A modulation sum, a constant 0 in blocks where no source modulates the voice. It takes a
+    // target Id, not an int: a member named like a target (globalOctave, volume) cannot pass.
     template <bool modulated>
-    float modulation (int target) const noexcept
+    float modulation (VoiceModTarget::Id target) const noexcept
     {
         if constexpr (modulated)
             return mod.get (target);

@@ -4,14 +4,18 @@
 
 namespace
 {
-// Sample positions where sound starts after at least minGap samples of silence.
+// Sample positions where sound starts after at least minGap samples of silence. Silence is judged
+// by the sample-to-sample change: after a note, the output's DC blocker lets the note's small
+// offset die away over a few hundred milliseconds, a smooth sub-audio curve that changes by less
+// than a millionth per sample, where a note's first samples change by hundredths.
 std::vector<int> onsets (const std::vector<float>& samples, int minGap)
 {
     std::vector<int> result;
     int silentRun = minGap;
     for (int i = 0; i < (int) samples.size(); ++i)
     {
-        if (std::abs (samples[(size_t) i]) > 1.0e-6f)
+        const float previous = i > 0 ? samples[(size_t) i - 1] : 0.0f;
+        if (std::abs (samples[(size_t) i] - previous) > 1.0e-5f)
         {
             if (silentRun >= minGap)
                 result.push_back (i);

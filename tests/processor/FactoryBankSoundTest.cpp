@@ -3,6 +3,7 @@
 #include "engine/voice/SynthVoice.h"
 #include "processor/PluginProcessor.h"
 #include "processor/PresetDocument.h"
+#include "support/SignalMeasures.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -327,6 +328,8 @@ struct Measures
     double endOfHold = 0.0; // the last 200 ms of the hold
     double afterRelease = 0.0; // 0.3..0.5 s after the keys are let go
     int onsets = 0;
+    double settledRms = 0.0;
+    double dcShare = 0.0; // DC over RMS of the settled part of the hold
 };
 
 Measures measure (const Rendered& r)
@@ -354,6 +357,12 @@ Measures measure (const Rendered& r)
     m.endOfHold = rmsAt (x, heldSeconds - 0.2, heldSeconds);
     m.afterRelease = rmsAt (x, heldSeconds + 0.3, heldSeconds + 0.5);
     m.onsets = countOnsets (onsetStrengths (x, held));
+
+    // DC where the sound is held and the output's DC blocker has settled from the note starts:
+    // from 0.4 s (or the hold's second half, when shorter) to the end of the hold.
+    const auto settled = std::min ((size_t) (0.4 * rate), held / 2);
+    m.settledRms = rmsOf (x, settled, held);
+    m.dcShare = std::abs (audioMeasures::dcLevel (x, settled, held)) / std::max (m.settledRms, 1.0e-12);
     return m;
 }
 
@@ -361,6 +370,7 @@ struct BankSound
 {
     juce::String name;
     const CategoryPlan* plan = nullptr;
+    bool gritOn = false;
     Measures measures;
 };
 
@@ -380,6 +390,7 @@ std::vector<BankSound> renderBank()
         {
             sounds[i].name = presetRecordName (records[(int) i]);
             sounds[i].plan = &planFor (sounds[i].name);
+            sounds[i].gritOn = (double) presetRecordParameters (records[(int) i])->getProperty ("gritEnable") > 0.5;
             players.push_back (makePlayer (records[(int) i]));
         }
 
@@ -398,15 +409,16 @@ double relativeDb (double level, double reference) { return decibels (level) - d
 void printLevelTable (const std::vector<BankSound>& sounds)
 {
     const auto reference = sounds.front().measures.loudness;
-    std::printf ("%-34s %7s %7s %7s %6s %6s %6s %6s %6s %4s\n", "preset", "loud", "heldRms", "peak", "low",
-                 "50ms", "end", "tail", "early", "ons");
+    std::printf ("%-34s %7s %7s %7s %6s %6s %6s %6s %6s %4s %7s\n", "preset", "loud", "heldRms", "peak", "low",
+                 "50ms", "end", "tail", "early", "ons", "dc%");
     for (const auto& s : sounds)
     {
         const auto& m = s.measures;
-        std::printf ("%-34s %+7.1f %7.1f %7.1f %6.2f %+6.1f %+6.1f %+6.1f %+6.1f %4d\n", s.name.toRawUTF8(),
+        std::printf ("%-34s %+7.1f %7.1f %7.1f %6.2f %+6.1f %+6.1f %+6.1f %+6.1f %4d %7.3f\n", s.name.toRawUTF8(),
                      m.loudness - reference, decibels (m.heldRms), decibels (m.peak), m.lowShare,
                      relativeDb (m.at50ms, m.at1s), relativeDb (m.endOfHold, m.loudestWindow),
-                     relativeDb (m.afterRelease, m.loudestWindow), relativeDb (m.early, m.loudestWindow), m.onsets);
+                     relativeDb (m.afterRelease, m.loudestWindow), relativeDb (m.early, m.loudestWindow), m.onsets,
+                     100.0 * m.dcShare);
     }
 }
 
@@ -415,6 +427,18 @@ void expectPlaysCleanly (const BankSound& s)
     EXPECT_TRUE (s.measures.finite) << s.name;
     EXPECT_GT (decibels (s.measures.heldRms), -40.0) << s.name << " is (nearly) silent";
     EXPECT_LE (s.measures.peak, limiterCeiling) << s.name;
+}
+
+// The drive shapes' DC is taken out before the effects. What a 3 Hz high-pass leaves of a DC that
+// follows the envelopes and LFOs stays within 1 % of the level; where the grit stage runs, its
+// shaping makes DC of its own after the blocker, and in sounds that die away while held the DC
+// falls faster than the blocker follows (their level at the end is no settled level to compare with).
+void expectNoDc (const BankSound& s)
+{
+    const auto& m = s.measures;
+    if (s.gritOn || relativeDb (m.endOfHold, m.loudestWindow) < -20.0)
+        return;
+    EXPECT_LT (m.dcShare, 0.01) << s.name << ": DC at the output";
 }
 
 // Presets of one bank play at about one loudness, so switching presets never jumps by much.
@@ -478,6 +502,7 @@ TEST (FactoryBankSound, EveryPresetPlaysCleanlyAtMatchedLoudnessAndInCharacter)
     {
         ASSERT_STRNE (s.plan->prefix, "?") << s.name << ": no category";
         expectPlaysCleanly (s);
+        expectNoDc (s);
         expectMatchedLoudness (s, sounds.front().measures.loudness);
         expectCategoryTraits (s);
     }

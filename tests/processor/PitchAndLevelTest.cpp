@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "ProcessorHarness.h"
+#include "support/SignalMeasures.h"
 
 #include <cmath>
 
@@ -15,40 +16,9 @@ constexpr int note = 57; // 220 Hz
 const size_t settle = (size_t) (0.05 * rate);
 const size_t window = 4800;
 
-// Fundamental frequency by the cumulative mean normalised difference of the signal with itself
-// (the first clear dip is the period, refined by a parabola through its neighbours).
-double measureFrequency (const std::vector<float>& x, size_t from, double minHz = 45.0, double maxHz = 4000.0)
+double measureFrequency (const std::vector<float>& x, size_t from)
 {
-    const auto maxLag = (size_t) (rate / minHz);
-    const auto minLag = (size_t) (rate / maxHz);
-    std::vector<double> d (maxLag + 2, 0.0), cmnd (maxLag + 2, 1.0);
-
-    double cumulative = 0.0;
-    for (size_t lag = 1; lag <= maxLag + 1; ++lag)
-    {
-        double sum = 0.0;
-        for (size_t i = 0; i < window; ++i)
-        {
-            const double diff = (double) x[from + i] - (double) x[from + i + lag];
-            sum += diff * diff;
-        }
-        d[lag] = sum;
-        cumulative += sum;
-        cmnd[lag] = cumulative > 0.0 ? sum * (double) lag / cumulative : 1.0;
-    }
-
-    size_t lag = minLag;
-    while (lag < maxLag && cmnd[lag] >= 0.1)
-        ++lag;
-    while (lag < maxLag && cmnd[lag + 1] < cmnd[lag])
-        ++lag;
-    if (lag >= maxLag)
-        return 0.0;
-
-    const double a = d[lag - 1], b = d[lag], c = d[lag + 1];
-    const double denominator = a - 2.0 * b + c;
-    const double shift = denominator > 0.0 ? 0.5 * (a - c) / denominator : 0.0;
-    return rate / ((double) lag + shift);
+    return audioMeasures::fundamentalFrequency (x, from, rate, window);
 }
 
 struct PitchCase

@@ -75,8 +75,10 @@ TEST (PresetFade, SilentBlocksDiscardMidiAndTheFadeInStartsFromSilence)
 
     const auto steady = H::peak (out, (size_t) fadeLength + 500);
     ASSERT_GT (steady, 0.1f);
+    // The output's DC blocker shifts a note's first milliseconds by a fraction of a per cent of
+    // its level (the high-pass settling on the note's start), hence the small allowance.
     for (int i = 0; i < fadeLength; ++i)
-        ASSERT_LE (std::abs (out[(size_t) i]), steady * (float) (i + 1) / (float) fadeLength + 1.0e-4f)
+        ASSERT_LE (std::abs (out[(size_t) i]), steady * ((float) (i + 1) / (float) fadeLength + 0.002f) + 1.0e-4f)
             << "sample " << i;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -46,5 +48,57 @@ inline double swingAcrossHalfCycles (const std::vector<float>& x,
         hi = std::max (hi, m);
     }
     return hi / std::max (lo, 1e-30);
+}
+// DC of x[from, to): its mean under a Hann window, so that a part-period at either end (of any
+// note) adds next to nothing, where a plain mean would carry up to a period's worth of ripple.
+inline double dcLevel (const std::vector<float>& x, size_t from, size_t to)
+{
+    const double length = (double) (to - from);
+    double sum = 0.0, weights = 0.0;
+    for (size_t i = from; i < to; ++i)
+    {
+        const double w = 0.5 - 0.5 * std::cos (6.283185307179586 * ((double) (i - from) + 0.5) / length);
+        sum += w * x[i];
+        weights += w;
+    }
+    return weights > 0.0 ? sum / weights : 0.0;
+}
+
+// Fundamental frequency of x[from, from + window) by the cumulative mean normalised difference of
+// the signal with itself (the first clear dip is the period, refined by a parabola through its
+// neighbours). Reads up to rate / minHz + 1 samples past the window; 0 when no period is found.
+inline double fundamentalFrequency (const std::vector<float>& x, size_t from, double rate, size_t window = 4800,
+                                    double minHz = 45.0, double maxHz = 4000.0)
+{
+    const auto maxLag = (size_t) (rate / minHz);
+    const auto minLag = (size_t) (rate / maxHz);
+    std::vector<double> d (maxLag + 2, 0.0), cmnd (maxLag + 2, 1.0);
+
+    double cumulative = 0.0;
+    for (size_t lag = 1; lag <= maxLag + 1; ++lag)
+    {
+        double sum = 0.0;
+        for (size_t i = 0; i < window; ++i)
+        {
+            const double diff = (double) x[from + i] - (double) x[from + i + lag];
+            sum += diff * diff;
+        }
+        d[lag] = sum;
+        cumulative += sum;
+        cmnd[lag] = cumulative > 0.0 ? sum * (double) lag / cumulative : 1.0;
+    }
+
+    size_t lag = minLag;
+    while (lag < maxLag && cmnd[lag] >= 0.1)
+        ++lag;
+    while (lag < maxLag && cmnd[lag + 1] < cmnd[lag])
+        ++lag;
+    if (lag >= maxLag)
+        return 0.0;
+
+    const double a = d[lag - 1], b = d[lag], c = d[lag + 1];
+    const double denominator = a - 2.0 * b + c;
+    const double shift = denominator > 0.0 ? 0.5 * (a - c) / denominator : 0.0;
+    return rate / ((double) lag + shift);
 }
 } // namespace audioMeasures
