@@ -75,12 +75,28 @@ struct Lanes : LaneTypes<N>
         out = __builtin_convertvector (__builtin_convertvector (x, Float), Double);
     }
 
+    // a < b ? a : b and a > b ? a : b, lane by lane: with a NaN or equal values, b.
+    static TARNWICK_LANES_INLINE void min (const Double& a, const Double& b, Double& out) noexcept { out = a < b ? a : b; }
+    static TARNWICK_LANES_INLINE void max (const Double& a, const Double& b, Double& out) noexcept { out = a > b ? a : b; }
+
     // Toward zero, for values that fit.
     static TARNWICK_LANES_INLINE void truncate (const Double& x, Int32& out) noexcept { out = __builtin_convertvector (x, Int32); }
     static TARNWICK_LANES_INLINE void toDouble (const Int32& x, Double& out) noexcept { out = __builtin_convertvector (x, Double); }
+    static TARNWICK_LANES_INLINE void min (const Int32& a, const Int32& b, Int32& out) noexcept { out = a < b ? a : b; }
 
-    // Bit i set where lane i of a comparison's result is true.
-    static TARNWICK_LANES_INLINE unsigned trueLanes (const Int64& mask) noexcept
+    // Comparisons give a Mask, which selects lanes: ordered comparisons, so a NaN lane is false.
+    using Mask = Int64;
+    static TARNWICK_LANES_INLINE void lessThan (const Double& a, const Double& b, Mask& out) noexcept { out = a < b; }
+    static TARNWICK_LANES_INLINE void atLeast (const Double& a, const Double& b, Mask& out) noexcept { out = a >= b; }
+    static TARNWICK_LANES_INLINE void both (const Mask& a, const Mask& b, Mask& out) noexcept { out = a & b; }
+    static TARNWICK_LANES_INLINE void either (const Mask& a, const Mask& b, Mask& out) noexcept { out = a | b; }
+    // mask ? whenTrue : whenFalse, lane by lane.
+    static TARNWICK_LANES_INLINE void select (const Mask& mask, const Double& whenTrue, const Double& whenFalse, Double& out) noexcept
+    {
+        out = mask ? whenTrue : whenFalse;
+    }
+    // Bit i set where lane i of the mask is true.
+    static TARNWICK_LANES_INLINE unsigned trueLanes (const Mask& mask) noexcept
     {
         unsigned bits = 0;
         for (int i = 0; i < N; ++i)
@@ -100,6 +116,9 @@ template <>
 struct Lanes<KernelTarget::avx2, 4> : Lanes<KernelTarget::baseline, 4>
 {
     static TARNWICK_LANES_AVX2 void floor (const Double& x, Double& out) noexcept { out = _mm256_floor_pd (x); }
+    static TARNWICK_LANES_AVX2 void splat (double x, Double& out) noexcept { out = _mm256_set1_pd (x); }
+    static TARNWICK_LANES_AVX2 void min (const Double& a, const Double& b, Double& out) noexcept { out = _mm256_min_pd (a, b); }
+    static TARNWICK_LANES_AVX2 void max (const Double& a, const Double& b, Double& out) noexcept { out = _mm256_max_pd (a, b); }
     static TARNWICK_LANES_AVX2 void widen (const Float& x, Double& out) noexcept { out = _mm256_cvtps_pd (x); }
     static TARNWICK_LANES_AVX2 void roundToFloat (const Double& x, Double& out) noexcept
     {
@@ -113,7 +132,11 @@ struct Lanes<KernelTarget::avx2, 4> : Lanes<KernelTarget::baseline, 4>
     {
         out = _mm256_cvtepi32_pd ((__m128i) x);
     }
-    static TARNWICK_LANES_AVX2 unsigned trueLanes (const Int64& mask) noexcept
+    static TARNWICK_LANES_AVX2 void min (const Int32& a, const Int32& b, Int32& out) noexcept
+    {
+        out = (Int32) _mm_min_epi32 ((__m128i) a, (__m128i) b);
+    }
+    static TARNWICK_LANES_AVX2 unsigned trueLanes (const Mask& mask) noexcept
     {
         return (unsigned) _mm256_movemask_pd ((__m256d) mask);
     }
@@ -129,6 +152,9 @@ template <>
 struct Lanes<KernelTarget::avx512, 8> : Lanes<KernelTarget::baseline, 8>
 {
     static TARNWICK_LANES_AVX512 void floor (const Double& x, Double& out) noexcept { out = _mm512_floor_pd (x); }
+    static TARNWICK_LANES_AVX512 void splat (double x, Double& out) noexcept { out = _mm512_set1_pd (x); }
+    static TARNWICK_LANES_AVX512 void min (const Double& a, const Double& b, Double& out) noexcept { out = _mm512_min_pd (a, b); }
+    static TARNWICK_LANES_AVX512 void max (const Double& a, const Double& b, Double& out) noexcept { out = _mm512_max_pd (a, b); }
     static TARNWICK_LANES_AVX512 void widen (const Float& x, Double& out) noexcept { out = _mm512_cvtps_pd (x); }
     static TARNWICK_LANES_AVX512 void roundToFloat (const Double& x, Double& out) noexcept
     {
@@ -142,9 +168,26 @@ struct Lanes<KernelTarget::avx512, 8> : Lanes<KernelTarget::baseline, 8>
     {
         out = _mm512_cvtepi32_pd ((__m256i) x);
     }
-    static TARNWICK_LANES_AVX512 unsigned trueLanes (const Int64& mask) noexcept
+    // Opmask registers: built from vector comparisons, GCC takes the lanes one by one.
+    using Mask = __mmask8;
+    static TARNWICK_LANES_AVX512 void lessThan (const Double& a, const Double& b, Mask& out) noexcept
     {
-        return (unsigned) _mm512_test_epi64_mask ((__m512i) mask, (__m512i) mask);
+        out = _mm512_cmp_pd_mask (a, b, _CMP_LT_OQ);
     }
+    static TARNWICK_LANES_AVX512 void atLeast (const Double& a, const Double& b, Mask& out) noexcept
+    {
+        out = _mm512_cmp_pd_mask (a, b, _CMP_GE_OQ);
+    }
+    static TARNWICK_LANES_AVX512 void both (const Mask& a, const Mask& b, Mask& out) noexcept { out = _kand_mask8 (a, b); }
+    static TARNWICK_LANES_AVX512 void either (const Mask& a, const Mask& b, Mask& out) noexcept { out = _kor_mask8 (a, b); }
+    static TARNWICK_LANES_AVX512 void select (const Mask& mask, const Double& whenTrue, const Double& whenFalse, Double& out) noexcept
+    {
+        out = _mm512_mask_blend_pd (mask, whenFalse, whenTrue);
+    }
+    static TARNWICK_LANES_AVX512 void min (const Int32& a, const Int32& b, Int32& out) noexcept
+    {
+        out = (Int32) _mm256_min_epi32 ((__m256i) a, (__m256i) b);
+    }
+    static TARNWICK_LANES_AVX512 unsigned trueLanes (const Mask& mask) noexcept { return mask; }
 };
 #endif

@@ -2,6 +2,7 @@
 #include "engine/math/KernelChoice.h"
 #include "engine/math/Lanes.h"
 #include "engine/oscillator/OscillatorMath.h"
+#include "engine/oscillator/PhaseWrapLanes.h"
 
 #include <limits>
 
@@ -9,7 +10,6 @@ namespace FatCopyKernels
 {
 namespace
 {
-using OscillatorMath::twoPi;
 using OscillatorMath::wrapPhase;
 
 constexpr int maxDraws = maxOscillators * drawsPerOscillator;
@@ -51,23 +51,15 @@ std::int64_t seedAfterDraws (std::int64_t seed, int count) noexcept
 
 constexpr float belowOne = 1.0f - std::numeric_limits<float>::epsilon();
 
-// Lanes of phases advanced by factors x step and wrapped as wrapPhase wraps them: one cycle off in
-// the vector, anything further out (or not finite) lane by lane.
+// Lanes of phases advanced by factors x step and wrapped as wrapPhase wraps them.
 template <typename L>
 TARNWICK_LANES_INLINE void advanceLanes (double* phases, const typename L::Double& factors, const typename L::Double& step) noexcept
 {
-    using Double = typename L::Double;
-    Double advanced;
+    typename L::Double advanced, wrapped;
     L::load (phases, advanced);
     advanced += factors * step;
-    const Double wrapped = advanced >= twoPi ? advanced - twoPi : advanced;
-    const unsigned inCycle = L::trueLanes ((wrapped >= 0.0) & (wrapped < twoPi));
+    wrapPhaseLanes<L> (advanced, wrapped);
     L::store (wrapped, phases);
-
-    if (inCycle != L::allLanes)
-        for (int lane = 0; lane < L::size; ++lane)
-            if ((inCycle & (1u << lane)) == 0)
-                phases[lane] = wrapPhase (advanced[lane]);
 }
 
 // juce::Random::nextFloat of draws first .. first + lanes - 1 of a sample starting at seed, as
@@ -90,8 +82,9 @@ TARNWICK_LANES_INLINE void unitValues (const typename L::UInt64& seed, int first
     L::splat (4503599627370496.0, twoTo52);
     L::splat ((double) belowOne, highest);
     const Double exact = (Double) (value | (UInt64) twoTo52) - twoTo52;
-    L::roundToFloat (exact * (1.0 / 4294967296.0), unit);
-    unit = unit < highest ? unit : highest;
+    Double rounded;
+    L::roundToFloat (exact * (1.0 / 4294967296.0), rounded);
+    L::min (rounded, highest, unit);
 }
 
 // A copy's pitch factor for a unit value: up to +-10 cents at full jitter.

@@ -1,6 +1,7 @@
 #include "engine/oscillator/WaveReadKernels.h"
 #include "engine/math/KernelChoice.h"
 #include "engine/math/Lanes.h"
+#include "engine/oscillator/PhaseWrapLanes.h"
 
 namespace WaveReadKernels
 {
@@ -11,19 +12,6 @@ using OscillatorMath::twoPi;
 
 constexpr int maxGroups = capacity / groupSize;
 
-// The common case of OscillatorMath::wrapPhase on a vector of phases: in the cycle, or one cycle
-// past it. Lanes outside that take the scalar wrap of their phase.
-template <typename L>
-TARNWICK_LANES_INLINE void wrapLanes (const typename L::Double& p, typename L::Double& wrapped) noexcept
-{
-    wrapped = p >= twoPi ? p - twoPi : p;
-    const unsigned inCycle = L::trueLanes ((wrapped >= 0.0) & (wrapped < twoPi));
-    if (inCycle != L::allLanes)
-        for (int lane = 0; lane < L::size; ++lane)
-            if ((inCycle & (1u << lane)) == 0)
-                wrapped[lane] = OscillatorMath::wrapPhase (p[lane]);
-}
-
 // Index and fraction of cycle positions, as cyclePoint computes them. The clamps keep the operand
 // order of std::max (x, 0) and std::min (x, 1).
 template <typename L>
@@ -32,14 +20,15 @@ TARNWICK_LANES_INLINE void locate (const typename L::Double& cycle, int* index, 
     using Double = typename L::Double;
     using Int32 = typename L::Int32;
     const Double zero {};
-    Double one, raised, q, whole;
+    Double one, raised, clamped, whole;
     L::splat (1.0, one);
-    raised = zero > cycle ? zero : cycle;
-    q = (one < raised ? one : raised) * (double) WavetableBank::cycleLength;
+    L::max (zero, cycle, raised);
+    L::min (one, raised, clamped);
+    const Double q = clamped * (double) WavetableBank::cycleLength;
     Int32 i;
     L::truncate (q, i);
     const Int32 last = Int32 {} + (WavetableBank::cycleLength - 1);
-    i = i < last ? i : last;
+    L::min (i, last, i);
     L::toDouble (i, whole);
     fraction = q - whole;
     std::memcpy (index, &i, sizeof i);
@@ -55,7 +44,7 @@ TARNWICK_LANES_INLINE void wrapPhasesBody (const double* phases, int count, Read
         typename L::Double p {}, wrapped;
         for (int lane = 0; lane < L::size && g + lane < count; ++lane)
             p[lane] = phases[g + lane];
-        wrapLanes<L> (p, wrapped);
+        wrapPhaseLanes<L> (p, wrapped);
         L::store (wrapped, points.phaseInCycle + g);
     }
 }
@@ -90,24 +79,24 @@ TARNWICK_LANES_INLINE void interpolateRow (const float* row, const int* i, const
 {
     constexpr int n = L::size;
     using Pairs = typename LaneTypes<n / 2>::Double;
-    Pairs evenPairs {}, oddPairs {};
-    for (int k = 0; k < n / 2; ++k)
-    {
-        evenPairs[k] = sampleAndNext (row, i[2 * k]);
-        oddPairs[k] = sampleAndNext (row, i[2 * k + 1]);
-    }
     typename L::Double even, odd; // r[i0], r[i0 + 1], r[i2], r[i2 + 1], ...
-    L::widen ((typename L::Float) evenPairs, even);
-    L::widen ((typename L::Float) oddPairs, odd);
     typename L::Double sample, next;
     if constexpr (n == 4)
     {
+        L::widen ((typename L::Float) Pairs { sampleAndNext (row, i[0]), sampleAndNext (row, i[2]) }, even);
+        L::widen ((typename L::Float) Pairs { sampleAndNext (row, i[1]), sampleAndNext (row, i[3]) }, odd);
         sample = __builtin_shufflevector (even, odd, 0, 4, 2, 6);
         next = __builtin_shufflevector (even, odd, 1, 5, 3, 7);
     }
     else
     {
         static_assert (n == 8);
+        L::widen ((typename L::Float) Pairs { sampleAndNext (row, i[0]), sampleAndNext (row, i[2]), sampleAndNext (row, i[4]),
+                                              sampleAndNext (row, i[6]) },
+                  even);
+        L::widen ((typename L::Float) Pairs { sampleAndNext (row, i[1]), sampleAndNext (row, i[3]), sampleAndNext (row, i[5]),
+                                              sampleAndNext (row, i[7]) },
+                  odd);
         sample = __builtin_shufflevector (even, odd, 0, 8, 2, 10, 4, 12, 6, 14);
         next = __builtin_shufflevector (even, odd, 1, 9, 3, 11, 5, 13, 7, 15);
     }
@@ -179,7 +168,9 @@ template <typename L>
 TARNWICK_LANES_INLINE void blep (const typename L::Double& x, typename L::Double& out) noexcept
 {
     const typename L::Double twoX = 2.0 * x, square = x * x;
-    out = x >= 0.0 ? (twoX - square) - 1.0 : (square + twoX) + 1.0;
+    typename L::Mask after;
+    L::atLeast (x, typename L::Double {}, after);
+    L::select (after, (twoX - square) - 1.0, (square + twoX) + 1.0, out);
 }
 
 // readSync at every lane: both corrections are computed in every lane and kept where they apply.
@@ -189,10 +180,16 @@ TARNWICK_LANES_INLINE void addSync (const ReadPlan& plan, const TableRead& read,
 {
     using Double = typename L::Double;
     using Int64 = typename L::Int64;
+    using Mask = typename L::Mask;
     const double ratio = plan.syncRatio;
     const double c = plan.syncCyclesPerSample;
     const double slaveStep = ratio * c;
-    const double lastStep = 1.0 - c;
+    Double one, ratios, cs, slaveSteps, lastSteps;
+    L::splat (1.0, one);
+    L::splat (ratio, ratios);
+    L::splat (c, cs);
+    L::splat (slaveStep, slaveSteps);
+    L::splat (1.0 - c, lastSteps);
 
     for (int g = 0; g < groups; ++g)
     {
@@ -205,14 +202,23 @@ TARNWICK_LANES_INLINE void addSync (const ReadPlan& plan, const TableRead& read,
         L::floor (h + 0.5, wrap);
         const Double sinceWrap = h - wrap;
         const Double magnitude = (Double) ((Int64) sinceWrap & INT64_MAX);
-        const Int64 nearWrap = (wrap >= 1.0) & (wrap < ratio) & (slaveStep > magnitude);
+        Mask pastFirst, beforeLast, close, nearWrap;
+        L::atLeast (wrap, one, pastFirst);
+        L::lessThan (wrap, ratios, beforeLast);
+        L::lessThan (magnitude, slaveSteps, close);
+        L::both (pastFirst, beforeLast, nearWrap);
+        L::both (nearWrap, close, nearWrap);
         blep<L> (sinceWrap / slaveStep, correction);
-        n = nearWrap ? n - correction : n;
+        L::select (nearWrap, n - correction, n, n);
 
-        const Int64 afterReset = cycle < c;
-        const Int64 beforeReset = cycle > lastStep;
-        blep<L> (afterReset ? cycle / c : (cycle - 1.0) / c, correction);
-        n = (afterReset | beforeReset) ? n - correction * plan.syncResetHeight : n;
+        Mask afterReset, beforeReset, nearReset;
+        L::lessThan (cycle, cs, afterReset);
+        L::lessThan (lastSteps, cycle, beforeReset);
+        L::either (afterReset, beforeReset, nearReset);
+        Double fromReset;
+        L::select (afterReset, cycle / c, (cycle - 1.0) / c, fromReset);
+        blep<L> (fromReset, correction);
+        L::select (nearReset, n - correction * plan.syncResetHeight, n, n);
 
         const Double v = ((n - plan.syncOffset) * plan.syncGain) * plan.fade;
         sums[g] = sums[g] + read.gain * v;
@@ -225,9 +231,14 @@ TARNWICK_LANES_INLINE void sineOfWrappedPhase (const typename L::Double& phase, 
 {
     constexpr double halfPi = 0.5 * pi;
     using Double = typename L::Double;
-    Double x = pi - phase;
-    x = x > halfPi ? pi - x : x;
-    x = x < -halfPi ? -pi - x : x;
+    Double x = pi - phase, halfPis, minusHalfPis;
+    L::splat (halfPi, halfPis);
+    L::splat (-halfPi, minusHalfPis);
+    typename L::Mask beyond;
+    L::lessThan (halfPis, x, beyond);
+    L::select (beyond, pi - x, x, x);
+    L::lessThan (x, minusHalfPis, beyond);
+    L::select (beyond, -pi - x, x, x);
     const Double x2 = x * x;
     Double p;
     L::splat (OscillatorMath::sineSeries[0], p);
@@ -250,10 +261,13 @@ TARNWICK_LANES_INLINE void analytic (const ReadPlan& plan, const typename L::Dou
         out = (1.0 - twoPosition) * sine + twoPosition * saw;
         return;
     }
-    Double one, minusOne;
+    Double one, minusOne, pis, square;
     L::splat (1.0, one);
     L::splat (-1.0, minusOne);
-    const Double square = phase < pi ? minusOne : one;
+    L::splat (pi, pis);
+    typename L::Mask firstHalf;
+    L::lessThan (phase, pis, firstHalf);
+    L::select (firstHalf, minusOne, one, square);
     const double d = 2.0 * (plan.position - 0.5);
     out = (1.0 - d) * saw + d * square;
 }
@@ -320,7 +334,7 @@ TARNWICK_LANES_INLINE void readGroups (const ReadPlan& plan, const PhaseList& ph
     {
         Double p, inCycle;
         loadGroup<L> (phases, firstLane + g * L::size, p);
-        wrapLanes<L> (p, inCycle);
+        wrapPhaseLanes<L> (p, inCycle);
         Double sum {};
         if (plan.analyticWeight != 0.0)
         {
