@@ -11,18 +11,20 @@
 #endif
 
 // The lane types the speed kernels are written over. A kernel body is a template over a lane set
-// Lanes<target, N>: N doubles per vector (GCC vector extensions, so + - * / and comparisons work
-// lane by lane and the compiler maps them to the widest registers of the function it is inlined
-// into), plus the few operations plain vector code cannot spell or the compilers spell badly
-// (floor, conversions, lane masks), written once per instruction set.
+// Lanes<target, N>: N doubles per vector (GCC vector extensions, so + - * / work lane by lane and
+// the compiler maps them to the widest registers of the function it is inlined into), plus the
+// operations plain vector code cannot spell or the compilers spell badly (floor, conversions,
+// comparisons and selects, min and max), written once per instruction set. The AVX-512 lane set
+// keeps its comparison masks in opmask registers.
 //
 // Each body is inlined into one small entry function per target: plain for the baseline x86-64
 // version, TARNWICK_TARGET_AVX2 and TARNWICK_TARGET_AVX512 for the wider ones, which also inline
 // everything the body calls (flatten). Bodies are forced inline; the wide operations cannot be
-// (their target is wider than the body's own), so the entry function takes them in. Vectors go by
-// reference, so none ever crosses a function boundary between code built for different targets. Every lane does the scalar
-// operations in the scalar order, and no multiply-add is ever fused (-ffp-contract=off; the AVX2
-// target does not even have FMA), so every version gives the same bits.
+// (their target is wider than the body's own), so the entry function takes them in. Vectors go
+// by reference, so none ever crosses a function boundary between code built for different
+// targets. Every lane does the scalar operations in the scalar order, and no multiply-add is ever
+// fused (-ffp-contract=off; the AVX2 target does not even have FMA), so every version gives the
+// same bits.
 #define TARNWICK_LANES_INLINE inline __attribute__ ((always_inline))
 
 #if TARNWICK_X86_KERNELS
