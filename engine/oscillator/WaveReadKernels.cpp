@@ -70,36 +70,20 @@ inline double sampleAndNext (const float* row, int i) noexcept
     return bits;
 }
 
-// row[i] + (row[i + 1] - row[i]) x f at every lane, from one 64-bit load per point: the pairs of
-// the even lanes and of the odd lanes widen to doubles, and the samples and their successors are
+// row[i] + (row[i + 1] - row[i]) x f at four points, from one 64-bit load per point: the pairs of
+// points 0 and 2 and of points 1 and 3 widen to doubles, and the samples and their successors are
 // picked from those.
 template <typename L>
 TARNWICK_LANES_INLINE void interpolateRow (const float* row, const int* i, const typename L::Double& f,
                                            typename L::Double& out) noexcept
 {
-    constexpr int n = L::size;
-    using Pairs = typename LaneTypes<n / 2>::Double;
-    typename L::Double even, odd; // r[i0], r[i0 + 1], r[i2], r[i2 + 1], ...
-    typename L::Double sample, next;
-    if constexpr (n == 4)
-    {
-        L::widen ((typename L::Float) Pairs { sampleAndNext (row, i[0]), sampleAndNext (row, i[2]) }, even);
-        L::widen ((typename L::Float) Pairs { sampleAndNext (row, i[1]), sampleAndNext (row, i[3]) }, odd);
-        sample = __builtin_shufflevector (even, odd, 0, 4, 2, 6);
-        next = __builtin_shufflevector (even, odd, 1, 5, 3, 7);
-    }
-    else
-    {
-        static_assert (n == 8);
-        L::widen ((typename L::Float) Pairs { sampleAndNext (row, i[0]), sampleAndNext (row, i[2]), sampleAndNext (row, i[4]),
-                                              sampleAndNext (row, i[6]) },
-                  even);
-        L::widen ((typename L::Float) Pairs { sampleAndNext (row, i[1]), sampleAndNext (row, i[3]), sampleAndNext (row, i[5]),
-                                              sampleAndNext (row, i[7]) },
-                  odd);
-        sample = __builtin_shufflevector (even, odd, 0, 8, 2, 10, 4, 12, 6, 14);
-        next = __builtin_shufflevector (even, odd, 1, 9, 3, 11, 5, 13, 7, 15);
-    }
+    static_assert (L::size == 4);
+    using Pairs = LaneTypes<2>::Double;
+    typename L::Double even, odd; // r[i0], r[i0 + 1], r[i2], r[i2 + 1] and the same for i1, i3
+    L::widen ((typename L::Float) Pairs { sampleAndNext (row, i[0]), sampleAndNext (row, i[2]) }, even);
+    L::widen ((typename L::Float) Pairs { sampleAndNext (row, i[1]), sampleAndNext (row, i[3]) }, odd);
+    const typename L::Double sample = __builtin_shufflevector (even, odd, 0, 4, 2, 6);
+    const typename L::Double next = __builtin_shufflevector (even, odd, 1, 5, 3, 7);
     out = sample + (next - sample) * f;
 }
 
@@ -274,31 +258,16 @@ TARNWICK_LANES_INLINE void analytic (const ReadPlan& plan, const typename L::Dou
 
 // The phases of lanes firstLane .. firstLane + size - 1. A group inside rest is one load; the
 // caller has stored those phases a sample earlier, so the wide load does not wait for narrow
-// stores. An eight-lane group that starts with the first phase takes the next seven from rest in
-// two overlapping four-lane loads.
+// stores.
 template <typename L>
 TARNWICK_LANES_INLINE void loadGroup (const PhaseList& phases, int firstLane, typename L::Double& out) noexcept
 {
-    constexpr int n = L::size;
-    if (firstLane >= 1 && firstLane + n - 1 <= phases.restCount)
+    if (firstLane >= 1 && firstLane + L::size - 1 <= phases.restCount)
     {
         L::load (phases.rest + firstLane - 1, out);
         return;
     }
-    if constexpr (n == 8)
-    {
-        if (firstLane == 0 && phases.restCount >= n - 1)
-        {
-            using Half = typename LaneTypes<4>::Double;
-            Half low, high, first = phases.first - Half {};
-            std::memcpy (&low, phases.rest, sizeof low);
-            std::memcpy (&high, phases.rest + 3, sizeof high);
-            const Half start = __builtin_shufflevector (first, low, 0, 4, 5, 6);
-            out = __builtin_shufflevector (start, high, 0, 1, 2, 3, 4, 5, 6, 7);
-            return;
-        }
-    }
-    for (int lane = 0; lane < n; ++lane)
+    for (int lane = 0; lane < L::size; ++lane)
         out[lane] = phases.at (firstLane + lane);
 }
 
@@ -377,22 +346,6 @@ TARNWICK_LANES_INLINE void readBody (const ReadPlan& plan, const PhaseList& phas
     readGroups<L> (plan, phases, 0, std::min ((phases.count() + groupSize - 1) / groupSize, maxGroups), out);
 }
 
-// The first eight points as one group and any further points as one four-lane group.
-template <typename Wide, typename Narrow>
-TARNWICK_LANES_INLINE void readWideBody (const ReadPlan& plan, const PhaseList& phases, double* out) noexcept
-{
-    static_assert (Wide::size == 2 * groupSize && Narrow::size == groupSize && capacity <= 3 * groupSize);
-    const int count = phases.count();
-    if (count <= groupSize)
-    {
-        readGroups<Narrow> (plan, phases, 0, 1, out);
-        return;
-    }
-    readGroups<Wide> (plan, phases, 0, 1, out);
-    if (count > Wide::size)
-        readGroups<Narrow> (plan, phases, Wide::size, 1, out + Wide::size);
-}
-
 using PortableLanes = Lanes<KernelTarget::baseline, groupSize>;
 void wrapPhasesPortable (const double* phases, int count, ReadPoints& points) noexcept
 {
@@ -418,10 +371,11 @@ TARNWICK_TARGET_AVX2 void readAvx2 (const ReadPlan& plan, const PhaseList& phase
 }
 constexpr Kernels avx2Kernels { &wrapPhasesAvx2, &locatePointsAvx2, &readAvx2 };
 
-// Points are wrapped and located in four-lane groups (the padding is a whole group of four).
+// Four-lane groups here too: written over eight lanes, the reads measured slower than the
+// four-lane groups built for this target.
 TARNWICK_TARGET_AVX512 void readAvx512 (const ReadPlan& plan, const PhaseList& phases, double* out) noexcept
 {
-    readWideBody<Lanes<KernelTarget::avx512, 2 * groupSize>, Lanes<KernelTarget::avx512, groupSize>> (plan, phases, out);
+    readBody<Lanes<KernelTarget::avx512, groupSize>> (plan, phases, out);
 }
 constexpr Kernels avx512Kernels { &wrapPhasesAvx2, &locatePointsAvx2, &readAvx512 };
 

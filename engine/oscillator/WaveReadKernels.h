@@ -9,10 +9,9 @@
 // The inner loops of an oscillator's table reads. One call reads every point of one oscillator in
 // one sample (its own phase, its "Fat" copies, its unison layers, or a run of steady samples) in a
 // single pass: each point is wrapped, located in the cycle and read from every sounding table, its
-// sum kept in registers. The loops are written once over a lane type (engine/math/Lanes.h) and
-// built three times: for the baseline x86-64 processor and for AVX2, both in groups of four points,
-// and for AVX-512, which takes the first eight points in one group; the fastest the processor runs
-// is chosen once at start-up. All do the same double-precision operations in the same order without
+// sum kept in registers. The loops are written once over a lane type (engine/math/Lanes.h), in
+// groups of four points, and built three times: for the baseline x86-64 processor, for AVX2 and
+// for AVX-512; the fastest the processor runs is chosen once at start-up. All do the same double-precision operations in the same order without
 // fused multiply-adds, so they give the same results bit for bit.
 namespace WaveReadKernels
 {
