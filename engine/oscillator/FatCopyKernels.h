@@ -7,8 +7,9 @@
 // first is also moved by up to +-10 cents, by a fresh unit value per copy and sample from the voice's
 // generator: juce::Random's 48-bit congruential sequence, taken as nextFloat takes it.
 //
-// There is a portable version, an AVX2 and an AVX-512 version; the fastest one the processor runs
-// is chosen once at start-up. All do the same double-precision operations in the same order
+// The advance is written once over a lane type (engine/math/Lanes.h) and built for the baseline
+// x86-64 processor and AVX2 (four copies per vector) and for AVX-512 (all eight jittering copies in
+// one); the fastest one the processor runs is chosen once at start-up. All do the same double-precision operations in the same order
 // without fused multiply-adds and draw the same values, so they give the same phases and leave the
 // same seed, bit for bit.
 namespace FatCopyKernels

@@ -9,10 +9,10 @@
 // The inner loops of an oscillator's table reads. One call reads every point of one oscillator in
 // one sample (its own phase, its "Fat" copies, its unison layers, or a run of steady samples) in a
 // single pass: each point is wrapped, located in the cycle and read from every sounding table, its
-// sum kept in registers. There is a portable version, an AVX2 version that works on groups of four
-// points and an AVX-512 version that takes the first eight points in one group; the fastest the
-// processor runs is chosen once at start-up. All do the same double-precision operations in the
-// same order without fused multiply-adds, so they give the same results bit for bit.
+// sum kept in registers. The loops are written once over a lane type (engine/math/Lanes.h), in
+// groups of four points, and built three times: for the baseline x86-64 processor, for AVX2 and
+// for AVX-512; the fastest the processor runs is chosen once at start-up. All do the same double-precision operations in the same order without
+// fused multiply-adds, so they give the same results bit for bit.
 namespace WaveReadKernels
 {
 constexpr int groupSize = 4;
@@ -210,7 +210,7 @@ inline double readSync (const ReadPlan& plan, double cycle) noexcept
     return n;
 }
 
-// The plan read at one phase: the plain version of the kernels, and the single read.
+// The plan read at one phase, in scalar code: the single read, and what every kernel version gives.
 inline double readPoint (const ReadPlan& plan, double phase) noexcept
 {
     const double inCycle = OscillatorMath::wrapPhase (phase);
