@@ -111,7 +111,6 @@ private:
     // Pitches (cycles per sample) strictly between these get the level choice made last, with no
     // blend: they lie in the same octave stretch, away from its crossfade quarter.
     double steadyLevelLow = 0.0, steadyLevelHigh = 0.0;
-    double syncCyclesPerSample = -1.0;
 
     // Set when a sample's set-up changed nothing but may have to be repeated with the same inputs.
     struct RestInputs

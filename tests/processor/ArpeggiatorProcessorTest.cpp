@@ -80,9 +80,9 @@ INSTANTIATE_TEST_SUITE_P (
         ArpThroughProcessorCase { "1/8 at 48 kHz", 3.0f, 50.0f, 0.0f, 48000.0, { 0, 12000, 24000 } },
         ArpThroughProcessorCase { "1/16 at 44.1 kHz", 4.0f, 25.0f, 0.0f, 44100.0, { 0, 5513, 11025, 16538 } },
         ArpThroughProcessorCase { "1/16 swing at 48 kHz", 4.0f, 50.0f, 4.0f, 48000.0, { 0, 7200, 12000, 19200 } }),
-    [] (const auto& info)
+    [] (const auto& testInfo)
     {
-        auto name = juce::String (info.param.name).retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        auto name = juce::String (testInfo.param.name).retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
         return name.toStdString();
     });
 } // namespace

@@ -120,7 +120,7 @@ TEST_F (PresetHandshake, OnlyParametersThatChangeAreWrittenAndMissingOnesTakeDef
     ASSERT_TRUE (rig.userFile.getParentDirectory().createDirectory());
     ASSERT_TRUE (rig.userFile.replaceWithText (R"({"presets": [
         {"id": "0000aaaa", "name": "Sparse", "parameters": {"f1Cutoff": 300, "volume": 1e999}}]})"));
-    rig.reopen ({ rig.userFile });
+    rig.reopen ({ rig.userFile, writeFileBytes, {} });
     rig.setPlain ("arpGate", 80.0f);
     rig.setPlain ("volume", 0.1f);
 
@@ -280,7 +280,7 @@ TEST_F (PresetHandshake, AnEntryThatIsNoRecordStillCompletesTheHandshake)
 {
     ASSERT_TRUE (rig.userFile.getParentDirectory().createDirectory());
     ASSERT_TRUE (rig.userFile.replaceWithText (R"({"presets": [null, 5, {"name": "No parameters"}]})"));
-    rig.reopen ({ rig.userFile });
+    rig.reopen ({ rig.userFile, writeFileBytes, {} });
     const auto first = rig.manager().numFactoryPresets;
     ASSERT_EQ (rig.manager().presets.size(), first + 3);
     EXPECT_EQ (rig.manager().presetNames[first], "Preset");

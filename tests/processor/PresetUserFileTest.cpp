@@ -69,7 +69,7 @@ TEST_F (PresetUserFile, AMissingFileGivesTheFactoryBankAndTheFirstSaveCreatesIt)
 
     // Another instance reading the same file sees it.
     PresetRig other;
-    other.reopen ({ rig.userFile });
+    other.reopen ({ rig.userFile, writeFileBytes, {} });
     EXPECT_EQ (other.manager().presetNames[125], "My Bass");
 }
 
@@ -96,7 +96,7 @@ TEST_F (PresetUserFile, NewIdsNeverRepeatAnIdOfTheBankOrTheFile)
 
     // Offered first: a factory id, the file's id, an empty one, then a free one.
     auto draws = std::make_shared<juce::StringArray> (juce::StringArray { "3fae9aea", "0000abcd", "", "0000abce" });
-    UserPresetStorage storage { rig.userFile };
+    UserPresetStorage storage { rig.userFile, writeFileBytes, {} };
     storage.drawId = [draws] { auto id = (*draws)[0]; draws->remove (0); return id; };
     rig.reopen (storage);
 
@@ -130,7 +130,7 @@ TEST_F (PresetUserFile, ACorruptFileLeavesTheFactoryBankAndRefusesEveryChange)
         rig.userFile.deleteFile();
         ASSERT_TRUE (rig.userFile.create()); // replaceWithData would delete an empty file
         ASSERT_TRUE (text.empty() || rig.userFile.replaceWithData (text.data(), text.size()));
-        rig.reopen ({ rig.userFile });
+        rig.reopen ({ rig.userFile, writeFileBytes, {} });
 
         EXPECT_EQ (numPresets(), numFactory()) << why;
         expectEveryChangeFails (why);
@@ -143,7 +143,7 @@ TEST_F (PresetUserFile, NumbersAFloatCannotHoldAreDroppedFromUserPresets)
     ASSERT_TRUE (rig.userFile.getParentDirectory().createDirectory());
     ASSERT_TRUE (rig.userFile.replaceWithText (
         R"({"presets": [{"id": "0000abcd", "name": "Wild", "parameters": {"f1Cutoff": 1e999, "volume": -1e40, "drive": 0.5}}]})"));
-    rig.reopen ({ rig.userFile });
+    rig.reopen ({ rig.userFile, writeFileBytes, {} });
     ASSERT_EQ (numPresets(), numFactory() + 1);
 
     rig.manager().selectPreset (numFactory());
@@ -158,7 +158,7 @@ TEST_F (PresetUserFile, AFolderThatCannotBeCreatedReportsFailure)
     // where a folder must go stops it for everyone.
     const auto blocker = rig.folder.getChildFile ("Fennmoor");
     ASSERT_TRUE (blocker.replaceWithText ("in the way"));
-    rig.reopen ({ userPresetFileIn (rig.folder) });
+    rig.reopen ({ userPresetFileIn (rig.folder), writeFileBytes, {} });
 
     expectEveryChangeFails ("parent is a file");
     EXPECT_EQ (blocker.loadFileAsString(), "in the way");
@@ -203,7 +203,7 @@ TEST_F (PresetUserFile, AFailingDiskNeverCostsTheUserTheirFile)
             };
             const auto why = juce::String (fault.name) + (strikeBackup ? " (backup)" : " (new file)");
 
-            rig.reopen ({ rig.userFile, writer });
+            rig.reopen ({ rig.userFile, writer, {} });
             ASSERT_EQ (numPresets(), numFactory() + 2) << why;
             expectEveryChangeFails (why.toRawUTF8());
             EXPECT_EQ (rig.userFileBytes(), good) << why;
@@ -211,7 +211,7 @@ TEST_F (PresetUserFile, AFailingDiskNeverCostsTheUserTheirFile)
     }
 
     // Once the disk works again the file takes changes.
-    rig.reopen ({ rig.userFile });
+    rig.reopen ({ rig.userFile, writeFileBytes, {} });
     EXPECT_TRUE (manager().deleteUserPreset (userId (0)));
 }
 
@@ -266,7 +266,7 @@ TEST_F (PresetUserFile, DeletingTheCurrentPresetLeavesNoneAndOthersKeepTheirPlac
 TEST_F (PresetUserFile, TwoInstancesOnOneFileKeepEachOthersPresets)
 {
     PresetRig other;
-    other.reopen ({ rig.userFile });
+    other.reopen ({ rig.userFile, writeFileBytes, {} });
 
     ASSERT_GE (manager().saveUserPreset ("From A"), 0);
     ASSERT_GE (other.manager().saveUserPreset ("From B"), 0);

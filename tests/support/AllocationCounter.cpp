@@ -95,6 +95,14 @@ void* operator new[] (std::size_t size, std::align_val_t a, const std::nothrow_t
     try { return allocateAligned (size, a); } catch (...) { return nullptr; }
 }
 
+// Sized deallocation is off by default under clang in C++17, so <new> does not declare these.
+#if ! defined (__cpp_sized_deallocation)
+void operator delete (void* p, std::size_t) noexcept;
+void operator delete[] (void* p, std::size_t) noexcept;
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept;
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept;
+#endif
+
 void operator delete (void* p) noexcept                                           { std::free (p); }
 void operator delete[] (void* p) noexcept                                         { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept                              { std::free (p); }

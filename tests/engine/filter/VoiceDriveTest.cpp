@@ -159,7 +159,7 @@ TEST (VoiceDrive, KeptGainsGiveThePlainFormulasBitForBit)
     for (int n = 0; n < 20000; ++n)
     {
         const int type = (n / 700) % 8 - 1; // -1..6, out-of-range types included
-        const float amount = (n / 50) % 3 == 0 ? amounts[(n / 150) % std::size (amounts)] : (float) (n % 97) / 96.0f;
+        const float amount = (n / 50) % 3 == 0 ? amounts[(std::size_t) (n / 150) % std::size (amounts)] : (float) (n % 97) / 96.0f;
         const double x = 1.6 * std::sin (0.0137 * n) + 0.3 * std::sin (0.31 * n);
         const double expected = plain.process (x, amount, type);
         const double actual = drive.process (x, amount, type);

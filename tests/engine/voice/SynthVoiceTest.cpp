@@ -94,7 +94,7 @@ TEST (SynthVoice, StealFadeRunsOverExactly64SamplesThroughNoteOns)
         EXPECT_EQ (rig.activeVoices(), 1) << c.name;
         for (int k = 0; k < 80; ++k)
         {
-            const float r = k < 64 ? (64 - k) / 64.0f : 0.0f;
+            const float r = k < 64 ? (float) (64 - k) / 64.0f : 0.0f;
             const float expected = r * from + (1.0f - r) * 0.8f;
             EXPECT_NEAR (std::abs (out[(size_t) k]), expected, 1e-5f) << c.name << " sample " << k;
         }
