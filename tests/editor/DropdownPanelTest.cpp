@@ -151,7 +151,7 @@ TEST (DropdownPanel, PageButtonsSwitchPages)
     PanelRig rig (numberedEntries (5), numberedEntries (2, 100), 1, false, true);
     rig.panel.getUserButton().triggerClick();
     // triggerClick is asynchronous
-    testing_support::pumpMessages();
+    dispatchPendingMessages();
     EXPECT_TRUE (rig.panel.isShowingUser());
     EXPECT_FALSE (rig.panel.getSystemButton().getWantsKeyboardFocus());
     EXPECT_TRUE ((bool) rig.panel.getUserButton().getProperties()["flatPresetControl"]);
