@@ -367,14 +367,17 @@ TEST (EditorDropdownLifetime, EditorDeletedBetweenCloseAndApply)
     SUCCEED();
 }
 
-TEST (EditorDropdownLifetime, EditorDeletedWithListsOpen)
+TEST (EditorDropdownLifetime, BoxAndEditorDeletedWithListsOpen)
 {
     auto rig = std::make_unique<EditorHelpRig>();
     auto& e = rig->editor();
-    WaveBox w (e);
-    e.showComboDropdown (w.box.get());
+    auto w = std::make_unique<WaveBox> (e);
+    e.showComboDropdown (w->box.get());
     e.showPresetDropdown();
-    w.box->onChange = nullptr;
+    w.reset(); // the box goes while its list is open
+    e.updateHoverHelp();
+    e.closeComboDropdown (2);
+    e.showComboDropdown (nullptr);
     rig.reset();
     dispatchPendingMessages();
     SUCCEED();
