@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "EditorHelpRig.h"
+#include "editor/EditorHelpRig.h"
 #include "support/MessagePump.h"
 
-#include <cstdlib>
-
-// Keyboard focus needs a real window: these tests run under a virtual X server (the
-// EditorWindowFocus test of CTest starts one) and are skipped without a display.
+// Keyboard focus needs a real window: the dropdown lists take it and give it back.
 namespace
 {
 struct WindowRig : EditorHelpRig
@@ -26,24 +23,19 @@ struct WindowRig : EditorHelpRig
         box.grabKeyboardFocus();
     }
 
-    ~WindowRig() { e->canvas.removeChildComponent (&box); }
+    ~WindowRig()
+    {
+        e->canvas.removeChildComponent (&box);
+        e->removeFromDesktop();
+    }
 
     PanelComboBox box;
     int changes = 0;
 };
-
-bool haveDisplay()
-{
-    const char* display = std::getenv ("DISPLAY");
-    return display != nullptr && *display != 0;
-}
 } // namespace
 
-TEST (EditorWindowFocus, ListTakesFocusAndEscapeGivesItBack)
+TEST (DropdownFocus, ListTakesFocusAndEscapeGivesItBack)
 {
-    if (! haveDisplay())
-        GTEST_SKIP() << "no display";
-
     WindowRig rig;
     ASSERT_TRUE (rig.box.hasKeyboardFocus (false));
 
@@ -62,11 +54,8 @@ TEST (EditorWindowFocus, ListTakesFocusAndEscapeGivesItBack)
     EXPECT_EQ (rig.changes, 0);
 }
 
-TEST (EditorWindowFocus, ReturnChoosesTheHighlightedRowAndFocusReturns)
+TEST (DropdownFocus, ReturnChoosesTheHighlightedRowAndFocusReturns)
 {
-    if (! haveDisplay())
-        GTEST_SKIP() << "no display";
-
     WindowRig rig;
     rig.box.showPopup();
     auto& list = rig.e->comboPanel->getList();
@@ -80,11 +69,8 @@ TEST (EditorWindowFocus, ReturnChoosesTheHighlightedRowAndFocusReturns)
     EXPECT_TRUE (rig.box.hasKeyboardFocus (false));
 }
 
-TEST (EditorWindowFocus, ClickBesideTheListGivesFocusBack)
+TEST (DropdownFocus, ClickBesideTheListGivesFocusBack)
 {
-    if (! haveDisplay())
-        GTEST_SKIP() << "no display";
-
     WindowRig rig;
     rig.box.showPopup();
     auto* panel = rig.e->comboPanel.get();
