@@ -16,22 +16,10 @@
 #include "editor/ThemeManager.h"
 #include "processor/ModTargetTable.h"
 #include "processor/PluginProcessor.h"
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+#include "support/MessagePump.h"
 
 namespace
 {
-void pumpFor (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
-
 bool isBlank (const juce::Image& image)
 {
     std::set<juce::uint32> colours;
@@ -112,7 +100,7 @@ int renderAll (const juce::File& folder)
     std::unique_ptr<SynthAudioProcessorEditor> editor (dynamic_cast<SynthAudioProcessorEditor*> (processor.createEditor()));
     editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable);
     editor->setVisible (true);
-    pumpFor (300);
+    pumpMessagesFor (300);
 
     auto& themes = *ThemeManager::getInstance();
     const auto startTheme = themes.themeId;
@@ -126,7 +114,7 @@ int renderAll (const juce::File& folder)
         {
             editor->tabs.setCurrentTabIndex (page);
             editor->showMessage ("Randomized everything.", "action.randomize");
-            pumpFor (120);
+            pumpMessagesFor (120);
             for (const float scale : { 1.0f, 1.5f, 2.0f })
             {
                 const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, scale);
