@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "editor/DropdownPanel.h"
 #include "editor/MessageStrip.h"
-#include "EditorTestSupport.h"
+#include "support/ScopedTheme.h"
 
 namespace
 {
@@ -33,7 +33,7 @@ struct PaintedPanel
         return false;
     }
 
-    ThemeScope scopedTheme;
+    ScopedTheme scopedTheme;
     juce::Component canvas;
     DropdownPanel panel;
     juce::Image image;
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P (Themes, DropdownPanelPaint,
 
 TEST (DropdownPanelPaint, PageButtonsShowTheActivePage)
 {
-    ThemeScope theme (ThemeIds::light);
+    ScopedTheme theme (ThemeIds::light);
     const auto& palette = ThemeManager::getInstance()->palette;
     juce::Component canvas;
     canvas.setBounds (0, 0, 897, 520);
@@ -96,7 +96,7 @@ TEST (DropdownPanelPaint, PageButtonsShowTheActivePage)
 
 TEST (DropdownPanelPaint, EmptyUserPageSaysSo)
 {
-    ThemeScope theme (ThemeIds::dark);
+    ScopedTheme theme (ThemeIds::dark);
     juce::Component canvas;
     canvas.setBounds (0, 0, 897, 520);
     DropdownPanel panel ({ { "Init", 0, false } }, {}, 0, true, true);
@@ -116,7 +116,7 @@ TEST (MessageStripPaint, PanelOutsideRedMetalNothingOnIt)
 {
     for (auto theme : { ThemeIds::dark, ThemeIds::light, ThemeIds::veduvOzuze })
     {
-        ThemeScope scoped (theme);
+        ScopedTheme scoped (theme);
         juce::Component editor;
         editor.getProperties().set ("redMetalSurface", theme == ThemeIds::veduvOzuze);
         MessageStrip strip;
@@ -148,7 +148,7 @@ TEST (MessageStripPaint, TextColourFollowsTheTheme)
     MessageStrip strip;
     for (auto theme : { ThemeIds::light, ThemeIds::dark })
     {
-        ThemeScope scoped (theme);
+        ScopedTheme scoped (theme);
         strip.applyThemeColours();
         EXPECT_EQ (strip.getLabel().findColour (juce::Label::textColourId), ThemeManager::getInstance()->palette.c6);
     }

@@ -67,7 +67,7 @@ int renderDropdowns (SynthAudioProcessorEditor& editor, const juce::File& folder
     int failures = 0;
     auto shoot = [&] (const char* kind, std::function<void()> open, std::function<void()> close) {
         open();
-        pumpFor (150);
+        pumpMessagesFor (150);
         const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.5f);
         const auto name = juce::String ("dropdown-") + kind + "-theme" + juce::String (theme) + ".png";
         if (writeScreenshot (image, folder.getChildFile (name)))
@@ -75,7 +75,7 @@ int renderDropdowns (SynthAudioProcessorEditor& editor, const juce::File& folder
         else
             ++failures;
         close();
-        pumpFor (50);
+        pumpMessagesFor (50);
     };
     shoot ("combo", [&] { wave.showPopup(); editor.comboPanel->getList().selectRow (4); },
            [&] { editor.closeComboDropdown (-1); });
