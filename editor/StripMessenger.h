@@ -41,6 +41,7 @@ public:
     bool isCapturingValue() const noexcept { return capturingValue; }
 
     static Clock systemClock();
+    void setClock (Clock newClock) { clock = std::move (newClock); }
 
 private:
     void startHold();
