@@ -151,8 +151,6 @@ void EQTab::paint (juce::Graphics& g) { paintPageBackground (g, *this, metrics);
 void EQTab::resized()
 {
     metrics = TabLayoutMetrics::forPage (getWidth(), getHeight());
-    metrics.originX = 16 - metrics.gap;
-    metrics.originY = -2;
     const bool redMetal = isRedMetalTheme();
 
     for (size_t i = 0; i < knobs.size(); ++i)

@@ -196,8 +196,6 @@ void FilterTab::paint (juce::Graphics& g) { paintPageBackground (g, *this, metri
 void FilterTab::resized()
 {
     metrics = TabLayoutMetrics::forPage (getWidth(), getHeight());
-    metrics.originX = 16 - metrics.gap;
-    metrics.originY = -2;
     const bool redMetal = isRedMetalTheme();
 
     for (size_t i = 0; i < knobs.size(); ++i)

@@ -205,3 +205,22 @@ TEST (FilterTab, ThemeGivesTheMixSliderItsColours)
     EXPECT_EQ (page.mixSlider.findColour (juce::Slider::trackColourId), ThemeManager::getInstance()->palette.c17);
     EXPECT_EQ (page.mixSlider.findColour (juce::Slider::thumbColourId), juce::Colour (0xffffa348));
 }
+
+TEST (FilterTab, EveryBoxItemFitsItsBoxUnsqueezed)
+{
+    OpenEditor e (ThemeIds::dark);
+    auto& page = *e->filterTab;
+    for (auto* box : { &page.typeBoxes[0], &page.typeBoxes[1], &page.saturationBoxes[0], &page.saturationBoxes[1],
+                       &page.routingBox })
+    {
+        auto& look = box->getLookAndFeel();
+        juce::Label label;
+        look.positionComboBoxText (*box, label);
+        for (int i = 0; i < box->getNumItems(); ++i)
+        {
+            const auto shown = CustomLookAndFeel::shortComboText (*box, box->getItemText (i));
+            EXPECT_LE (label.getFont().getStringWidthFloat (shown), (float) label.getWidth())
+                << box->getComponentID() << ": " << shown;
+        }
+    }
+}
