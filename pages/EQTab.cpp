@@ -96,7 +96,6 @@ void EQTab::setupKnob (juce::Slider& slider, juce::Label& caption, std::unique_p
     styleCaptionLabel (caption, captionText);
     addAndMakeVisible (caption);
     slot = makeSliderAttachment (processor.apvts, parameterId, slider);
-    knobTexts[&slider] = { messageLabel, suffix, decimals };
     slider.onValueChange = [this, &slider, messageLabel, parameterId, suffix, decimals] {
         showValue (slider, messageLabel, (float) slider.getValue(), parameterId, suffix, decimals);
     };
@@ -132,18 +131,6 @@ void EQTab::showValue (juce::Component& control, const juce::String& label, floa
     const auto text = &control == &volumeKnob.slider ? label + ": " + outputVolumeText (value)
                                                      : valueMessage (label, &control, value, suffix, decimals);
     editor.showValueIfActive (&control, text, helpKey);
-}
-
-juce::String EQTab::valueMessageOf (const juce::Component& control, double value) const
-{
-    const auto it = knobTexts.find (&control);
-    if (it == knobTexts.end())
-        return {};
-
-    const auto& t = it->second;
-    if (&control == &volumeKnob.slider)
-        return t.message + ": " + outputVolumeText ((float) value);
-    return valueMessage (t.message, &control, (float) value, t.suffix, t.decimals);
 }
 
 void EQTab::paint (juce::Graphics& g) { paintPageBackground (g, *this, metrics); }

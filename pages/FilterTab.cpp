@@ -180,17 +180,6 @@ void FilterTab::showValue (juce::Component& control, const juce::String& label, 
     editor.showValueIfActive (&control, valueMessage (label, &control, value, suffix, decimals), helpKey);
 }
 
-juce::String FilterTab::valueMessageOf (const juce::Component& control, double value) const
-{
-    if (&control == &mixSlider)
-        return filterMixMessage (value);
-
-    for (size_t i = 0; i < knobs.size(); ++i)
-        if (&control == &knobs[i].slider)
-            return valueMessage (knobSpecs[i].message, &control, (float) value, knobSpecs[i].suffix, knobSpecs[i].decimals);
-    return {};
-}
-
 void FilterTab::paint (juce::Graphics& g) { paintPageBackground (g, *this, metrics); }
 
 void FilterTab::resized()

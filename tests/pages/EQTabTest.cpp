@@ -37,7 +37,7 @@ juce::ToggleButton& bandSwitch (EQTab& page, const juce::String& name)
 }
 } // namespace
 
-TEST (EQTab, ValueMessages)
+TEST (EQTab, ValueMessagesWhileTheUserIsOnTheControl)
 {
     OpenEditor e (ThemeIds::dark);
     auto& page = *e->eqTab;
@@ -56,17 +56,17 @@ TEST (EQTab, ValueMessages)
         { "eqLowQ", 0.707, "EQ Low Q: 0.71" },
         { "eqLowFreq", 120.0, "EQ Low Freq: 120 Hz" },
         { "eqHpFreq", 20.0, "EQ Low Cut: 20 Hz" },
-        { "eqMid2Gain", -6.04, "EQ Mid 2 Gain: -6.0 dB" },
+        { "eqMid2Gain", -6.0, "EQ Mid 2 Gain: -6.0 dB" },
         { "eqMidQ", 1.0, "EQ Mid Q: 1.00" },
         { "eqHighFreq", 8000.0, "EQ High Freq: 8000 Hz" },
         { "eqLpFreq", 18000.0, "EQ High Cut: 18000 Hz" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (page.valueMessageOf (knob (page, c.id), c.value), c.message) << c.id << " " << c.value;
-    EXPECT_EQ (page.valueMessageOf (page.bandSwitches[0], 1.0), "");
+        EXPECT_EQ (stripAfterUserMoves (*e, knob (page, c.id), c.value), joinedHelpText (c.message, c.id))
+            << c.id << " " << c.value;
 }
 
-TEST (EQTab, BandSwitchHelpFollowsTheSwitch)
+TEST (EQTab, ClickingABandSwitchWhileOnItShowsItsState)
 {
     OpenEditor e (ThemeIds::dark);
     auto& page = *e->eqTab;
@@ -80,17 +80,26 @@ TEST (EQTab, BandSwitchHelpFollowsTheSwitch)
     {
         SCOPED_TRACE (band.name);
         auto& toggle = bandSwitch (page, band.name);
-        ASSERT_EQ (e->helpRegistry.count (&toggle), 1u);
+        const auto prefix = juce::String ("EQ ") + band.name + ": ";
         setParameterAndPoll (e.processor, band.key, 0.0f);
-        auto help = e->helpRegistry.at (&toggle)();
-        EXPECT_EQ (help.text, juce::String ("EQ ") + band.name + ": Off");
-        EXPECT_EQ (help.helpKey, band.key);
+        ASSERT_EQ (e->helpRegistry.count (&toggle), 1u);
+        EXPECT_EQ (e->helpTextFor (&toggle), joinedHelpText (prefix + "Off", band.key));
 
-        // A click as the button makes it: the state flips, then the listeners hear it.
+        // A host change clicks the switch too, but says nothing while the user is elsewhere.
+        e->userIsOn = [] (juce::Component&) { return false; };
+        e->setStripText ("before");
+        setParameterAndPoll (e.processor, band.key, 1.0f);
+        EXPECT_TRUE (toggle.getToggleState());
+        EXPECT_EQ (e->getStripText(), "before");
+
+        // The user's click (the state flips, then the listeners hear it) while on the switch.
+        e->userIsOn = [&toggle] (juce::Component& c) { return &c == &toggle; };
+        toggle.setToggleState (false, juce::sendNotificationSync);
+        EXPECT_EQ (e.processor.apvts.getParameter (band.key)->getValue(), 0.0f);
+        EXPECT_EQ (e->getStripText(), joinedHelpText (prefix + "Off", band.key));
         toggle.setToggleState (true, juce::sendNotificationSync);
         EXPECT_EQ (e.processor.apvts.getParameter (band.key)->getValue(), 1.0f);
-        help = e->helpRegistry.at (&toggle)();
-        EXPECT_EQ (help.text, juce::String ("EQ ") + band.name + ": On");
+        EXPECT_EQ (e->getStripText(), joinedHelpText (prefix + "On", band.key));
     }
 }
 

@@ -117,9 +117,19 @@ TEST (FilterTab, BoxesCarryTheirItemHelpAndStyleSwitches)
     for (auto& box : page.typeBoxes)
         EXPECT_TRUE ((bool) box.getProperties()["shortFilterNames"]);
     EXPECT_TRUE ((bool) page.routingBox.getProperties()["shortRoutingNames"]);
+
+    // A choice while on the box shows the chosen item's help; a host change does not.
+    e->userIsOn = [&] (juce::Component& c) { return &c == &page.typeBoxes[0]; };
+    page.typeBoxes[0].setSelectedId (12, juce::sendNotificationSync);
+    EXPECT_EQ (e->getStripText(), joinedHelpText ("Filter 1 Type: TPT 12 dB", "filterType.tpt-12-db"));
+    e->userIsOn = [] (juce::Component&) { return false; };
+    e->setStripText ("before");
+    setParameterAndPoll (e.processor, "filterRouting", 3.0f);
+    EXPECT_EQ (page.routingBox.getText(), "Serial");
+    EXPECT_EQ (e->getStripText(), "before");
 }
 
-TEST (FilterTab, ValueMessages)
+TEST (FilterTab, ValueMessagesWhileTheUserIsOnTheControl)
 {
     OpenEditor e (ThemeIds::dark);
     auto& page = *e->filterTab;
@@ -138,13 +148,28 @@ TEST (FilterTab, ValueMessages)
         { "f1Feedback", 0.25, "Filter FB: 0.25" },
         { "f2Release", 1.5, "Filter Release 2: 1.500 s" },
         { "drive", 0.0, "Drive: 0.00" },
+        { "f2EnvMod", 1.0, "Env Mod 2: 1.00" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (page.valueMessageOf (knob (page, c.id), c.value), c.message) << c.id;
+        EXPECT_EQ (stripAfterUserMoves (*e, knob (page, c.id), c.value), joinedHelpText (c.message, c.id))
+            << c.id;
 
-    EXPECT_EQ (page.valueMessageOf (page.mixSlider, 0.25), "Filter Mix: 75% / 25%");
-    EXPECT_EQ (page.valueMessageOf (page.mixSlider, 1.0), "Filter Mix: 0% / 100%");
-    EXPECT_EQ (page.valueMessageOf (page.routingBox, 1.0), "");
+    EXPECT_EQ (stripAfterUserMoves (*e, page.mixSlider, 0.25), joinedHelpText ("Filter Mix: 75% / 25%", "filterMix"));
+    EXPECT_EQ (stripAfterUserMoves (*e, page.mixSlider, 1.0), joinedHelpText ("Filter Mix: 0% / 100%", "filterMix"));
+}
+
+TEST (FilterTab, AutomationOfAnUntouchedKnobSaysNothing)
+{
+    OpenEditor e (ThemeIds::dark);
+    e->userIsOn = [] (juce::Component&) { return false; };
+    e->setStripText ("before");
+    setParameterAndPoll (e.processor, "f1Cutoff", 440.0f);
+    setParameterAndPoll (e.processor, "filterMix", 0.1f);
+    EXPECT_EQ (knob (*e->filterTab, "f1Cutoff").getValue(), 440.0);
+    EXPECT_EQ (e->getStripText(), "before");
+
+    // Hovering asks the knob what it would say, without the user being on it.
+    EXPECT_EQ (e->helpTextFor (&knob (*e->filterTab, "f1Cutoff")), joinedHelpText ("Cutoff: 440 Hz", "f1Cutoff"));
 }
 
 TEST (FilterTab, LayoutInFlatAndRedMetalThemes)

@@ -27,3 +27,15 @@ inline std::vector<juce::Component*> descendantsOf (juce::Component& root)
     }
     return all;
 }
+
+// The strip text after the user moves a knob to a value while on it: the knob first goes to
+// the other end of its range, so that the value is always a change.
+inline juce::String stripAfterUserMoves (SynthAudioProcessorEditor& editor, juce::Slider& knob, double value)
+{
+    editor.userIsOn = [&knob] (juce::Component& c) { return &c == &knob; };
+    const bool nearTop = value > 0.5 * (knob.getMinimum() + knob.getMaximum());
+    knob.setValue (nearTop ? knob.getMinimum() : knob.getMaximum(), juce::sendNotificationSync);
+    knob.setValue (value, juce::sendNotificationSync);
+    editor.userIsOn = [] (juce::Component&) { return false; };
+    return editor.getStripText();
+}
