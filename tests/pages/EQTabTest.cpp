@@ -7,25 +7,8 @@ namespace
 {
 using R = juce::Rectangle<int>;
 
-juce::Slider& knob (EQTab& page, const juce::String& id)
-{
-    if (page.volumeKnob.slider.getComponentID() == id)
-        return page.volumeKnob.slider;
-    for (auto& k : page.knobs)
-        if (k.slider.getComponentID() == id)
-            return k.slider;
-    ADD_FAILURE() << "no knob " << id;
-    return page.volumeKnob.slider;
-}
-
-juce::Label& captionOf (EQTab& page, const juce::String& id)
-{
-    for (auto& k : page.knobs)
-        if (k.slider.getComponentID() == id)
-            return k.caption;
-    ADD_FAILURE() << "no knob " << id;
-    return page.volumeKnob.caption;
-}
+juce::Slider& knob (EQTab& page, const juce::String& id) { return knobOf (page.knobs, id, { &page.volumeKnob }).slider; }
+juce::Label& captionOf (EQTab& page, const juce::String& id) { return knobOf (page.knobs, id).caption; }
 
 juce::ToggleButton& bandSwitch (EQTab& page, const juce::String& name)
 {
@@ -41,29 +24,19 @@ TEST (EQTab, ValueMessagesWhileTheUserIsOnTheControl)
 {
     OpenEditor e (ThemeIds::dark);
     auto& page = *e->eqTab;
-    struct Case
-    {
-        const char* id;
-        double value;
-        const char* message;
-    };
-    const Case cases[] = {
-        { "outputVolume", 0.0, "Final Volume (after FX and EQ): Mute" },
-        { "outputVolume", 0.8, "Final Volume (after FX and EQ): -1.9 dB" },
-        { "outputVolume", 1.0, "Final Volume (after FX and EQ): 0.0 dB" },
-        { "outputVolume", 0.995, "Final Volume (after FX and EQ): 0.0 dB" },
-        { "eqLowGain", 0.0, "EQ Low Gain: 0.0 dB" },
-        { "eqLowQ", 0.707, "EQ Low Q: 0.71" },
-        { "eqLowFreq", 120.0, "EQ Low Freq: 120 Hz" },
-        { "eqHpFreq", 20.0, "EQ Low Cut: 20 Hz" },
-        { "eqMid2Gain", -6.0, "EQ Mid 2 Gain: -6.0 dB" },
-        { "eqMidQ", 1.0, "EQ Mid Q: 1.00" },
-        { "eqHighFreq", 8000.0, "EQ High Freq: 8000 Hz" },
-        { "eqLpFreq", 18000.0, "EQ High Cut: 18000 Hz" },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (stripAfterUserMoves (*e, knob (page, c.id), c.value), joinedHelpText (c.message, c.id))
-            << c.id << " " << c.value;
+    expectValueMessages (*e, [&] (const char* id) -> juce::Slider& { return knob (page, id); },
+                         { { "outputVolume", 0.0, "Final Volume (after FX and EQ): Mute" },
+                           { "outputVolume", 0.8, "Final Volume (after FX and EQ): -1.9 dB" },
+                           { "outputVolume", 1.0, "Final Volume (after FX and EQ): 0.0 dB" },
+                           { "outputVolume", 0.5, "Final Volume (after FX and EQ): -6.0 dB" },
+                           { "eqLowGain", 0.0, "EQ Low Gain: 0.0 dB" },
+                           { "eqLowQ", 0.707, "EQ Low Q: 0.71" },
+                           { "eqLowFreq", 120.0, "EQ Low Freq: 120 Hz" },
+                           { "eqHpFreq", 20.0, "EQ Low Cut: 20 Hz" },
+                           { "eqMid2Gain", -6.0, "EQ Mid 2 Gain: -6.0 dB" },
+                           { "eqMidQ", 1.0, "EQ Mid Q: 1.00" },
+                           { "eqHighFreq", 8000.0, "EQ High Freq: 8000 Hz" },
+                           { "eqLpFreq", 18000.0, "EQ High Cut: 18000 Hz" } });
 }
 
 TEST (EQTab, ClickingABandSwitchWhileOnItShowsItsState)

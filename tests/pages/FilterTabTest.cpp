@@ -8,23 +8,8 @@ namespace
 {
 using R = juce::Rectangle<int>;
 
-juce::Slider& knob (FilterTab& page, const juce::String& id)
-{
-    for (auto& k : page.knobs)
-        if (k.slider.getComponentID() == id)
-            return k.slider;
-    ADD_FAILURE() << "no knob " << id;
-    return page.knobs[0].slider;
-}
-
-juce::Label& captionOf (FilterTab& page, const juce::String& id)
-{
-    for (auto& k : page.knobs)
-        if (k.slider.getComponentID() == id)
-            return k.caption;
-    ADD_FAILURE() << "no knob " << id;
-    return page.knobs[0].caption;
-}
+juce::Slider& knob (FilterTab& page, const juce::String& id) { return knobOf (page.knobs, id).slider; }
+juce::Label& captionOf (FilterTab& page, const juce::String& id) { return knobOf (page.knobs, id).caption; }
 
 const char* const routingNames[] = { "Filter 1 only", "Filter 2 only", "Parallel", "Serial", "Off" };
 } // namespace
@@ -133,26 +118,16 @@ TEST (FilterTab, ValueMessagesWhileTheUserIsOnTheControl)
 {
     OpenEditor e (ThemeIds::dark);
     auto& page = *e->filterTab;
-    struct Case
-    {
-        const char* id;
-        double value;
-        const char* message;
-    };
-    const Case cases[] = {
-        { "f1Cutoff", 440.0, "Cutoff: 440 Hz" },
-        { "f2Cutoff", 12000.0, "Cutoff 2: 12000 Hz" },
-        { "f1Attack", 0.003, "Filter Attack: 0.003 s" },
-        { "f1Sustain", 0.5, "Filter Sustain: 0.50" },
-        { "f2Resonance", 0.7, "Resonance 2: 0.70" },
-        { "f1Feedback", 0.25, "Filter FB: 0.25" },
-        { "f2Release", 1.5, "Filter Release 2: 1.500 s" },
-        { "drive", 0.0, "Drive: 0.00" },
-        { "f2EnvMod", 1.0, "Env Mod 2: 1.00" },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (stripAfterUserMoves (*e, knob (page, c.id), c.value), joinedHelpText (c.message, c.id))
-            << c.id;
+    expectValueMessages (*e, [&] (const char* id) -> juce::Slider& { return knob (page, id); },
+                         { { "f1Cutoff", 440.0, "Cutoff: 440 Hz" },
+                           { "f2Cutoff", 12000.0, "Cutoff 2: 12000 Hz" },
+                           { "f1Attack", 0.003, "Filter Attack: 0.003 s" },
+                           { "f1Sustain", 0.5, "Filter Sustain: 0.50" },
+                           { "f2Resonance", 0.7, "Resonance 2: 0.70" },
+                           { "f1Feedback", 0.25, "Filter FB: 0.25" },
+                           { "f2Release", 1.5, "Filter Release 2: 1.500 s" },
+                           { "drive", 0.0, "Drive: 0.00" },
+                           { "f2EnvMod", 1.0, "Env Mod 2: 1.00" } });
 
     EXPECT_EQ (stripAfterUserMoves (*e, page.mixSlider, 0.25), joinedHelpText ("Filter Mix: 75% / 25%", "filterMix"));
     EXPECT_EQ (stripAfterUserMoves (*e, page.mixSlider, 1.0), joinedHelpText ("Filter Mix: 0% / 100%", "filterMix"));
