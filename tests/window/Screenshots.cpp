@@ -14,22 +14,10 @@
 #include "editor/PluginEditor.h"
 #include "editor/ThemeManager.h"
 #include "processor/PluginProcessor.h"
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+#include "support/MessagePump.h"
 
 namespace
 {
-void pumpFor (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
-
 bool isBlank (const juce::Image& image)
 {
     std::set<juce::uint32> colours;
@@ -58,7 +46,7 @@ int renderAll (const juce::File& folder)
     std::unique_ptr<SynthAudioProcessorEditor> editor (dynamic_cast<SynthAudioProcessorEditor*> (processor.createEditor()));
     editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable);
     editor->setVisible (true);
-    pumpFor (300);
+    pumpMessagesFor (300);
 
     // The filters page with both routings that lay out differently, the EQ with every band on.
     struct Shot
@@ -87,7 +75,7 @@ int renderAll (const juce::File& folder)
             setParameter (processor, "filterRouting", shot.routing);
             editor->tabs.setCurrentTabIndex (page);
             editor->showMessage ("Randomized everything.", "action.randomize");
-            pumpFor (120);
+            pumpMessagesFor (120);
             for (const float scale : { 1.0f, 1.5f, 2.0f })
             {
                 const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, scale);
