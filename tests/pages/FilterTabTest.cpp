@@ -40,7 +40,7 @@ TEST (FilterTab, MixSliderVisibilityIsRightWhenThePageIsBuilt)
     for (int routing = 0; routing < 5; ++routing)
     {
         SCOPED_TRACE (routingNames[routing]);
-        ThemeScope theme (ThemeIds::light);
+        ScopedTheme theme (ThemeIds::light);
         SynthAudioProcessor processor;
         auto* parameter = processor.apvts.getParameter ("filterRouting");
         parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) routing));
