@@ -89,13 +89,7 @@ void EQTab::setupKnob (juce::Slider& slider, juce::Label& caption, std::unique_p
                        int decimals)
 {
     const auto parameterId = paramIdAt (index);
-    styleKnob (slider);
-    slider.setComponentID (parameterId);
-    slider.setLookAndFeel (&lookAndFeel);
-    addAndMakeVisible (slider);
-    styleCaptionLabel (caption, captionText);
-    addAndMakeVisible (caption);
-    slot = makeSliderAttachment (processor.apvts, parameterId, slider);
+    buildCaptionedKnob (*this, lookAndFeel, processor.apvts, slider, caption, slot, parameterId, captionText);
     slider.onValueChange = [this, &slider, messageLabel, parameterId, suffix, decimals] {
         showValue (slider, messageLabel, (float) slider.getValue(), parameterId, suffix, decimals);
     };

@@ -85,13 +85,8 @@ void FilterTab::buildKnobs()
     {
         auto& knob = knobs[i];
         const auto& spec = knobSpecs[i];
-        styleKnob (knob.slider);
-        knob.slider.setComponentID (spec.parameterId);
-        knob.slider.setLookAndFeel (&lookAndFeel);
-        addAndMakeVisible (knob.slider);
-        styleCaptionLabel (knob.caption, spec.caption);
-        addAndMakeVisible (knob.caption);
-        knob.attachment = makeSliderAttachment (processor.apvts, spec.parameterId, knob.slider);
+        buildCaptionedKnob (*this, lookAndFeel, processor.apvts, knob.slider, knob.caption, knob.attachment,
+                            spec.parameterId, spec.caption);
         knob.slider.onValueChange = [this, &knob, &spec] {
             showValue (knob.slider, spec.message, (float) knob.slider.getValue(), spec.parameterId, spec.suffix,
                        spec.decimals);
