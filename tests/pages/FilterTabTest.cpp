@@ -2,7 +2,6 @@
 
 #include "PageTestSupport.h"
 #include "pages/FilterTab.h"
-#include "support/MessagePump.h"
 
 namespace
 {
