@@ -4,6 +4,7 @@
 #include "editor/PluginEditor.h"
 #include "pages/CentreKnob.h"
 #include "pages/ChoiceDisplayOrders.h"
+#include "pages/EffectsRandomizer.h"
 #include "pages/FXValueTexts.h"
 #include "pages/ModTypeDefaults.h"
 #include "pages/PageValueTexts.h"
@@ -310,11 +311,16 @@ void FXTab::syncFromParameters()
 
 void FXTab::randomize()
 {
-
+    // A generator of its own, seeded afresh on each call. No resync: the attachments follow.
+    juce::Random generator;
+    JuceRandomSource random (generator);
+    randomizeEffects (processor.apvts, random);
 }
 
 void FXTab::mutate()
 {
+    JuceRandomSource random (juce::Random::getSystemRandom());
+    mutateEffects (processor.apvts, random);
     syncFromParameters();
 }
 

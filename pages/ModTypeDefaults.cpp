@@ -1,15 +1,6 @@
 #include "pages/ModTypeDefaults.h"
 
-
-namespace
-{
-// Stand-in until the shared plain write lands.
-void setParameterPlain (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float plain)
-{
-    if (auto* parameter = tree.getParameter (id))
-        parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, parameter->convertTo0to1 (plain)));
-}
-} // namespace
+#include "pages/ParameterMutation.h"
 
 std::optional<ModTypeDefaults> modTypeDefaults (int typeIndex)
 {

@@ -22,17 +22,22 @@ float normalisedValueOf (juce::AudioProcessorValueTreeState& tree, const juce::S
 bool mutateParameter (juce::AudioProcessorValueTreeState& tree, RandomSource& random, const juce::String& id)
 {
     const float go = random.nextFloat();
-    if (go < 0.5f)
+    if (go < 0.5f || tree.getParameter (id) == nullptr)
         return false;
 
+    stepParameter (tree, random, id);
+    return true;
+}
+
+void stepParameter (juce::AudioProcessorValueTreeState& tree, RandomSource& random, const juce::String& id)
+{
     auto* parameter = tree.getParameter (id);
     if (parameter == nullptr)
-        return false;
+        return;
 
     const float value = parameter->getValue();
     const float floor = value > 0.0f ? 0.01f : 0.0f;
     const float step = random.nextFloat();
     const float moved = value + 0.2f * step - 0.1f;
     parameter->setValueNotifyingHost (juce::jlimit (floor, 1.0f, moved));
-    return true;
 }

@@ -22,3 +22,7 @@ float normalisedValueOf (juce::AudioProcessorValueTreeState& tree, const juce::S
 // held to 0..1, and a value above 0 never falls to 0 (it stops at 0.01). Returns whether it
 // wrote. A missing id takes the first draw only.
 bool mutateParameter (juce::AudioProcessorValueTreeState& tree, RandomSource& random, const juce::String& id);
+
+// The move of the mutate step without its first draw: always writes (one draw), unless the tree
+// has no such parameter.
+void stepParameter (juce::AudioProcessorValueTreeState& tree, RandomSource& random, const juce::String& id);
