@@ -357,5 +357,14 @@ void FXTab::resized()
     placeToggle (gritToggle, gritToggleCell);
     placeToggle (reverbToggle, reverbToggleCell);
 
+    // Captions wider than a knob take the whole cell, about the same centre, so that they are
+    // not squeezed.
+    for (const auto* id : { "modFeedback", "delayFeedback", "reverbPreDelay" })
+    {
+        auto& caption = *captionOf (id);
+        caption.setBounds (caption.getX() + (metrics.knobSize - metrics.cellWidth) / 2, caption.getY(), metrics.cellWidth,
+                           caption.getHeight());
+    }
+
     placeCentreKnob (metrics, volumeKnob.slider, volumeKnob.caption, redMetal);
 }

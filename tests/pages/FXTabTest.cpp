@@ -473,6 +473,10 @@ TEST (FXTab, LayoutInFlatAndRedMetalThemes)
         EXPECT_EQ (page.modToggle.caption.getBounds(), c.modToggleCaption);
         EXPECT_EQ (page.knob ("gritWarm")->getBounds(), c.gritKnob);
         EXPECT_EQ (page.knob ("modFeedback")->getBounds(), page.knob ("modDelay")->getBounds());
+        // The long captions take the whole cell.
+        EXPECT_EQ (page.captionOf ("modFeedback")->getBounds().withY (0), R (11, 0, 97, 19));
+        EXPECT_EQ (page.captionOf ("reverbPreDelay")->getBounds().withY (0), R (690, 0, 97, 19));
+        EXPECT_EQ (page.captionOf ("modDelay")->getBounds().withY (0), R (30, 0, 58, 19));
         // Section captions start left-aligned and centre over their switch once laid out.
         for (auto* toggle : { &page.modToggle, &page.delayToggle, &page.gritToggle, &page.reverbToggle })
             EXPECT_EQ (toggle->caption.getJustificationType(), juce::Justification (juce::Justification::centred));

@@ -40,6 +40,34 @@ bool isBlank (const juce::Image& image)
     return true;
 }
 
+void setPlain (SynthAudioProcessor& processor, const juce::String& id, float plain)
+{
+    auto* parameter = processor.apvts.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+}
+
+// Writes name-x1_0.png, name-x1_5.png and name-x2_0.png; counts what was written and what failed.
+void writeAtEveryScale (juce::Component& editor, const juce::File& folder, const juce::String& baseName, int& failures,
+                        int& written)
+{
+    for (const float scale : { 1.0f, 1.5f, 2.0f })
+    {
+        const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, scale);
+        const auto name = baseName + "-x" + juce::String (scale, 1).replaceCharacter ('.', '_') + ".png";
+        const auto file = folder.getChildFile (name);
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat png;
+        if (isBlank (image) || ! out.openedOk() || ! png.writeImageToStream (image, out))
+        {
+            std::cerr << (isBlank (image) ? "blank image: " : "cannot write: ") << name << "\n";
+            ++failures;
+            continue;
+        }
+        ++written;
+    }
+}
+
 int renderAll (const juce::File& folder)
 {
     if (! folder.createDirectory())
@@ -67,22 +95,19 @@ int renderAll (const juce::File& folder)
             editor->tabs.setCurrentTabIndex (page);
             editor->showMessage ("Randomized everything.", "action.randomize");
             pumpFor (120);
-            for (const float scale : { 1.0f, 1.5f, 2.0f })
+            const juce::String themeSuffix = "-theme" + juce::String (theme);
+            writeAtEveryScale (*editor, folder, pageNames[page] + themeSuffix, failures, written);
+
+            // The FX page once more with the dials of another modulation type and reverb mode.
+            if (juce::String (pageNames[page]) == "fx")
             {
-                const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, scale);
-                const auto name = juce::String (pageNames[page]) + "-theme" + juce::String (theme) + "-x"
-                                  + juce::String (scale, 1).replaceCharacter ('.', '_') + ".png";
-                const auto file = folder.getChildFile (name);
-                file.deleteFile();
-                juce::FileOutputStream out (file);
-                juce::PNGImageFormat png;
-                if (isBlank (image) || ! out.openedOk() || ! png.writeImageToStream (image, out))
-                {
-                    std::cerr << (isBlank (image) ? "blank image: " : "cannot write: ") << name << "\n";
-                    ++failures;
-                    continue;
-                }
-                ++written;
+                setPlain (processor, "modType", 2.0f);
+                setPlain (processor, "reverbMode", 6.0f);
+                pumpFor (120);
+                writeAtEveryScale (*editor, folder, "fx-phaser-gated" + themeSuffix, failures, written);
+                setPlain (processor, "modType", 0.0f);
+                setPlain (processor, "reverbMode", 0.0f);
+                pumpFor (120);
             }
         }
     }
