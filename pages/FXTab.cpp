@@ -227,32 +227,35 @@ void FXTab::showValue (juce::Component& control, const juce::String& label, floa
     editor.showValueIfActive (&control, text, helpKey);
 }
 
-juce::Slider* FXTab::knob (const juce::String& parameterId)
+CaptionedKnob* FXTab::captionedKnob (const juce::String& parameterId)
 {
     if (volumeKnob.slider.getComponentID() == parameterId)
-        return &volumeKnob.slider;
+        return &volumeKnob;
     for (auto& k : knobs)
         if (k.slider.getComponentID() == parameterId)
-            return &k.slider;
+            return &k;
     return nullptr;
+}
+
+juce::Slider* FXTab::knob (const juce::String& parameterId)
+{
+    auto* k = captionedKnob (parameterId);
+    return k != nullptr ? &k->slider : nullptr;
 }
 
 juce::Label* FXTab::captionOf (const juce::String& parameterId)
 {
-    if (volumeKnob.slider.getComponentID() == parameterId)
-        return &volumeKnob.caption;
-    for (auto& k : knobs)
-        if (k.slider.getComponentID() == parameterId)
-            return &k.caption;
-    return nullptr;
+    auto* k = captionedKnob (parameterId);
+    return k != nullptr ? &k->caption : nullptr;
 }
 
 void FXTab::setKnobVisible (const juce::String& parameterId, bool visible)
 {
-    if (auto* k = knob (parameterId))
-        k->setVisible (visible);
-    if (auto* caption = captionOf (parameterId))
-        caption->setVisible (visible);
+    if (auto* k = captionedKnob (parameterId))
+    {
+        k->slider.setVisible (visible);
+        k->caption.setVisible (visible);
+    }
 }
 
 void FXTab::updateModTypeVisibility()

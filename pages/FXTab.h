@@ -88,8 +88,8 @@ private:
     void showKnobValue (juce::Slider& knob);
     void updateModTypeVisibility();
     void updateReverbModeVisibility();
+    CaptionedKnob* captionedKnob (const juce::String& parameterId);
     void setKnobVisible (const juce::String& parameterId, bool visible);
-    void layoutVolumeKnob (bool redMetal);
 
     SynthAudioProcessor& processor;
     SynthAudioProcessorEditor& editor;
