@@ -14,22 +14,10 @@
 #include "editor/PluginEditor.h"
 #include "editor/ThemeManager.h"
 #include "processor/PluginProcessor.h"
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+#include "support/MessagePump.h"
 
 namespace
 {
-void pumpFor (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
-
 bool isBlank (const juce::Image& image)
 {
     std::set<juce::uint32> colours;
@@ -80,7 +68,7 @@ int renderAll (const juce::File& folder)
     std::unique_ptr<SynthAudioProcessorEditor> editor (dynamic_cast<SynthAudioProcessorEditor*> (processor.createEditor()));
     editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable);
     editor->setVisible (true);
-    pumpFor (300);
+    pumpMessagesFor (300);
 
     auto& themes = *ThemeManager::getInstance();
     const auto startTheme = themes.themeId;
@@ -94,7 +82,7 @@ int renderAll (const juce::File& folder)
         {
             editor->tabs.setCurrentTabIndex (page);
             editor->showMessage ("Randomized everything.", "action.randomize");
-            pumpFor (120);
+            pumpMessagesFor (120);
             const juce::String themeSuffix = "-theme" + juce::String (theme);
             writeAtEveryScale (*editor, folder, pageNames[page] + themeSuffix, failures, written);
 
@@ -103,11 +91,11 @@ int renderAll (const juce::File& folder)
             {
                 setPlain (processor, "modType", 2.0f);
                 setPlain (processor, "reverbMode", 6.0f);
-                pumpFor (120);
+                pumpMessagesFor (120);
                 writeAtEveryScale (*editor, folder, "fx-phaser-gated" + themeSuffix, failures, written);
                 setPlain (processor, "modType", 0.0f);
                 setPlain (processor, "reverbMode", 0.0f);
-                pumpFor (120);
+                pumpMessagesFor (120);
             }
         }
     }
