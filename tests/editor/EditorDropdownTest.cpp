@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "EditorHelpRig.h"
-#include "editor/HelpTexts.h"
 #include "processor/ModTargetTable.h"
 #include "processor/PresetManager.h"
 #include "support/MessagePump.h"
@@ -9,12 +8,6 @@
 namespace
 {
 using R = juce::Rectangle<int>;
-
-juce::String joined (const juce::String& text, const juce::String& key)
-{
-    auto help = lookupHelpText (key);
-    return help.isEmpty() ? text : text + " - " + help;
-}
 
 // A page's wave box on the canvas, registered as the pages register theirs: item help by
 // option key, and a change handler that reports through showHelpIfActive.
@@ -45,7 +38,7 @@ struct WaveBox
 
     static juce::String message (const juce::String& item)
     {
-        return joined ("LFO Wave: " + item, optionHelpKey ("lfoWave", item));
+        return stripTextOf ("LFO Wave: " + item, optionHelpKey ("lfoWave", item));
     }
 
     SynthAudioProcessorEditor& editor;
@@ -140,7 +133,7 @@ TEST (EditorDropdown, ComboOpenHighlightChooseApply)
 
     rig.now += 2500;
     e.updateHoverHelp();
-    EXPECT_EQ (rig.strip(), joined ("Randomize", "action.randomize")) << "the closed list no longer speaks";
+    EXPECT_EQ (rig.strip(), stripTextOf ("Randomize", "action.randomize")) << "the closed list no longer speaks";
 }
 
 TEST (EditorDropdown, ChoosingTheCurrentItemChangesNothing)
@@ -225,7 +218,7 @@ TEST (EditorDropdown, GroupedListSeparatorsHighlightAndApply)
     ASSERT_NE (e.groupedPanel, nullptr);
     EXPECT_EQ (e.groupedPanel->getBoxRect().getX(), 897 - 228);
     EXPECT_EQ (e.groupedPanel->getBoxRect().getWidth(), 220);
-    EXPECT_EQ (rig.strip(), joined ("LFO 1 Target: Off", "targetOff"));
+    EXPECT_EQ (rig.strip(), stripTextOf ("LFO 1 Target: Off", "targetOff"));
 
     const auto& entries = e.groupedPanel->currentEntries();
     const int position1 = rowOfId (*e.groupedPanel, t.idOf ("Osc 1 - Position"));
@@ -235,7 +228,7 @@ TEST (EditorDropdown, GroupedListSeparatorsHighlightAndApply)
 
     const int coarse = t.idOf ("Osc 1 - Coarse");
     e.groupedPanel->getList().selectRow (rowOfId (*e.groupedPanel, coarse));
-    const auto coarseText = joined ("LFO 1 Target: Osc 1 - Coarse", modTargetHelpKey (coarse - 1));
+    const auto coarseText = stripTextOf ("LFO 1 Target: Osc 1 - Coarse", modTargetHelpKey (coarse - 1));
     EXPECT_EQ (rig.strip(), coarseText);
     EXPECT_EQ (e.groupedPanel->highlightText, coarseText);
 

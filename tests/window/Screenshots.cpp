@@ -11,8 +11,10 @@
 #include <set>
 
 #include "XErrorHandler.h"
+#include "editor/HelpTexts.h"
 #include "editor/PluginEditor.h"
 #include "editor/ThemeManager.h"
+#include "processor/ModTargetTable.h"
 #include "processor/PluginProcessor.h"
 #include "support/MessagePump.h"
 
@@ -28,32 +30,62 @@ bool isBlank (const juce::Image& image)
     return true;
 }
 
-void setPlain (SynthAudioProcessor& processor, const juce::String& id, float plain)
+// Writes the image as a PNG; false (with a report) when it is blank or cannot be written.
+bool writeScreenshot (const juce::Image& image, const juce::File& file)
 {
-    auto* parameter = processor.apvts.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+    if (isBlank (image) || ! out.openedOk() || ! png.writeImageToStream (image, out))
+    {
+        std::cerr << (isBlank (image) ? "blank image: " : "cannot write: ") << file.getFileName() << "\n";
+        return false;
+    }
+    return true;
 }
 
-// Writes name-x1_0.png, name-x1_5.png and name-x2_0.png; counts what was written and what failed.
-void writeAtEveryScale (juce::Component& editor, const juce::File& folder, const juce::String& baseName, int& failures,
-                        int& written)
+// An open combo list, a modulation-target list and the preset list, on the oscillator page, in
+// the current theme. The combo and target boxes stand where a page would put them.
+int renderDropdowns (SynthAudioProcessorEditor& editor, const juce::File& folder, int& written)
 {
-    for (const float scale : { 1.0f, 1.5f, 2.0f })
-    {
-        const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, scale);
-        const auto name = baseName + "-x" + juce::String (scale, 1).replaceCharacter ('.', '_') + ".png";
-        const auto file = folder.getChildFile (name);
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat png;
-        if (isBlank (image) || ! out.openedOk() || ! png.writeImageToStream (image, out))
-        {
-            std::cerr << (isBlank (image) ? "blank image: " : "cannot write: ") << name << "\n";
+    editor.tabs.setCurrentTabIndex (0);
+    PanelComboBox wave;
+    wave.addItemList ({ "Sine", "Triangle", "Ramp Up", "Ramp Down", "Square", "Sample & Hold" }, 1);
+    wave.setSelectedId (3, juce::dontSendNotification);
+    wave.setBounds (120, 150, 110, 22);
+    editor.canvas.addAndMakeVisible (wave);
+    editor.registerComboHelp (&wave, [] (const juce::String& item) {
+        return HelpMessage { "LFO Wave: " + item, optionHelpKey ("lfoWave", item) };
+    });
+    juce::ComboBox target;
+    fillModTargetComboBox (target);
+    target.setSelectedId (12, juce::dontSendNotification);
+    target.setBounds (640, 330, 120, 22);
+    editor.canvas.addAndMakeVisible (target);
+
+    const auto theme = ThemeManager::getInstance()->themeId;
+    int failures = 0;
+    auto shoot = [&] (const char* kind, std::function<void()> open, std::function<void()> close) {
+        open();
+        pumpMessagesFor (150);
+        const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.5f);
+        const auto name = juce::String ("dropdown-") + kind + "-theme" + juce::String (theme) + ".png";
+        if (writeScreenshot (image, folder.getChildFile (name)))
+            ++written;
+        else
             ++failures;
-            continue;
-        }
-        ++written;
-    }
+        close();
+        pumpMessagesFor (50);
+    };
+    shoot ("combo", [&] { wave.showPopup(); editor.comboPanel->getList().selectRow (4); },
+           [&] { editor.closeComboDropdown (-1); });
+    shoot ("grouped", [&] { editor.showGroupedDropdown (&target, "LFO 1 Target"); },
+           [&] { editor.closeGroupedDropdown (-1); });
+    shoot ("preset", [&] { editor.showPresetDropdown(); }, [&] { editor.closePresetDropdown (-1); });
+
+    editor.canvas.removeChildComponent (&wave);
+    editor.canvas.removeChildComponent (&target);
+    return failures;
 }
 
 int renderAll (const juce::File& folder)
@@ -83,21 +115,18 @@ int renderAll (const juce::File& folder)
             editor->tabs.setCurrentTabIndex (page);
             editor->showMessage ("Randomized everything.", "action.randomize");
             pumpMessagesFor (120);
-            const juce::String themeSuffix = "-theme" + juce::String (theme);
-            writeAtEveryScale (*editor, folder, pageNames[page] + themeSuffix, failures, written);
-
-            // The FX page once more with the dials of another modulation type and reverb mode.
-            if (juce::String (pageNames[page]) == "fx")
+            for (const float scale : { 1.0f, 1.5f, 2.0f })
             {
-                setPlain (processor, "modType", 2.0f);
-                setPlain (processor, "reverbMode", 6.0f);
-                pumpMessagesFor (120);
-                writeAtEveryScale (*editor, folder, "fx-phaser-gated" + themeSuffix, failures, written);
-                setPlain (processor, "modType", 0.0f);
-                setPlain (processor, "reverbMode", 0.0f);
-                pumpMessagesFor (120);
+                const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, scale);
+                const auto name = juce::String (pageNames[page]) + "-theme" + juce::String (theme) + "-x"
+                                  + juce::String (scale, 1).replaceCharacter ('.', '_') + ".png";
+                if (writeScreenshot (image, folder.getChildFile (name)))
+                    ++written;
+                else
+                    ++failures;
             }
         }
+        failures += renderDropdowns (*editor, folder, written);
     }
 
     themes.setTheme (startTheme);
