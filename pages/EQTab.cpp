@@ -90,14 +90,7 @@ void EQTab::setupKnob (juce::Slider& slider, juce::Label& caption, std::unique_p
                        int decimals)
 {
     const auto parameterId = paramIdAt (index);
-    styleKnob (slider);
-    slider.setComponentID (parameterId);
-    slider.setLookAndFeel (&lookAndFeel);
-    addAndMakeVisible (slider);
-    styleCaptionLabel (caption, captionText);
-    addAndMakeVisible (caption);
-    slot = makeSliderAttachment (processor.apvts, parameterId, slider);
-    knobTexts[&slider] = { messageLabel, suffix, decimals };
+    buildCaptionedKnob (*this, lookAndFeel, processor.apvts, slider, caption, slot, parameterId, captionText);
     slider.onValueChange = [this, &slider, messageLabel, parameterId, suffix, decimals] {
         showValue (slider, messageLabel, (float) slider.getValue(), parameterId, suffix, decimals);
     };
@@ -135,25 +128,11 @@ void EQTab::showValue (juce::Component& control, const juce::String& label, floa
     editor.showValueIfActive (&control, text, helpKey);
 }
 
-juce::String EQTab::valueMessageOf (const juce::Component& control, double value) const
-{
-    const auto it = knobTexts.find (&control);
-    if (it == knobTexts.end())
-        return {};
-
-    const auto& t = it->second;
-    if (&control == &volumeKnob.slider)
-        return t.message + ": " + outputVolumeText ((float) value);
-    return valueMessage (t.message, &control, (float) value, t.suffix, t.decimals);
-}
-
 void EQTab::paint (juce::Graphics& g) { paintPageBackground (g, *this, metrics); }
 
 void EQTab::resized()
 {
     metrics = TabLayoutMetrics::forPage (getWidth(), getHeight());
-    metrics.originX = 16 - metrics.gap;
-    metrics.originY = -2;
     const bool redMetal = isRedMetalTheme();
 
     for (size_t i = 0; i < knobs.size(); ++i)

@@ -3,7 +3,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
-#include <map>
 #include <memory>
 
 #include "editor/CustomLookAndFeel.h"
@@ -32,8 +31,6 @@ public:
     // shown only while the user is on the control (the editor decides that).
     void showValue (juce::Component& control, const juce::String& label, float value, const juce::String& helpKey,
                     const juce::String& suffix, int decimals);
-    // The message a knob would show for a value; empty for other components.
-    juce::String valueMessageOf (const juce::Component& control, double value) const;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -49,12 +46,6 @@ public:
     std::array<juce::Label, numBands> bandCaptions;
 
 private:
-    struct KnobText
-    {
-        juce::String message, suffix;
-        int decimals;
-    };
-
     void setupKnob (juce::Slider& slider, juce::Label& caption, std::unique_ptr<SliderAttachment>& slot, int index,
                     const juce::String& captionText, const juce::String& messageLabel, const juce::String& suffix,
                     int decimals);
@@ -65,7 +56,6 @@ private:
     SynthAudioProcessorEditor& editor;
     CustomLookAndFeel lookAndFeel;
     TabLayoutMetrics metrics;
-    std::map<const juce::Component*, KnobText> knobTexts;
 
     // Bindings after the controls: destroyed first.
     std::array<std::unique_ptr<ButtonAttachment>, numBands> switchAttachments;

@@ -85,13 +85,8 @@ void FilterTab::buildKnobs()
     {
         auto& knob = knobs[i];
         const auto& spec = knobSpecs[i];
-        styleKnob (knob.slider);
-        knob.slider.setComponentID (spec.parameterId);
-        knob.slider.setLookAndFeel (&lookAndFeel);
-        addAndMakeVisible (knob.slider);
-        styleCaptionLabel (knob.caption, spec.caption);
-        addAndMakeVisible (knob.caption);
-        knob.attachment = makeSliderAttachment (processor.apvts, spec.parameterId, knob.slider);
+        buildCaptionedKnob (*this, lookAndFeel, processor.apvts, knob.slider, knob.caption, knob.attachment,
+                            spec.parameterId, spec.caption);
         knob.slider.onValueChange = [this, &knob, &spec] {
             showValue (knob.slider, spec.message, (float) knob.slider.getValue(), spec.parameterId, spec.suffix,
                        spec.decimals);
@@ -180,24 +175,11 @@ void FilterTab::showValue (juce::Component& control, const juce::String& label, 
     editor.showValueIfActive (&control, valueMessage (label, &control, value, suffix, decimals), helpKey);
 }
 
-juce::String FilterTab::valueMessageOf (const juce::Component& control, double value) const
-{
-    if (&control == &mixSlider)
-        return filterMixMessage (value);
-
-    for (size_t i = 0; i < knobs.size(); ++i)
-        if (&control == &knobs[i].slider)
-            return valueMessage (knobSpecs[i].message, &control, (float) value, knobSpecs[i].suffix, knobSpecs[i].decimals);
-    return {};
-}
-
 void FilterTab::paint (juce::Graphics& g) { paintPageBackground (g, *this, metrics); }
 
 void FilterTab::resized()
 {
     metrics = TabLayoutMetrics::forPage (getWidth(), getHeight());
-    metrics.originX = 16 - metrics.gap;
-    metrics.originY = -2;
     const bool redMetal = isRedMetalTheme();
 
     for (size_t i = 0; i < knobs.size(); ++i)

@@ -33,8 +33,6 @@ public:
     // shown only while the user is on the control (the editor decides that).
     void showValue (juce::Component& control, const juce::String& label, float value, const juce::String& helpKey,
                     const juce::String& suffix, int decimals);
-    // The message a knob or the mix slider would show for a value; empty for other components.
-    juce::String valueMessageOf (const juce::Component& control, double value) const;
 
     void paint (juce::Graphics& g) override;
     void resized() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
@@ -17,3 +18,10 @@ struct CaptionedKnob
     juce::Label caption;
     std::unique_ptr<SliderAttachment> attachment;
 };
+
+// Styles a knob (rotary, no text box, the page's look) and its caption, adds both to the page
+// and binds the knob to the parameter, replacing any earlier binding in the slot. The knob
+// carries the parameter id as component id.
+void buildCaptionedKnob (juce::Component& page, juce::LookAndFeel& look, juce::AudioProcessorValueTreeState& tree,
+                         juce::Slider& slider, juce::Label& caption, std::unique_ptr<SliderAttachment>& slot,
+                         const juce::String& parameterId, const juce::String& captionText);

@@ -68,7 +68,7 @@ TEST_F (BoundTypeBox, ShowsTheParameterAtOnceByItemId)
     EXPECT_EQ (counter.gestures, 0);
 }
 
-TEST_F (BoundTypeBox, UserChoicesWriteGesturesAndHostChangesOnlyMoveTheBox)
+TEST_F (BoundTypeBox, UserChoicesWriteGesturesAndHostChangesFromAnyThreadOnlyMoveTheBox)
 {
     struct Step
     {

@@ -7,25 +7,8 @@ namespace
 {
 using R = juce::Rectangle<int>;
 
-juce::Slider& knob (EQTab& page, const juce::String& id)
-{
-    if (page.volumeKnob.slider.getComponentID() == id)
-        return page.volumeKnob.slider;
-    for (auto& k : page.knobs)
-        if (k.slider.getComponentID() == id)
-            return k.slider;
-    ADD_FAILURE() << "no knob " << id;
-    return page.volumeKnob.slider;
-}
-
-juce::Label& captionOf (EQTab& page, const juce::String& id)
-{
-    for (auto& k : page.knobs)
-        if (k.slider.getComponentID() == id)
-            return k.caption;
-    ADD_FAILURE() << "no knob " << id;
-    return page.volumeKnob.caption;
-}
+juce::Slider& knob (EQTab& page, const juce::String& id) { return knobOf (page.knobs, id, { &page.volumeKnob }).slider; }
+juce::Label& captionOf (EQTab& page, const juce::String& id) { return knobOf (page.knobs, id).caption; }
 
 juce::ToggleButton& bandSwitch (EQTab& page, const juce::String& name)
 {
@@ -37,36 +20,26 @@ juce::ToggleButton& bandSwitch (EQTab& page, const juce::String& name)
 }
 } // namespace
 
-TEST (EQTab, ValueMessages)
+TEST (EQTab, ValueMessagesWhileTheUserIsOnTheControl)
 {
     OpenEditor e (ThemeIds::dark);
     auto& page = *e->eqTab;
-    struct Case
-    {
-        const char* id;
-        double value;
-        const char* message;
-    };
-    const Case cases[] = {
-        { "outputVolume", 0.0, "Final Volume (after FX and EQ): Mute" },
-        { "outputVolume", 0.8, "Final Volume (after FX and EQ): -1.9 dB" },
-        { "outputVolume", 1.0, "Final Volume (after FX and EQ): 0.0 dB" },
-        { "outputVolume", 0.995, "Final Volume (after FX and EQ): 0.0 dB" },
-        { "eqLowGain", 0.0, "EQ Low Gain: 0.0 dB" },
-        { "eqLowQ", 0.707, "EQ Low Q: 0.71" },
-        { "eqLowFreq", 120.0, "EQ Low Freq: 120 Hz" },
-        { "eqHpFreq", 20.0, "EQ Low Cut: 20 Hz" },
-        { "eqMid2Gain", -6.04, "EQ Mid 2 Gain: -6.0 dB" },
-        { "eqMidQ", 1.0, "EQ Mid Q: 1.00" },
-        { "eqHighFreq", 8000.0, "EQ High Freq: 8000 Hz" },
-        { "eqLpFreq", 18000.0, "EQ High Cut: 18000 Hz" },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (page.valueMessageOf (knob (page, c.id), c.value), c.message) << c.id << " " << c.value;
-    EXPECT_EQ (page.valueMessageOf (page.bandSwitches[0], 1.0), "");
+    expectValueMessages (*e, [&] (const char* id) -> juce::Slider& { return knob (page, id); },
+                         { { "outputVolume", 0.0, "Final Volume (after FX and EQ): Mute" },
+                           { "outputVolume", 0.8, "Final Volume (after FX and EQ): -1.9 dB" },
+                           { "outputVolume", 1.0, "Final Volume (after FX and EQ): 0.0 dB" },
+                           { "outputVolume", 0.5, "Final Volume (after FX and EQ): -6.0 dB" },
+                           { "eqLowGain", 0.0, "EQ Low Gain: 0.0 dB" },
+                           { "eqLowQ", 0.707, "EQ Low Q: 0.71" },
+                           { "eqLowFreq", 120.0, "EQ Low Freq: 120 Hz" },
+                           { "eqHpFreq", 20.0, "EQ Low Cut: 20 Hz" },
+                           { "eqMid2Gain", -6.0, "EQ Mid 2 Gain: -6.0 dB" },
+                           { "eqMidQ", 1.0, "EQ Mid Q: 1.00" },
+                           { "eqHighFreq", 8000.0, "EQ High Freq: 8000 Hz" },
+                           { "eqLpFreq", 18000.0, "EQ High Cut: 18000 Hz" } });
 }
 
-TEST (EQTab, BandSwitchHelpFollowsTheSwitch)
+TEST (EQTab, ClickingABandSwitchWhileOnItShowsItsState)
 {
     OpenEditor e (ThemeIds::dark);
     auto& page = *e->eqTab;
@@ -80,17 +53,26 @@ TEST (EQTab, BandSwitchHelpFollowsTheSwitch)
     {
         SCOPED_TRACE (band.name);
         auto& toggle = bandSwitch (page, band.name);
-        ASSERT_EQ (e->helpRegistry.count (&toggle), 1u);
+        const auto prefix = juce::String ("EQ ") + band.name + ": ";
         setParameterAndPoll (e.processor, band.key, 0.0f);
-        auto help = e->helpRegistry.at (&toggle)();
-        EXPECT_EQ (help.text, juce::String ("EQ ") + band.name + ": Off");
-        EXPECT_EQ (help.helpKey, band.key);
+        ASSERT_EQ (e->helpRegistry.count (&toggle), 1u);
+        EXPECT_EQ (e->helpTextFor (&toggle), joinedHelpText (prefix + "Off", band.key));
 
-        // A click as the button makes it: the state flips, then the listeners hear it.
+        // A host change clicks the switch too, but says nothing while the user is elsewhere.
+        e->userIsOn = [] (juce::Component&) { return false; };
+        e->setStripText ("before");
+        setParameterAndPoll (e.processor, band.key, 1.0f);
+        EXPECT_TRUE (toggle.getToggleState());
+        EXPECT_EQ (e->getStripText(), "before");
+
+        // The user's click (the state flips, then the listeners hear it) while on the switch.
+        e->userIsOn = [&toggle] (juce::Component& c) { return &c == &toggle; };
+        toggle.setToggleState (false, juce::sendNotificationSync);
+        EXPECT_EQ (e.processor.apvts.getParameter (band.key)->getValue(), 0.0f);
+        EXPECT_EQ (e->getStripText(), joinedHelpText (prefix + "Off", band.key));
         toggle.setToggleState (true, juce::sendNotificationSync);
         EXPECT_EQ (e.processor.apvts.getParameter (band.key)->getValue(), 1.0f);
-        help = e->helpRegistry.at (&toggle)();
-        EXPECT_EQ (help.text, juce::String ("EQ ") + band.name + ": On");
+        EXPECT_EQ (e->getStripText(), joinedHelpText (prefix + "On", band.key));
     }
 }
 

@@ -2,29 +2,13 @@
 
 #include "PageTestSupport.h"
 #include "pages/FilterTab.h"
-#include "support/MessagePump.h"
 
 namespace
 {
 using R = juce::Rectangle<int>;
 
-juce::Slider& knob (FilterTab& page, const juce::String& id)
-{
-    for (auto& k : page.knobs)
-        if (k.slider.getComponentID() == id)
-            return k.slider;
-    ADD_FAILURE() << "no knob " << id;
-    return page.knobs[0].slider;
-}
-
-juce::Label& captionOf (FilterTab& page, const juce::String& id)
-{
-    for (auto& k : page.knobs)
-        if (k.slider.getComponentID() == id)
-            return k.caption;
-    ADD_FAILURE() << "no knob " << id;
-    return page.knobs[0].caption;
-}
+juce::Slider& knob (FilterTab& page, const juce::String& id) { return knobOf (page.knobs, id).slider; }
+juce::Label& captionOf (FilterTab& page, const juce::String& id) { return knobOf (page.knobs, id).caption; }
 
 const char* const routingNames[] = { "Filter 1 only", "Filter 2 only", "Parallel", "Serial", "Off" };
 } // namespace
@@ -55,7 +39,7 @@ TEST (FilterTab, MixSliderVisibilityIsRightWhenThePageIsBuilt)
     for (int routing = 0; routing < 5; ++routing)
     {
         SCOPED_TRACE (routingNames[routing]);
-        ThemeScope theme (ThemeIds::light);
+        ScopedTheme theme (ThemeIds::light);
         SynthAudioProcessor processor;
         auto* parameter = processor.apvts.getParameter ("filterRouting");
         parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) routing));
@@ -117,34 +101,49 @@ TEST (FilterTab, BoxesCarryTheirItemHelpAndStyleSwitches)
     for (auto& box : page.typeBoxes)
         EXPECT_TRUE ((bool) box.getProperties()["shortFilterNames"]);
     EXPECT_TRUE ((bool) page.routingBox.getProperties()["shortRoutingNames"]);
+
+    // A choice while on the box shows the chosen item's help; a host change does not.
+    e->userIsOn = [&] (juce::Component& c) { return &c == &page.typeBoxes[0]; };
+    page.typeBoxes[0].setSelectedId (12, juce::sendNotificationSync);
+    EXPECT_EQ (e->getStripText(), joinedHelpText ("Filter 1 Type: TPT 12 dB", "filterType.tpt-12-db"));
+    e->userIsOn = [] (juce::Component&) { return false; };
+    e->setStripText ("before");
+    setParameterAndPoll (e.processor, "filterRouting", 3.0f);
+    EXPECT_EQ (page.routingBox.getText(), "Serial");
+    EXPECT_EQ (e->getStripText(), "before");
 }
 
-TEST (FilterTab, ValueMessages)
+TEST (FilterTab, ValueMessagesWhileTheUserIsOnTheControl)
 {
     OpenEditor e (ThemeIds::dark);
     auto& page = *e->filterTab;
-    struct Case
-    {
-        const char* id;
-        double value;
-        const char* message;
-    };
-    const Case cases[] = {
-        { "f1Cutoff", 440.0, "Cutoff: 440 Hz" },
-        { "f2Cutoff", 12000.0, "Cutoff 2: 12000 Hz" },
-        { "f1Attack", 0.003, "Filter Attack: 0.003 s" },
-        { "f1Sustain", 0.5, "Filter Sustain: 0.50" },
-        { "f2Resonance", 0.7, "Resonance 2: 0.70" },
-        { "f1Feedback", 0.25, "Filter FB: 0.25" },
-        { "f2Release", 1.5, "Filter Release 2: 1.500 s" },
-        { "drive", 0.0, "Drive: 0.00" },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (page.valueMessageOf (knob (page, c.id), c.value), c.message) << c.id;
+    expectValueMessages (*e, [&] (const char* id) -> juce::Slider& { return knob (page, id); },
+                         { { "f1Cutoff", 440.0, "Cutoff: 440 Hz" },
+                           { "f2Cutoff", 12000.0, "Cutoff 2: 12000 Hz" },
+                           { "f1Attack", 0.003, "Filter Attack: 0.003 s" },
+                           { "f1Sustain", 0.5, "Filter Sustain: 0.50" },
+                           { "f2Resonance", 0.7, "Resonance 2: 0.70" },
+                           { "f1Feedback", 0.25, "Filter FB: 0.25" },
+                           { "f2Release", 1.5, "Filter Release 2: 1.500 s" },
+                           { "drive", 0.0, "Drive: 0.00" },
+                           { "f2EnvMod", 1.0, "Env Mod 2: 1.00" } });
 
-    EXPECT_EQ (page.valueMessageOf (page.mixSlider, 0.25), "Filter Mix: 75% / 25%");
-    EXPECT_EQ (page.valueMessageOf (page.mixSlider, 1.0), "Filter Mix: 0% / 100%");
-    EXPECT_EQ (page.valueMessageOf (page.routingBox, 1.0), "");
+    EXPECT_EQ (stripAfterUserMoves (*e, page.mixSlider, 0.25), joinedHelpText ("Filter Mix: 75% / 25%", "filterMix"));
+    EXPECT_EQ (stripAfterUserMoves (*e, page.mixSlider, 1.0), joinedHelpText ("Filter Mix: 0% / 100%", "filterMix"));
+}
+
+TEST (FilterTab, AutomationOfAnUntouchedKnobSaysNothing)
+{
+    OpenEditor e (ThemeIds::dark);
+    e->userIsOn = [] (juce::Component&) { return false; };
+    e->setStripText ("before");
+    setParameterAndPoll (e.processor, "f1Cutoff", 440.0f);
+    setParameterAndPoll (e.processor, "filterMix", 0.1f);
+    EXPECT_EQ (knob (*e->filterTab, "f1Cutoff").getValue(), 440.0);
+    EXPECT_EQ (e->getStripText(), "before");
+
+    // Hovering asks the knob what it would say, without the user being on it.
+    EXPECT_EQ (e->helpTextFor (&knob (*e->filterTab, "f1Cutoff")), joinedHelpText ("Cutoff: 440 Hz", "f1Cutoff"));
 }
 
 TEST (FilterTab, LayoutInFlatAndRedMetalThemes)
@@ -204,4 +203,23 @@ TEST (FilterTab, ThemeGivesTheMixSliderItsColours)
     ThemeManager::getInstance()->setTheme (ThemeIds::dark);
     EXPECT_EQ (page.mixSlider.findColour (juce::Slider::trackColourId), ThemeManager::getInstance()->palette.c17);
     EXPECT_EQ (page.mixSlider.findColour (juce::Slider::thumbColourId), juce::Colour (0xffffa348));
+}
+
+TEST (FilterTab, EveryBoxItemFitsItsBoxUnsqueezed)
+{
+    OpenEditor e (ThemeIds::dark);
+    auto& page = *e->filterTab;
+    for (auto* box : { &page.typeBoxes[0], &page.typeBoxes[1], &page.saturationBoxes[0], &page.saturationBoxes[1],
+                       &page.routingBox })
+    {
+        auto& look = box->getLookAndFeel();
+        juce::Label label;
+        look.positionComboBoxText (*box, label);
+        for (int i = 0; i < box->getNumItems(); ++i)
+        {
+            const auto shown = CustomLookAndFeel::shortComboText (*box, box->getItemText (i));
+            EXPECT_LE (label.getFont().getStringWidthFloat (shown), (float) label.getWidth())
+                << box->getComponentID() << ": " << shown;
+        }
+    }
 }

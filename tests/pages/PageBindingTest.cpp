@@ -62,9 +62,8 @@ juce::String expectedValue (juce::Component* c, juce::RangedAudioParameter& para
 
 std::vector<juce::Component*> pagesOf (SynthAudioProcessorEditor& e)
 {
-    return { (juce::Component*) e.oscTab.get(), (juce::Component*) e.filterTab.get(), (juce::Component*) e.fxTab.get(),
-             (juce::Component*) e.eqTab.get(), (juce::Component*) e.lfosTab.get(),
-             (juce::Component*) e.envelopesTab.get(), (juce::Component*) e.settingsTab.get() };
+    return { e.oscTab.get(), e.filterTab.get(), e.fxTab.get(), e.eqTab.get(), e.lfosTab.get(), e.envelopesTab.get(),
+             e.settingsTab.get() };
 }
 
 void checkRows (SynthAudioProcessorEditor& editor, SynthAudioProcessor& processor, juce::Component& page,
