@@ -148,7 +148,7 @@ private:
     void createPages();
     void styleTabs();
     void addPageTab (juce::Component& page, const juce::String& name);
-    void buildTopBar();
+    void buildCanvas();
     void refreshPageThemes();
     void releaseShell();
     void releasePages();
