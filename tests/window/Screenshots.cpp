@@ -14,6 +14,7 @@
 #include "editor/HelpTexts.h"
 #include "editor/PluginEditor.h"
 #include "editor/ThemeManager.h"
+#include "pages/OscTab.h"
 #include "processor/ModTargetTable.h"
 #include "processor/PluginProcessor.h"
 #include "support/MessagePump.h"
@@ -115,16 +116,26 @@ int renderAll (const juce::File& folder)
             editor->tabs.setCurrentTabIndex (page);
             editor->showMessage ("Randomized everything.", "action.randomize");
             pumpMessagesFor (120);
-            for (const float scale : { 1.0f, 1.5f, 2.0f })
+            // The oscillator page also with its third oscillator chosen.
+            for (const int oscillator : { 1, 3 })
             {
-                const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, scale);
-                const auto name = juce::String (pageNames[page]) + "-theme" + juce::String (theme) + "-x"
-                                  + juce::String (scale, 1).replaceCharacter ('.', '_') + ".png";
-                if (writeScreenshot (image, folder.getChildFile (name)))
-                    ++written;
-                else
-                    ++failures;
+                if (page != 0 && oscillator != 1)
+                    continue;
+                editor->oscTab->pageSelector.setSelectedId (oscillator, juce::sendNotificationSync);
+                pumpMessagesFor (60);
+                const auto variant = oscillator == 1 ? juce::String() : "-osc" + juce::String (oscillator);
+                for (const float scale : { 1.0f, 1.5f, 2.0f })
+                {
+                    const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, scale);
+                    const auto name = juce::String (pageNames[page]) + variant + "-theme" + juce::String (theme) + "-x"
+                                      + juce::String (scale, 1).replaceCharacter ('.', '_') + ".png";
+                    if (writeScreenshot (image, folder.getChildFile (name)))
+                        ++written;
+                    else
+                        ++failures;
+                }
             }
+            editor->oscTab->pageSelector.setSelectedId (1, juce::sendNotificationSync);
         }
         failures += renderDropdowns (*editor, folder, written);
     }
