@@ -244,8 +244,6 @@ void OscTab::paint (juce::Graphics& g) { paintPageBackground (g, *this, metrics)
 void OscTab::resized()
 {
     metrics = TabLayoutMetrics::forPage (getWidth(), getHeight());
-    metrics.originX = 16 - metrics.gap;
-    metrics.originY = -2;
     const bool redMetal = themeIsRedMetal();
 
     oscPages.setBounds (0, 0, getWidth(), 3 * metrics.cellHeight - 2);
@@ -254,25 +252,30 @@ void OscTab::resized()
 
     for (const auto kind : pageKinds)
         if (kind != OscKnob::volume)
-        {
-            const auto place = placeOf (kind);
-            auto& k = knob (kind);
-            placeKnobCell (metrics, k.slider, k.caption, place.column, place.row, redMetal);
-        }
+            placeKnob (knob (kind), redMetal);
 
     placeSelectorAndTitle();
     placeToggleCell (metrics, monoToggle, monoCaption, 8, 3, redMetal);
     placeVolume (redMetal);
 }
 
+void OscTab::placeKnob (Knob& k, bool redMetal)
+{
+    const auto place = placeOf (k.kind);
+    placeKnobCell (metrics, k.slider, k.caption, place.column, place.row, redMetal);
+
+    // A caption wider than its knob ("Phase Rnd") would be clipped on red metal and squeezed
+    // elsewhere; it takes its whole cell instead, still centred under the knob.
+    auto& caption = k.caption;
+    if (lookAndFeel.getLabelFont (caption).getStringWidthFloat (caption.getText()) > (float) caption.getWidth())
+        caption.setBounds (metrics.originX + place.column * metrics.cellWidth, caption.getY(), metrics.cellWidth,
+                           caption.getHeight());
+}
+
 void OscTab::placeOscillatorKnobs (int n, bool redMetal)
 {
     for (const auto kind : oscillatorKinds)
-    {
-        const auto place = placeOf (kind);
-        auto& k = knob (kind, n);
-        placeKnobCell (metrics, k.slider, k.caption, place.column, place.row, redMetal);
-    }
+        placeKnob (knob (kind, n), redMetal);
 
     // The table box sits centred on the knob square of cell (0, 2), its caption level with Mix's.
     const auto& m = metrics;

@@ -83,6 +83,7 @@ private:
     void buildOscillator (int oscillator);
     void buildOscillatorPages();
     void showKnobValue (Knob& k);
+    void placeKnob (Knob& k, bool redMetal);
     void placeOscillatorKnobs (int oscillator, bool redMetal);
     void placeVolume (bool redMetal);
     void placeSelectorAndTitle();

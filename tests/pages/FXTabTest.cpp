@@ -296,7 +296,7 @@ TEST (FXTab, HostDrivenTypeChangesNeverLoadDefaults)
 
 TEST (FXTab, OpeningTheEditorChangesNoParameter)
 {
-    ThemeScope theme (ThemeIds::dark);
+    ScopedTheme theme (ThemeIds::dark);
     SynthAudioProcessor processor;
     applyFlangerPatch (processor);
     const auto before = allNormalisedValues (processor);
