@@ -152,13 +152,8 @@ void FXTab::addBox (CaptionedBox& box, const juce::String& parameterId, const ju
 
 void FXTab::addKnob (CaptionedKnob& knob, const juce::String& parameterId, const juce::String& caption)
 {
-    styleKnob (knob.slider);
-    knob.slider.setComponentID (parameterId);
-    knob.slider.setLookAndFeel (&lookAndFeel);
-    addAndMakeVisible (knob.slider);
-    styleCaptionLabel (knob.caption, caption);
-    addAndMakeVisible (knob.caption);
-    knob.attachment = makeSliderAttachment (processor.apvts, parameterId, knob.slider);
+    buildCaptionedKnob (*this, lookAndFeel, processor.apvts, knob.slider, knob.caption, knob.attachment, parameterId,
+                        caption);
 }
 
 void FXTab::installCallbacks()

@@ -46,9 +46,6 @@ public:
                     const juce::String& suffix, int decimals);
     // The Rate knob's message: its value in Hz by the selected type's curve.
     void showModRate();
-    // The message a knob would show for a value; empty for other components.
-    juce::String valueMessageOf (const juce::Slider& knob, double value) const;
-
     void paint (juce::Graphics& g) override;
     void resized() override;
 
@@ -86,6 +83,7 @@ private:
     void addKnob (CaptionedKnob& knob, const juce::String& parameterId, const juce::String& caption);
     void installCallbacks();
     void showKnobValue (juce::Slider& knob);
+    juce::String valueMessageOf (const juce::Slider& knob, double value) const;
     void updateModTypeVisibility();
     void updateReverbModeVisibility();
     CaptionedKnob* captionedKnob (const juce::String& parameterId);

@@ -101,59 +101,59 @@ void pickThroughDropdown (SynthAudioProcessorEditor& editor, PanelComboBox& box,
 }
 } // namespace
 
-TEST (FXTab, ValueTexts)
+TEST (FXTab, ValueMessages)
 {
     OpenEditor e (ThemeIds::dark);
     auto& page = *e->fxTab;
-    struct Case
-    {
-        int modType;
-        const char* id;
-        double value;
-        const char* message;
+    const auto find = [&page] (const juce::String& id) -> juce::Slider& {
+        return knobOf (page.knobs, id, { &page.volumeKnob }).slider;
     };
-    const Case cases[] = {
-        { 0, "modRate", 0.4, "Mod Rate: 0.49 Hz" },
-        { 0, "modRate", 0.0, "Mod Rate: 0.0100 Hz" },
-        { 1, "modRate", 0.4, "Mod Rate: 0.49 Hz" },
-        { 2, "modRate", 1.0, "Mod Rate: 10.0 Hz" },
-        { 2, "modRate", 0.0, "Mod Rate: 0.0100 Hz" },
-        { 0, "modDepth", 0.6, "Mod Depth: 0.60" },
-        { 0, "modFeedback", 0.76, "Mod Feedback: 0.76" },
-        { 0, "modDelay", 0.28, "Mod Delay: 12.00 ms" },
-        { 0, "modTone", 0.3742, "Mod Tone: 37%" },
-        { 0, "modTone", -0.5, "Mod Tone: -50%" },
-        { 0, "modTone", 0.004, "Mod Tone: 0%" },
-        { 0, "modTone", -0.004, "Mod Tone: 0%" },
-        { 0, "modMix", 0.3, "Mod Mix: 30%" },
-        { 0, "modMix", 0.805, "Mod Mix: 81%" },
-        { 0, "delayFeedback", 0.3, "Delay Feedback: 0.30" },
-        { 0, "delayMix", 0.3, "Delay Mix: 30%" },
-        { 0, "gritWarm", 0.2, "Grit Warm: 0.20" },
-        { 0, "gritTube", 0.0, "Grit Tube: 0.00" },
-        { 0, "gritCrush", 0.45, "Crush: 45%" },
-        { 0, "reverbSize", 0.5, "Reverb Size: 0.50" },
-        { 0, "reverbDecay", 0.25, "Reverb Decay: 0.25" },
-        { 0, "reverbMix", 0.1, "Reverb Level: 10%" },
-        { 0, "reverbWidth", 1.0, "Reverb Width: 1.00" },
-        { 0, "reverbPreDelay", 37.0, "Reverb Pre delay: 37 ms" },
-        { 0, "reverbShimmer", 0.45, "Reverb Amount: 0.45" },
-        { 0, "reverbDuck", 0.5, "Reverb Ducking: 0.50" },
-        { 0, "reverbGate", 150.0, "Reverb Hold: 150 ms" },
-        { 0, "outputVolume", 0.0, "Final Volume (after FX and EQ): Mute" },
-        { 0, "outputVolume", 0.8, "Final Volume (after FX and EQ): -1.9 dB" },
-        { 0, "outputVolume", 1.0, "Final Volume (after FX and EQ): 0.0 dB" },
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.message);
-        setParameterAndPoll (e.processor, "modType", (float) c.modType);
-        auto* k = page.knob (c.id);
-        ASSERT_NE (k, nullptr);
-        EXPECT_EQ (page.valueMessageOf (*k, c.value), c.message);
-    }
-    juce::Slider stranger;
-    EXPECT_EQ (page.valueMessageOf (stranger, 0.5), juce::String()) << "a slider that is not the page's";
+    expectValueMessages (*e, find, {
+        { "modRate", 0.4, "Mod Rate: 0.49 Hz" },
+        { "modRate", 0.0, "Mod Rate: 0.0100 Hz" },
+        { "modDepth", 0.6, "Mod Depth: 0.60" },
+        { "modFeedback", 0.76, "Mod Feedback: 0.76" },
+        { "modDelay", 0.28, "Mod Delay: 12.00 ms" },
+        { "modTone", 0.3742, "Mod Tone: 37%" },
+        { "modTone", -0.5, "Mod Tone: -50%" },
+        { "modTone", 0.004, "Mod Tone: 0%" },
+        { "modTone", -0.004, "Mod Tone: 0%" },
+        { "modMix", 0.3, "Mod Mix: 30%" },
+        { "delayFeedback", 0.3, "Delay Feedback: 0.30" },
+        { "delayMix", 0.3, "Delay Mix: 30%" },
+        { "gritWarm", 0.2, "Grit Warm: 0.20" },
+        { "gritTube", 0.0, "Grit Tube: 0.00" },
+        { "gritCrush", 0.45, "Crush: 45%" },
+        { "reverbSize", 0.5, "Reverb Size: 0.50" },
+        { "reverbDecay", 0.25, "Reverb Decay: 0.25" },
+        { "reverbMix", 0.1, "Reverb Level: 10%" },
+        { "reverbWidth", 1.0, "Reverb Width: 1.00" },
+        { "reverbPreDelay", 37.0, "Reverb Pre delay: 37 ms" },
+        { "reverbShimmer", 0.45, "Reverb Amount: 0.45" },
+        { "reverbDuck", 0.5, "Reverb Ducking: 0.50" },
+        { "reverbGate", 150.0, "Reverb Hold: 150 ms" },
+        { "outputVolume", 0.0, "Final Volume (after FX and EQ): Mute" },
+        { "outputVolume", 0.8, "Final Volume (after FX and EQ): -1.9 dB" },
+        { "outputVolume", 1.0, "Final Volume (after FX and EQ): 0.0 dB" },
+    });
+
+    // The rate curve follows the selected type.
+    setParameterAndPoll (e.processor, "modType", 1.0f);
+    expectValueMessages (*e, find, { { "modRate", 0.4, "Mod Rate: 0.49 Hz" } });
+    setParameterAndPoll (e.processor, "modType", 2.0f);
+    expectValueMessages (*e, find, { { "modRate", 1.0, "Mod Rate: 10.0 Hz" }, { "modRate", 0.0, "Mod Rate: 0.0100 Hz" },
+                                     { "modRate", 0.4, "Mod Rate: 1.61 Hz" } });
+}
+
+TEST (FXTab, ValueTextsOfUnsnappedValues)
+{
+    // The pure builder, for values a knob would snap: the mix rows round halves away from zero.
+    juce::Slider percentKnob;
+    percentKnob.setRange (0.0, 1.0, 0.01);
+    EXPECT_EQ (fxValueMessage ("modMix", percentKnob, 0.805, 0), "Mod Mix: 81%");
+    EXPECT_EQ (fxValueMessage ("reverbMix", percentKnob, 0.125, 0), "Reverb Level: 13%");
+    EXPECT_EQ (fxValueMessage ("gritCrush", percentKnob, 0.3742, 0), "Crush: 37%");
+    EXPECT_EQ (fxValueMessage ("noSuchKnob", percentKnob, 0.5, 0), juce::String());
 }
 
 TEST (FXTab, RateDecimalsFollowTheStepOfTheCurve)
