@@ -31,6 +31,12 @@ bool isBlank (const juce::Image& image)
     return true;
 }
 
+void setParameter (SynthAudioProcessor& processor, const char* id, int plainValue)
+{
+    auto* parameter = processor.apvts.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) plainValue));
+}
+
 // Writes the image as a PNG; false (with a report) when it is blank or cannot be written.
 bool writeScreenshot (const juce::Image& image, const juce::File& file)
 {
@@ -103,6 +109,22 @@ int renderAll (const juce::File& folder)
     editor->setVisible (true);
     pumpMessagesFor (300);
 
+    // The oscillator page also with its third oscillator chosen, the filters page with both
+    // routings that lay out differently, the EQ with every band on.
+    struct Shot
+    {
+        int page;
+        const char* variant;
+        int routing;
+        int oscillator;
+    };
+    const int parallel = 2, serial = 3;
+    const Shot shots[] = { { 0, "", parallel, 1 }, { 0, "-osc3", parallel, 3 }, { 1, "-parallel", parallel, 1 },
+                           { 1, "-serial", serial, 1 },  { 2, "", parallel, 1 },      { 3, "", parallel, 1 },
+                           { 4, "", parallel, 1 },       { 5, "", parallel, 1 },      { 6, "", parallel, 1 } };
+    for (const auto* band : { "eqLowEnable", "eqMidEnable", "eqMid2Enable", "eqHighEnable" })
+        setParameter (processor, band, 1);
+
     auto& themes = *ThemeManager::getInstance();
     const auto startTheme = themes.themeId;
     const char* pageNames[] = { "oscillators", "filters", "fx", "eq", "lfos", "envelopes", "settings" };
@@ -111,31 +133,24 @@ int renderAll (const juce::File& folder)
     for (const auto theme : { ThemeIds::dark, ThemeIds::light, ThemeIds::veduvOzuze })
     {
         themes.setTheme (theme); // never saved: the user's choice stays as it was
-        for (int page = 0; page < 7; ++page)
+        for (const auto& shot : shots)
         {
+            const int page = shot.page;
+            setParameter (processor, "filterRouting", shot.routing);
+            editor->oscTab->pageSelector.setSelectedId (shot.oscillator, juce::sendNotificationSync);
             editor->tabs.setCurrentTabIndex (page);
             editor->showMessage ("Randomized everything.", "action.randomize");
             pumpMessagesFor (120);
-            // The oscillator page also with its third oscillator chosen.
-            for (const int oscillator : { 1, 3 })
+            for (const float scale : { 1.0f, 1.5f, 2.0f })
             {
-                if (page != 0 && oscillator != 1)
-                    continue;
-                editor->oscTab->pageSelector.setSelectedId (oscillator, juce::sendNotificationSync);
-                pumpMessagesFor (60);
-                const auto variant = oscillator == 1 ? juce::String() : "-osc" + juce::String (oscillator);
-                for (const float scale : { 1.0f, 1.5f, 2.0f })
-                {
-                    const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, scale);
-                    const auto name = juce::String (pageNames[page]) + variant + "-theme" + juce::String (theme) + "-x"
-                                      + juce::String (scale, 1).replaceCharacter ('.', '_') + ".png";
-                    if (writeScreenshot (image, folder.getChildFile (name)))
-                        ++written;
-                    else
-                        ++failures;
-                }
+                const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, scale);
+                const auto name = juce::String (pageNames[page]) + shot.variant + "-theme" + juce::String (theme) + "-x"
+                                  + juce::String (scale, 1).replaceCharacter ('.', '_') + ".png";
+                if (writeScreenshot (image, folder.getChildFile (name)))
+                    ++written;
+                else
+                    ++failures;
             }
-            editor->oscTab->pageSelector.setSelectedId (1, juce::sendNotificationSync);
         }
         failures += renderDropdowns (*editor, folder, written);
     }
