@@ -110,8 +110,8 @@ OscTab::~OscTab()
         c->setLookAndFeel (nullptr);
     for (auto& o : oscillators)
         o.table.setLookAndFeel (nullptr);
-    for (const auto kind : pageKinds)
-        knob (kind).slider.setLookAndFeel (nullptr);
+    for (auto& k : knobs)
+        k.slider.setLookAndFeel (nullptr);
 }
 
 OscTab::Knob& OscTab::knob (OscKnob kind, int oscillator)
@@ -124,21 +124,13 @@ void OscTab::buildKnob (Knob& k, OscKnob kind, int oscillator, juce::Component& 
 {
     k.kind = kind;
     k.oscillator = oscillator;
-    styleKnob (k.slider);
     if (kind == OscKnob::coarse)
         k.slider.getProperties().set ("octaveTickScale", true);
-    // Knobs inside the oscillator pages take the look from the tabbed view.
-    if (! isPerOscillator (kind))
-        k.slider.setLookAndFeel (&lookAndFeel);
-
-    k.attachment = makeSliderAttachment (processor.apvts, oscKnobParameterId (kind, oscillator), k.slider);
+    buildCaptionedKnob (parent, lookAndFeel, processor.apvts, k.slider, k.caption, k.attachment,
+                        oscKnobParameterId (kind, oscillator), placeOf (kind).caption);
     // Installed after the binding so that building it says nothing. The editor's hover help
     // runs this in its capture mode: it must only ever show.
     k.slider.onValueChange = [this, &k] { showKnobValue (k); };
-
-    styleCaptionLabel (k.caption, placeOf (kind).caption);
-    parent.addAndMakeVisible (k.slider);
-    parent.addAndMakeVisible (k.caption);
 }
 
 void OscTab::buildOscillator (int n)
