@@ -46,6 +46,7 @@ public:
                     const juce::String& suffix, int decimals);
     // The Rate knob's message: its value in Hz by the selected type's curve.
     void showModRate();
+
     void paint (juce::Graphics& g) override;
     void resized() override;
 
