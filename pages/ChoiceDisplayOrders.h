@@ -10,6 +10,9 @@
 // Every lowpass kind first, then the other responses.
 constexpr std::array<int, 12> filterTypeDisplayOrder { 0, 1, 2, 3, 11, 8, 9, 10, 4, 5, 6, 7 };
 
+// Delay divisions from short to long, per note value triplet, straight, dotted.
+constexpr std::array<int, 12> delayTimeDisplayOrder { 2, 0, 1, 5, 3, 4, 8, 6, 7, 9, 10, 11 };
+
 // The row that shows a choice index, or -1 when the order does not list it.
 template <std::size_t N>
 constexpr int rowOfIndex (const std::array<int, N>& order, int index) noexcept

@@ -11,7 +11,7 @@
 
 #include <map>
 
-// Every parameter of the Filters and EQ pages moves its own control there when the host
+// Every parameter of the Filters, FX and EQ pages moves its own control there when the host
 // changes it, and no other control of those pages. Controls carry their parameter id as
 // component id; a parameter may also have controls on other pages (outputVolume is on the FX
 // and Settings pages too), which must then follow as well.
@@ -25,6 +25,11 @@ const char* const filterIds[] = { "f1Cutoff", "f1Resonance", "f1Type", "f1EnvMod
 const char* const eqIds[] = { "eqLowFreq", "eqLowGain", "eqLowQ", "eqHpFreq", "eqHighFreq", "eqHighGain", "eqHighQ",
                               "eqLpFreq", "eqMidFreq", "eqMidGain", "eqMidQ", "eqMid2Freq", "eqMid2Gain", "eqMid2Q",
                               "outputVolume", "eqLowEnable", "eqHighEnable", "eqMidEnable", "eqMid2Enable" };
+const char* const fxIds[] = { "modEnable", "modType", "modRate", "modDepth", "modFeedback", "modDelay", "modTone",
+                             "modMix", "delayEnable", "delayTime", "delayFeedback", "delayMix", "gritEnable",
+                             "gritWarm", "gritTube", "gritCrush", "reverbMode", "reverbPreDelay", "reverbShimmer",
+                             "reverbDuck", "reverbGate", "reverbEnable", "reverbSize", "reverbDecay", "reverbMix",
+                             "reverbWidth", "outputVolume" };
 
 bool isBindable (juce::Component* c)
 {
@@ -117,4 +122,10 @@ TEST (PageBindings, EachEqParameterMovesOnlyItsOwnControl)
 {
     OpenEditor e (ThemeIds::dark);
     checkRows (*e, e.processor, *e->eqTab, eqIds, std::size (eqIds));
+}
+
+TEST (PageBindings, EachFxParameterMovesOnlyItsOwnControl)
+{
+    OpenEditor e (ThemeIds::dark);
+    checkRows (*e, e.processor, *e->fxTab, fxIds, std::size (fxIds));
 }

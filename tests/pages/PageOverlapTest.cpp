@@ -2,9 +2,10 @@
 
 #include "PageTestSupport.h"
 #include "pages/EQTab.h"
+#include "pages/FXTab.h"
 #include "pages/FilterTab.h"
 
-// No two visible controls or captions of the Filters and EQ pages overlap. On red metal a knob
+// No two visible controls or captions of the Filters, FX and EQ pages overlap. On red metal a knob
 // grows past its cell's knob box and reaches into the top of its own caption (the knob image's
 // rim is transparent there), so only that pair may touch.
 
@@ -17,6 +18,9 @@ bool isOwnCaption (juce::Component* a, juce::Component* b, juce::Component& page
             for (auto& k : f->knobs)
                 if (&k.slider == knob)
                     return &k.caption;
+        if (auto* x = dynamic_cast<FXTab*> (&page))
+            if (auto* slider = dynamic_cast<juce::Slider*> (knob))
+                return x->captionOf (slider->getComponentID());
         if (auto* q = dynamic_cast<EQTab*> (&page))
         {
             if (&q->volumeKnob.slider == knob)
@@ -56,5 +60,22 @@ TEST (PageOverlaps, FiltersAndEqInEveryThemeWithTheMixShown)
         const bool redMetal = theme == ThemeIds::veduvOzuze;
         expectNoOverlaps (*e->filterTab, redMetal);
         expectNoOverlaps (*e->eqTab, redMetal);
+    }
+}
+
+TEST (PageOverlaps, FxInEveryThemeTypeAndReverbMode)
+{
+    for (const auto theme : { ThemeIds::dark, ThemeIds::light, ThemeIds::veduvOzuze })
+    {
+        SCOPED_TRACE ("theme " + juce::String (theme));
+        OpenEditor e (theme);
+        for (int type = 0; type < 3; ++type)
+            for (int mode = 0; mode < 7; ++mode)
+            {
+                SCOPED_TRACE ("type " + juce::String (type) + ", mode " + juce::String (mode));
+                setParameterAndPoll (e.processor, "modType", (float) type);
+                setParameterAndPoll (e.processor, "reverbMode", (float) mode);
+                expectNoOverlaps (*e->fxTab, theme == ThemeIds::veduvOzuze);
+            }
     }
 }

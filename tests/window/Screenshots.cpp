@@ -14,6 +14,7 @@
 #include "editor/HelpTexts.h"
 #include "editor/PluginEditor.h"
 #include "editor/ThemeManager.h"
+#include "pages/OscTab.h"
 #include "processor/ModTargetTable.h"
 #include "processor/PluginProcessor.h"
 #include "support/MessagePump.h"
@@ -108,16 +109,29 @@ int renderAll (const juce::File& folder)
     editor->setVisible (true);
     pumpMessagesFor (300);
 
-    // The filters page with both routings that lay out differently, the EQ with every band on.
+    // The oscillator page also with its third oscillator chosen, the filters page with both
+    // routings that lay out differently, the FX page with the dials of two modulation types and
+    // reverb modes, the EQ with every band on.
     struct Shot
     {
         int page;
         const char* variant;
-        int routing;
+        int routing = 2;    // parallel
+        int oscillator = 1;
+        int modType = 0;    // Chorus
+        int reverbMode = 0; // Hall
     };
-    const int parallel = 2, serial = 3;
-    const Shot shots[] = { { 0, "", parallel }, { 1, "-parallel", parallel }, { 1, "-serial", serial }, { 2, "", parallel },
-                           { 3, "", parallel }, { 4, "", parallel }, { 5, "", parallel }, { 6, "", parallel } };
+    const int serial = 3, phaser = 2, gated = 6;
+    const Shot shots[] = { { 0, "" },
+                           { 0, "-osc3", 2, 3 },
+                           { 1, "-parallel" },
+                           { 1, "-serial", serial },
+                           { 2, "" },
+                           { 2, "-phaser-gated", 2, 1, phaser, gated },
+                           { 3, "" },
+                           { 4, "" },
+                           { 5, "" },
+                           { 6, "" } };
     for (const auto* band : { "eqLowEnable", "eqMidEnable", "eqMid2Enable", "eqHighEnable" })
         setParameter (processor, band, 1);
 
@@ -133,6 +147,9 @@ int renderAll (const juce::File& folder)
         {
             const int page = shot.page;
             setParameter (processor, "filterRouting", shot.routing);
+            setParameter (processor, "modType", shot.modType);
+            setParameter (processor, "reverbMode", shot.reverbMode);
+            editor->oscTab->pageSelector.setSelectedId (shot.oscillator, juce::sendNotificationSync);
             editor->tabs.setCurrentTabIndex (page);
             editor->showMessage ("Randomized everything.", "action.randomize");
             pumpMessagesFor (120);
@@ -147,6 +164,7 @@ int renderAll (const juce::File& folder)
                     ++failures;
             }
         }
+        editor->oscTab->pageSelector.setSelectedId (1, juce::sendNotificationSync);
         failures += renderDropdowns (*editor, folder, written);
     }
 
