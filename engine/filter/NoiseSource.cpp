@@ -9,8 +9,8 @@ NoiseEnvelopeTimes NoiseEnvelopeTimes::fromSettings (float attack, float decay) 
     NoiseEnvelopeTimes times;
     times.attack = std::max (safeClamp (attack, 0.0f, 2.0f), 0.001f);
     const float d = safeClamp (decay, 0.0f, 2.0f);
-    times.decay = d > 1.99f ? 0.0f : std::max (d, 0.01f);
-    times.sustain = d > 1.99f ? 1.0f : 0.0f;
+    times.decay = holdsNoise (d) ? 0.0f : std::max (d, 0.01f);
+    times.sustain = holdsNoise (d) ? 1.0f : 0.0f;
     return times;
 }
 
@@ -31,7 +31,7 @@ NoiseEnvelopeTimes NoiseEnvelopeTimes::fromModulation (float attack, float decay
         times.decay = 0.01f;
         times.sustain = 0.0f;
     }
-    else if (std::min (h, 2.0f) > 1.99f)
+    else if (holdsNoise (std::min (h, 2.0f)))
     {
         times.decay = 10.0f;
         times.sustain = 1.0f;

@@ -15,6 +15,11 @@ struct NoiseEnvelopeTimes
     // at full level (decay 0, sustain 1).
     static NoiseEnvelopeTimes fromSettings (float attack, float decay) noexcept;
 
+    // True for a decay setting (seconds) that holds the noise instead of decaying it. The
+    // oscillator page's "Off" text asks the same question, so it never says "Off" while a decay
+    // still plays.
+    static bool holdsNoise (float decaySeconds) noexcept { return decaySeconds > 1.99f; }
+
     // Time modulation runs only while either modulation exceeds 0.001 in magnitude.
     static bool isModulated (float attackModulation, float decayModulation) noexcept;
 

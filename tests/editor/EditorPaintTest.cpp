@@ -118,8 +118,9 @@ TEST (EditorPaint, ThemeThreeShowsTheFaceplateBehindTheRedMetalPanel)
         g.drawImage (EditorImages::acquire()->get (EditorImage::faceplate), faceplate.getBounds().toFloat());
     }
     int matching = 0, probes = 0;
-    for (int y = 300; y < 420; y += 10)
-        for (int x = 30; x < 200; x += 10)
+    // Below the middle band, between the oscillator page's amplitude envelope and Drift knobs.
+    for (int y = 380; y < 470; y += 10)
+        for (int x = 395; x < 500; x += 10)
         {
             ++probes;
             if (distance (image.getPixelAt (x, y), faceplate.getPixelAt (x, y)) < 12)

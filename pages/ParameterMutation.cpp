@@ -1,0 +1,38 @@
+#include "pages/ParameterMutation.h"
+
+void setParameterNormalised (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float normalised)
+{
+    if (auto* parameter = tree.getParameter (id))
+        parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, normalised));
+}
+
+void setParameterPlain (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float plain)
+{
+    if (auto* parameter = tree.getParameter (id))
+        parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, tree.getParameterRange (id).convertTo0to1 (plain)));
+}
+
+float normalisedValueOf (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float fallback)
+{
+    if (auto* parameter = tree.getParameter (id))
+        return parameter->getValue();
+    return fallback;
+}
+
+bool mutateParameter (juce::AudioProcessorValueTreeState& tree, RandomSource& random, const juce::String& id)
+{
+    const float go = random.nextFloat();
+    if (go < 0.5f)
+        return false;
+
+    auto* parameter = tree.getParameter (id);
+    if (parameter == nullptr)
+        return false;
+
+    const float value = parameter->getValue();
+    const float floor = value > 0.0f ? 0.01f : 0.0f;
+    const float step = random.nextFloat();
+    const float moved = value + 0.2f * step - 0.1f;
+    parameter->setValueNotifyingHost (juce::jlimit (floor, 1.0f, moved));
+    return true;
+}

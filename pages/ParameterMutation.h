@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "pages/RandomSource.h"
+
+// Writes of the randomize and mutate operations. Each goes through setValueNotifyingHost on
+// the message thread, one parameter at a time, without a host gesture. An id the tree does not
+// know is ignored.
+
+// Writes a normalised value (clamped to 0..1); stepped and choice parameters snap it.
+void setParameterNormalised (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float normalised);
+
+// Writes a value in the parameter's own unit (seconds, hertz, semitones, a choice index).
+void setParameterPlain (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float plain);
+
+// The parameter's normalised value, or fallback when the tree has no such parameter.
+float normalisedValueOf (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float fallback = 0.0f);
+
+// The mutate step shared by every page's mutation. Half the time (first draw below 0.5) it
+// leaves the parameter alone; otherwise the normalised value moves by up to 0.1 either way,
+// held to 0..1, and a value above 0 never falls to 0 (it stops at 0.01). Returns whether it
+// wrote. A missing id takes the first draw only.
+bool mutateParameter (juce::AudioProcessorValueTreeState& tree, RandomSource& random, const juce::String& id);

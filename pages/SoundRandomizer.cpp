@@ -1,0 +1,451 @@
+#include "pages/SoundRandomizer.h"
+
+#include "pages/ParameterMutation.h"
+#include "processor/PluginProcessor.h"
+
+namespace
+{
+using Tree = juce::AudioProcessorValueTreeState;
+
+// Routing choice indices: "Filter 1 only", "Filter 2 only", "Parallel", "Serial", "Off".
+constexpr int filter1Only = 0, filter2Only = 1, parallel = 2, serial = 3, routingOff = 4;
+
+juce::String oscId (int oscillator, const char* name) { return "osc" + juce::String (oscillator) + name; }
+
+void setUniform (Tree& tree, RandomSource& random, const juce::String& id)
+{
+    const float u = random.nextFloat();
+    setParameterNormalised (tree, id, u);
+}
+
+// Seconds: mostly short, sometimes long, rarely very long.
+float releaseDraw (RandomSource& random)
+{
+    const float band = random.nextFloat();
+    const float u = random.nextFloat();
+    if (band < 0.65f)
+        return 0.05f + 0.55f * u;
+    if (band < 0.9f)
+        return 0.6f + 0.9f * u;
+    return 1.5f + 3.5f * u;
+}
+
+// A filter type index: the lowpasses most of the time, else one of the eight others.
+float filterTypeDraw (RandomSource& random)
+{
+    const float r = random.nextFloat();
+    if (r < 0.3f)
+        return 2.0f;
+    if (r < 0.6f)
+        return 1.0f;
+    if (r < 0.7f)
+        return 0.0f;
+    if (r < 0.8f)
+        return 3.0f;
+    const int other = random.nextInt (8);
+    return (float) (4 + other);
+}
+
+void randomizeEnvelope (Tree& tree, RandomSource& random, const char* prefix)
+{
+    const juce::String p (prefix);
+    setUniform (tree, random, p + "Attack");
+    setUniform (tree, random, p + "Decay");
+    setUniform (tree, random, p + "Sustain");
+    const float release = releaseDraw (random);
+    setParameterPlain (tree, p + "Release", release);
+}
+
+void randomizeSparse (Tree& tree, RandomSource& random)
+{
+    randomizeEnvelope (tree, random, "amp");
+    randomizeEnvelope (tree, random, "f1");
+
+    const float cutoff = random.nextFloat();
+    setParameterPlain (tree, "f1Cutoff", 300.0f + 500.0f * cutoff);
+    const float resonance = random.nextFloat();
+    setParameterPlain (tree, "f1Resonance", 0.7f * resonance);
+
+    const float moveWave = random.nextFloat();
+    if (moveWave < 0.5f)
+        setUniform (tree, random, "osc1Wave");
+    const float muteOsc2 = random.nextFloat();
+    if (muteOsc2 < 0.5f)
+        setParameterNormalised (tree, "osc2Mix", 0.0f);
+    const float muteOsc3 = random.nextFloat();
+    if (muteOsc3 < 0.5f)
+        setParameterNormalised (tree, "osc3Mix", 0.0f);
+    const float addNoise = random.nextFloat();
+    if (addNoise < 0.3f)
+    {
+        const float mix = random.nextFloat();
+        setParameterNormalised (tree, "noiseMix", 0.2f + 0.3f * mix);
+    }
+}
+
+struct Oscillator1
+{
+    float position;
+    float fat;
+};
+
+Oscillator1 randomizeOscillator1 (Tree& tree, RandomSource& random)
+{
+    Oscillator1 result {};
+    const float centred = random.nextFloat();
+    if (centred < 0.25f)
+        result.position = 0.5f;
+    else
+        result.position = random.nextFloat();
+    setParameterNormalised (tree, "osc1Wave", result.position);
+
+    const float fattened = random.nextFloat();
+    if (fattened < 0.6f)
+    {
+        result.fat = random.nextFloat();
+        setParameterNormalised (tree, "osc1Unison", result.fat);
+    }
+    return result;
+}
+
+// Returns whether oscillator 2 went a fifth up.
+bool randomizeOscillator2 (Tree& tree, RandomSource& random, Oscillator1 osc1)
+{
+    const float a = random.nextFloat();
+    if (a >= 0.7f)
+    {
+        setParameterNormalised (tree, "osc2Mix", 0.0f);
+        return false;
+    }
+
+    const float b = random.nextFloat();
+    if (b < 0.5f)
+    {
+        // A detuned double of oscillator 1, at its default mix.
+        setParameterNormalised (tree, "osc2Wave", osc1.position);
+        const float detuned = random.nextFloat();
+        if (detuned < 0.6f)
+        {
+            const float u = random.nextFloat();
+            const float cents = 2.0f + 8.0f * u;
+            setParameterPlain (tree, "osc1Fine", cents);
+            setParameterPlain (tree, "osc2Fine", -cents);
+        }
+        const float octave = random.nextFloat();
+        if (octave < 0.2f)
+            setParameterPlain (tree, "osc2Coarse", 12.0f);
+        setParameterNormalised (tree, "osc2Unison", osc1.fat);
+        return false;
+    }
+
+    // An independent oscillator.
+    setUniform (tree, random, "osc2Wave");
+    const float mix = random.nextFloat();
+    setParameterNormalised (tree, "osc2Mix", 0.2f + 0.5f * mix);
+    bool fifth = false;
+    const float c = random.nextFloat();
+    if (c < 0.4f)
+    {
+        setParameterPlain (tree, "osc2Coarse", 12.0f);
+    }
+    else if (c < 0.5f)
+    {
+        setParameterPlain (tree, "osc2Coarse", 7.0f);
+        fifth = true;
+    }
+    const float fattened = random.nextFloat();
+    if (fattened < 0.4f)
+        setUniform (tree, random, "osc2Unison");
+    return fifth;
+}
+
+float oscillator3Interval (float c, bool fifth)
+{
+    if (fifth)
+        return c < 0.8f ? 0.0f : c < 0.95f ? 12.0f : 24.0f;
+    if (c < 0.6f)
+        return 0.0f;
+    if (c < 0.75f)
+        return 12.0f;
+    if (c < 0.85f)
+        return 24.0f;
+    return c < 0.95f ? 7.0f : 19.0f;
+}
+
+void randomizeOscillator3 (Tree& tree, RandomSource& random, bool fifth)
+{
+    const float a = random.nextFloat();
+    if (a >= 0.5f)
+    {
+        setParameterNormalised (tree, "osc3Mix", 0.0f);
+        return;
+    }
+
+    const float mix = random.nextFloat();
+    setParameterNormalised (tree, "osc3Mix", 0.2f + 0.5f * mix);
+    const float b = random.nextFloat();
+    if (b < 0.6f)
+    {
+        // A sub oscillator.
+        const float depth = random.nextFloat();
+        setParameterPlain (tree, "osc3Coarse", depth < 0.9f ? -12.0f : -24.0f);
+        const float sine = random.nextFloat();
+        if (sine < 0.5f)
+            setParameterNormalised (tree, "osc3Wave", 0.0f);
+        else
+            setUniform (tree, random, "osc3Wave");
+        return;
+    }
+
+    setParameterPlain (tree, "osc3Coarse", 0.0f);
+    setUniform (tree, random, "osc3Wave");
+    const float c = random.nextFloat();
+    const float interval = oscillator3Interval (c, fifth);
+    if (interval != 0.0f)
+        setParameterPlain (tree, "osc3Coarse", interval);
+    const float fattened = random.nextFloat();
+    if (fattened < 0.3f)
+        setUniform (tree, random, "osc3Unison");
+}
+
+void randomizeNoise (Tree& tree, RandomSource& random)
+{
+    const float sounding = random.nextFloat();
+    if (sounding >= 0.3f)
+        return; // defaults: silent
+
+    const float mix = random.nextFloat();
+    setParameterNormalised (tree, "noiseMix", 0.2f + 0.5f * mix);
+
+    const float hasAttack = random.nextFloat();
+    if (hasAttack < 0.3f)
+    {
+        const float u = random.nextFloat();
+        setParameterPlain (tree, "noiseAttack", 0.2f * u);
+    }
+
+    const float coloured = random.nextFloat();
+    if (coloured < 0.5f)
+        setUniform (tree, random, "noiseType");
+
+    const float decay = random.nextFloat();
+    if (decay < 0.5f)
+    {
+        const float u = random.nextFloat();
+        setParameterPlain (tree, "noiseDecay", 0.02f + 0.18f * u);
+    }
+    else if (decay < 0.6f)
+    {
+        setParameterPlain (tree, "noiseDecay", 2.0f); // the top: no decay
+    }
+    else
+    {
+        setUniform (tree, random, "noiseDecay");
+    }
+
+    const float unfiltered = random.nextFloat();
+    if (unfiltered < 0.5f)
+        setParameterNormalised (tree, "noiseHighpass", 0.0f);
+    else
+        setUniform (tree, random, "noiseHighpass");
+}
+
+void randomizeVoiceSettings (Tree& tree, RandomSource& random)
+{
+    for (auto* id : { "drift", "phaseRandom", "unison" })
+    {
+        const float off = random.nextFloat();
+        if (off < 0.5f)
+            setParameterNormalised (tree, id, 0.0f);
+        else
+            setUniform (tree, random, id);
+    }
+}
+
+void randomizeFilter1Tone (Tree& tree, RandomSource& random)
+{
+    setParameterPlain (tree, "f1Type", filterTypeDraw (random));
+    setUniform (tree, random, "f1Accent");
+    const float moveEnvMod = random.nextFloat();
+    if (moveEnvMod < 0.4f)
+        setUniform (tree, random, "f1EnvMod");
+
+    const float moveCutoff = random.nextFloat();
+    if (moveCutoff < 0.4f)
+    {
+        const float free = random.nextFloat();
+        if (free < 0.5f)
+        {
+            const float u = random.nextFloat();
+            setParameterPlain (tree, "f1Cutoff", 300.0f + 1200.0f * u);
+        }
+        else
+        {
+            // More envelope, darker base cutoff.
+            const float e = normalisedValueOf (tree, "f1EnvMod", 0.5f);
+            const float lo = 200.0f + 600.0f * (1.0f - e);
+            const float hi = 800.0f + 1700.0f * (1.0f - e);
+            const float u = random.nextFloat();
+            setParameterPlain (tree, "f1Cutoff", lo + (hi - lo) * u);
+        }
+    }
+
+    const float band = random.nextFloat();
+    const float u = random.nextFloat();
+    const float resonance = band < 0.6f ? 0.7f * u : band < 0.9f ? 0.5f + 0.5f * u : 0.8f + 0.5f * u;
+    setParameterPlain (tree, "f1Resonance", resonance);
+
+    const float saturate = random.nextFloat();
+    if (saturate < 0.2f)
+    {
+        setUniform (tree, random, "drive");
+        setUniform (tree, random, "f1Saturation");
+    }
+    const float feedback = random.nextFloat();
+    if (feedback < 0.2f)
+        setUniform (tree, random, "f1Feedback");
+}
+
+int routingDraw (RandomSource& random)
+{
+    const float r = random.nextFloat();
+    if (r < 0.75f)
+        return filter1Only;
+    if (r < 0.8f)
+        return filter2Only;
+    if (r < 0.9f)
+        return routingOff;
+    if (r < 0.95f)
+        return serial;
+    return parallel;
+}
+
+void randomizeFilter2 (Tree& tree, RandomSource& random)
+{
+    setParameterPlain (tree, "f2Type", filterTypeDraw (random));
+    for (auto* id : { "f2Cutoff", "f2Resonance", "f2EnvMod" })
+    {
+        const float move = random.nextFloat();
+        if (move < 0.4f)
+            setUniform (tree, random, id);
+    }
+    const float saturate = random.nextFloat();
+    if (saturate < 0.2f)
+    {
+        setUniform (tree, random, "f2Drive");
+        setUniform (tree, random, "f2Saturation");
+    }
+    const float feedback = random.nextFloat();
+    if (feedback < 0.2f)
+        setUniform (tree, random, "f2Feedback");
+    randomizeEnvelope (tree, random, "f2");
+}
+
+void pluckAmplitude (Tree& tree, RandomSource& random)
+{
+    const float attack = random.nextFloat();
+    setParameterPlain (tree, "ampAttack", 0.01f * attack);
+    const float decay = random.nextFloat();
+    setParameterPlain (tree, "ampDecay", 0.05f + 0.35f * decay);
+    const float sustain = random.nextFloat();
+    setParameterPlain (tree, "ampSustain", 0.15f * sustain);
+    const float release = random.nextFloat();
+    setParameterPlain (tree, "ampRelease", 0.05f + 0.2f * release);
+}
+
+void filterSweep (Tree& tree, RandomSource& random)
+{
+    const float type = random.nextFloat();
+    setParameterPlain (tree, "f1Type", type < 0.75f ? 2.0f : type < 0.85f ? 3.0f : type < 0.95f ? 1.0f : 0.0f);
+    const float cutoff = random.nextFloat();
+    setParameterPlain (tree, "f1Cutoff", 200.0f + 300.0f * cutoff);
+    const float envMod = random.nextFloat();
+    setParameterPlain (tree, "f1EnvMod", 0.7f + 0.3f * envMod);
+    const float attack = random.nextFloat();
+    setParameterPlain (tree, "f1Attack", 0.005f * attack);
+    const float decay = random.nextFloat();
+    setParameterPlain (tree, "f1Decay", 0.05f + 0.15f * decay);
+    const float sustain = random.nextFloat();
+    setParameterPlain (tree, "f1Sustain", 0.2f * sustain);
+    const float release = random.nextFloat();
+    setParameterPlain (tree, "f1Release", 0.05f + 0.15f * release);
+}
+
+void randomizeFull (Tree& tree, RandomSource& random)
+{
+    randomizeEnvelope (tree, random, "amp");
+    const auto osc1 = randomizeOscillator1 (tree, random);
+    const bool fifth = randomizeOscillator2 (tree, random, osc1);
+    randomizeOscillator3 (tree, random, fifth);
+    randomizeNoise (tree, random);
+    randomizeVoiceSettings (tree, random);
+    randomizeFilter1Tone (tree, random);
+
+    const int routing = routingDraw (random);
+    setParameterPlain (tree, "filterRouting", (float) routing);
+    if (routing == parallel)
+    {
+        const float u = random.nextFloat();
+        setParameterPlain (tree, "filterMix", 0.2f + 0.6f * u);
+    }
+    if (routing == filter2Only || routing == parallel || routing == serial)
+        randomizeFilter2 (tree, random);
+
+    randomizeEnvelope (tree, random, "f1");
+
+    // Bands: below 0.5 both, to 0.625 the plucked amplitude only, to 0.75 the sweep only.
+    const float p = random.nextFloat();
+    if (p < 0.625f)
+        pluckAmplitude (tree, random);
+    if (p < 0.5f || (p >= 0.625f && p < 0.75f))
+        filterSweep (tree, random);
+}
+
+void mutateAll (Tree& tree, RandomSource& random, std::initializer_list<const char*> ids)
+{
+    for (auto* id : ids)
+        mutateParameter (tree, random, id);
+}
+
+bool isAboveZero (Tree& tree, const juce::String& id) { return normalisedValueOf (tree, id) > 0.0f; }
+} // namespace
+
+void randomizeSound (SynthAudioProcessor& processor, RandomSource& random)
+{
+    processor.releaseAllNotes();
+    processor.resetSoundParameters();
+
+    auto& tree = processor.apvts;
+    const float sparse = random.nextFloat();
+    if (sparse < 0.25f)
+        randomizeSparse (tree, random);
+    else
+        randomizeFull (tree, random);
+}
+
+void mutateSound (Tree& tree, RandomSource& random)
+{
+    for (int n = 1; n <= 3; ++n)
+        if (isAboveZero (tree, oscId (n, "Mix")))
+            for (auto* name : { "Wave", "Fine", "Unison", "Mix" })
+                mutateParameter (tree, random, oscId (n, name));
+
+    if (isAboveZero (tree, "noiseMix"))
+        mutateAll (tree, random, { "noiseType", "noiseAttack", "noiseDecay", "noiseHighpass", "noiseMix" });
+
+    mutateAll (tree, random, { "ampAttack", "ampDecay", "ampSustain", "ampRelease" });
+
+    for (auto* id : { "drift", "phaseRandom", "unison" })
+        if (isAboveZero (tree, id))
+            mutateParameter (tree, random, id);
+
+    const int routing = (int) tree.getParameterRange ("filterRouting").convertFrom0to1 (normalisedValueOf (tree, "filterRouting"));
+    if (routing == filter1Only || routing == parallel || routing == serial)
+        mutateAll (tree, random, { "f1Cutoff", "f1Resonance", "f1Feedback", "drive", "f1EnvMod", "f1Accent",
+                                   "f1Attack", "f1Decay", "f1Sustain", "f1Release" });
+    if (routing == filter2Only || routing == parallel || routing == serial)
+        mutateAll (tree, random, { "f2Cutoff", "f2Resonance", "f2Feedback", "f2Drive", "f2EnvMod",
+                                   "f2Attack", "f2Decay", "f2Sustain", "f2Release" });
+    if (routing == parallel)
+        mutateParameter (tree, random, "filterMix");
+}
