@@ -110,8 +110,8 @@ OscTab::~OscTab()
         c->setLookAndFeel (nullptr);
     for (auto& o : oscillators)
         o.table.setLookAndFeel (nullptr);
-    for (const auto kind : pageKinds)
-        knob (kind).slider.setLookAndFeel (nullptr);
+    for (auto& k : knobs)
+        k.slider.setLookAndFeel (nullptr);
 }
 
 OscTab::Knob& OscTab::knob (OscKnob kind, int oscillator)
@@ -124,21 +124,13 @@ void OscTab::buildKnob (Knob& k, OscKnob kind, int oscillator, juce::Component& 
 {
     k.kind = kind;
     k.oscillator = oscillator;
-    styleKnob (k.slider);
     if (kind == OscKnob::coarse)
         k.slider.getProperties().set ("octaveTickScale", true);
-    // Knobs inside the oscillator pages take the look from the tabbed view.
-    if (! isPerOscillator (kind))
-        k.slider.setLookAndFeel (&lookAndFeel);
-
-    k.attachment = makeSliderAttachment (processor.apvts, oscKnobParameterId (kind, oscillator), k.slider);
+    buildCaptionedKnob (parent, lookAndFeel, processor.apvts, k.slider, k.caption, k.attachment,
+                        oscKnobParameterId (kind, oscillator), placeOf (kind).caption);
     // Installed after the binding so that building it says nothing. The editor's hover help
     // runs this in its capture mode: it must only ever show.
     k.slider.onValueChange = [this, &k] { showKnobValue (k); };
-
-    styleCaptionLabel (k.caption, placeOf (kind).caption);
-    parent.addAndMakeVisible (k.slider);
-    parent.addAndMakeVisible (k.caption);
 }
 
 void OscTab::buildOscillator (int n)
@@ -244,8 +236,6 @@ void OscTab::paint (juce::Graphics& g) { paintPageBackground (g, *this, metrics)
 void OscTab::resized()
 {
     metrics = TabLayoutMetrics::forPage (getWidth(), getHeight());
-    metrics.originX = 16 - metrics.gap;
-    metrics.originY = -2;
     const bool redMetal = themeIsRedMetal();
 
     oscPages.setBounds (0, 0, getWidth(), 3 * metrics.cellHeight - 2);
@@ -254,25 +244,30 @@ void OscTab::resized()
 
     for (const auto kind : pageKinds)
         if (kind != OscKnob::volume)
-        {
-            const auto place = placeOf (kind);
-            auto& k = knob (kind);
-            placeKnobCell (metrics, k.slider, k.caption, place.column, place.row, redMetal);
-        }
+            placeKnob (knob (kind), redMetal);
 
     placeSelectorAndTitle();
     placeToggleCell (metrics, monoToggle, monoCaption, 8, 3, redMetal);
     placeVolume (redMetal);
 }
 
+void OscTab::placeKnob (Knob& k, bool redMetal)
+{
+    const auto place = placeOf (k.kind);
+    placeKnobCell (metrics, k.slider, k.caption, place.column, place.row, redMetal);
+
+    // A caption wider than its knob ("Phase Rnd") would be clipped on red metal and squeezed
+    // elsewhere; it takes its whole cell instead, still centred under the knob.
+    auto& caption = k.caption;
+    if (lookAndFeel.getLabelFont (caption).getStringWidthFloat (caption.getText()) > (float) caption.getWidth())
+        caption.setBounds (metrics.originX + place.column * metrics.cellWidth, caption.getY(), metrics.cellWidth,
+                           caption.getHeight());
+}
+
 void OscTab::placeOscillatorKnobs (int n, bool redMetal)
 {
     for (const auto kind : oscillatorKinds)
-    {
-        const auto place = placeOf (kind);
-        auto& k = knob (kind, n);
-        placeKnobCell (metrics, k.slider, k.caption, place.column, place.row, redMetal);
-    }
+        placeKnob (knob (kind, n), redMetal);
 
     // The table box sits centred on the knob square of cell (0, 2), its caption level with Mix's.
     const auto& m = metrics;

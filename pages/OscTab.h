@@ -9,6 +9,7 @@
 #include "editor/PageLayout.h"
 #include "editor/PanelComboBox.h"
 #include "pages/OscValueText.h"
+#include "pages/PageControls.h"
 
 class SynthAudioProcessor;
 class SynthAudioProcessorEditor;
@@ -41,12 +42,9 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    // A knob with its caption and binding (the binding dies first).
-    struct Knob
+    // A knob with its caption and binding, and what it is on this page.
+    struct Knob : CaptionedKnob
     {
-        juce::Slider slider;
-        juce::Label caption;
-        std::unique_ptr<SliderAttachment> attachment;
         OscKnob kind = OscKnob::mix;
         int oscillator = 0; // 1 to 3 on an oscillator page, else 0
     };
@@ -83,6 +81,7 @@ private:
     void buildOscillator (int oscillator);
     void buildOscillatorPages();
     void showKnobValue (Knob& k);
+    void placeKnob (Knob& k, bool redMetal);
     void placeOscillatorKnobs (int oscillator, bool redMetal);
     void placeVolume (bool redMetal);
     void placeSelectorAndTitle();

@@ -1,7 +1,7 @@
 #include "pages/OscValueText.h"
 
-#include "editor/PageLayout.h"
 #include "engine/filter/NoiseSource.h"
+#include "pages/PageValueTexts.h"
 
 #include <cmath>
 
@@ -74,15 +74,6 @@ juce::String specialName (OscKnob kind, float value, int tableIndex)
     return {};
 }
 
-juce::String volumeText (float value)
-{
-    if (value <= 0.0f)
-        return "Mute";
-    double decibels = 20.0 * std::log10 ((double) value);
-    if (std::abs (decibels) < 0.05)
-        decibels = 0.0;
-    return juce::String (decibels, 1) + " dB";
-}
 } // namespace
 
 juce::String oscKnobParameterId (OscKnob kind, int oscillator)
@@ -103,7 +94,7 @@ OscValueText oscValueText (OscKnob kind, int oscillator, float value, int tableI
         return { label + ": " + name, key, true };
 
     if (kind == OscKnob::volume)
-        return { label + ": " + volumeText (value), key, false };
+        return { label + ": " + outputVolumeText (value), key, false };
 
-    return { label + ": " + formatValueText (nullptr, value, t.suffix, t.decimals) + t.suffix, key, false };
+    return { valueMessage (label, nullptr, value, t.suffix, t.decimals), key, false };
 }

@@ -18,6 +18,22 @@ void setUniform (Tree& tree, RandomSource& random, const juce::String& id)
     setParameterNormalised (tree, id, u);
 }
 
+// Draws u and writes the plain value low + span x u.
+void setPlainBetween (Tree& tree, RandomSource& random, const juce::String& id, float low, float span)
+{
+    const float u = random.nextFloat();
+    setParameterPlain (tree, id, low + span * u);
+}
+
+// Draws once; below chance, each id in turn gets a fresh uniform value.
+void maybeSetUniform (Tree& tree, RandomSource& random, float chance, std::initializer_list<const char*> ids)
+{
+    const float draw = random.nextFloat();
+    if (draw < chance)
+        for (auto* id : ids)
+            setUniform (tree, random, id);
+}
+
 // Seconds: mostly short, sometimes long, rarely very long.
 float releaseDraw (RandomSource& random)
 {
@@ -61,14 +77,10 @@ void randomizeSparse (Tree& tree, RandomSource& random)
     randomizeEnvelope (tree, random, "amp");
     randomizeEnvelope (tree, random, "f1");
 
-    const float cutoff = random.nextFloat();
-    setParameterPlain (tree, "f1Cutoff", 300.0f + 500.0f * cutoff);
-    const float resonance = random.nextFloat();
-    setParameterPlain (tree, "f1Resonance", 0.7f * resonance);
+    setPlainBetween (tree, random, "f1Cutoff", 300.0f, 500.0f);
+    setPlainBetween (tree, random, "f1Resonance", 0.0f, 0.7f);
 
-    const float moveWave = random.nextFloat();
-    if (moveWave < 0.5f)
-        setUniform (tree, random, "osc1Wave");
+    maybeSetUniform (tree, random, 0.5f, { "osc1Wave" });
     const float muteOsc2 = random.nextFloat();
     if (muteOsc2 < 0.5f)
         setParameterNormalised (tree, "osc2Mix", 0.0f);
@@ -153,9 +165,7 @@ bool randomizeOscillator2 (Tree& tree, RandomSource& random, Oscillator1 osc1)
         setParameterPlain (tree, "osc2Coarse", 7.0f);
         fifth = true;
     }
-    const float fattened = random.nextFloat();
-    if (fattened < 0.4f)
-        setUniform (tree, random, "osc2Unison");
+    maybeSetUniform (tree, random, 0.4f, { "osc2Unison" });
     return fifth;
 }
 
@@ -203,9 +213,7 @@ void randomizeOscillator3 (Tree& tree, RandomSource& random, bool fifth)
     const float interval = oscillator3Interval (c, fifth);
     if (interval != 0.0f)
         setParameterPlain (tree, "osc3Coarse", interval);
-    const float fattened = random.nextFloat();
-    if (fattened < 0.3f)
-        setUniform (tree, random, "osc3Unison");
+    maybeSetUniform (tree, random, 0.3f, { "osc3Unison" });
 }
 
 void randomizeNoise (Tree& tree, RandomSource& random)
@@ -219,29 +227,17 @@ void randomizeNoise (Tree& tree, RandomSource& random)
 
     const float hasAttack = random.nextFloat();
     if (hasAttack < 0.3f)
-    {
-        const float u = random.nextFloat();
-        setParameterPlain (tree, "noiseAttack", 0.2f * u);
-    }
+        setPlainBetween (tree, random, "noiseAttack", 0.0f, 0.2f);
 
-    const float coloured = random.nextFloat();
-    if (coloured < 0.5f)
-        setUniform (tree, random, "noiseType");
+    maybeSetUniform (tree, random, 0.5f, { "noiseType" });
 
     const float decay = random.nextFloat();
     if (decay < 0.5f)
-    {
-        const float u = random.nextFloat();
-        setParameterPlain (tree, "noiseDecay", 0.02f + 0.18f * u);
-    }
+        setPlainBetween (tree, random, "noiseDecay", 0.02f, 0.18f);
     else if (decay < 0.6f)
-    {
         setParameterPlain (tree, "noiseDecay", 2.0f); // the top: no decay
-    }
     else
-    {
         setUniform (tree, random, "noiseDecay");
-    }
 
     const float unfiltered = random.nextFloat();
     if (unfiltered < 0.5f)
@@ -266,27 +262,21 @@ void randomizeFilter1Tone (Tree& tree, RandomSource& random)
 {
     setParameterPlain (tree, "f1Type", filterTypeDraw (random));
     setUniform (tree, random, "f1Accent");
-    const float moveEnvMod = random.nextFloat();
-    if (moveEnvMod < 0.4f)
-        setUniform (tree, random, "f1EnvMod");
+    maybeSetUniform (tree, random, 0.4f, { "f1EnvMod" });
 
     const float moveCutoff = random.nextFloat();
     if (moveCutoff < 0.4f)
     {
         const float free = random.nextFloat();
         if (free < 0.5f)
-        {
-            const float u = random.nextFloat();
-            setParameterPlain (tree, "f1Cutoff", 300.0f + 1200.0f * u);
-        }
+            setPlainBetween (tree, random, "f1Cutoff", 300.0f, 1200.0f);
         else
         {
             // More envelope, darker base cutoff.
             const float e = normalisedValueOf (tree, "f1EnvMod", 0.5f);
             const float lo = 200.0f + 600.0f * (1.0f - e);
             const float hi = 800.0f + 1700.0f * (1.0f - e);
-            const float u = random.nextFloat();
-            setParameterPlain (tree, "f1Cutoff", lo + (hi - lo) * u);
+            setPlainBetween (tree, random, "f1Cutoff", lo, hi - lo);
         }
     }
 
@@ -295,15 +285,8 @@ void randomizeFilter1Tone (Tree& tree, RandomSource& random)
     const float resonance = band < 0.6f ? 0.7f * u : band < 0.9f ? 0.5f + 0.5f * u : 0.8f + 0.5f * u;
     setParameterPlain (tree, "f1Resonance", resonance);
 
-    const float saturate = random.nextFloat();
-    if (saturate < 0.2f)
-    {
-        setUniform (tree, random, "drive");
-        setUniform (tree, random, "f1Saturation");
-    }
-    const float feedback = random.nextFloat();
-    if (feedback < 0.2f)
-        setUniform (tree, random, "f1Feedback");
+    maybeSetUniform (tree, random, 0.2f, { "drive", "f1Saturation" });
+    maybeSetUniform (tree, random, 0.2f, { "f1Feedback" });
 }
 
 int routingDraw (RandomSource& random)
@@ -324,51 +307,30 @@ void randomizeFilter2 (Tree& tree, RandomSource& random)
 {
     setParameterPlain (tree, "f2Type", filterTypeDraw (random));
     for (auto* id : { "f2Cutoff", "f2Resonance", "f2EnvMod" })
-    {
-        const float move = random.nextFloat();
-        if (move < 0.4f)
-            setUniform (tree, random, id);
-    }
-    const float saturate = random.nextFloat();
-    if (saturate < 0.2f)
-    {
-        setUniform (tree, random, "f2Drive");
-        setUniform (tree, random, "f2Saturation");
-    }
-    const float feedback = random.nextFloat();
-    if (feedback < 0.2f)
-        setUniform (tree, random, "f2Feedback");
+        maybeSetUniform (tree, random, 0.4f, { id });
+    maybeSetUniform (tree, random, 0.2f, { "f2Drive", "f2Saturation" });
+    maybeSetUniform (tree, random, 0.2f, { "f2Feedback" });
     randomizeEnvelope (tree, random, "f2");
 }
 
 void pluckAmplitude (Tree& tree, RandomSource& random)
 {
-    const float attack = random.nextFloat();
-    setParameterPlain (tree, "ampAttack", 0.01f * attack);
-    const float decay = random.nextFloat();
-    setParameterPlain (tree, "ampDecay", 0.05f + 0.35f * decay);
-    const float sustain = random.nextFloat();
-    setParameterPlain (tree, "ampSustain", 0.15f * sustain);
-    const float release = random.nextFloat();
-    setParameterPlain (tree, "ampRelease", 0.05f + 0.2f * release);
+    setPlainBetween (tree, random, "ampAttack", 0.0f, 0.01f);
+    setPlainBetween (tree, random, "ampDecay", 0.05f, 0.35f);
+    setPlainBetween (tree, random, "ampSustain", 0.0f, 0.15f);
+    setPlainBetween (tree, random, "ampRelease", 0.05f, 0.2f);
 }
 
 void filterSweep (Tree& tree, RandomSource& random)
 {
     const float type = random.nextFloat();
     setParameterPlain (tree, "f1Type", type < 0.75f ? 2.0f : type < 0.85f ? 3.0f : type < 0.95f ? 1.0f : 0.0f);
-    const float cutoff = random.nextFloat();
-    setParameterPlain (tree, "f1Cutoff", 200.0f + 300.0f * cutoff);
-    const float envMod = random.nextFloat();
-    setParameterPlain (tree, "f1EnvMod", 0.7f + 0.3f * envMod);
-    const float attack = random.nextFloat();
-    setParameterPlain (tree, "f1Attack", 0.005f * attack);
-    const float decay = random.nextFloat();
-    setParameterPlain (tree, "f1Decay", 0.05f + 0.15f * decay);
-    const float sustain = random.nextFloat();
-    setParameterPlain (tree, "f1Sustain", 0.2f * sustain);
-    const float release = random.nextFloat();
-    setParameterPlain (tree, "f1Release", 0.05f + 0.15f * release);
+    setPlainBetween (tree, random, "f1Cutoff", 200.0f, 300.0f);
+    setPlainBetween (tree, random, "f1EnvMod", 0.7f, 0.3f);
+    setPlainBetween (tree, random, "f1Attack", 0.0f, 0.005f);
+    setPlainBetween (tree, random, "f1Decay", 0.05f, 0.15f);
+    setPlainBetween (tree, random, "f1Sustain", 0.0f, 0.2f);
+    setPlainBetween (tree, random, "f1Release", 0.05f, 0.15f);
 }
 
 void randomizeFull (Tree& tree, RandomSource& random)

@@ -127,3 +127,29 @@ TEST (OscTabPaint, ControlsDoNotOverlap)
             }
     }
 }
+
+TEST (OscTabPaint, CaptionsFitTheirBoundsUnclipped)
+{
+    // On red metal a label is drawn clipped, not squeezed: a caption must fit its bounds.
+    for (const auto theme : { ThemeIds::dark, ThemeIds::veduvOzuze })
+    {
+        SCOPED_TRACE ("theme " + juce::String (theme));
+        OpenEditor e (theme);
+        e->setSize (897, 520);
+        auto& page = *e->oscTab;
+        std::vector<juce::Label*> captions { &page.noiseTitle, &page.monoCaption, &page.oscillators[0].tableCaption };
+        for (auto& k : page.knobs)
+            if (k.oscillator <= 1) // the shown oscillator page's and the page's own
+                captions.push_back (&k.caption);
+        for (auto* caption : captions)
+        {
+            auto* look = dynamic_cast<CustomLookAndFeel*> (&caption->getLookAndFeel());
+            ASSERT_NE (look, nullptr);
+            EXPECT_LE (look->getLabelFont (*caption).getStringWidthFloat (caption->getText()), (float) caption->getWidth())
+                << caption->getText();
+        }
+        // The one caption that needs more than its knob's width takes its cell, centred alike.
+        const auto& phase = page.knob (OscKnob::phaseRandom).caption;
+        EXPECT_EQ (phase.getBounds().getCentreX(), page.knob (OscKnob::phaseRandom).slider.getBounds().getCentreX());
+    }
+}

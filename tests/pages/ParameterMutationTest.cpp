@@ -15,32 +15,14 @@ juce::AudioProcessorValueTreeState::ParameterLayout continuousLayout()
 }
 
 // One continuous parameter (no steps), so the mutate step's own arithmetic shows.
-struct ContinuousHost : juce::AudioProcessor
+struct ContinuousHost : LayoutHostProcessor
 {
-    ContinuousHost() : tree (*this, nullptr, "PARAMETERS", continuousLayout()) {}
+    ContinuousHost() : LayoutHostProcessor (continuousLayout()) {}
 
-    const juce::String getName() const override { return "ContinuousHost"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    using juce::AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>& b, juce::MidiBuffer&) override { b.clear(); }
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    float value() { return apvts.getParameter ("a")->getValue(); }
+    void set (float v) { apvts.getParameter ("a")->setValueNotifyingHost (v); }
 
-    float value() { return tree.getParameter ("a")->getValue(); }
-    void set (float v) { tree.getParameter ("a")->setValueNotifyingHost (v); }
-
-    juce::AudioProcessorValueTreeState tree;
+    juce::AudioProcessorValueTreeState& tree = apvts;
 };
 } // namespace
 

@@ -3,14 +3,14 @@
 #include "processor/ParameterLayout.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 
-// A bare processor that owns a parameter tree built from createParameterLayout(), for tests
-// that need the published parameters without the synthesiser around them.
+// A bare processor that owns a parameter tree built from createParameterLayout() (or from a
+// test's own layout), for tests that need the parameters without the synthesiser around them.
 class LayoutHostProcessor : public juce::AudioProcessor
 {
 public:
-    LayoutHostProcessor()
+    explicit LayoutHostProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout = createParameterLayout())
         : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-          apvts (*this, nullptr, "PARAMETERS", createParameterLayout())
+          apvts (*this, nullptr, "PARAMETERS", std::move (layout))
     {
     }
 

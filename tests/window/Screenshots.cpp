@@ -14,6 +14,7 @@
 #include "editor/HelpTexts.h"
 #include "editor/PluginEditor.h"
 #include "editor/ThemeManager.h"
+#include "pages/OscTab.h"
 #include "processor/ModTargetTable.h"
 #include "processor/PluginProcessor.h"
 #include "support/MessagePump.h"
@@ -108,16 +109,19 @@ int renderAll (const juce::File& folder)
     editor->setVisible (true);
     pumpMessagesFor (300);
 
-    // The filters page with both routings that lay out differently, the EQ with every band on.
+    // The oscillator page also with its third oscillator chosen, the filters page with both
+    // routings that lay out differently, the EQ with every band on.
     struct Shot
     {
         int page;
         const char* variant;
         int routing;
+        int oscillator;
     };
     const int parallel = 2, serial = 3;
-    const Shot shots[] = { { 0, "", parallel }, { 1, "-parallel", parallel }, { 1, "-serial", serial }, { 2, "", parallel },
-                           { 3, "", parallel }, { 4, "", parallel }, { 5, "", parallel }, { 6, "", parallel } };
+    const Shot shots[] = { { 0, "", parallel, 1 }, { 0, "-osc3", parallel, 3 }, { 1, "-parallel", parallel, 1 },
+                           { 1, "-serial", serial, 1 },  { 2, "", parallel, 1 },      { 3, "", parallel, 1 },
+                           { 4, "", parallel, 1 },       { 5, "", parallel, 1 },      { 6, "", parallel, 1 } };
     for (const auto* band : { "eqLowEnable", "eqMidEnable", "eqMid2Enable", "eqHighEnable" })
         setParameter (processor, band, 1);
     // The LFOs page with LFO 1 synced (Rate dial) and LFO 2 free (Speed knob), both aimed.
@@ -138,6 +142,7 @@ int renderAll (const juce::File& folder)
         {
             const int page = shot.page;
             setParameter (processor, "filterRouting", shot.routing);
+            editor->oscTab->pageSelector.setSelectedId (shot.oscillator, juce::sendNotificationSync);
             editor->tabs.setCurrentTabIndex (page);
             editor->showMessage ("Randomized everything.", "action.randomize");
             pumpMessagesFor (120);
