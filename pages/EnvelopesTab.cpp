@@ -3,7 +3,7 @@
 #include "editor/PluginEditor.h"
 #include "editor/ThemeManager.h"
 #include "pages/ModulatorRandomizer.h"
-#include "processor/ModTargetTable.h"
+#include "pages/PageControls.h"
 #include "processor/PluginProcessor.h"
 
 namespace
@@ -62,74 +62,39 @@ EnvelopesTab::~EnvelopesTab()
         child->setLookAndFeel (nullptr);
 }
 
-void EnvelopesTab::setupKnob (juce::Slider& knob, juce::Label& caption, const juce::String& captionText)
-{
-    styleKnob (knob);
-    knob.setLookAndFeel (&lookAndFeel);
-    addAndMakeVisible (knob);
-    styleCaptionLabel (caption, captionText);
-    addAndMakeVisible (caption);
-}
-
+// Fields that envelopes 3 and 4 lack have no parameter: their knobs are built and stay unbound.
 void EnvelopesTab::setupEnvelope (int i, int n)
 {
     auto& s = sections[(size_t) i];
     auto& tree = processor.apvts;
-    const bool full = isFullEnvelope (i);
     const auto name = sectionName (false, n);
     const auto id = [n] (const char* field) { return modulatorParameterId (false, n, field); };
+    const auto readOut = [this, n] (juce::Slider& knob, ModulationKnob kind) {
+        knob.onValueChange = [this, &knob, kind, n] {
+            showModulationValue (editor, knob, modulationValueText (kind, n, knob.getValue(), &knob));
+        };
+    };
 
     styleCaptionLabel (s.title, name);
     addAndMakeVisible (s.title);
 
-    setupKnob (s.depth, s.depthCaption, "Depth");
-    s.depthAttachment = makeSliderAttachment (tree, id ("Depth"), s.depth);
+    buildCaptionedKnob (*this, lookAndFeel, tree, s.depth, s.depthCaption, s.depthAttachment, id ("Depth"), "Depth");
     s.depth.setDoubleClickReturnValue (true, 0.0, juce::ModifierKeys::altModifier);
-    s.depth.onValueChange = [this, &s, n] {
-        showModulationValue (editor, s.depth, modulationValueText (ModulationKnob::envDepth, n, s.depth.getValue(), &s.depth));
-    };
+    readOut (s.depth, ModulationKnob::envDepth);
 
-    // Filled once, before the binding: refilling a bound box clears its selection, which the
-    // binding would write as target "Off".
-    fillModTargetComboBox (s.target);
-    s.target.getProperties().set ("shortTargetNames", true);
-    s.target.setLookAndFeel (&lookAndFeel);
-    addAndMakeVisible (s.target);
-    styleCaptionLabel (s.targetCaption, "Target");
-    addAndMakeVisible (s.targetCaption);
-    s.targetAttachment = makeComboBoxAttachment (tree, id ("Target"), s.target);
-    s.target.popupHandler = [this, &s, name] { editor.showGroupedDropdown (&s.target, name + " Target"); };
-    editor.registerHelp (&s.target, [&s, name] {
-        return HelpMessage { name + " Target: " + s.target.getText(), modTargetHelpKey (s.target.getSelectedId() - 1) };
-    });
-    s.target.onChange = [this, &s] {
-        if (s.target.getSelectedId() > 0)
-            editor.showHelpIfActive (&s.target);
-    };
+    buildTargetBox (*this, lookAndFeel, editor, tree, s.target, s.targetCaption, s.targetAttachment, id ("Target"), name);
 
     for (const auto& stage : stageKnobs)
     {
         auto& knob = s.*stage.knob;
-        setupKnob (knob, s.*stage.caption, stage.field);
-        // Decay and Sustain of the lower envelopes are built but have no parameter to bind.
-        if (full || (stage.kind != ModulationKnob::envDecay && stage.kind != ModulationKnob::envSustain))
-            s.*stage.attachment = makeSliderAttachment (tree, id (stage.field), knob);
-        knob.onValueChange = [this, &knob, kind = stage.kind, n] {
-            showModulationValue (editor, knob, modulationValueText (kind, n, knob.getValue(), &knob));
-        };
+        buildCaptionedKnob (*this, lookAndFeel, tree, knob, s.*stage.caption, s.*stage.attachment, id (stage.field),
+                            stage.field);
+        readOut (knob, stage.kind);
     }
 
-    if (full)
-    {
-        s.enable.setButtonText ({});
-        s.enable.setLookAndFeel (&lookAndFeel);
-        addAndMakeVisible (s.enable);
-        s.enableAttachment = makeButtonAttachment (tree, id ("Enable"), s.enable);
-        editor.registerHelp (&s.enable, [&s, name] {
-            return HelpMessage { name + (s.enable.getToggleState() ? ": On" : ": Off"), "modEnvEnable" };
-        });
-        s.enable.onClick = [this, &s] { editor.showHelpIfActive (&s.enable); };
-    }
+    if (isFullEnvelope (i))
+        buildEnableToggle (*this, lookAndFeel, editor, tree, s.enable, s.enableAttachment, id ("Enable"), name,
+                           "modEnvEnable");
 
     for (auto* c : std::initializer_list<juce::Component*> { &s.depth, &s.target, &s.attack, &s.decay, &s.sustain,
                                                              &s.release, &s.enable, &s.title, &s.depthCaption,
@@ -141,10 +106,8 @@ void EnvelopesTab::setupEnvelope (int i, int n)
 //==============================================================================
 void EnvelopesTab::randomize()
 {
-    juce::Random own; // randomly seeded
-    JuceRandomSource random (own);
-    JuceRandomSource shared (juce::Random::getSystemRandom());
-    randomizeEnvelopes (processor.apvts, random, shared);
+    FreshModulatorDraws draws;
+    randomizeEnvelopes (processor.apvts, draws.random, draws.shared);
 }
 
 void EnvelopesTab::mutate()
@@ -156,10 +119,8 @@ void EnvelopesTab::mutate()
 
 void EnvelopesTab::randomizeEnvelope (int number)
 {
-    juce::Random own;
-    JuceRandomSource random (own);
-    JuceRandomSource shared (juce::Random::getSystemRandom());
-    ::randomizeEnvelope (processor.apvts, number, random, shared);
+    FreshModulatorDraws draws;
+    ::randomizeEnvelope (processor.apvts, number, draws.random, draws.shared);
 }
 
 bool EnvelopesTab::retargetEnvelope (int number)

@@ -67,7 +67,6 @@ public:
 
 private:
     void setupEnvelope (int index, int number);
-    void setupKnob (juce::Slider& knob, juce::Label& caption, const juce::String& captionText);
 
     SynthAudioProcessor& processor;
     SynthAudioProcessorEditor& editor;

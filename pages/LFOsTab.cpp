@@ -4,8 +4,8 @@
 #include "editor/PluginEditor.h"
 #include "editor/ThemeManager.h"
 #include "pages/ModulatorRandomizer.h"
+#include "pages/PageControls.h"
 #include "processor/ChoiceItems.h"
-#include "processor/ModTargetTable.h"
 #include "processor/PluginProcessor.h"
 
 namespace
@@ -51,101 +51,65 @@ LFOsTab::~LFOsTab()
         child->setLookAndFeel (nullptr);
 }
 
-void LFOsTab::setupKnob (juce::Slider& knob, juce::Label* caption, const juce::String& captionText)
+void LFOsTab::setupBox (PanelComboBox& box, juce::Label& caption, const juce::String& captionText,
+                        const juce::String& parameterId)
 {
-    styleKnob (knob);
-    knob.setLookAndFeel (&lookAndFeel);
-    addAndMakeVisible (knob);
-    if (caption != nullptr)
-    {
-        styleCaptionLabel (*caption, captionText);
-        addAndMakeVisible (*caption);
-    }
-}
-
-void LFOsTab::setupBox (PanelComboBox& box, juce::Label& caption, const juce::String& captionText)
-{
+    box.setComponentID (parameterId);
     box.setLookAndFeel (&lookAndFeel);
     addAndMakeVisible (box);
     styleCaptionLabel (caption, captionText);
     addAndMakeVisible (caption);
 }
 
+// Fields that LFO 3 and 4 lack have no parameter: their controls are built and stay unbound.
 void LFOsTab::setupLfo (int i, int n)
 {
     auto& s = sections[(size_t) i];
     auto& tree = processor.apvts;
-    const bool full = isFullLfo (i);
     const auto name = sectionName (true, n);
     const auto id = [n] (const char* field) { return modulatorParameterId (true, n, field); };
+    const auto readOut = [this, n] (juce::Slider& knob, ModulationKnob kind) {
+        knob.onValueChange = [this, &knob, kind, n] {
+            showModulationValue (editor, knob, modulationValueText (kind, n, knob.getValue(), &knob));
+        };
+    };
 
     styleCaptionLabel (s.title, name);
     addAndMakeVisible (s.title);
 
-    setupKnob (s.depth, &s.depthCaption, "Depth");
-    s.depthAttachment = makeSliderAttachment (tree, id ("Depth"), s.depth);
+    buildCaptionedKnob (*this, lookAndFeel, tree, s.depth, s.depthCaption, s.depthAttachment, id ("Depth"), "Depth");
     s.depth.setDoubleClickReturnValue (true, 0.0, juce::ModifierKeys::altModifier);
-    s.depth.onValueChange = [this, &s, n] {
-        showModulationValue (editor, s.depth, modulationValueText (ModulationKnob::lfoDepth, n, s.depth.getValue(), &s.depth));
-    };
+    readOut (s.depth, ModulationKnob::lfoDepth);
 
-    // Filled once, before the binding: refilling a bound box clears its selection, which the
-    // binding would write as target "Off".
-    fillModTargetComboBox (s.target);
-    s.target.getProperties().set ("shortTargetNames", true);
-    setupBox (s.target, s.targetCaption, "Target");
-    s.targetAttachment = makeComboBoxAttachment (tree, id ("Target"), s.target);
-    s.target.popupHandler = [this, &s, name] { editor.showGroupedDropdown (&s.target, name + " Target"); };
-    editor.registerHelp (&s.target, [&s, name] {
-        return HelpMessage { name + " Target: " + s.target.getText(), modTargetHelpKey (s.target.getSelectedId() - 1) };
-    });
-    s.target.onChange = [this, &s] {
-        if (s.target.getSelectedId() > 0)
-            editor.showHelpIfActive (&s.target);
-    };
-
-    styleCaptionLabel (s.rateCaption, "Rate");
-    addAndMakeVisible (s.rateCaption);
+    buildTargetBox (*this, lookAndFeel, editor, tree, s.target, s.targetCaption, s.targetAttachment, id ("Target"), name);
 
     fillLfoWaveItems (s.wave);
-    setupBox (s.wave, s.waveCaption, "Wave");
+    setupBox (s.wave, s.waveCaption, "Wave", id ("Wave"));
     s.waveAttachment = makeChoiceIdAttachment (tree, id ("Wave"), s.wave);
     editor.registerComboHelp (&s.wave, itemHelp (name + " Wave: ", "lfoWave"));
     s.wave.onChange = [this, &s] { editor.showHelpIfActive (&s.wave); };
 
-    styleCaptionLabel (s.phaseCaption, "Phase");
-    addAndMakeVisible (s.phaseCaption);
-
     s.mode.addItemList (lfoModeNames(), 1);
-    setupBox (s.mode, s.modeCaption, "Mode");
-    if (full)
-        s.modeAttachment = makeComboBoxAttachment (tree, id ("Mode"), s.mode);
+    setupBox (s.mode, s.modeCaption, "Mode", id ("Mode"));
+    s.modeAttachment = makeComboBoxAttachment (tree, id ("Mode"), s.mode);
     editor.registerComboHelp (&s.mode, itemHelp (name + " Mode: ", "lfoMode"));
     s.mode.onChange = [this, &s] { editor.showHelpIfActive (&s.mode); };
 
-    setupKnob (s.rate, nullptr, {});
-    setupKnob (s.speed, nullptr, {});
-    setupKnob (s.phase, nullptr, {});
-    if (full)
-    {
-        s.rateAttachment = makeSliderAttachment (tree, id ("Rate"), s.rate);
-        s.phaseAttachment = makeSliderAttachment (tree, id ("Phase"), s.phase);
-    }
+    // The Rate dial and the Speed knob share one cell and one caption.
+    buildCaptionedKnob (*this, lookAndFeel, tree, s.rate, s.rateCaption, s.rateAttachment, id ("Rate"), "Rate");
+    styleKnob (s.speed);
+    s.speed.setComponentID (id ("Speed"));
+    s.speed.setLookAndFeel (&lookAndFeel);
+    addAndMakeVisible (s.speed);
     s.speedAttachment = makeSliderAttachment (tree, id ("Speed"), s.speed);
-    s.rate.onValueChange = [this, &s, n] {
-        showModulationValue (editor, s.rate, modulationValueText (ModulationKnob::lfoRate, n, s.rate.getValue(), &s.rate));
-    };
-    s.speed.onValueChange = [this, &s, n] {
-        showModulationValue (editor, s.speed, modulationValueText (ModulationKnob::lfoSpeed, n, s.speed.getValue(), &s.speed));
-    };
-    s.phase.onValueChange = [this, &s, n] {
-        showModulationValue (editor, s.phase, modulationValueText (ModulationKnob::lfoPhase, n, s.phase.getValue(), &s.phase));
-    };
+    buildCaptionedKnob (*this, lookAndFeel, tree, s.phase, s.phaseCaption, s.phaseAttachment, id ("Phase"), "Phase");
+    readOut (s.rate, ModulationKnob::lfoRate);
+    readOut (s.speed, ModulationKnob::lfoSpeed);
+    readOut (s.phase, ModulationKnob::lfoPhase);
 
     s.timing.addItemList (lfoTimingNames(), 1);
-    setupBox (s.timing, s.timingCaption, "Timing");
-    if (full)
-        s.timingAttachment = makeComboBoxAttachment (tree, id ("Sync"), s.timing);
+    setupBox (s.timing, s.timingCaption, "Timing", id ("Sync"));
+    s.timingAttachment = makeComboBoxAttachment (tree, id ("Sync"), s.timing);
     editor.registerComboHelp (&s.timing, [name] (const juce::String& item) {
         return HelpMessage { name + " Speed: " + item, "lfoSync" };
     });
@@ -156,17 +120,9 @@ void LFOsTab::setupLfo (int i, int n)
         resized();
     };
 
-    if (full)
-    {
-        s.enable.setButtonText ({});
-        s.enable.setLookAndFeel (&lookAndFeel);
-        addAndMakeVisible (s.enable);
-        s.enableAttachment = makeButtonAttachment (tree, id ("Enable"), s.enable);
-        editor.registerHelp (&s.enable, [&s, name] {
-            return HelpMessage { name + (s.enable.getToggleState() ? ": On" : ": Off"), "lfoEnable" };
-        });
-        s.enable.onClick = [this, &s] { editor.showHelpIfActive (&s.enable); };
-    }
+    if (isFullLfo (i))
+        buildEnableToggle (*this, lookAndFeel, editor, tree, s.enable, s.enableAttachment, id ("Enable"), name,
+                           "lfoEnable");
 
     for (auto* c : std::initializer_list<juce::Component*> { &s.depth, &s.target, &s.rate, &s.speed, &s.phase, &s.wave,
                                                              &s.mode, &s.timing, &s.enable, &s.title, &s.depthCaption,
@@ -178,10 +134,8 @@ void LFOsTab::setupLfo (int i, int n)
 //==============================================================================
 void LFOsTab::randomize()
 {
-    juce::Random own; // randomly seeded
-    JuceRandomSource random (own);
-    JuceRandomSource shared (juce::Random::getSystemRandom());
-    randomizeLfos (processor.apvts, random, shared);
+    FreshModulatorDraws draws;
+    randomizeLfos (processor.apvts, draws.random, draws.shared);
 }
 
 void LFOsTab::mutate()
@@ -194,10 +148,8 @@ void LFOsTab::mutate()
 
 void LFOsTab::randomizeLfo (int number)
 {
-    juce::Random own;
-    JuceRandomSource random (own);
-    JuceRandomSource shared (juce::Random::getSystemRandom());
-    ::randomizeLfo (processor.apvts, number, random, shared);
+    FreshModulatorDraws draws;
+    ::randomizeLfo (processor.apvts, number, draws.random, draws.shared);
 }
 
 bool LFOsTab::retargetLfo (int number)

@@ -73,8 +73,8 @@ public:
 
 private:
     void setupLfo (int index, int number);
-    void setupKnob (juce::Slider& knob, juce::Label* caption, const juce::String& captionText);
-    void setupBox (PanelComboBox& box, juce::Label& caption, const juce::String& captionText);
+    void setupBox (PanelComboBox& box, juce::Label& caption, const juce::String& captionText,
+                   const juce::String& parameterId);
     void placeSection (int index, bool redMetal);
     void placeRateCell (LfoSection& section, GridCell cell, bool simple, bool redMetal);
     void narrowTiming (LfoSection& section, bool leftSide);

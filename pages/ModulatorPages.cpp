@@ -3,6 +3,7 @@
 #include "editor/PluginEditor.h"
 #include "pages/PageValueTexts.h"
 #include "processor/ChoiceItems.h"
+#include "processor/ModTargetTable.h"
 
 #include <cmath>
 
@@ -86,4 +87,44 @@ int sectionIndexOfClick (const juce::MouseEvent& event, juce::Component& page, c
 
     // The page also hears its children's clicks, in the child's coordinates.
     return sectionIndexAt (metrics, event.getEventRelativeTo (&page).position);
+}
+
+void buildTargetBox (juce::Component& page, juce::LookAndFeel& look, SynthAudioProcessorEditor& editor,
+                     juce::AudioProcessorValueTreeState& tree, PanelComboBox& box, juce::Label& caption,
+                     std::unique_ptr<ComboBoxAttachment>& slot, const juce::String& parameterId,
+                     const juce::String& section)
+{
+    fillModTargetComboBox (box);
+    box.getProperties().set ("shortTargetNames", true);
+    box.setComponentID (parameterId);
+    box.setLookAndFeel (&look);
+    page.addAndMakeVisible (box);
+    styleCaptionLabel (caption, "Target");
+    page.addAndMakeVisible (caption);
+    slot = makeComboBoxAttachment (tree, parameterId, box);
+
+    box.popupHandler = [&editor, &box, section] { editor.showGroupedDropdown (&box, section + " Target"); };
+    editor.registerHelp (&box, [&box, section] {
+        return HelpMessage { section + " Target: " + box.getText(), modTargetHelpKey (box.getSelectedId() - 1) };
+    });
+    box.onChange = [&editor, &box] {
+        if (box.getSelectedId() > 0)
+            editor.showHelpIfActive (&box);
+    };
+}
+
+void buildEnableToggle (juce::Component& page, juce::LookAndFeel& look, SynthAudioProcessorEditor& editor,
+                        juce::AudioProcessorValueTreeState& tree, juce::ToggleButton& toggle,
+                        std::unique_ptr<ButtonAttachment>& slot, const juce::String& parameterId,
+                        const juce::String& section, const juce::String& helpKey)
+{
+    toggle.setButtonText ({});
+    toggle.setComponentID (parameterId);
+    toggle.setLookAndFeel (&look);
+    page.addAndMakeVisible (toggle);
+    slot = makeButtonAttachment (tree, parameterId, toggle);
+    editor.registerHelp (&toggle, [&toggle, section, helpKey] {
+        return HelpMessage { section + (toggle.getToggleState() ? ": On" : ": Off"), helpKey };
+    });
+    toggle.onClick = [&editor, &toggle] { editor.showHelpIfActive (&toggle); };
 }

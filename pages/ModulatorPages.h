@@ -1,10 +1,13 @@
 #pragma once
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <memory>
 
 #include "editor/PageLayout.h"
+#include "editor/PanelComboBox.h"
 
 class SynthAudioProcessorEditor;
 
@@ -69,3 +72,17 @@ struct GridCell
 
 // A section's help texts and captions name it "LFO n" or "Env n".
 juce::String sectionName (bool isLfo, int number);
+
+// A section's Target box with its caption: the 86 targets (filled once, before the binding:
+// refilling a bound box clears its selection, which the binding would write as "Off"), short
+// names, the grouped list titled "<section> Target" and its help.
+void buildTargetBox (juce::Component& page, juce::LookAndFeel& look, SynthAudioProcessorEditor& editor,
+                     juce::AudioProcessorValueTreeState& tree, PanelComboBox& box, juce::Label& caption,
+                     std::unique_ptr<ComboBoxAttachment>& slot, const juce::String& parameterId,
+                     const juce::String& section);
+
+// A section's Enable toggle (no text; the title is its caption) with its help "<section>: On".
+void buildEnableToggle (juce::Component& page, juce::LookAndFeel& look, SynthAudioProcessorEditor& editor,
+                        juce::AudioProcessorValueTreeState& tree, juce::ToggleButton& toggle,
+                        std::unique_ptr<ButtonAttachment>& slot, const juce::String& parameterId,
+                        const juce::String& section, const juce::String& helpKey);

@@ -59,6 +59,15 @@ extern const std::array<MovableTarget, 13> movableModulationTargets;
 // audible sound settings), D (every other target).
 std::vector<int> modulationTargetGroup (int group);
 
+// The sources of a page's Randomize and of a re-draw: a randomly seeded generator of their own,
+// and the shared system generator that target choices draw from.
+struct FreshModulatorDraws
+{
+    juce::Random own;
+    JuceRandomSource random { own };
+    JuceRandomSource shared { juce::Random::getSystemRandom() };
+};
+
 // The parameter id of a modulator's field.
 juce::String modulatorParameterId (bool isLfo, int number, const juce::String& field);
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "PageBindingHarness.h"
 #include "PageTestSupport.h"
 #include "pages/EnvelopesTab.h"
 #include "pages/LFOsTab.h"
 #include "pages/ModulatorPages.h"
+#include "pages/ModulatorRandomizer.h"
 #include "processor/ModTargetTable.h"
 #include "support/MessagePump.h"
 
@@ -370,4 +372,32 @@ TEST (EnvelopesTab, SyncMovesTheKnobsWithoutMessages)
     EXPECT_NEAR (page.sections[0].attack.getValue(), 1.25, 1e-6);
     EXPECT_NEAR (page.sections[2].release.getValue(), 1.25, 1e-6);
     EXPECT_EQ (e->getStripText(), "before");
+}
+
+TEST (ModulatorPages, EachModulatorParameterMovesOnlyItsOwnControl)
+{
+    OpenEditor e (ThemeIds::dark);
+    auto& tree = e.processor.apvts;
+    std::vector<BoundControl> bindings;
+    const auto bind = [&] (bool isLfo, int n, const char* field, juce::Component& control) {
+        const auto id = modulatorParameterId (isLfo, n, field);
+        if (tree.getParameter (id) != nullptr)
+            bindings.push_back ({ id, &control });
+    };
+    for (int n = 1; n <= 4; ++n)
+    {
+        auto& l = e->lfosTab->sections[(size_t) n - 1];
+        for (const auto& [field, control] : std::initializer_list<std::pair<const char*, juce::Component*>> {
+                 { "Enable", &l.enable }, { "Sync", &l.timing }, { "Speed", &l.speed }, { "Rate", &l.rate },
+                 { "Wave", &l.wave }, { "Phase", &l.phase }, { "Depth", &l.depth }, { "Target", &l.target },
+                 { "Mode", &l.mode } })
+            bind (true, n, field, *control);
+        auto& v = e->envelopesTab->sections[(size_t) n - 1];
+        for (const auto& [field, control] : std::initializer_list<std::pair<const char*, juce::Component*>> {
+                 { "Enable", &v.enable }, { "Depth", &v.depth }, { "Target", &v.target }, { "Attack", &v.attack },
+                 { "Decay", &v.decay }, { "Sustain", &v.sustain }, { "Release", &v.release } })
+            bind (false, n, field, *control);
+    }
+    ASSERT_EQ (bindings.size(), 48u);
+    expectEachParameterMovesOnlyItsControl (tree, bindings, {});
 }
