@@ -69,18 +69,13 @@ void EnvelopesTab::setupEnvelope (int i, int n)
     auto& tree = processor.apvts;
     const auto name = sectionName (false, n);
     const auto id = [n] (const char* field) { return modulatorParameterId (false, n, field); };
-    const auto readOut = [this, n] (juce::Slider& knob, ModulationKnob kind) {
-        knob.onValueChange = [this, &knob, kind, n] {
-            showModulationValue (editor, knob, modulationValueText (kind, n, knob.getValue(), &knob));
-        };
-    };
 
     styleCaptionLabel (s.title, name);
     addAndMakeVisible (s.title);
 
     buildCaptionedKnob (*this, lookAndFeel, tree, s.depth, s.depthCaption, s.depthAttachment, id ("Depth"), "Depth");
     s.depth.setDoubleClickReturnValue (true, 0.0, juce::ModifierKeys::altModifier);
-    readOut (s.depth, ModulationKnob::envDepth);
+    sendValueMessagesOf (editor, s.depth, ModulationKnob::envDepth, n);
 
     buildTargetBox (*this, lookAndFeel, editor, tree, s.target, s.targetCaption, s.targetAttachment, id ("Target"), name);
 
@@ -89,7 +84,7 @@ void EnvelopesTab::setupEnvelope (int i, int n)
         auto& knob = s.*stage.knob;
         buildCaptionedKnob (*this, lookAndFeel, tree, knob, s.*stage.caption, s.*stage.attachment, id (stage.field),
                             stage.field);
-        readOut (knob, stage.kind);
+        sendValueMessagesOf (editor, knob, stage.kind, n);
     }
 
     if (isFullEnvelope (i))

@@ -68,18 +68,13 @@ void LFOsTab::setupLfo (int i, int n)
     auto& tree = processor.apvts;
     const auto name = sectionName (true, n);
     const auto id = [n] (const char* field) { return modulatorParameterId (true, n, field); };
-    const auto readOut = [this, n] (juce::Slider& knob, ModulationKnob kind) {
-        knob.onValueChange = [this, &knob, kind, n] {
-            showModulationValue (editor, knob, modulationValueText (kind, n, knob.getValue(), &knob));
-        };
-    };
 
     styleCaptionLabel (s.title, name);
     addAndMakeVisible (s.title);
 
     buildCaptionedKnob (*this, lookAndFeel, tree, s.depth, s.depthCaption, s.depthAttachment, id ("Depth"), "Depth");
     s.depth.setDoubleClickReturnValue (true, 0.0, juce::ModifierKeys::altModifier);
-    readOut (s.depth, ModulationKnob::lfoDepth);
+    sendValueMessagesOf (editor, s.depth, ModulationKnob::lfoDepth, n);
 
     buildTargetBox (*this, lookAndFeel, editor, tree, s.target, s.targetCaption, s.targetAttachment, id ("Target"), name);
 
@@ -103,9 +98,9 @@ void LFOsTab::setupLfo (int i, int n)
     addAndMakeVisible (s.speed);
     s.speedAttachment = makeSliderAttachment (tree, id ("Speed"), s.speed);
     buildCaptionedKnob (*this, lookAndFeel, tree, s.phase, s.phaseCaption, s.phaseAttachment, id ("Phase"), "Phase");
-    readOut (s.rate, ModulationKnob::lfoRate);
-    readOut (s.speed, ModulationKnob::lfoSpeed);
-    readOut (s.phase, ModulationKnob::lfoPhase);
+    sendValueMessagesOf (editor, s.rate, ModulationKnob::lfoRate, n);
+    sendValueMessagesOf (editor, s.speed, ModulationKnob::lfoSpeed, n);
+    sendValueMessagesOf (editor, s.phase, ModulationKnob::lfoPhase, n);
 
     s.timing.addItemList (lfoTimingNames(), 1);
     setupBox (s.timing, s.timingCaption, "Timing", id ("Sync"));

@@ -69,6 +69,13 @@ void showModulationValue (SynthAudioProcessorEditor& editor, juce::Component& co
         editor.showValueIfActive (&control, message.text, message.helpKey);
 }
 
+void sendValueMessagesOf (SynthAudioProcessorEditor& editor, juce::Slider& knob, ModulationKnob kind, int number)
+{
+    knob.onValueChange = [&editor, &knob, kind, number] {
+        showModulationValue (editor, knob, modulationValueText (kind, number, knob.getValue(), &knob));
+    };
+}
+
 int sectionIndexAt (const TabLayoutMetrics& metrics, juce::Point<float> point)
 {
     const float lowerStripTop = (float) (metrics.originY + 3 * metrics.cellHeight + metrics.gap);

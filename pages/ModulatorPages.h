@@ -54,6 +54,9 @@ ModulationValueText modulationValueText (ModulationKnob kind, int number, double
 // ones only while the user is on the knob (or hover help asks).
 void showModulationValue (SynthAudioProcessorEditor& editor, juce::Component& control, const ModulationValueText& message);
 
+// Makes the knob send its message (knob kind of section number) whenever its value changes.
+void sendValueMessagesOf (SynthAudioProcessorEditor& editor, juce::Slider& knob, ModulationKnob kind, int number);
+
 // The section under a point of the page: 0 and 1 in the upper side panels, 2 and 3 in the lower
 // ones, -1 in the middle band and the margins.
 int sectionIndexAt (const TabLayoutMetrics& metrics, juce::Point<float> point);
