@@ -7,77 +7,11 @@
 
 namespace
 {
-constexpr int numModulators = 4;
-constexpr float zeroDepth = 0.001f;
 constexpr int rateCount = 15, waveCount = 10, phaseCount = 4, modeCount = 8;
-
-// Group membership in draw order; D is every other target, ascending.
-const std::vector<int> groupA { 29 };
-const std::vector<int> groupB { 31, 32, 34, 22 };
-const std::vector<int> groupC { 1, 3, 20, 23, 27 };
 
 bool contains (const std::vector<int>& list, int value)
 {
     return std::find (list.begin(), list.end(), value) != list.end();
-}
-
-void appendRange (std::vector<int>& list, int first, int last)
-{
-    for (int t = first; t <= last; ++t)
-        list.push_back (t);
-}
-
-std::vector<int> without (const std::vector<int>& group, const std::vector<int>& excluded)
-{
-    std::vector<int> left;
-    for (const int t : group)
-        if (! contains (excluded, t))
-            left.push_back (t);
-    return left;
-}
-
-float plainValueOf (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float fallback = 0.0f)
-{
-    if (auto* value = tree.getRawParameterValue (id))
-        return value->load();
-    return fallback;
-}
-
-// A plain value converted by the parameter's own range; a missing field is skipped.
-void setModulatorPlain (juce::AudioProcessorValueTreeState& tree, bool isLfo, int number, const juce::String& field,
-                        float plain)
-{
-    if (auto* parameter = tree.getParameter (modulatorParameterId (isLfo, number, field)))
-        parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, parameter->convertTo0to1 (plain)));
-}
-
-void writeChoice (juce::AudioProcessorValueTreeState& tree, bool isLfo, int number, const juce::String& field,
-                  int index, int count)
-{
-    setModulatorParameter (tree, isLfo, number, field, (float) index / (float) (count - 1));
-}
-
-void writeTarget (juce::AudioProcessorValueTreeState& tree, bool isLfo, int number, int target)
-{
-    writeChoice (tree, isLfo, number, "Target", target, ModulatorTargets::count);
-}
-
-int modulatorTarget (juce::AudioProcessorValueTreeState& tree, bool isLfo, int number)
-{
-    return (int) modulatorPlainValue (tree, isLfo, number, "Target");
-}
-
-float modulatorDepth (juce::AudioProcessorValueTreeState& tree, bool isLfo, int number)
-{
-    return modulatorPlainValue (tree, isLfo, number, "Depth");
-}
-
-const EnvelopeTargetLimit* limitRowOf (int target)
-{
-    for (const auto& row : envelopeTargetLimits)
-        if (row.target == target)
-            return &row;
-    return nullptr;
 }
 
 float signOf (bool positive) { return positive ? 1.0f : -1.0f; }
@@ -140,7 +74,7 @@ void resetEnvelope (juce::AudioProcessorValueTreeState& tree, int n)
     setModulatorParameter (tree, false, n, "Enable", 1.0f);
 }
 
-// Steps 2 to 7 of a re-drawn envelope: depth, target, then its four stages (normalised values
+// The drawn part of an envelope after its reset: depth, target, then its four stages (normalised values
 // of the skewed time ranges). Returns the target drawn, or -1.
 int drawEnvelope (juce::AudioProcessorValueTreeState& tree, int n, RandomSource& random, RandomSource& targetRandom,
                   const std::vector<int>& excluded)
@@ -150,7 +84,7 @@ int drawEnvelope (juce::AudioProcessorValueTreeState& tree, int n, RandomSource&
 
     const int target = drawTarget (targetRandom, excluded);
     if (target >= 0)
-        writeTarget (tree, false, n, target);
+        setModulatorTarget (tree, false, n, target);
 
     const float shortAttack = random.nextFloat();
     const float attackDraw = random.nextFloat();
@@ -192,241 +126,9 @@ void forceOneDepthStep (juce::AudioProcessorValueTreeState& tree, bool isLfo, co
 
 bool isActiveForMutation (juce::AudioProcessorValueTreeState& tree, bool isLfo, int n)
 {
-    return isModulatorOn (tree, isLfo, n) && std::abs (modulatorDepth (tree, isLfo, n)) >= zeroDepth;
+    return isModulatorOn (tree, isLfo, n) && std::abs (modulatorDepth (tree, isLfo, n)) >= zeroModulationDepth;
 }
 } // namespace
-
-const std::array<EnvelopeTargetLimit, 14> envelopeTargetLimits { {
-    { 21, "ampAttack", false, true },
-    { 22, "ampDecay", false, true },
-    { 23, "ampSustain", true, true },
-    { 24, "ampRelease", false, true },
-    { 36, "f1EnvMod", true, false },
-    { 37, "f1Attack", false, false },
-    { 38, "f1Decay", false, false },
-    { 39, "f1Sustain", true, false },
-    { 40, "f1Release", false, false },
-    { 47, "f2EnvMod", true, false },
-    { 48, "f2Attack", false, false },
-    { 49, "f2Decay", false, false },
-    { 50, "f2Sustain", true, false },
-    { 51, "f2Release", false, false },
-} };
-
-const std::array<MovableTarget, 13> movableModulationTargets { {
-    { 1, "osc1Wave" },
-    { 6, "osc2Wave" },
-    { 11, "osc3Wave" },
-    { 31, "f1Cutoff" },
-    { 42, "f2Cutoff" },
-    { 25, "drift" },
-    { 26, "phaseRandom" },
-    { 27, "unison" },
-    { 53, "modRate" },
-    { 54, "modDepth" },
-    { 57, "modTone" },
-    { 60, "delayMix" },
-    { 67, "reverbMix" },
-} };
-
-std::vector<int> modulationTargetGroup (int group)
-{
-    switch (group)
-    {
-        case 0: return groupA;
-        case 1: return groupB;
-        case 2: return groupC;
-        default: break;
-    }
-    std::vector<int> rest;
-    for (int t = 1; t < ModulatorTargets::count; ++t)
-        if (! contains (groupA, t) && ! contains (groupB, t) && ! contains (groupC, t))
-            rest.push_back (t);
-    return rest;
-}
-
-juce::String modulatorParameterId (bool isLfo, int number, const juce::String& field)
-{
-    return (isLfo ? "lfo" : "modEnv") + juce::String (number) + field;
-}
-
-void setModulatorParameter (juce::AudioProcessorValueTreeState& tree, bool isLfo, int number, const juce::String& field,
-                            float value)
-{
-    if (field == "Depth")
-        setModulatorPlain (tree, isLfo, number, field, value);
-    else
-        setParameterNormalised (tree, modulatorParameterId (isLfo, number, field), value);
-}
-
-float modulatorPlainValue (juce::AudioProcessorValueTreeState& tree, bool isLfo, int number, const juce::String& field,
-                           float fallback)
-{
-    return plainValueOf (tree, modulatorParameterId (isLfo, number, field), fallback);
-}
-
-bool isModulatorOn (juce::AudioProcessorValueTreeState& tree, bool isLfo, int number)
-{
-    return modulatorPlainValue (tree, isLfo, number, "Enable", 1.0f) >= 0.5f;
-}
-
-std::vector<int> inactiveModulationTargets (juce::AudioProcessorValueTreeState& tree)
-{
-    std::vector<int> inactive { ModulatorTargets::globalOctave };
-    appendRange (inactive, 72, 85);
-
-    const auto plain = [&tree] (const char* id) { return plainValueOf (tree, id); };
-    if (plain ("osc1Mix") == 0.0f)
-        appendRange (inactive, 1, 5);
-    if (plain ("osc2Mix") == 0.0f)
-        appendRange (inactive, 6, 10);
-    if (plain ("osc3Mix") == 0.0f)
-        appendRange (inactive, 11, 15);
-    if (plain ("noiseMix") == 0.0f)
-        appendRange (inactive, 16, 19);
-
-    const int routing = (int) plain ("filterRouting");
-    if (routing == 1 || routing == 4)
-        appendRange (inactive, 30, 40);
-    if (routing == 0 || routing == 4)
-        appendRange (inactive, 41, 51);
-    if (routing != 2)
-        inactive.push_back (52);
-
-    if (plain ("modEnable") < 0.5f)
-        appendRange (inactive, 53, 58);
-    else if (plain ("modType") == 0.0f)
-        inactive.push_back (55);
-    else
-        inactive.push_back (58);
-
-    if (plain ("delayEnable") < 0.5f)
-        appendRange (inactive, 59, 60);
-    if (plain ("gritEnable") < 0.5f)
-        appendRange (inactive, 61, 63);
-
-    if (plain ("reverbEnable") < 0.5f)
-    {
-        appendRange (inactive, 64, 71);
-    }
-    else
-    {
-        const int mode = (int) plain ("reverbMode");
-        if (mode >= 4)
-            inactive.push_back (66);
-        if (mode != 4)
-            inactive.push_back (69);
-        if (mode != 5)
-            inactive.push_back (70);
-        if (mode != 6)
-            inactive.push_back (71);
-    }
-    return inactive;
-}
-
-int chooseRandomModulationTarget (RandomSource& random, float weightA, float weightB, float weightC, float weightD,
-                                  const std::vector<int>& excluded)
-{
-    const std::array<std::vector<int>, 4> groups { without (modulationTargetGroup (0), excluded),
-                                                   without (modulationTargetGroup (1), excluded),
-                                                   without (modulationTargetGroup (2), excluded),
-                                                   without (modulationTargetGroup (3), excluded) };
-    std::array<float, 4> weights { weightA, weightB, weightC, weightD };
-    float total = 0.0f;
-    for (size_t g = 0; g < groups.size(); ++g)
-    {
-        if (groups[g].empty() || ! (weights[g] > 0.0f))
-            weights[g] = 0.0f;
-        total += weights[g];
-    }
-    if (total <= 0.0f)
-        return -1;
-
-    const float u0 = random.nextFloat();
-    float u = u0 * total;
-    int chosen = -1;
-    for (size_t g = 0; g < 3 && chosen < 0; ++g)
-    {
-        if (weights[g] > 0.0f)
-        {
-            if (weights[g] > u)
-                chosen = (int) g;
-            else
-                u -= weights[g];
-        }
-    }
-    if (chosen < 0 && weights[3] > 0.0f && u < weights[3])
-        chosen = 3;
-
-    if (chosen < 0)
-    {
-        // Rounding left nothing picked: the last id of the last weighted group.
-        for (int g = 3; g >= 0; --g)
-            if (weights[(size_t) g] > 0.0f)
-                return groups[(size_t) g].back();
-        return -1;
-    }
-
-    const auto& group = groups[(size_t) chosen];
-    const int pick = random.nextInt ((int) group.size());
-    return group[(size_t) pick];
-}
-
-void limitModulatorOnEnvelopeTarget (juce::AudioProcessorValueTreeState& tree, bool isLfo, int number, int target,
-                                     RandomSource& random)
-{
-    const auto* row = limitRowOf (target);
-    if (row == nullptr)
-        return;
-
-    // Double precision, so that a budget of whole depth steps floors exactly.
-    const double e = plainValueOf (tree, row->parameterId);
-    const double lo = row->isLevel ? 0.0 : 0.001;
-    const double hi = row->isLevel ? 1.0 : 5.0;
-    double room = std::max (0.0, std::min ({ e * 0.5, e - lo, hi - e }));
-    if (row->isLevel)
-        room = std::min (room, 0.1);
-    double budget = std::min (2.0 * room, 0.35);
-
-    for (const bool otherIsLfo : { true, false })
-        for (int n = 1; n <= numModulators; ++n)
-            if (! (otherIsLfo == isLfo && n == number) && isModulatorOn (tree, otherIsLfo, n)
-                && modulatorTarget (tree, otherIsLfo, n) == target)
-                budget -= std::abs ((double) modulatorDepth (tree, otherIsLfo, n));
-
-    double step = 0.01;
-    if (auto* depth = tree.getParameter (modulatorParameterId (isLfo, number, "Depth")))
-        step = std::max ((double) depth->getNormalisableRange().interval, 0.001);
-
-    const double share = random.nextFloat();
-    const double magnitude = std::floor ((0.5 + 0.5 * share) * std::max (budget, 0.0) / step) * step;
-    const float negative = random.nextFloat();
-    const double sign = negative < 0.15f ? -1.0 : 1.0;
-    setModulatorParameter (tree, isLfo, number, "Depth", (float) (sign * magnitude));
-    if (magnitude < 0.001)
-        writeTarget (tree, isLfo, number, ModulatorTargets::off);
-
-    if (! row->isAmp)
-        return;
-
-    if (isLfo)
-    {
-        const int pick = random.nextInt ((int) calmLfoWaves.size());
-        setModulatorPlain (tree, true, number, "Wave", (float) calmLfoWaves[(size_t) pick]);
-        const float speed = modulatorPlainValue (tree, true, number, "Speed", calmLfoSpeedHz);
-        setModulatorPlain (tree, true, number, "Speed", std::min (speed, calmLfoSpeedHz));
-        const float rate = modulatorPlainValue (tree, true, number, "Rate", (float) calmLfoRateIndex);
-        setModulatorPlain (tree, true, number, "Rate", std::max (rate, (float) calmLfoRateIndex));
-    }
-    else
-    {
-        for (const auto* field : { "Attack", "Decay", "Release" })
-        {
-            const float time = modulatorPlainValue (tree, false, number, field, calmEnvelopeTimeSeconds);
-            setModulatorPlain (tree, false, number, field, std::max (time, calmEnvelopeTimeSeconds));
-        }
-    }
-}
 
 void randomizeLfoTiming (juce::AudioProcessorValueTreeState& tree, int number, RandomSource& random)
 {
@@ -448,9 +150,9 @@ void randomizeLfo (juce::AudioProcessorValueTreeState& tree, int number, RandomS
 
     const int target = drawTarget (targetRandom, inactiveModulationTargets (tree));
     if (target >= 0)
-        writeTarget (tree, true, number, target);
+        setModulatorTarget (tree, true, number, target);
 
-    writeChoice (tree, true, number, "Rate", drawLfoRateIndex (random), rateCount);
+    setModulatorChoice (tree, true, number, "Rate", drawLfoRateIndex (random), rateCount);
 
     const float usualWave = random.nextFloat();
     int wave = 0;
@@ -458,10 +160,10 @@ void randomizeLfo (juce::AudioProcessorValueTreeState& tree, int number, RandomS
         wave = random.nextInt (7);
     else
         wave = 7 + random.nextInt (3);
-    writeChoice (tree, true, number, "Wave", wave, waveCount);
+    setModulatorChoice (tree, true, number, "Wave", wave, waveCount);
 
-    writeChoice (tree, true, number, "Phase", drawLfoPhaseIndex (random), phaseCount);
-    writeChoice (tree, true, number, "Mode", drawLfoModeIndex (random), modeCount);
+    setModulatorChoice (tree, true, number, "Phase", drawLfoPhaseIndex (random), phaseCount);
+    setModulatorChoice (tree, true, number, "Mode", drawLfoModeIndex (random), modeCount);
     limitModulatorOnEnvelopeTarget (tree, true, number, target, random);
 }
 
@@ -504,10 +206,10 @@ void randomizeLfos (juce::AudioProcessorValueTreeState& tree, RandomSource& rand
         if (target >= 0)
         {
             excluded.push_back (target);
-            writeTarget (tree, true, n, target);
+            setModulatorTarget (tree, true, n, target);
         }
 
-        writeChoice (tree, true, n, "Rate", drawLfoRateIndex (random), rateCount);
+        setModulatorChoice (tree, true, n, "Rate", drawLfoRateIndex (random), rateCount);
 
         const float shape = random.nextFloat();
         int wave = 0;
@@ -519,10 +221,10 @@ void randomizeLfos (juce::AudioProcessorValueTreeState& tree, RandomSource& rand
             wave = 2 + random.nextInt (5);
         else
             wave = 7 + random.nextInt (3);
-        writeChoice (tree, true, n, "Wave", wave, waveCount);
+        setModulatorChoice (tree, true, n, "Wave", wave, waveCount);
 
-        writeChoice (tree, true, n, "Phase", drawLfoPhaseIndex (random), phaseCount);
-        writeChoice (tree, true, n, "Mode", drawLfoModeIndex (random), modeCount);
+        setModulatorChoice (tree, true, n, "Phase", drawLfoPhaseIndex (random), phaseCount);
+        setModulatorChoice (tree, true, n, "Mode", drawLfoModeIndex (random), modeCount);
         limitModulatorOnEnvelopeTarget (tree, true, n, target, random);
     }
 }
@@ -565,7 +267,7 @@ bool mutateModulatorDepth (juce::AudioProcessorValueTreeState& tree, const juce:
 
     const float v = plainValueOf (tree, depthId);
     const float m = std::abs (v);
-    if (m < zeroDepth)
+    if (m < zeroModulationDepth)
         return false;
 
     const bool up = random.nextBool();
@@ -611,7 +313,7 @@ void mutateLfos (juce::AudioProcessorValueTreeState& tree, RandomSource& random)
         {
             const float wave = normalisedValueOf (tree, modulatorParameterId (true, n, "Wave"));
             const int index = roundHalfAwayFromZero (wave * (float) (waveCount - 1));
-            writeChoice (tree, true, n, "Wave", stepChoiceIndex (index, waveCount, random), waveCount);
+            setModulatorChoice (tree, true, n, "Wave", stepChoiceIndex (index, waveCount, random), waveCount);
         }
 
         if (modulatorPlainValue (tree, true, n, "Sync") > 0.5f)
@@ -655,14 +357,14 @@ bool retargetModulator (juce::AudioProcessorValueTreeState& tree, bool isLfo, in
     if (number < 1 || number > numModulators)
         return false;
     const float d = modulatorDepth (tree, isLfo, number);
-    if (std::abs (d) < zeroDepth)
+    if (std::abs (d) < zeroModulationDepth)
         return false;
 
     auto used = inactiveModulationTargets (tree);
     used.push_back (modulatorTarget (tree, isLfo, number));
     for (const bool otherIsLfo : { true, false })
         for (int n = 1; n <= numModulators; ++n)
-            if (isModulatorOn (tree, otherIsLfo, n) && std::abs (modulatorDepth (tree, otherIsLfo, n)) > zeroDepth)
+            if (isModulatorOn (tree, otherIsLfo, n) && std::abs (modulatorDepth (tree, otherIsLfo, n)) > zeroModulationDepth)
                 used.push_back (modulatorTarget (tree, otherIsLfo, n));
 
     std::vector<int> candidates;
@@ -684,7 +386,7 @@ bool retargetModulator (juce::AudioProcessorValueTreeState& tree, bool isLfo, in
 
     setModulatorParameter (tree, isLfo, number, "Depth", (d < 0.0f ? -1.0f : 1.0f) * std::min (std::abs (d), 0.15f));
     const int pick = random.nextInt ((int) candidates.size());
-    writeTarget (tree, isLfo, number, candidates[(size_t) pick]);
+    setModulatorTarget (tree, isLfo, number, candidates[(size_t) pick]);
     return true;
 }
 
@@ -693,7 +395,7 @@ std::vector<ModulatorSlot> activeModulatorSlots (juce::AudioProcessorValueTreeSt
     std::vector<ModulatorSlot> active;
     for (const bool isLfo : { true, false })
         for (int n = 1; n <= numModulators; ++n)
-            if (std::abs (modulatorDepth (tree, isLfo, n)) > zeroDepth
+            if (std::abs (modulatorDepth (tree, isLfo, n)) > zeroModulationDepth
                 && modulatorPlainValue (tree, isLfo, n, "Target") > 0.0f && isModulatorOn (tree, isLfo, n))
                 active.push_back ({ isLfo, n });
     return active;

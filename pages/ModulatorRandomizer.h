@@ -5,60 +5,22 @@
 #include <array>
 #include <vector>
 
+#include "pages/ModulationTargets.h"
+#include "pages/ModulatorParameters.h"
 #include "pages/RandomSource.h"
 
 // The LFO and modulation-envelope share of the editor's "Randomize" and "Mutate", and the
 // evolve step that ends every "Mutate". Free functions over the processor's parameter tree,
 // message thread only; every change is one setValueNotifyingHost without a gesture.
 //
-// A modulator is an LFO or a modulation envelope, number 1 to 4. Its parameter ids are "lfo" or
-// "modEnv", the number and a field ("lfo3Depth", "modEnv1Enable"); LFO 3 and 4 lack Enable,
-// Sync, Rate, Phase and Mode, envelopes 3 and 4 lack Enable, Decay and Sustain. Every operation
-// skips a field the modulator lacks.
+// Every operation skips a field the modulator lacks (see ModulatorParameters.h).
 //
 // Draws happen in the written order, each into its own named local (C++ leaves the order of
 // operands open), so a scripted source reproduces a run. The re-draw operations take two
 // sources: their own draws, and the shared one the target choice uses.
 
-namespace ModulatorTargets
-{
-constexpr int off = 0;
-constexpr int count = 86; // 0 ("Off") to 85
-constexpr int globalVolume = 29;
-constexpr int globalOctave = 28;
-} // namespace ModulatorTargets
-
 // The LfoSyncRate indices a re-drawn LFO mostly takes ("2/1", "1/1", "1/2", "1/3", "1/4").
 constexpr std::array<int, 5> lfoRandomRates { 8, 6, 4, 3, 2 };
-// Shapes gentle enough for a modulator on the amplitude envelope: Sine, Triangle, Smooth Random.
-constexpr std::array<int, 3> calmLfoWaves { 0, 1, 8 };
-// The slowest rate index allowed on an amplitude-envelope target ("1/2"; lower is faster).
-constexpr int calmLfoRateIndex = 4;
-constexpr float calmLfoSpeedHz = 2.0f;
-constexpr float calmEnvelopeTimeSeconds = 0.02f;
-
-// A target that moves an amp or filter envelope setting, which has little room to move.
-struct EnvelopeTargetLimit
-{
-    int target;
-    const char* parameterId;
-    bool isLevel; // 0..1, else a time of 0.001..5 s
-    bool isAmp;   // a modulator on it is calmed
-};
-extern const std::array<EnvelopeTargetLimit, 14> envelopeTargetLimits;
-
-// A target a retarget may move a modulator to, with the parameter it moves.
-struct MovableTarget
-{
-    int target;
-    const char* parameterId;
-};
-extern const std::array<MovableTarget, 13> movableModulationTargets;
-
-// Where target draws come from: A (global volume), B (filter 1 and amp decay), C (a few
-// audible sound settings), D (every other target).
-std::vector<int> modulationTargetGroup (int group);
-
 // The sources of a page's Randomize and of a re-draw: a randomly seeded generator of their own,
 // and the shared system generator that target choices draw from.
 struct FreshModulatorDraws
@@ -67,38 +29,6 @@ struct FreshModulatorDraws
     JuceRandomSource random { own };
     JuceRandomSource shared { juce::Random::getSystemRandom() };
 };
-
-// The parameter id of a modulator's field.
-juce::String modulatorParameterId (bool isLfo, int number, const juce::String& field);
-
-// Depth is given as a plain value (-1..1); every other field as a normalised value, so a choice
-// is index / (count - 1). A missing field is skipped.
-void setModulatorParameter (juce::AudioProcessorValueTreeState& tree, bool isLfo, int number, const juce::String& field,
-                            float value);
-
-// The plain value of a field, or fallback when the modulator lacks it.
-float modulatorPlainValue (juce::AudioProcessorValueTreeState& tree, bool isLfo, int number, const juce::String& field,
-                           float fallback = 0.0f);
-
-// On: Enable at 0.5 or above, and always without an Enable field.
-bool isModulatorOn (juce::AudioProcessorValueTreeState& tree, bool isLfo, int number);
-
-// The targets whose destination makes no sound in the current patch: the octave, the EQ, muted
-// oscillators, the noise shape while it is silent, unused filters, the mix outside Parallel and
-// effect controls that are off or not shown.
-std::vector<int> inactiveModulationTargets (juce::AudioProcessorValueTreeState& tree);
-
-// A weighted draw among the four groups (without the excluded ids; an empty group weighs 0),
-// then a uniform draw within the group. -1 when nothing is left.
-int chooseRandomModulationTarget (RandomSource& random, float weightA, float weightB, float weightC, float weightD,
-                                  const std::vector<int>& excluded);
-
-// Keeps a modulator that was just aimed at an amp or filter envelope setting within the room
-// that setting has (shared with the other modulators on it), at whole depth steps, target "Off"
-// when nothing is left; a modulator on an amp setting is also calmed (gentle wave, slow speed
-// and rate, envelope times of at least 20 ms). Other targets and -1 change nothing.
-void limitModulatorOnEnvelopeTarget (juce::AudioProcessorValueTreeState& tree, bool isLfo, int number, int target,
-                                     RandomSource& random);
 
 // Sync (70 %), a speed of 0.1 to 8 Hz, and on.
 void randomizeLfoTiming (juce::AudioProcessorValueTreeState& tree, int number, RandomSource& random);
