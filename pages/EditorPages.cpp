@@ -93,9 +93,3 @@ void SynthAudioProcessorEditor::mutateEverything()
     evolveModulation();
     showMessage ("Mutated everything.", "action.mutate");
 }
-
-void SynthAudioProcessorEditor::evolveModulation()
-{
-    lfosTab->refreshLayout();
-    envelopesTab->syncFromParameters();
-}

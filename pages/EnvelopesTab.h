@@ -2,35 +2,72 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+#include <memory>
+
 #include "editor/CustomLookAndFeel.h"
 #include "editor/PageLayout.h"
+#include "editor/PanelComboBox.h"
+#include "pages/ModulatorPages.h"
 
 class SynthAudioProcessor;
 class SynthAudioProcessorEditor;
 
-// The page of the four modulation envelopes. For now it paints the shared page background and
-// offers the editor's page operations as hooks that do nothing yet.
+// The controls of one modulation envelope, owned by the page (not a component). Envelopes 3
+// and 4 have no Enable, and their Decay and Sustain knobs exist unbound and hidden. The
+// bindings come last, so they are destroyed before the controls they observe.
+struct EnvelopeSection
+{
+    juce::ToggleButton enable;
+    std::unique_ptr<ButtonAttachment> enableAttachment;
+    juce::Label title;
+    juce::Slider depth;
+    juce::Label depthCaption;
+    PanelComboBox target;
+    juce::Label targetCaption;
+    juce::Slider attack;
+    juce::Label attackCaption;
+    juce::Slider decay;
+    juce::Label decayCaption;
+    juce::Slider sustain;
+    juce::Label sustainCaption;
+    juce::Slider release;
+    juce::Label releaseCaption;
+    std::unique_ptr<SliderAttachment> depthAttachment;
+    std::unique_ptr<ComboBoxAttachment> targetAttachment;
+    std::unique_ptr<SliderAttachment> attackAttachment, decayAttachment, sustainAttachment, releaseAttachment;
+};
+
+// The "Envelopes" page: envelopes 1 and 2 in the upper side panels, 3 and 4 in the lower strip.
+// A click on a section shows that envelope in the display panel. Message thread only.
 class EnvelopesTab : public juce::Component
 {
 public:
     EnvelopesTab (SynthAudioProcessor& processor, SynthAudioProcessorEditor& editor);
     ~EnvelopesTab() override;
 
-    // Re-colours the page's look-and-feel and children, then lays out and repaints.
+    // Re-colours the page's look-and-feel and children, then lays out and repaints. The target
+    // boxes keep their items: refilling a bound box would drop its modulation.
     void refreshTheme();
-    // Draw a new setting of the page's parameters, or jitter the current one.
-    void randomize() {}
-    void mutate() {}
-    // Moves the page's controls to the current parameter values without notification.
-    void syncFromParameters() {}
-    // The value message of a control: caption, ": ", value and unit, keyed by the parameter id.
-    void showValue (juce::Component& control, const juce::String& label, float value, const juce::String& helpKey,
-                    const juce::String& suffix, int decimals);
+    // Draw new envelopes, or nudge the active ones (then sync the knobs).
+    void randomize();
+    void mutate();
+    // Re-draw or re-aim one envelope (number 1..4).
+    void randomizeEnvelope (int number);
+    bool retargetEnvelope (int number);
+    // Moves the knobs to the current parameter values without notification.
+    void syncFromParameters();
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void mouseDown (const juce::MouseEvent& event) override;
+
+    static constexpr int numSections = 4;
+    std::array<EnvelopeSection, numSections> sections;
 
 private:
+    void setupEnvelope (int index, int number);
+
     SynthAudioProcessor& processor;
     SynthAudioProcessorEditor& editor;
     CustomLookAndFeel lookAndFeel;

@@ -2,35 +2,83 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+#include <memory>
+
 #include "editor/CustomLookAndFeel.h"
 #include "editor/PageLayout.h"
+#include "editor/PanelComboBox.h"
+#include "pages/ChoiceIdAttachment.h"
+#include "pages/ModulatorPages.h"
 
 class SynthAudioProcessor;
 class SynthAudioProcessorEditor;
 
-// The page of the four LFOs. For now it paints the shared page background and offers the
-// editor's page operations as hooks that do nothing yet.
+// The controls of one LFO, owned by the page (not a component). LFO 1 and 2 carry every
+// field; LFO 3 and 4 only Speed, Wave, Depth and Target, and their Timing, Phase and Mode
+// controls exist unbound and hidden. Each binding follows the controls it observes, so it is
+// destroyed before them.
+struct LfoSection
+{
+    juce::ToggleButton enable;
+    std::unique_ptr<ButtonAttachment> enableAttachment;
+    juce::Label title;
+    juce::Slider depth;
+    juce::Label depthCaption;
+    PanelComboBox target;
+    juce::Label targetCaption;
+    juce::Label rateCaption; // "Rate" over the dial, "Speed" over the Speed knob
+    LfoRateDial rate;
+    juce::Slider speed, phase;
+    PanelComboBox timing;
+    juce::Label timingCaption;
+    std::unique_ptr<SliderAttachment> rateAttachment, speedAttachment, phaseAttachment;
+    std::unique_ptr<ComboBoxAttachment> timingAttachment;
+    PanelComboBox wave;
+    juce::Label waveCaption, phaseCaption;
+    PanelComboBox mode;
+    juce::Label modeCaption;
+    std::unique_ptr<SliderAttachment> depthAttachment;
+    std::unique_ptr<ComboBoxAttachment> targetAttachment;
+    std::unique_ptr<ChoiceIdAttachment> waveAttachment;
+    std::unique_ptr<ComboBoxAttachment> modeAttachment;
+};
+
+// The "LFOs" page: LFO 1 and 2 in the upper side panels, LFO 3 and 4 in the lower strip. A
+// click on a section shows that LFO in the display panel. Message thread only.
 class LFOsTab : public juce::Component
 {
 public:
     LFOsTab (SynthAudioProcessor& processor, SynthAudioProcessorEditor& editor);
     ~LFOsTab() override;
 
-    // Re-colours the page's look-and-feel and children, then lays out and repaints.
+    // Re-colours the page's look-and-feel and children, then lays out and repaints. The target
+    // boxes keep their items: refilling a bound box would drop its modulation.
     void refreshTheme();
-    // Draw a new setting of the page's parameters, or jitter the current one.
-    void randomize() {}
-    void mutate() {}
-    // Moves the page's controls to the current parameter values without notification.
-    void refreshLayout() {}
-    // The value message of a control: caption, ": ", value and unit, keyed by the parameter id.
-    void showValue (juce::Component& control, const juce::String& label, float value, const juce::String& helpKey,
-                    const juce::String& suffix, int decimals);
+    // Draw new LFOs, or nudge the active ones (then lay out again).
+    void randomize();
+    void mutate();
+    // Re-draw or re-aim one LFO (number 1..4).
+    void randomizeLfo (int number);
+    bool retargetLfo (int number);
+    // The page's sync: the Rate dial or the Speed knob follows the current Timing.
+    void refreshLayout();
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void mouseDown (const juce::MouseEvent& event) override;
+
+    static constexpr int numSections = 4;
+    std::array<LfoSection, numSections> sections;
 
 private:
+    void setupLfo (int index, int number);
+    void setupBox (PanelComboBox& box, juce::Label& caption, const juce::String& captionText,
+                   const juce::String& parameterId);
+    void placeSection (int index, bool redMetal);
+    void placeRateCell (LfoSection& section, GridCell cell, bool simple, bool redMetal);
+    void narrowTiming (LfoSection& section, bool leftSide);
+
     SynthAudioProcessor& processor;
     SynthAudioProcessorEditor& editor;
     CustomLookAndFeel lookAndFeel;

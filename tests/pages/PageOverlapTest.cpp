@@ -2,10 +2,12 @@
 
 #include "PageTestSupport.h"
 #include "pages/EQTab.h"
+#include "pages/EnvelopesTab.h"
 #include "pages/FXTab.h"
 #include "pages/FilterTab.h"
+#include "pages/LFOsTab.h"
 
-// No two visible controls or captions of the Filters, FX and EQ pages overlap. On red metal a knob
+// No two visible controls or captions of the Filters, FX, EQ, LFO and envelope pages overlap. On red metal a knob
 // grows past its cell's knob box and reaches into the top of its own caption (the knob image's
 // rim is transparent there), so only that pair may touch.
 
@@ -29,6 +31,19 @@ bool isOwnCaption (juce::Component* a, juce::Component* b, juce::Component& page
                 if (&k.slider == knob)
                     return &k.caption;
         }
+        if (auto* l = dynamic_cast<LFOsTab*> (&page))
+            for (auto& s : l->sections)
+                for (auto [k, c] : { std::pair<juce::Component*, juce::Label*> { &s.depth, &s.depthCaption },
+                                     { &s.rate, &s.rateCaption }, { &s.speed, &s.rateCaption }, { &s.phase, &s.phaseCaption } })
+                    if (k == knob)
+                        return c;
+        if (auto* v = dynamic_cast<EnvelopesTab*> (&page))
+            for (auto& s : v->sections)
+                for (auto [k, c] : { std::pair<juce::Component*, juce::Label*> { &s.depth, &s.depthCaption },
+                                     { &s.attack, &s.attackCaption }, { &s.decay, &s.decayCaption },
+                                     { &s.sustain, &s.sustainCaption }, { &s.release, &s.releaseCaption } })
+                    if (k == knob)
+                        return c;
         return nullptr;
     };
     return captionOf (a) == b || captionOf (b) == a;
@@ -77,5 +92,23 @@ TEST (PageOverlaps, FxInEveryThemeTypeAndReverbMode)
                 setParameterAndPoll (e.processor, "reverbMode", (float) mode);
                 expectNoOverlaps (*e->fxTab, theme == ThemeIds::veduvOzuze);
             }
+    }
+}
+
+TEST (PageOverlaps, LfosAndEnvelopesInEveryThemeAndTiming)
+{
+    for (const auto theme : { ThemeIds::dark, ThemeIds::light, ThemeIds::veduvOzuze })
+    {
+        SCOPED_TRACE ("theme " + juce::String (theme));
+        OpenEditor e (theme);
+        const bool redMetal = theme == ThemeIds::veduvOzuze;
+        ASSERT_GT (e->lfosTab->getWidth(), 0);
+        ASSERT_GT (e->envelopesTab->getHeight(), 0);
+        for (const float sync : { 0.0f, 1.0f })
+        {
+            setParameterAndPoll (e.processor, "lfo1Sync", sync);
+            expectNoOverlaps (*e->lfosTab, redMetal);
+        }
+        expectNoOverlaps (*e->envelopesTab, redMetal);
     }
 }

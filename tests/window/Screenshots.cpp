@@ -134,6 +134,11 @@ int renderAll (const juce::File& folder)
                            { 6, "" } };
     for (const auto* band : { "eqLowEnable", "eqMidEnable", "eqMid2Enable", "eqHighEnable" })
         setParameter (processor, band, 1);
+    // The LFOs page with LFO 1 synced (Rate dial) and LFO 2 free (Speed knob), both aimed.
+    setParameter (processor, "lfo2Sync", 0);
+    setParameter (processor, "lfo1Target", 31);
+    setParameter (processor, "lfo2Target", 1);
+    setParameter (processor, "modEnv1Target", 23);
 
     auto& themes = *ThemeManager::getInstance();
     const auto startTheme = themes.themeId;
