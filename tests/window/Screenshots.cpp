@@ -30,6 +30,12 @@ bool isBlank (const juce::Image& image)
     return true;
 }
 
+void setParameter (SynthAudioProcessor& processor, const char* id, int plainValue)
+{
+    auto* parameter = processor.apvts.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) plainValue));
+}
+
 // Writes the image as a PNG; false (with a report) when it is blank or cannot be written.
 bool writeScreenshot (const juce::Image& image, const juce::File& file)
 {
@@ -102,6 +108,19 @@ int renderAll (const juce::File& folder)
     editor->setVisible (true);
     pumpMessagesFor (300);
 
+    // The filters page with both routings that lay out differently, the EQ with every band on.
+    struct Shot
+    {
+        int page;
+        const char* variant;
+        int routing;
+    };
+    const int parallel = 2, serial = 3;
+    const Shot shots[] = { { 0, "", parallel }, { 1, "-parallel", parallel }, { 1, "-serial", serial }, { 2, "", parallel },
+                           { 3, "", parallel }, { 4, "", parallel }, { 5, "", parallel }, { 6, "", parallel } };
+    for (const auto* band : { "eqLowEnable", "eqMidEnable", "eqMid2Enable", "eqHighEnable" })
+        setParameter (processor, band, 1);
+
     auto& themes = *ThemeManager::getInstance();
     const auto startTheme = themes.themeId;
     const char* pageNames[] = { "oscillators", "filters", "fx", "eq", "lfos", "envelopes", "settings" };
@@ -110,15 +129,17 @@ int renderAll (const juce::File& folder)
     for (const auto theme : { ThemeIds::dark, ThemeIds::light, ThemeIds::veduvOzuze })
     {
         themes.setTheme (theme); // never saved: the user's choice stays as it was
-        for (int page = 0; page < 7; ++page)
+        for (const auto& shot : shots)
         {
+            const int page = shot.page;
+            setParameter (processor, "filterRouting", shot.routing);
             editor->tabs.setCurrentTabIndex (page);
             editor->showMessage ("Randomized everything.", "action.randomize");
             pumpMessagesFor (120);
             for (const float scale : { 1.0f, 1.5f, 2.0f })
             {
                 const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, scale);
-                const auto name = juce::String (pageNames[page]) + "-theme" + juce::String (theme) + "-x"
+                const auto name = juce::String (pageNames[page]) + shot.variant + "-theme" + juce::String (theme) + "-x"
                                   + juce::String (scale, 1).replaceCharacter ('.', '_') + ".png";
                 if (writeScreenshot (image, folder.getChildFile (name)))
                     ++written;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+#include "editor/ParameterAttachments.h"
+#include "editor/PanelComboBox.h"
+
+// Controls that pages build many of. Each keeps its binding last, so the binding is destroyed
+// before the control it observes.
+
+// A rotary knob with its caption label.
+struct CaptionedKnob
+{
+    juce::Slider slider;
+    juce::Label caption;
+    std::unique_ptr<SliderAttachment> attachment;
+};
+
+// Styles a knob (rotary, no text box, the page's look) and its caption, adds both to the page
+// and binds the knob to the parameter, replacing any earlier binding in the slot. The knob
+// carries the parameter id as component id.
+void buildCaptionedKnob (juce::Component& page, juce::LookAndFeel& look, juce::AudioProcessorValueTreeState& tree,
+                         juce::Slider& slider, juce::Label& caption, std::unique_ptr<SliderAttachment>& slot,
+                         const juce::String& parameterId, const juce::String& captionText);
