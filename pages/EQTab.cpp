@@ -139,26 +139,5 @@ void EQTab::resized()
     for (size_t i = 0; i < bandSwitches.size(); ++i)
         placeToggleCell (metrics, bandSwitches[i], bandCaptions[i], bandSwitchSpecs[i].column, bandSwitchSpecs[i].row,
                          redMetal);
-    layoutVolumeKnob (redMetal);
-}
-
-void EQTab::layoutVolumeKnob (bool redMetal)
-{
-    const float s = metrics.scale;
-    const int k = metrics.knobSize;
-    const int cx = juce::roundToInt ((float) metrics.originX + 4.5f * (float) metrics.cellWidth);
-    const int y0 = metrics.originY + 2 * metrics.cellHeight + juce::roundToInt (10.0f * s) + juce::roundToInt (4.0f * s);
-    if (redMetal)
-    {
-        // The red-metal knob is larger and keeps the flat knob's centre.
-        const int size = juce::roundToInt (76.0f * s);
-        const int d = (k - size) / 2;
-        volumeKnob.slider.setBounds (cx - k / 2 + d, y0 + d, size, size);
-    }
-    else
-    {
-        volumeKnob.slider.setBounds (cx - k / 2, y0, k, k);
-    }
-    const int drop = redMetal ? juce::roundToInt (3.0f * s) : 0;
-    volumeKnob.caption.setBounds (cx - k / 2, y0 + k + drop + juce::roundToInt (2.0f * s), k, metrics.labelHeight);
+    placeCentreVolumeKnob (metrics, volumeKnob.slider, volumeKnob.caption, redMetal);
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "editor/PageLayout.h"
 #include "editor/ParameterAttachments.h"
 #include "editor/PanelComboBox.h"
 
@@ -25,3 +26,7 @@ struct CaptionedKnob
 void buildCaptionedKnob (juce::Component& page, juce::LookAndFeel& look, juce::AudioProcessorValueTreeState& tree,
                          juce::Slider& slider, juce::Label& caption, std::unique_ptr<SliderAttachment>& slot,
                          const juce::String& parameterId, const juce::String& captionText);
+
+// The final-volume knob of the middle column, below the editor's display, and its caption. On
+// red metal the knob is larger about the same centre and the caption sits a little lower.
+void placeCentreVolumeKnob (const TabLayoutMetrics& m, juce::Slider& knob, juce::Label& caption, bool redMetal);

@@ -118,3 +118,12 @@ TEST (PageBindings, EachEqParameterMovesOnlyItsOwnControl)
     OpenEditor e (ThemeIds::dark);
     checkRows (*e, e.processor, *e->eqTab, eqIds, std::size (eqIds));
 }
+
+TEST (PageBindings, EachSettingsParameterMovesOnlyItsOwnControl)
+{
+    const char* const settingsIds[] = { "outputVolume", "globalOctave", "slide", "pitchBendRange", "arpOctaves",
+                                        "arpGate", "arpEnable", "arpChord", "arpMode", "arpRhythm", "arpRate",
+                                        "arpLatch" };
+    OpenEditor e (ThemeIds::dark);
+    checkRows (*e, e.processor, *e->settingsTab, settingsIds, std::size (settingsIds));
+}
