@@ -195,11 +195,7 @@ void FilterTab::resized()
 
     // "Feedback" is wider than a knob: its caption takes the whole cell, about the same centre.
     for (const int i : feedbackKnobs)
-    {
-        auto& caption = knobs[(size_t) i].caption;
-        caption.setBounds (caption.getX() + (metrics.knobSize - metrics.cellWidth) / 2, caption.getY(),
-                           metrics.cellWidth, caption.getHeight());
-    }
+        widenCaptionToCell (metrics, knobs[(size_t) i].caption);
 
     layoutCentreColumn();
 }

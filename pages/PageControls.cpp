@@ -34,3 +34,8 @@ void placeCentreVolumeKnob (const TabLayoutMetrics& m, juce::Slider& knob, juce:
     const int drop = redMetal ? juce::roundToInt (3.0f * s) : 0;
     caption.setBounds (cx - k / 2, y0 + k + drop + juce::roundToInt (2.0f * s), k, m.labelHeight);
 }
+
+void widenCaptionToCell (const TabLayoutMetrics& m, juce::Label& caption)
+{
+    caption.setBounds (caption.getX() + (m.knobSize - m.cellWidth) / 2, caption.getY(), m.cellWidth, caption.getHeight());
+}

@@ -30,3 +30,7 @@ void buildCaptionedKnob (juce::Component& page, juce::LookAndFeel& look, juce::A
 // The final-volume knob of the middle column, below the editor's display, and its caption. On
 // red metal the knob is larger about the same centre and the caption sits a little lower.
 void placeCentreVolumeKnob (const TabLayoutMetrics& m, juce::Slider& knob, juce::Label& caption, bool redMetal);
+
+// A knob caption wider than the knob (placed by placeKnobCell) takes its whole cell instead,
+// about the same centre, so that it is neither squeezed nor clipped.
+void widenCaptionToCell (const TabLayoutMetrics& m, juce::Label& caption);

@@ -260,6 +260,8 @@ void SettingsTab::resized()
     for (size_t i = 0; i < knobs.size(); ++i)
         placeKnobCell (metrics, knobs[i].slider, knobs[i].caption, knobSpecs[i].column, knobSpecs[i].row, redMetal);
     placeKnobCell (metrics, voicesSlider, voicesCaption, 0, 2, redMetal);
+    // "Pitch Bend" is wider than a knob.
+    widenCaptionToCell (metrics, knobs[pitchBendKnob].caption);
 
     const int x0 = metrics.originX + 2 * metrics.cellWidth;
     const int y0 = metrics.originY + 2 * metrics.cellHeight;

@@ -421,6 +421,8 @@ TEST (SettingsTabLayout, ControlsSitWhereTheyShouldInEveryTheme)
         EXPECT_EQ (page.themeCaption.getBounds(), R (21, 70 + drop, 97, 19));
         EXPECT_EQ (page.volumeKnob.slider.getBounds(), redMetal ? R (412, 199, 73, 73) : R (419, 206, 58, 58));
         EXPECT_EQ (page.volumeKnob.caption.getBounds(), R (419, 266 + drop, 58, 19));
+        EXPECT_EQ (page.knobs[SettingsTab::pitchBendKnob].caption.getBounds(), R (205, 361 + (redMetal ? 8 : 0), 97, 19))
+            << "the whole cell: the caption is wider than the knob";
 
         const int top = redMetal ? 309 : 304;
         const juce::Label* labels[] = { &page.websiteLabel, &page.manualLabel, &page.versionLabel };
