@@ -49,8 +49,6 @@ const std::array<BandSwitchSpec, EQTab::numBands> bandSwitchSpecs { {
     { P::eqHighEnable, "High", 6, 2 },
     { P::eqMid2Enable, "Mid 2", 5, 3 },
 } };
-
-bool isRedMetalTheme() { return ThemeManager::getInstance()->themeId == ThemeIds::veduvOzuze; }
 } // namespace
 
 EQTab::EQTab (SynthAudioProcessor& p, SynthAudioProcessorEditor& e) : processor (p), editor (e)

@@ -1,6 +1,7 @@
 #include "pages/PageControls.h"
 
 #include "editor/PageLayout.h"
+#include "editor/ThemeManager.h"
 
 void buildCaptionedKnob (juce::Component& page, juce::LookAndFeel& look, juce::AudioProcessorValueTreeState& tree,
                          juce::Slider& slider, juce::Label& caption, std::unique_ptr<SliderAttachment>& slot,
@@ -39,3 +40,5 @@ void widenCaptionToCell (const TabLayoutMetrics& m, juce::Label& caption)
 {
     caption.setBounds (caption.getX() + (m.knobSize - m.cellWidth) / 2, caption.getY(), m.cellWidth, caption.getHeight());
 }
+
+bool isRedMetalTheme() { return ThemeManager::getInstance()->themeId == ThemeIds::veduvOzuze; }

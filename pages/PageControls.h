@@ -34,3 +34,6 @@ void placeCentreVolumeKnob (const TabLayoutMetrics& m, juce::Slider& knob, juce:
 // A knob caption wider than the knob (placed by placeKnobCell) takes its whole cell instead,
 // about the same centre, so that it is neither squeezed nor clipped.
 void widenCaptionToCell (const TabLayoutMetrics& m, juce::Label& caption);
+
+// True in theme 3, where knobs grow and captions sit lower.
+bool isRedMetalTheme();

@@ -30,8 +30,6 @@ const juce::String volumeMessage = "Final Volume (after FX and EQ)";
 // The light text links take on red metal, where the palette's accent would not read.
 const juce::Colour redMetalLinkColour { 0xfff2ab52 };
 
-bool isRedMetalTheme() { return ThemeManager::getInstance()->themeId == ThemeIds::veduvOzuze; }
-
 int R (float x) { return juce::roundToInt (x); }
 
 std::function<HelpMessage (const juce::String&)> itemHelp (const juce::String& prefix, const juce::String& helpKey)

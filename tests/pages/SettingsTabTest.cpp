@@ -20,6 +20,20 @@ juce::Slider& knob (SettingsTab& page, const juce::String& id)
     return knobOf (page.knobs, id, { &page.volumeKnob }).slider;
 }
 
+// Runs a check on the page laid out at 897 x 434 in each theme (the flag: red metal).
+template <typename Check>
+void inEveryTheme (Check&& check)
+{
+    for (const auto theme : { ThemeIds::dark, ThemeIds::light, ThemeIds::veduvOzuze })
+    {
+        SCOPED_TRACE ("theme " + juce::String (theme));
+        OpenEditor e (theme);
+        auto& page = *e->settingsTab;
+        page.setBounds (0, 0, 897, 434);
+        check (page, theme == ThemeIds::veduvOzuze);
+    }
+}
+
 int voiceLimitOf (SynthAudioProcessor& p) { return p.voiceLimit.load(); }
 
 void doubleClick (juce::Slider& slider)
@@ -404,13 +418,7 @@ TEST (SettingsLinks, LinksCarryOnlyConstantSafeAddresses)
 //==============================================================================
 TEST (SettingsTabLayout, ControlsSitWhereTheyShouldInEveryTheme)
 {
-    for (const auto theme : { ThemeIds::dark, ThemeIds::light, ThemeIds::veduvOzuze })
-    {
-        SCOPED_TRACE ("theme " + juce::String (theme));
-        OpenEditor e (theme);
-        auto& page = *e->settingsTab;
-        page.setBounds (0, 0, 897, 434);
-        const bool redMetal = theme == ThemeIds::veduvOzuze;
+    inEveryTheme ([] (SettingsTab& page, bool redMetal) {
         const int drop = redMetal ? 3 : 0;
 
         EXPECT_EQ (page.panicButton.getBounds(), R (215, 223, 77, 24));
@@ -450,16 +458,12 @@ TEST (SettingsTabLayout, ControlsSitWhereTheyShouldInEveryTheme)
             EXPECT_EQ (link->findColour (juce::HyperlinkButton::textColourId),
                        redMetal ? juce::Colour (0xfff2ab52) : ThemeManager::getInstance()->palette.c10);
         }
-    }
+    });
 }
 
 TEST (SettingsTabLayout, NothingOverlapsButAKnobWithItsOwnCaptionOnRedMetal)
 {
-    for (const auto theme : { ThemeIds::dark, ThemeIds::light, ThemeIds::veduvOzuze })
-    {
-        SCOPED_TRACE ("theme " + juce::String (theme));
-        OpenEditor e (theme);
-        auto& page = *e->settingsTab;
+    inEveryTheme ([] (SettingsTab& page, bool redMetal) {
         for (const auto size : { R (0, 0, 897, 434), R (0, 0, 1345, 651), R (0, 0, 1794, 868) })
         {
             page.setBounds (size);
@@ -470,7 +474,7 @@ TEST (SettingsTabLayout, NothingOverlapsButAKnobWithItsOwnCaptionOnRedMetal)
             auto mayTouch = [&] (juce::Component* a, juce::Component* b) {
                 for (const auto& [k, c] : ownCaptions)
                     if ((a == k && b == c) || (a == c && b == k))
-                        return theme == ThemeIds::veduvOzuze;
+                        return redMetal;
                 return false;
             };
 
@@ -483,17 +487,12 @@ TEST (SettingsTabLayout, NothingOverlapsButAKnobWithItsOwnCaptionOnRedMetal)
                         ADD_FAILURE() << children[i]->getBounds().toString() << " overlaps " << children[j]->getBounds().toString();
             }
         }
-    }
+    });
 }
 
 TEST (SettingsTabLayout, PaintsItsBackgroundAndControlsInEveryTheme)
 {
-    for (const auto theme : { ThemeIds::dark, ThemeIds::light, ThemeIds::veduvOzuze })
-    {
-        SCOPED_TRACE ("theme " + juce::String (theme));
-        OpenEditor e (theme);
-        auto& page = *e->settingsTab;
-        page.setBounds (0, 0, 897, 434);
+    inEveryTheme ([] (SettingsTab& page, bool) {
         const auto image = page.createComponentSnapshot (page.getLocalBounds());
         // The Panic button is drawn: its caption or outline puts ink on its fill.
         std::set<juce::uint32> colours;
@@ -502,5 +501,5 @@ TEST (SettingsTabLayout, PaintsItsBackgroundAndControlsInEveryTheme)
             for (int x = button.getX(); x < button.getRight(); ++x)
                 colours.insert (image.getPixelAt (x, y).getARGB());
         EXPECT_GT (colours.size(), 2u);
-    }
+    });
 }
