@@ -11,7 +11,7 @@
 
 #include <map>
 
-// Every parameter of the Filters and EQ pages moves its own control there when the host
+// Every parameter of the Filters, EQ and Settings pages moves its own control there when the host
 // changes it, and no other control of those pages. Controls carry their parameter id as
 // component id; a parameter may also have controls on other pages (outputVolume is on the FX
 // and Settings pages too), which must then follow as well.

@@ -445,6 +445,10 @@ TEST (SettingsTabLayout, ControlsSitWhereTheyShouldInEveryTheme)
             EXPECT_EQ (v.getHeight(), 18);
             EXPECT_LE (v.getRight(), 879);
         }
+        const auto& palette = ThemeManager::getInstance()->palette;
+        EXPECT_EQ (page.panicButton.findColour (juce::TextButton::buttonColourId), palette.c3);
+        EXPECT_EQ (page.panicButton.findColour (juce::TextButton::textColourOffId), palette.c6);
+        EXPECT_EQ (page.panicCaption.findColour (juce::Label::textColourId), palette.c6);
         EXPECT_EQ (page.versionText.getWidth(), 879 - 616);
         EXPECT_EQ (page.versionText.getBorderSize(), juce::BorderSize<int> (1));
         EXPECT_EQ (page.websiteLabel.getBorderSize(), juce::BorderSize<int> (0));
