@@ -157,7 +157,13 @@ TEST (EditorPaint, PaintingAnOpenEditorDecodesNoImage)
 {
     OpenEditor e (ThemeIds::veduvOzuze);
     e->setSize (897, 520);
-    render (*e); // the first paint may decode
+    // The first paint of each page may decode what that page shows first.
+    for (int tab = 0; tab < 7; ++tab)
+    {
+        e->tabs.setCurrentTabIndex (tab);
+        dispatchPendingMessages();
+        render (*e);
+    }
     const int decodes = EditorImages::decodeCount();
     for (const auto theme : { ThemeIds::dark, ThemeIds::veduvOzuze, ThemeIds::light, ThemeIds::veduvOzuze })
     {
