@@ -58,12 +58,6 @@ const juce::Image& EditorImages::get (EditorImage which)
     return images[index];
 }
 
-void EditorImages::decodeAll()
-{
-    for (int i = 0; i < imageCount; ++i)
-        get (static_cast<EditorImage> (i));
-}
-
 bool EditorImages::isDecoded (EditorImage which) const noexcept
 {
     return decoded[static_cast<size_t> (which)];

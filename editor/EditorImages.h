@@ -31,10 +31,6 @@ public:
     // The decoded image, decoded now if this is its first use; invalid if it cannot be decoded.
     const juce::Image& get (EditorImage which);
 
-    // Decodes every image not decoded yet. The editor calls it when it first paints the
-    // theme-3 look, so that no later paint (another page, a button of another shape) decodes.
-    void decodeAll();
-
     // True when the image has been decoded (or tried) by this holder.
     bool isDecoded (EditorImage which) const noexcept;
 

@@ -139,9 +139,7 @@ void SynthAudioProcessorEditor::Canvas::paint (juce::Graphics& g)
     g.fillAll (palette.c0);
     if (editor.isRedMetal())
     {
-        const auto images = EditorImages::acquire();
-        images->decodeAll();
-        const auto& faceplate = images->get (EditorImage::faceplate);
+        const auto& faceplate = EditorImages::acquire()->get (EditorImage::faceplate);
         g.drawImage (faceplate, juce::Rectangle<float> (0.0f, 0.0f, (float) designWidth, (float) designHeight),
                      juce::RectanglePlacement::stretchToFit);
         return;
