@@ -8,7 +8,7 @@
 
 namespace
 {
-struct KnobSpec
+struct SettingsKnob
 {
     const char* parameterId;
     const char* caption;
@@ -18,7 +18,7 @@ struct KnobSpec
 };
 
 // Integer-stepped knobs: their messages show whole numbers.
-const std::array<KnobSpec, SettingsTab::numKnobs> knobSpecs { {
+const std::array<SettingsKnob, SettingsTab::numKnobs> settingsKnobs { {
     { "globalOctave", "Octave", "Global Octave", " octaves", 0, 1 },
     { "slide", "Slide", "Slide", " ms", 1, 3 },
     { "pitchBendRange", "Pitch Bend", "Pitch Bend", " semitones each way", 2, 3 },
@@ -153,13 +153,13 @@ void SettingsTab::buildKnobs()
     for (size_t i = 0; i < knobs.size(); ++i)
     {
         auto& knob = knobs[i];
-        const auto& spec = knobSpecs[i];
+        const auto& knobData = settingsKnobs[i];
         buildCaptionedKnob (*this, lookAndFeel, processor.apvts, knob.slider, knob.caption, knob.attachment,
-                            spec.parameterId, spec.caption);
-        knob.slider.onValueChange = [this, &knob, &spec] {
+                            knobData.parameterId, knobData.caption);
+        knob.slider.onValueChange = [this, &knob, &knobData] {
             const double whole = juce::roundToInt (knob.slider.getValue());
-            editor.showValueIfActive (&knob.slider, valueMessage (spec.message, &knob.slider, whole, spec.suffix, 0),
-                                      spec.parameterId);
+            editor.showValueIfActive (&knob.slider, valueMessage (knobData.message, &knob.slider, whole, knobData.suffix, 0),
+                                      knobData.parameterId);
         };
     }
 }
@@ -256,7 +256,7 @@ void SettingsTab::resized()
     placeComboCell (metrics, rateBox, rateCaption, 7, 1, redMetal);
 
     for (size_t i = 0; i < knobs.size(); ++i)
-        placeKnobCell (metrics, knobs[i].slider, knobs[i].caption, knobSpecs[i].column, knobSpecs[i].row, redMetal);
+        placeKnobCell (metrics, knobs[i].slider, knobs[i].caption, settingsKnobs[i].column, settingsKnobs[i].row, redMetal);
     placeKnobCell (metrics, voicesSlider, voicesCaption, 0, 2, redMetal);
     // "Pitch Bend" is wider than a knob.
     widenCaptionToCell (metrics, knobs[pitchBendKnob].caption);
