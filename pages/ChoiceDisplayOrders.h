@@ -13,6 +13,17 @@ constexpr std::array<int, 12> filterTypeDisplayOrder { 0, 1, 2, 3, 11, 8, 9, 10,
 // Delay divisions from short to long, per note value triplet, straight, dotted.
 constexpr std::array<int, 12> delayTimeDisplayOrder { 2, 0, 1, 5, 3, 4, 8, 6, 7, 9, 10, 11 };
 
+// Arpeggiator modes: "Chord" right after "Off", the simple directions, the doubled and the
+// outside/inside walks, the alternating ones, and "Random" last.
+constexpr std::array<int, 13> arpModeDisplayOrder { 0, 6, 1, 2, 3, 4, 9, 10, 7, 8, 11, 12, 5 };
+
+// Arpeggiator rhythms: the even feels, the odd step counts, the named figures, then the accent
+// patterns and the swing with rests.
+constexpr std::array<int, 15> arpRhythmDisplayOrder { 0, 4, 11, 12, 13, 14, 9, 6, 8, 7, 10, 1, 2, 3, 5 };
+
+// Arpeggiator rates from the shortest step to the longest (the choices in reverse).
+constexpr std::array<int, 6> arpRateDisplayOrder { 5, 4, 3, 2, 1, 0 };
+
 // The row that shows a choice index, or -1 when the order does not list it.
 template <std::size_t N>
 constexpr int rowOfIndex (const std::array<int, N>& order, int index) noexcept

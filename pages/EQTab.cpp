@@ -1,7 +1,6 @@
 #include "pages/EQTab.h"
 
 #include "editor/PluginEditor.h"
-#include "pages/CentreKnob.h"
 #include "pages/PageValueTexts.h"
 #include "processor/ParameterIndex.h"
 
@@ -50,8 +49,6 @@ const std::array<BandSwitchSpec, EQTab::numBands> bandSwitchSpecs { {
     { P::eqHighEnable, "High", 6, 2 },
     { P::eqMid2Enable, "Mid 2", 5, 3 },
 } };
-
-bool isRedMetalTheme() { return ThemeManager::getInstance()->themeId == ThemeIds::veduvOzuze; }
 } // namespace
 
 EQTab::EQTab (SynthAudioProcessor& p, SynthAudioProcessorEditor& e) : processor (p), editor (e)
@@ -140,10 +137,5 @@ void EQTab::resized()
     for (size_t i = 0; i < bandSwitches.size(); ++i)
         placeToggleCell (metrics, bandSwitches[i], bandCaptions[i], bandSwitchSpecs[i].column, bandSwitchSpecs[i].row,
                          redMetal);
-    layoutVolumeKnob (redMetal);
-}
-
-void EQTab::layoutVolumeKnob (bool redMetal)
-{
-    placeCentreKnob (metrics, volumeKnob.slider, volumeKnob.caption, redMetal);
+    placeCentreVolumeKnob (metrics, volumeKnob.slider, volumeKnob.caption, redMetal);
 }

@@ -50,7 +50,6 @@ private:
                     const juce::String& captionText, const juce::String& messageLabel, const juce::String& suffix,
                     int decimals);
     void setupBandToggle (juce::ToggleButton& toggle, std::unique_ptr<ButtonAttachment>& slot, int index);
-    void layoutVolumeKnob (bool redMetal);
 
     SynthAudioProcessor& processor;
     SynthAudioProcessorEditor& editor;

@@ -2,7 +2,7 @@
 
 #include "editor/HelpTexts.h"
 #include "editor/PluginEditor.h"
-#include "pages/CentreKnob.h"
+#include "pages/PageControls.h"
 #include "pages/ChoiceDisplayOrders.h"
 #include "pages/EffectsRandomizer.h"
 #include "pages/FXValueTexts.h"
@@ -364,5 +364,5 @@ void FXTab::resized()
                            caption.getHeight());
     }
 
-    placeCentreKnob (metrics, volumeKnob.slider, volumeKnob.caption, redMetal);
+    placeCentreVolumeKnob (metrics, volumeKnob.slider, volumeKnob.caption, redMetal);
 }

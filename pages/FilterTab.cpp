@@ -52,8 +52,6 @@ struct FilterBoxSpec
 const FilterBoxSpec filterBoxSpecs[2] = { { "f1Type", "f1Saturation", 0, 1, 2 }, { "f2Type", "f2Saturation", 7, 7, 2 } };
 constexpr int typeRow = 1;
 
-bool isRedMetalTheme() { return ThemeManager::getInstance()->themeId == ThemeIds::veduvOzuze; }
-
 std::function<HelpMessage (const juce::String&)> itemHelp (const juce::String& prefix, const juce::String& keyPrefix)
 {
     return [prefix, keyPrefix] (const juce::String& item) {
@@ -195,11 +193,7 @@ void FilterTab::resized()
 
     // "Feedback" is wider than a knob: its caption takes the whole cell, about the same centre.
     for (const int i : feedbackKnobs)
-    {
-        auto& caption = knobs[(size_t) i].caption;
-        caption.setBounds (caption.getX() + (metrics.knobSize - metrics.cellWidth) / 2, caption.getY(),
-                           metrics.cellWidth, caption.getHeight());
-    }
+        widenCaptionToCell (metrics, knobs[(size_t) i].caption);
 
     layoutCentreColumn();
 }

@@ -11,7 +11,7 @@
 
 #include <map>
 
-// Every parameter of the Filters, FX and EQ pages moves its own control there when the host
+// Every parameter of the Filters, FX, EQ and Settings pages moves its own control there when the host
 // changes it, and no other control of those pages. Controls carry their parameter id as
 // component id; a parameter may also have controls on other pages (outputVolume is on the FX
 // and Settings pages too), which must then follow as well.
@@ -128,4 +128,13 @@ TEST (PageBindings, EachFxParameterMovesOnlyItsOwnControl)
 {
     OpenEditor e (ThemeIds::dark);
     checkRows (*e, e.processor, *e->fxTab, fxIds, std::size (fxIds));
+}
+
+TEST (PageBindings, EachSettingsParameterMovesOnlyItsOwnControl)
+{
+    const char* const settingsIds[] = { "outputVolume", "globalOctave", "slide", "pitchBendRange", "arpOctaves",
+                                        "arpGate", "arpEnable", "arpChord", "arpMode", "arpRhythm", "arpRate",
+                                        "arpLatch" };
+    OpenEditor e (ThemeIds::dark);
+    checkRows (*e, e.processor, *e->settingsTab, settingsIds, std::size (settingsIds));
 }
