@@ -58,8 +58,6 @@ constexpr int chorusIndex = 0;
 constexpr int firstOwnDialMode = 4; // Shimmer; the modes before it show Width
 constexpr int shimmerMode = 4, duckedMode = 5, gatedMode = 6;
 
-bool isRedMetalTheme() { return ThemeManager::getInstance()->themeId == ThemeIds::veduvOzuze; }
-
 // Item help keyed by the option ("modType.chorus").
 std::function<HelpMessage (const juce::String&)> optionItemHelp (const juce::String& prefix, const juce::String& keyPrefix)
 {

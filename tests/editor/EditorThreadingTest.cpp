@@ -104,7 +104,9 @@ TEST (EditorThreading, AudioThreadWithTheEditorOpenAllocatesAndPostsNothing)
         postLocks = mutexesOf (calibration);
     }
     if (LockRecorder::available)
+    {
         ASSERT_FALSE (postLocks.empty());
+    }
     dispatchPendingMessages();
 
     std::atomic<bool> done { false };

@@ -105,10 +105,14 @@ TEST_F (BoundTypeBox, UserChoicesWriteGesturesAndHostChangesFromAnyThreadOnlyMov
         EXPECT_EQ (box.getSelectedId(), step.boxId);
         EXPECT_EQ (counter.gestures, step.gestures);
         if (step.changes >= 0)
+        {
             EXPECT_EQ (changes, step.changes);
+        }
         EXPECT_EQ ((int) userChoices.size(), step.userChoices);
         if (! userChoices.empty())
+        {
             EXPECT_EQ (userChoices.front(), step.parameterIndex);
+        }
     }
 }
 

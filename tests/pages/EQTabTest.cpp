@@ -81,7 +81,9 @@ TEST (EQTab, CutsHaveNoSwitch)
     OpenEditor e (ThemeIds::dark);
     for (auto* c : descendantsOf (*e->eqTab))
         if (dynamic_cast<juce::Button*> (c) != nullptr)
+        {
             EXPECT_TRUE (c->getComponentID().endsWith ("Enable")) << c->getComponentID();
+        }
 }
 
 TEST (EQTab, LayoutInFlatAndRedMetalThemes)

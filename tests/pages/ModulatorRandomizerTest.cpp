@@ -124,13 +124,17 @@ void expectDrawnPage (Rig& rig, bool isLfo, const std::vector<int>& inactive)
             EXPECT_TRUE (wave == 0 || wave == 1 || wave == 8) << wave;
             EXPECT_LE (rig.field (true, n, "Speed"), 2.0f + 1e-3f);
             if (rig.has (true, n, "Rate"))
+            {
                 EXPECT_GE (rig.field (true, n, "Rate"), 4.0f);
+            }
         }
         else
         {
             for (const auto* stage : { "Attack", "Decay", "Release" })
                 if (rig.has (false, n, stage))
+                {
                     EXPECT_GE (rig.field (false, n, stage), 0.02f - 1e-3f) << stage;
+                }
         }
     }
 }
@@ -244,7 +248,9 @@ TEST (ModulatorMutate, ManySeedsNudgeOnlyActiveModulatorsALittle)
                 EXPECT_LE (std::abs (now), 1.0f) << id;
             }
             if (id.endsWith ("Wave") || id.endsWith ("Rate"))
+            {
                 EXPECT_LE (std::abs (now - was), 1.0f) << id;
+            }
         }
 
         for (const bool isLfo : { true, false })
@@ -253,8 +259,10 @@ TEST (ModulatorMutate, ManySeedsNudgeOnlyActiveModulatorsALittle)
                 const bool inactive = ! isModulatorOn (rig.tree, isLfo, n)
                                       || std::abs (plainBefore[modulatorParameterId (isLfo, n, "Depth")]) < 0.001f;
                 if (inactive)
+                {
                     for (const auto& id : changed)
                         EXPECT_FALSE (id.startsWith (modulatorParameterId (isLfo, n, {}))) << id << " is inactive";
+                }
             }
     }
     EXPECT_GT (moves, 400);

@@ -53,7 +53,7 @@ juce::String shownValue (juce::Component* c)
 juce::String expectedValue (juce::Component* c, juce::RangedAudioParameter& parameter)
 {
     const float plain = parameter.convertFrom0to1 (parameter.getValue());
-    if (auto* slider = dynamic_cast<juce::Slider*> (c))
+    if (dynamic_cast<juce::Slider*> (c) != nullptr)
         return juce::String ((double) plain, 6);
     if (dynamic_cast<juce::ComboBox*> (c) != nullptr)
         return parameter.getCurrentValueAsText();
@@ -107,7 +107,9 @@ void checkRows (SynthAudioProcessorEditor& editor, SynthAudioProcessor& processo
         }
         for (auto* c : pageControls)
             if (c->getComponentID() != id)
+            {
                 EXPECT_EQ (shownValue (c), before[c]) << "control " << c->getComponentID() << " moved too";
+            }
     }
 }
 } // namespace

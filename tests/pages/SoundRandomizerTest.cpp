@@ -133,8 +133,10 @@ TEST (RandomizeSound, ManySeedsKeepTheDrawnShapes)
         const int routing = (int) rig.plain ("filterRouting");
         ++routings[routing];
         if (routing == 0 || routing == 4)
+        {
             for (const auto& id : filter2Ids)
                 EXPECT_TRUE (rig.atDefault (id)) << id;
+        }
         if (routing == 2)
         {
             EXPECT_GE (rig.plain ("filterMix"), 0.2f - 0.005f);
@@ -392,7 +394,9 @@ TEST (MutateSound, ManySeedsMoveOnlyAudibleParametersALittle)
         {
             const auto mix = "osc" + juce::String (n) + "Mix";
             if (before.at (mix) == 0.0f)
+            {
                 EXPECT_EQ (after.at (mix), 0.0f) << "a muted oscillator stays muted";
+            }
         }
     }
     EXPECT_GT (moves, 2000);
