@@ -278,7 +278,9 @@ TEST (OscTab, RandomizeAndMutateLeaveEveryKnobOnItsParameterSilently)
         expectKnobsOnParameters();
     }
     dispatchPendingMessages();
-    EXPECT_EQ (p.e->getStripText(), "-");
+    // Hover help may have ticked meanwhile (its idle text); no message was shown and held.
+    EXPECT_FALSE (p.e->messenger.isHeld());
+    EXPECT_TRUE (p.e->getStripText() == "-" || p.e->getStripText() == StripMessenger::idleText) << p.e->getStripText();
 }
 
 TEST (OscTab, ThemeRefreshKeepsTheInnerViewTransparent)
