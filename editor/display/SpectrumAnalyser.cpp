@@ -36,7 +36,9 @@ std::pair<int, int> SpectrumAnalyser::bandBins (int band, double sampleRate) noe
     constexpr int lastBin = fftSize / 2 - 1;
     auto j0 = (int) std::lround (bandLowEdge (band) * fftSize / sampleRate);
     j0 = j0 <= 0 ? 1 : std::min (j0, lastBin);
-    auto j1 = std::min ((int) std::lround (bandLowEdge (band + 1) * fftSize / sampleRate), lastBin);
+    // The last band ends at 20 kHz, where the drawing's axis ends.
+    const auto high = std::min (bandLowEdge (band + 1), 20000.0);
+    auto j1 = std::min ((int) std::lround (high * fftSize / sampleRate), lastBin);
     return { j0, std::max (j1, j0) };
 }
 
