@@ -1,0 +1,102 @@
+#pragma once
+
+#include "editor/EditorImages.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The editor's look: buttons, toggles, combo boxes and their text, labels, rotary knobs, popup
+// menus and tab buttons drawn from the current theme palette, and in theme 3, on components
+// that lie on a red-metal surface, in the red-metal and wood style with the embedded images.
+// The editor and every page own one and set it on themselves; it is never made the default
+// look-and-feel. Component properties switch styles per control:
+//   "flatPresetControl"  buttons stay flat on red metal
+//   "shortTargetNames"   a combo box shows modulation targets in short form
+//   "shortRoutingNames"  a combo box shows "Filter 1 only" as "Filter 1"
+//   "shortFilterNames"   a combo box shows filter types in short form
+//   "clipSelectedText"   a combo box clips its text instead of squeezing it
+//   "octaveTickScale"    a red-metal knob shows 5 ticks
+//   "panelGap" (int)     free pixels above the main tab bar's tab shapes (default 5)
+// and the component id "mainTabBar" marks the bar whose tabs share mainTabBarWidth evenly.
+class CustomLookAndFeel : public juce::LookAndFeel_V4
+{
+public:
+    CustomLookAndFeel();
+    ~CustomLookAndFeel() override;
+
+    // Copies the current palette into this look-and-feel's colour ids. Call again after
+    // every theme change.
+    void applyThemeColours();
+
+    // Sets the palette's colours on the direct children of a component (labels, combo boxes,
+    // text buttons, toggle buttons); other children are left alone.
+    static void recolourChildren (juce::Component& parent);
+
+    // "Filter 2 - Resonance" -> "F2 Reso", "Osc 2 - Position" -> "Position 2", ...
+    static juce::String shortTargetName (const juce::String& name);
+    // "Filter 1 only" -> "Filter 1"; other texts unchanged.
+    static juce::String shortRoutingName (const juce::String& name);
+    // "24 dB Lowpass" -> "LP 24", "Ladder 24 dB" -> "Lad 24", "Bandpass" -> "BP", ...
+    static juce::String shortFilterName (const juce::String& name);
+    // The text a combo box's label shows under the box's short-name switches.
+    static juce::String shortComboText (const juce::Component& box, const juce::String& text);
+
+    // The number of tick intervals on a red-metal knob (it draws one tick more).
+    static int knobTickCount (const juce::Slider& slider);
+    // The red-metal button face for a button of this size and state.
+    static EditorImage buttonImageFor (int width, int height, bool lit) noexcept;
+
+    // The combo box whose list the user opened last, or to which a list last applied a choice;
+    // empty once that component is deleted. One record for the whole process.
+    static juce::WeakReference<juce::Component> lastTouchedComponent;
+    static void setLastTouched (juce::Component* component);
+    // True (and the record emptied) when the component is the one recorded; else false and
+    // the record stays.
+    static bool consumeLastTouched (juce::Component* component);
+
+    // The width the main tab bar's buttons share; the editor sets it on every resize.
+    int mainTabBarWidth = 0;
+
+    // Button
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
+                               bool isMouseOver, bool isButtonDown) override;
+    juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
+    void drawButtonText (juce::Graphics&, juce::TextButton&, bool isMouseOver, bool isButtonDown) override;
+    void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool isMouseOver, bool isButtonDown) override;
+
+    // PopupMenu
+    void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
+    juce::Font getPopupMenuFont() override;
+    juce::Component* getParentComponentForMenuOptions (const juce::PopupMenu::Options&) override;
+
+    // ComboBox
+    void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown,
+                       int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox&) override;
+    juce::Font getComboBoxFont (juce::ComboBox&) override;
+    juce::Label* createComboBoxTextBox (juce::ComboBox&) override;
+    void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
+    juce::PopupMenu::Options getOptionsForComboBoxPopupMenu (juce::ComboBox&, juce::Label&) override;
+
+    // Label
+    void drawLabel (juce::Graphics&, juce::Label&) override;
+    juce::Font getLabelFont (juce::Label&) override;
+
+    // Slider
+    void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float position,
+                           float startAngle, float endAngle, juce::Slider&) override;
+
+    // TabbedButtonBar
+    int getTabButtonOverlap (int tabDepth) override;
+    int getTabButtonBestWidth (juce::TabBarButton&, int tabDepth) override;
+    void drawTabButton (juce::TabBarButton&, juce::Graphics&, bool isMouseOver, bool isMouseDown) override;
+    void drawTabbedButtonBarBackground (juce::TabbedButtonBar&, juce::Graphics&) override;
+
+private:
+    void drawFlatKnob (juce::Graphics&, int x, int y, int width, int height, float position,
+                       float startAngle, float endAngle);
+    void drawRedMetalKnob (juce::Graphics&, int x, int y, int width, int height, float position,
+                           const juce::Slider&);
+
+    EditorImages::Ptr images;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomLookAndFeel)
+};

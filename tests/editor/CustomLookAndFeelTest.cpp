@@ -1,0 +1,551 @@
+#include <gtest/gtest.h>
+#include "editor/CustomLookAndFeel.h"
+#include "editor/EditorFonts.h"
+#include "editor/ThemeManager.h"
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+juce::Image render (juce::Component& component)
+{
+    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+    juce::Graphics g (image);
+    component.paintEntireComponent (g, true);
+    return image;
+}
+
+// Pixels that differ clearly between two images of one size.
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            const int d = juce::jmax (std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                      std::abs (p.getBlue() - q.getBlue()), std::abs (p.getAlpha() - q.getAlpha()));
+            if (d > 40)
+                ++count;
+        }
+    return count;
+}
+
+bool near (juce::Colour a, juce::Colour b, int tolerance = 3)
+{
+    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
+        && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+}
+
+// Sets a theme for one test and puts the previous one back.
+class ThemeScope
+{
+public:
+    explicit ThemeScope (int theme) : before (ThemeManager::getInstance()->themeId)
+    {
+        ThemeManager::getInstance()->setTheme (theme);
+    }
+    ~ThemeScope() { ThemeManager::getInstance()->setTheme (before); }
+
+private:
+    int before;
+};
+
+// A stand-in for the editor: carries the look-and-feel and, like the editor in theme 3, the
+// red-metal property; controls painted inside it inherit both.
+struct Host
+{
+    explicit Host (CustomLookAndFeel& lnf)
+    {
+        component.setLookAndFeel (&lnf);
+        component.getProperties().set ("redMetalSurface", true);
+        component.setBounds (0, 0, 400, 200);
+    }
+    ~Host() { component.setLookAndFeel (nullptr); }
+
+    juce::Image paint (juce::Component& control)
+    {
+        component.addAndMakeVisible (control);
+        auto image = render (control);
+        component.removeChildComponent (&control);
+        return image;
+    }
+
+    juce::Component component;
+};
+
+std::unique_ptr<juce::ComboBox> makeCombo (const char* property, const juce::String& item)
+{
+    auto box = std::make_unique<juce::ComboBox>();
+    if (property != nullptr)
+        box->getProperties().set (property, true);
+    box->setSize (90, 24);
+    if (item.isNotEmpty())
+    {
+        box->addItem (item, 1);
+        box->setSelectedId (1, juce::dontSendNotification);
+    }
+    return box;
+}
+
+// Every control that shows text, made with its text or without it.
+struct TextControl
+{
+    const char* name;
+    std::function<std::unique_ptr<juce::Component> (bool withText)> make;
+};
+
+std::vector<TextControl> textControls (CustomLookAndFeel& lnf)
+{
+    return {
+        { "caption label", [] (bool withText) {
+              auto label = std::make_unique<juce::Label> ("", withText ? "Cutoff" : "");
+              label->setJustificationType (juce::Justification::centred);
+              label->setSize (60, 19);
+              return std::unique_ptr<juce::Component> (std::move (label)); } },
+        { "narrow button", [] (bool withText) {
+              auto button = std::make_unique<juce::TextButton> (withText ? "Save" : "");
+              button->setSize (60, 22);
+              return std::unique_ptr<juce::Component> (std::move (button)); } },
+        { "wide button", [] (bool withText) {
+              auto button = std::make_unique<juce::TextButton> (withText ? "Randomize" : "");
+              button->setSize (80, 22);
+              return std::unique_ptr<juce::Component> (std::move (button)); } },
+        { "toggle", [] (bool withText) {
+              auto toggle = std::make_unique<juce::ToggleButton> (withText ? "Sync" : "");
+              toggle->setSize (80, 24);
+              return std::unique_ptr<juce::Component> (std::move (toggle)); } },
+        { "combo box", [] (bool withText) {
+              return std::unique_ptr<juce::Component> (makeCombo (nullptr, withText ? "Sine" : "")); } },
+        { "clipped combo box", [] (bool withText) {
+              return std::unique_ptr<juce::Component> (makeCombo ("clipSelectedText", withText ? "Sawtooth" : "")); } },
+        { "target combo box", [] (bool withText) {
+              return std::unique_ptr<juce::Component> (makeCombo ("shortTargetNames", withText ? "Filter 2 - Resonance" : "")); } },
+        { "filter combo box", [] (bool withText) {
+              return std::unique_ptr<juce::Component> (makeCombo ("shortFilterNames", withText ? "24 dB Lowpass" : "")); } },
+        { "main tab bar", [&lnf] (bool withText) {
+              auto bar = std::make_unique<juce::TabbedButtonBar> (juce::TabbedButtonBar::TabsAtTop);
+              bar->setComponentID ("mainTabBar");
+              bar->setLookAndFeel (&lnf);
+              bar->setSize (301, 38);
+              lnf.mainTabBarWidth = 301;
+              for (auto* name : { "Osc", "Filter", "FX" })
+                  bar->addTab (withText ? name : "", juce::Colours::transparentBlack, -1);
+              bar->setCurrentTabIndex (1);
+              bar->setLookAndFeel (nullptr);
+              return std::unique_ptr<juce::Component> (std::move (bar)); } },
+    };
+}
+
+void expectInkInEveryTheme (const char* round)
+{
+    CustomLookAndFeel lnf;
+    Host host (lnf);
+    for (int theme : { 1, 2, 3 })
+    {
+        ThemeScope scope (theme);
+        lnf.applyThemeColours();
+        for (const auto& control : textControls (lnf))
+        {
+            auto withText = control.make (true);
+            auto blank = control.make (false);
+            const auto inked = host.paint (*withText);
+            const auto empty = host.paint (*blank);
+            EXPECT_GE (differingPixels (inked, empty), 10)
+                << control.name << " shows no text in theme " << theme << " (" << round << ")";
+        }
+    }
+}
+} // namespace
+
+//==============================================================================
+TEST (EditorFonts, TheFamilyIsInstalledAndHasGlyphs)
+{
+    const auto& family = editorFontFamily();
+    if (family != juce::Font::getDefaultSansSerifFontName())
+        EXPECT_TRUE (juce::Font::findAllTypefaceNames().contains (family)) << family;
+
+    const auto font = editorFont (15.0f);
+    EXPECT_EQ (font.getTypefaceName(), family);
+    EXPECT_GT (font.getStringWidthFloat ("Cutoff"), 10.0f);
+}
+
+TEST (EditorFonts, EveryFontTheLookAndFeelHandsOutNamesTheFamily)
+{
+    CustomLookAndFeel lnf;
+    juce::TextButton button ("Save");
+    juce::ComboBox box;
+    juce::Label label ("", "Cutoff");
+    const auto& family = editorFontFamily();
+
+    EXPECT_EQ (lnf.getTextButtonFont (button, 22).getTypefaceName(), family);
+    EXPECT_EQ (lnf.getComboBoxFont (box).getTypefaceName(), family);
+    EXPECT_EQ (lnf.getPopupMenuFont().getTypefaceName(), family);
+    EXPECT_EQ (lnf.getLabelFont (label).getTypefaceName(), family);
+
+    label.setFont (juce::Font ("DejaVu Sans Mono", 12.0f, juce::Font::plain));
+    EXPECT_EQ (lnf.getLabelFont (label).getTypefaceName(), "DejaVu Sans Mono") << "a chosen family stays";
+}
+
+TEST (CustomLookAndFeelInk, EveryTextBearingControlHasInkInEveryTheme)
+{
+    expectInkInEveryTheme ("first look-and-feel");
+    expectInkInEveryTheme ("after one was destroyed");
+    EXPECT_EQ (dynamic_cast<CustomLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr)
+        << "the editor's look-and-feel never becomes the default";
+}
+
+//==============================================================================
+TEST (ShortNames, TargetNames)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "Off", "Off" },
+        { "Noise Level", "Noise Level" },
+        { "Filter 2 - Resonance", "F2 Reso" },
+        { "Filter 1 - Cutoff", "F1 Cutoff" },
+        { "FX - Delay Feedback", "Dly FB" },
+        { "FX - Reverb Decay", "Rev Dec" },
+        { "Noise Osc - Attack", "N Atk" },
+        { "Osc 2 - Position", "Position 2" },
+        { "Osc 3 - Fine - Detune", "Fine - Detune 3" },
+        { "EQ - Mid 1 Gain", "Mid 1 Gain" },
+        { "Amp - Sustain", "Amp Sus" },
+        { "Filter 1 - Saturation", "F1 Sat" },
+        { "Amp - Release", "Amp Rel" },
+    };
+    for (const auto& [name, shortName] : cases)
+        EXPECT_EQ (CustomLookAndFeel::shortTargetName (name), shortName) << name;
+}
+
+TEST (ShortNames, FilterAndRoutingNames)
+{
+    const std::pair<const char*, const char*> filters[] = {
+        { "Ladder 24 dB", "Lad 24" },
+        { "12 dB Lowpass", "LP 12" },
+        { "24 dB Lowpass", "LP 24" },
+        { "Diode 18 dB", "Diode 18" },
+        { "Bandpass", "BP" },
+        { "12 dB Highpass", "12 HP" },
+        { "Notch", "Notch" },
+    };
+    for (const auto& [name, shortName] : filters)
+        EXPECT_EQ (CustomLookAndFeel::shortFilterName (name), shortName) << name;
+
+    const std::pair<const char*, const char*> routings[] = {
+        { "Filter 1 only", "Filter 1" },
+        { "Filter 2 only", "Filter 2" },
+        { "Serial", "Serial" },
+        { "Filter 3 only", "Filter 3 only" },
+    };
+    for (const auto& [name, shortName] : routings)
+        EXPECT_EQ (CustomLookAndFeel::shortRoutingName (name), shortName) << name;
+}
+
+TEST (ShortNames, ComboBoxesPaintTheShortNameOfTheirItem)
+{
+    struct Case
+    {
+        const char* property;
+        const char* item;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "shortTargetNames", "Filter 2 - Resonance", "F2 Reso" },
+        { "shortFilterNames", "24 dB Lowpass", "LP 24" },
+        { "shortRoutingNames", "Filter 1 only", "Filter 1" },
+    };
+    CustomLookAndFeel lnf;
+    Host host (lnf);
+    for (int theme : { 1, 3 })
+    {
+        ThemeScope scope (theme);
+        for (const auto& c : cases)
+        {
+            auto full = makeCombo (c.property, c.item);
+            auto shortened = makeCombo (c.property, c.shown);
+            auto plain = makeCombo (nullptr, c.item);
+            EXPECT_EQ (differingPixels (host.paint (*full), host.paint (*shortened)), 0) << c.item;
+            EXPECT_GT (differingPixels (host.paint (*full), host.paint (*plain)), 0) << c.item;
+        }
+    }
+}
+
+//==============================================================================
+TEST (RedMetalKnob, TickCounts)
+{
+    struct Case
+    {
+        double minimum, maximum, interval;
+        bool octave;
+        int ticks; // tick marks drawn: intervals + 1
+    };
+    const Case cases[] = {
+        { 0.0, 1.0, 0.25, false, 5 },
+        { 0.0, 1.0, 0.1, false, 11 },
+        { 0.0, 1.0, 0.0, false, 11 },
+        { 0.0, 1.0, 0.05, false, 11 }, // 20 steps
+        { 0.0, 1.0, 0.1, true, 5 },
+        { 0.0, 1.0, 0.0, true, 5 },
+        { -24.0, 24.0, 12.0, false, 5 },
+        { 0.0, 15.0, 1.0, false, 16 },
+        { 0.0, 16.0, 1.0, false, 11 },
+        { 0.0, 1.0, 1.0, false, 2 },
+        { 0.0, 1.0, 0.3, false, 11 }, // 3.33 steps: no whole number
+    };
+    for (const auto& c : cases)
+    {
+        juce::Slider slider;
+        slider.setRange (c.minimum, c.maximum, c.interval);
+        if (c.octave)
+            slider.getProperties().set ("octaveTickScale", true);
+        EXPECT_EQ (CustomLookAndFeel::knobTickCount (slider) + 1, c.ticks)
+            << c.minimum << ".." << c.maximum << " step " << c.interval;
+    }
+}
+
+TEST (RedMetalButtons, ImageChoiceByShape)
+{
+    struct Case
+    {
+        int width, height;
+        bool lit;
+        EditorImage image;
+    };
+    const Case cases[] = {
+        { 100, 24, false, EditorImage::button80Unlit }, // 100 > 76.8
+        { 100, 24, true, EditorImage::button80Lit },
+        { 60, 24, false, EditorImage::button60Unlit },
+        { 60, 24, true, EditorImage::button60Lit },
+        { 77, 24, false, EditorImage::button80Unlit },
+        { 76, 24, false, EditorImage::button60Unlit },
+        { 80, 25, false, EditorImage::button60Unlit }, // exactly 3.2 x height
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (CustomLookAndFeel::buttonImageFor (c.width, c.height, c.lit), c.image)
+            << c.width << "x" << c.height << (c.lit ? " lit" : "");
+}
+
+TEST (RedMetalButtons, ButtonsShowTheirImageStretchedOrStayFlat)
+{
+    ThemeScope scope (3);
+    CustomLookAndFeel lnf;
+    Host host (lnf);
+    auto images = EditorImages::acquire();
+
+    struct Case
+    {
+        int width;
+        bool on;
+        EditorImage image;
+    };
+    for (const auto& c : { Case { 100, false, EditorImage::button80Unlit }, Case { 100, true, EditorImage::button80Lit },
+                           Case { 60, false, EditorImage::button60Unlit }, Case { 60, true, EditorImage::button60Lit } })
+    {
+        juce::TextButton button;
+        button.setSize (c.width, 24);
+        button.setToggleState (c.on, juce::dontSendNotification);
+
+        juce::Image expected (juce::Image::ARGB, c.width, 24, true);
+        {
+            juce::Graphics g (expected);
+            g.drawImage (images->get (c.image), juce::Rectangle<float> ((float) c.width, 24.0f),
+                         juce::RectanglePlacement::stretchToFit);
+        }
+        EXPECT_EQ (differingPixels (host.paint (button), expected), 0) << c.width << (c.on ? " on" : " off");
+
+        button.getProperties().set ("flatPresetControl", true);
+        const auto flat = host.paint (button);
+        const auto& p = ThemeManager::getInstance()->palette;
+        EXPECT_TRUE (near (flat.getPixelAt (c.width / 2, 12), c.on ? p.c10 : p.c3))
+            << "a flat preset control stays flat on red metal";
+    }
+}
+
+//==============================================================================
+TEST (EditorImagesHolder, PaintingWithAWarmHolderDecodesNothing)
+{
+    ThemeScope scope (3);
+    auto holder = EditorImages::acquire();
+    for (auto image : { EditorImage::faceplate, EditorImage::dialBody, EditorImage::button80Unlit,
+                        EditorImage::button80Lit, EditorImage::button60Unlit, EditorImage::button60Lit })
+        EXPECT_TRUE (holder->get (image).isValid());
+    const int decodesBefore = EditorImages::decodeCount();
+
+    for (int round = 0; round < 2; ++round) // a second look-and-feel after the first was destroyed
+    {
+        CustomLookAndFeel lnf;
+        Host host (lnf);
+        for (int width : { 60, 100 })
+            for (bool on : { false, true })
+            {
+                juce::TextButton button ("Go");
+                button.setSize (width, 24);
+                button.setToggleState (on, juce::dontSendNotification);
+                host.paint (button);
+            }
+        juce::Slider knob (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox);
+        knob.setSize (73, 73);
+        host.paint (knob);
+    }
+    EXPECT_EQ (EditorImages::decodeCount(), decodesBefore);
+}
+
+TEST (EditorImagesHolder, OneHolderIsSharedAndFreedWhenTheLastOwnerLetsGo)
+{
+    {
+        auto first = EditorImages::acquire();
+        auto second = EditorImages::acquire();
+        EXPECT_EQ (first, second);
+        first->get (EditorImage::dialBody);
+        const int decodes = EditorImages::decodeCount();
+        second->get (EditorImage::dialBody);
+        EXPECT_EQ (EditorImages::decodeCount(), decodes) << "each image is decoded once";
+    }
+    EXPECT_FALSE (EditorImages::acquire()->isDecoded (EditorImage::dialBody));
+}
+
+//==============================================================================
+TEST (MainTabBar, ThreeTabsShare301PixelsAs101And100And100)
+{
+    CustomLookAndFeel lnf;
+    lnf.mainTabBarWidth = 301;
+    juce::TabbedButtonBar bar (juce::TabbedButtonBar::TabsAtTop);
+    bar.setLookAndFeel (&lnf);
+    bar.setComponentID ("mainTabBar");
+    for (auto* name : { "A", "B", "C" })
+        bar.addTab (name, juce::Colours::transparentBlack, -1);
+
+    EXPECT_EQ (lnf.getTabButtonBestWidth (*bar.getTabButton (0), 38), 101);
+    EXPECT_EQ (lnf.getTabButtonBestWidth (*bar.getTabButton (1), 38), 100);
+    EXPECT_EQ (lnf.getTabButtonBestWidth (*bar.getTabButton (2), 38), 100);
+    bar.setLookAndFeel (nullptr);
+}
+
+TEST (MainTabBar, SevenTabsAbutAcrossTheBar)
+{
+    CustomLookAndFeel lnf;
+    lnf.mainTabBarWidth = 900;
+    juce::TabbedButtonBar bar (juce::TabbedButtonBar::TabsAtTop);
+    bar.setLookAndFeel (&lnf);
+    bar.setComponentID ("mainTabBar");
+    for (auto* name : { "Oscillators", "Filters", "EQ", "FX", "LFOs", "Envelopes", "Settings" })
+        bar.addTab (name, juce::Colours::transparentBlack, -1);
+    bar.setBounds (0, 0, 897, 38);
+
+    const int widths[] = { 129, 129, 129, 129, 128, 128, 128 };
+    int x = 0;
+    for (int i = 0; i < 7; ++i)
+    {
+        const auto bounds = bar.getTabButton (i)->getBounds();
+        EXPECT_EQ (bounds.getX(), x) << "tab " << i;
+        EXPECT_EQ (bounds.getWidth(), widths[i]) << "tab " << i;
+        x = bounds.getRight();
+    }
+    bar.setLookAndFeel (nullptr);
+}
+
+TEST (MainTabBar, OtherBarsKeepTheBaseWidth)
+{
+    CustomLookAndFeel lnf;
+    juce::TabbedButtonBar bar (juce::TabbedButtonBar::TabsAtTop);
+    bar.setLookAndFeel (&lnf);
+    bar.addTab ("Oscillator 1", juce::Colours::transparentBlack, -1);
+    const int unshared = lnf.getTabButtonBestWidth (*bar.getTabButton (0), 30);
+    lnf.mainTabBarWidth = 301;
+    EXPECT_EQ (lnf.getTabButtonBestWidth (*bar.getTabButton (0), 30), unshared);
+    EXPECT_NE (unshared, 301);
+    bar.setLookAndFeel (nullptr);
+}
+
+//==============================================================================
+TEST (FlatAndWoodLooks, BoxesAndTicksFollowTheSurface)
+{
+    CustomLookAndFeel lnf;
+    Host host (lnf);
+    for (int theme : { 1, 2, 3 })
+    {
+        ThemeScope scope (theme);
+        const auto& p = ThemeManager::getInstance()->palette;
+        const bool redMetal = theme == 3;
+
+        auto box = makeCombo (nullptr, "");
+        const auto boxPixel = host.paint (*box).getPixelAt (4, 12);
+        if (redMetal)
+            EXPECT_TRUE (boxPixel.getRed() > boxPixel.getGreen() && boxPixel.getGreen() > boxPixel.getBlue())
+                << "wood brown, got " << boxPixel.toDisplayString (true);
+        else
+            EXPECT_TRUE (near (boxPixel, p.c3)) << "theme " << theme;
+
+        juce::ToggleButton toggle;
+        toggle.setSize (24, 24);
+        toggle.setToggleState (true, juce::dontSendNotification);
+        const auto tick = host.paint (toggle).getPixelAt (12, 12);
+        EXPECT_TRUE (near (tick, redMetal ? juce::Colour (0xfff2ab52) : p.c10)) << "theme " << theme;
+    }
+}
+
+TEST (ThemeColours, PopupTextIsGoldOnlyInThemeThreeAndChildrenFollowThePalette)
+{
+    CustomLookAndFeel lnf;
+    for (int theme : { 1, 2, 3 })
+    {
+        ThemeScope scope (theme);
+        const auto& p = ThemeManager::getInstance()->palette;
+        lnf.applyThemeColours();
+        EXPECT_EQ (lnf.findColour (juce::PopupMenu::textColourId), theme == 3 ? juce::Colour (0xfff2ab52) : p.c6);
+        EXPECT_EQ (lnf.findColour (juce::ComboBox::backgroundColourId), p.c3);
+        EXPECT_EQ (lnf.findColour (juce::Slider::rotarySliderFillColourId), p.c19);
+
+        juce::Component page;
+        juce::Label label;
+        juce::ComboBox box;
+        juce::TextButton button;
+        juce::ToggleButton toggle;
+        juce::Slider slider;
+        for (auto* c : std::initializer_list<juce::Component*> { &label, &box, &button, &toggle, &slider })
+            page.addChildComponent (c);
+        slider.setColour (juce::Slider::thumbColourId, juce::Colours::red);
+
+        CustomLookAndFeel::recolourChildren (page);
+        EXPECT_EQ (label.findColour (juce::Label::textColourId), p.c6);
+        EXPECT_EQ (box.findColour (juce::ComboBox::backgroundColourId), p.c3);
+        EXPECT_EQ (box.findColour (juce::ComboBox::outlineColourId), p.c4);
+        EXPECT_EQ (button.findColour (juce::TextButton::buttonColourId), p.c3);
+        EXPECT_EQ (toggle.findColour (juce::ToggleButton::tickColourId), p.c10);
+        EXPECT_EQ (slider.findColour (juce::Slider::thumbColourId), juce::Colours::red) << "sliders are left alone";
+    }
+}
+
+//==============================================================================
+TEST (LastTouched, AnOpenedListIsConsumedOnceAndOnlyByItsBox)
+{
+    CustomLookAndFeel lnf;
+    juce::ComboBox box, other;
+    juce::Label label;
+    CustomLookAndFeel::lastTouchedComponent = nullptr;
+
+    lnf.getOptionsForComboBoxPopupMenu (box, label);
+    EXPECT_FALSE (CustomLookAndFeel::consumeLastTouched (&other));
+    EXPECT_FALSE (CustomLookAndFeel::consumeLastTouched (nullptr));
+    EXPECT_TRUE (CustomLookAndFeel::consumeLastTouched (&box));
+    EXPECT_FALSE (CustomLookAndFeel::consumeLastTouched (&box));
+
+    {
+        auto gone = std::make_unique<juce::ComboBox>();
+        CustomLookAndFeel::setLastTouched (gone.get());
+    }
+    EXPECT_EQ (CustomLookAndFeel::lastTouchedComponent.get(), nullptr) << "a deleted box is forgotten";
+}
+
+TEST (PopupMenus, OpenInsideTheTargetsTopLevelComponent)
+{
+    CustomLookAndFeel lnf;
+    juce::Component window, page;
+    juce::ComboBox box;
+    window.addChildComponent (page);
+    page.addChildComponent (box);
+
+    EXPECT_EQ (lnf.getParentComponentForMenuOptions (juce::PopupMenu::Options().withTargetComponent (&box)), &window);
+    EXPECT_EQ (lnf.getParentComponentForMenuOptions (juce::PopupMenu::Options()), nullptr);
+}
