@@ -49,6 +49,9 @@ public:
     // One tick of the mode's timer (public so the tests can step it).
     void timerCallback() override;
 
+    // Milliseconds between ticks, 0 when the mode runs no timer.
+    int getTickIntervalMs() const noexcept { return isTimerRunning() ? getTimerInterval() : 0; }
+
     const std::array<float, SpectrumAnalyser::numBands>& getSpectrumBands() const noexcept { return analyser->getBands(); }
     const std::array<juce::Rectangle<float>, 4>& getEffectBoxes() const noexcept { return effectBoxes; }
 
