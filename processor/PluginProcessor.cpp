@@ -143,11 +143,6 @@ void SynthAudioProcessor::reset()
     resetRequested.store (true);
 }
 
-juce::AudioProcessorEditor* SynthAudioProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
-
 bool SynthAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto out = layouts.getMainOutputChannelSet();

@@ -1,0 +1,293 @@
+#include "editor/DropdownPanel.h"
+
+namespace
+{
+    constexpr int boxMargin = 8;
+    constexpr int buttonRowHeight = 22;
+    constexpr int buttonGap = 6;
+    const juce::Colour goldText (0xfff2ab52);
+
+    // Placeholder colours until the theme manager is available.
+    struct Colours
+    {
+        int themeId = 1;
+        juce::Colour c2 { 0xff202036 }, c4 { 0xff404060 }, c6 { 0xffc8c8d8 }, c10 { 0xff00d4ff },
+            c21 { 0xff2a2a44 };
+    };
+
+    Colours currentColours()
+    {
+        return {};
+    }
+
+    juce::Colour rowTextColour (const Colours& colours, bool isCurrentValue)
+    {
+        if (colours.themeId == 3)
+            return goldText;
+        if (! isCurrentValue)
+            return colours.c6;
+        return colours.themeId == 2 ? colours.c10 : colours.c10.brighter (0.3f);
+    }
+}
+
+DropdownPanel::DropdownPanel (std::vector<DropdownEntry> systemList,
+                              std::vector<DropdownEntry> userList,
+                              int selected, bool showUser, bool withUserList)
+    : systemEntries (std::move (systemList)),
+      userEntries (std::move (userList)),
+      selectedId (selected),
+      hasUserList (withUserList)
+{
+    setWantsKeyboardFocus (true);
+    setAlwaysOnTop (true);
+
+    for (auto* button : { &systemButton, &userButton })
+    {
+        button->getProperties().set ("flatPresetControl", true);
+        button->setWantsKeyboardFocus (false);
+        button->setMouseClickGrabsKeyboardFocus (false);
+        if (hasUserList)
+            addAndMakeVisible (*button);
+    }
+    systemButton.onClick = [this] { setShowingUser (false); };
+    userButton.onClick = [this] { setShowingUser (true); };
+
+    list.setModel (this);
+    list.setRowHeight (rowHeight);
+    list.setOutlineThickness (0);
+    list.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
+    list.setMouseMoveSelectsRows (true);
+    list.setRowSelectedOnMouseDown (false);
+    addAndMakeVisible (list);
+
+    setShowingUser (showUser);
+}
+
+DropdownPanel::~DropdownPanel()
+{
+    list.setModel (nullptr);
+}
+
+const std::vector<DropdownEntry>& DropdownPanel::currentEntries() const noexcept
+{
+    return showingUser ? userEntries : systemEntries;
+}
+
+void DropdownPanel::setAnchor (juce::Rectangle<int> newAnchor, int newTopLimit, int newBottomLimit)
+{
+    anchor = newAnchor;
+    topLimit = newTopLimit;
+    bottomLimit = newBottomLimit;
+    resized();
+}
+
+void DropdownPanel::setShowingUser (bool user)
+{
+    showingUser = user;
+    styleButtons();
+
+    list.deselectAllRows();
+    list.updateContent();
+
+    const auto& entries = currentEntries();
+    for (size_t row = 0; row < entries.size(); ++row)
+    {
+        if (entries[row].id == selectedId)
+        {
+            list.selectRow ((int) row, true, true);
+            break;
+        }
+    }
+
+    resized();
+    repaint();
+    if (onModeChanged != nullptr)
+        onModeChanged (showingUser);
+}
+
+void DropdownPanel::chooseRow (int row)
+{
+    const auto& entries = currentEntries();
+    if (juce::isPositiveAndBelow (row, (int) entries.size()) && onChoose != nullptr)
+        onChoose (entries[(size_t) row].id);
+}
+
+void DropdownPanel::styleButtons()
+{
+    auto colours = currentColours();
+    auto text = colours.themeId == 3 ? goldText : colours.c6;
+
+    for (auto* button : { &systemButton, &userButton })
+    {
+        bool active = (button == &userButton) == showingUser;
+        button->setColour (juce::TextButton::buttonColourId, active ? colours.c21 : colours.c2);
+        button->setColour (juce::TextButton::textColourOffId, text);
+        button->setColour (juce::TextButton::textColourOnId, text);
+    }
+}
+
+void DropdownPanel::resized()
+{
+    const int rows = (int) currentEntries().size();
+    const int extra = hasUserList ? 44 : 16;
+    const int desired = juce::jmax (rowHeight, rowHeight * rows) + extra;
+    const int minimum = hasUserList ? 68 : 40;
+    const int below = anchor.getBottom() + 4;
+    const int spaceBelow = bottomLimit - below;
+    const int spaceAbove = (anchor.getY() - 4) - topLimit;
+    const bool openAbove = desired > spaceBelow && spaceAbove > spaceBelow;
+
+    int height = 0, y = 0;
+    if (desired > spaceBelow && desired > spaceAbove && desired <= bottomLimit - topLimit)
+    {
+        // Fits on neither side but within the band: keep the full list and overlap the anchor.
+        height = desired;
+        y = bottomLimit - desired;
+    }
+    else
+    {
+        height = juce::jmax (minimum, juce::jmin (desired, openAbove ? spaceAbove : spaceBelow));
+        y = openAbove ? anchor.getY() - 4 - height : below;
+    }
+    boxRect = { anchor.getX(), y, anchor.getWidth(), height };
+
+    const int x0 = anchor.getX() + boxMargin;
+    const int innerWidth = juce::jmax (0, anchor.getWidth() - 2 * boxMargin);
+    int top = y + boxMargin;
+    int innerHeight = juce::jmax (0, height - 2 * boxMargin);
+
+    if (hasUserList)
+    {
+        const int buttonHeight = juce::jmin (innerHeight, buttonRowHeight);
+        const int half = (anchor.getWidth() - 22) / 2;
+        const int systemWidth = juce::jmin (innerWidth, half);
+        const int gap = juce::jmin (innerWidth - systemWidth, buttonGap);
+        systemButton.setBounds (x0, top, systemWidth, buttonHeight);
+        userButton.setBounds (x0 + systemWidth + gap, top, innerWidth - systemWidth - gap, buttonHeight);
+
+        const int rowGap = juce::jmin (innerHeight - buttonHeight, buttonGap);
+        top += buttonHeight + rowGap;
+        innerHeight -= buttonHeight + rowGap;
+    }
+    list.setBounds (x0, top, innerWidth, innerHeight);
+    scrollSelectedRowToMiddle();
+}
+
+void DropdownPanel::scrollSelectedRowToMiddle()
+{
+    const int row = list.getSelectedRow();
+    auto* viewport = list.getViewport();
+    if (row < 0 || viewport == nullptr)
+        return;
+
+    const int visible = viewport->getViewHeight();
+    const int contentHeight = rowHeight * (int) currentEntries().size();
+    const int position = juce::jlimit (0, juce::jmax (0, contentHeight - visible),
+                                       row * rowHeight - (visible - rowHeight) / 2);
+    viewport->setViewPosition (0, position);
+}
+
+void DropdownPanel::paint (juce::Graphics& g)
+{
+    auto colours = currentColours();
+    auto box = boxRect.toFloat();
+    g.setColour (colours.c2);
+    g.fillRoundedRectangle (box, 6.0f);
+    g.setColour (colours.c4);
+    g.drawRoundedRectangle (box, 6.0f, 1.5f);
+
+    if (currentEntries().empty())
+    {
+        g.setFont (getLookAndFeel().getPopupMenuFont());
+        g.setColour ((colours.themeId == 3 ? goldText : colours.c6).withMultipliedAlpha (0.6f));
+        g.drawText ("No user presets yet", list.getBounds(), juce::Justification::centred, true);
+    }
+}
+
+int DropdownPanel::getNumRows()
+{
+    return (int) currentEntries().size();
+}
+
+void DropdownPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
+{
+    const auto& entries = currentEntries();
+    if (! juce::isPositiveAndBelow (row, (int) entries.size()))
+        return;
+
+    const auto& entry = entries[(size_t) row];
+    const auto colours = currentColours();
+    const int top = entry.startsGroup ? 5 : 0;
+
+    if (selected)
+    {
+        g.setColour (colours.c21);
+        g.fillRect (0, top, width, height - top);
+    }
+    if (entry.startsGroup)
+    {
+        g.setColour (colours.c4);
+        g.drawHorizontalLine (2, 8.0f, (float) (width - 8));
+    }
+
+    const bool isCurrentValue = entry.id == selectedId;
+    auto font = getLookAndFeel().getPopupMenuFont();
+    if (isCurrentValue)
+        font = font.boldened();
+    g.setFont (font);
+    g.setColour (rowTextColour (colours, isCurrentValue));
+    g.drawText (entry.name, 8, top, width - 16, height - top, juce::Justification::centredLeft, true);
+}
+
+void DropdownPanel::listBoxItemClicked (int row, const juce::MouseEvent&)
+{
+    chooseRow (row);
+}
+
+void DropdownPanel::returnKeyPressed (int row)
+{
+    chooseRow (row);
+}
+
+void DropdownPanel::selectedRowsChanged (int row)
+{
+    const auto& entries = currentEntries();
+    if (juce::isPositiveAndBelow (row, (int) entries.size()) && onHighlight != nullptr)
+        onHighlight (entries[(size_t) row].id);
+}
+
+void DropdownPanel::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.eventComponent == this && ! boxRect.contains (e.getPosition()) && onDismiss != nullptr)
+        onDismiss();
+}
+
+bool DropdownPanel::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress::escapeKey)
+    {
+        if (onDismiss != nullptr)
+            onDismiss();
+        return true;
+    }
+    if (hasUserList && (key == juce::KeyPress::leftKey || key == juce::KeyPress::rightKey))
+    {
+        setShowingUser (key == juce::KeyPress::rightKey);
+        return true;
+    }
+    return false;
+}
+
+void DropdownPanel::focusGained (FocusChangeType)
+{
+    list.grabKeyboardFocus();
+}
+
+void DropdownPanel::parentHierarchyChanged()
+{
+    if (auto* parent = getParentComponent())
+    {
+        setBounds (parent->getLocalBounds());
+        styleButtons();
+    }
+}

@@ -1,0 +1,190 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+#include "editor/CustomLookAndFeel.h"
+#include "editor/DisplayPanel.h"
+#include "editor/DropdownPanel.h"
+#include "editor/HelpMessage.h"
+#include "editor/MessageStrip.h"
+#include "editor/PanelComboBox.h"
+#include "editor/ThemeManager.h"
+#include "processor/PluginProcessor.h"
+
+class OscTab;
+class FilterTab;
+class FXTab;
+class EQTab;
+class LFOsTab;
+class EnvelopesTab;
+class SettingsTab;
+
+// The plug-in's window. Everything is laid out on a canvas of fixed design size (897 x 520)
+// that is scaled uniformly into whatever size the host gives the window and centred; the
+// bands left over show the editor's own background. The canvas holds the top bar (Randomize,
+// Mutate, the preset bar), the seven pages in a tabbed component, the display panel laid over
+// the pages, the message strip, the save-preset dialog and any open dropdown list.
+//
+// Pages follow one protocol without a common base: a constructor (processor, editor);
+// refreshTheme() after every theme change; randomize() and mutate() on the oscillator, FX, LFO
+// and envelope pages; a sync from the parameters; and a value message for the strip.
+//
+// Message thread only. The one value shared with the audio thread is the processor's
+// effectsResetRequested flag, which Randomize raises.
+class SynthAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                  private juce::Timer,
+                                  private ThemeManager::Listener,
+                                  private juce::ChangeListener
+{
+public:
+    static constexpr int designWidth = 897;
+    static constexpr int designHeight = 520;
+    static constexpr int initialWidth = 807;
+    static constexpr int initialHeight = 468;
+    static constexpr double aspectRatio = 1.725;
+    static constexpr int minWidth = 673, minHeight = 390, maxWidth = 1794, maxHeight = 1040;
+
+    explicit SynthAudioProcessorEditor (SynthAudioProcessor& processor);
+    ~SynthAudioProcessorEditor() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    // Help and messages in the strip.
+    void registerHelp (juce::Component* component, std::function<HelpMessage()> provider);
+    void registerHelpText (juce::Component* component, const juce::String& text, const juce::String& helpKey);
+    void registerComboHelp (PanelComboBox* box, std::function<HelpMessage (const juce::String&)> itemHelp);
+    juce::String helpTextFor (juce::Component* component);
+    void showMessage (const juce::String& text, const juce::String& helpKey);
+    void setStripText (const juce::String& text);
+    void showHelpIfActive (juce::Component* component);
+    void showValueIfActive (juce::Component* component, const juce::String& text, const juce::String& helpKey);
+    void showHelpFor (juce::Component* component);
+    // True while a slider's value message is being captured as its hover help.
+    bool isCapturingValue() const noexcept { return capturingValue; }
+
+    // Dropdown lists drawn inside the canvas; close with -1 closes without a choice.
+    void showComboDropdown (PanelComboBox* box);
+    void showGroupedDropdown (juce::ComboBox* box, const juce::String& title);
+    void showPresetDropdown();
+    void closeComboDropdown (int id);
+    void closeGroupedDropdown (int id);
+    void closePresetDropdown (int id);
+
+    // Preset bar.
+    void refreshPresetBox();
+    void updateSaveButtonText();
+    void openSavePresetDialog();
+    bool handlePresetDialogAction (int action, const juce::String& name);
+
+    // The modulation step of Mutate.
+    void evolveModulation();
+
+    // Whole-sound actions of the top bar's buttons.
+    void randomizeEverything();
+    void mutateEverything();
+
+    // The text the strip shows now.
+    const juce::String& getStripText() const noexcept { return stripText; }
+
+    // The in-editor save-preset dialog; it covers the whole canvas while shown.
+    class SavePresetDialog : public juce::Component
+    {
+    public:
+        SavePresetDialog();
+        // (action: 1 save as new, 2 overwrite, 3 delete; name) -> true on success.
+        std::function<bool (int, const juce::String&)> onAction;
+        void open (const juce::String& name, bool editing);
+    };
+
+    // The drawing surface in design coordinates; the editor scales it into the window.
+    class Canvas : public juce::Component
+    {
+    public:
+        explicit Canvas (SynthAudioProcessorEditor& owner);
+        void paint (juce::Graphics& g) override;
+
+    private:
+        SynthAudioProcessorEditor& editor;
+    };
+
+    // Touch help: a touch on a control shows its help and holds it.
+    class TouchHelpListener : public juce::MouseListener
+    {
+    public:
+        explicit TouchHelpListener (SynthAudioProcessorEditor& owner) : editor (owner) {}
+        void mouseDown (const juce::MouseEvent& event) override;
+
+    private:
+        SynthAudioProcessorEditor& editor;
+    };
+
+private:
+    void timerCallback() override;
+    void themeChanged() override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    // Construction and destruction steps; those that touch the page classes are defined with
+    // the pages (pages/EditorPages.cpp), a higher layer than the editor.
+    void buildShell();
+    void createPages();
+    void styleTabs();
+    void addPageTab (juce::Component& page, const juce::String& name);
+    void buildTopBar();
+    void refreshPageThemes();
+    void releaseShell();
+    void releasePages();
+    void releaseThemeAndLooks();
+
+    void updateForCurrentTab();
+    void layoutDisplayPanel();
+    void layoutTopBar (int width);
+    void styleTopBarButton (juce::TextButton& button, const juce::String& text);
+    void setTabBackgrounds (juce::Colour colour);
+    bool isRedMetal() const;
+
+public:
+    // Members in the order they are built; destroyed in reverse (pages after the strip, the
+    // help state and the display panel, before the tabbed component).
+    juce::String editingPresetId;
+    std::unique_ptr<DropdownPanel> presetPanel, groupedPanel, comboPanel;
+    juce::Component::SafePointer<PanelComboBox> comboPanelOwner;
+    std::unordered_map<PanelComboBox*, std::function<HelpMessage (const juce::String&)>> comboItemHelp;
+    juce::Component::SafePointer<juce::ComboBox> groupedPanelOwner;
+    juce::String groupedTitle;
+    juce::TextButton prevPresetButton { "<" }, nextPresetButton { ">" };
+    SynthAudioProcessor& processor;
+    CustomLookAndFeel lookAndFeel;
+    Canvas canvas { *this };
+    juce::TabbedComponent tabs { juce::TabbedButtonBar::TabsAtTop };
+    juce::Rectangle<int> topBarRect;
+    std::unique_ptr<OscTab> oscTab;
+    std::unique_ptr<FilterTab> filterTab;
+    std::unique_ptr<FXTab> fxTab;
+    std::unique_ptr<EQTab> eqTab;
+    std::unique_ptr<LFOsTab> lfosTab;
+    std::unique_ptr<EnvelopesTab> envelopesTab;
+    std::unique_ptr<SettingsTab> settingsTab;
+    MessageStrip messageStrip;
+    std::unordered_map<juce::Component*, std::function<HelpMessage()>> helpRegistry;
+    juce::String stripText;
+    juce::uint32 holdUntilMs = 0;
+    bool capturingValue = false;
+    juce::String capturedText;
+    TouchHelpListener touchHelpListener { *this };
+    DisplayPanel displayPanel { processor };
+    juce::Rectangle<int> displayRect;
+    juce::Label presetLabel;
+    PanelComboBox presetBox;
+    juce::TextButton saveButton;
+    SavePresetDialog savePresetDialog;
+    juce::TextButton randomizeButton, mutateButton;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthAudioProcessorEditor)
+};

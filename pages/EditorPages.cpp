@@ -1,0 +1,101 @@
+// The editor's dealings with its seven pages: building, theming, the whole-sound actions and
+// tearing down. They live here because the pages are a higher layer than the editor; for the
+// same reason the processor's createEditor is defined here.
+
+#include "editor/PluginEditor.h"
+
+#include "pages/EQTab.h"
+#include "pages/EnvelopesTab.h"
+#include "pages/FXTab.h"
+#include "pages/FilterTab.h"
+#include "pages/LFOsTab.h"
+#include "pages/OscTab.h"
+#include "pages/SettingsTab.h"
+
+juce::AudioProcessorEditor* SynthAudioProcessor::createEditor()
+{
+    return new SynthAudioProcessorEditor (*this);
+}
+
+SynthAudioProcessorEditor::SynthAudioProcessorEditor (SynthAudioProcessor& p)
+    : juce::AudioProcessorEditor (p), processor (p)
+{
+    buildShell();
+    createPages();
+    buildTopBar();
+}
+
+SynthAudioProcessorEditor::~SynthAudioProcessorEditor()
+{
+    stopTimer();
+    removeMouseListener (&touchHelpListener);
+    releaseShell();
+    releasePages();
+    releaseThemeAndLooks();
+}
+
+void SynthAudioProcessorEditor::createPages()
+{
+    oscTab = std::make_unique<OscTab> (processor, *this);
+    filterTab = std::make_unique<FilterTab> (processor, *this);
+    fxTab = std::make_unique<FXTab> (processor, *this);
+    eqTab = std::make_unique<EQTab> (processor, *this);
+    lfosTab = std::make_unique<LFOsTab> (processor, *this);
+    envelopesTab = std::make_unique<EnvelopesTab> (processor, *this);
+    settingsTab = std::make_unique<SettingsTab> (processor, *this);
+
+    addPageTab (*oscTab, "Oscillators");
+    addPageTab (*filterTab, "Filters");
+    addPageTab (*fxTab, "FX");
+    addPageTab (*eqTab, "EQ");
+    addPageTab (*lfosTab, "LFOs");
+    addPageTab (*envelopesTab, "Envelopes");
+    addPageTab (*settingsTab, "Settings");
+    styleTabs();
+
+    // A change of the shown oscillator changes what the display panel draws.
+    oscTab->oscPages.getTabbedButtonBar().addChangeListener (this);
+}
+
+void SynthAudioProcessorEditor::releasePages()
+{
+    oscTab->oscPages.getTabbedButtonBar().removeChangeListener (this);
+}
+
+void SynthAudioProcessorEditor::refreshPageThemes()
+{
+    oscTab->refreshTheme();
+    filterTab->refreshTheme();
+    fxTab->refreshTheme();
+    eqTab->refreshTheme();
+    lfosTab->refreshTheme();
+    envelopesTab->refreshTheme();
+    settingsTab->refreshTheme();
+}
+
+void SynthAudioProcessorEditor::randomizeEverything()
+{
+    oscTab->randomize();
+    fxTab->randomize();
+    lfosTab->randomize();
+    envelopesTab->randomize();
+    // The new sound starts without the old sound's delay and reverb tails.
+    processor.effectsResetRequested.store (true);
+    showMessage ("Randomized everything.", "action.randomize");
+}
+
+void SynthAudioProcessorEditor::mutateEverything()
+{
+    oscTab->mutate();
+    fxTab->mutate();
+    lfosTab->mutate();
+    envelopesTab->mutate();
+    evolveModulation();
+    showMessage ("Mutated everything.", "action.mutate");
+}
+
+void SynthAudioProcessorEditor::evolveModulation()
+{
+    lfosTab->refreshLayout();
+    envelopesTab->syncFromParameters();
+}
