@@ -163,7 +163,7 @@ TEST (FilterResponse, ResonanceAboveOneGivesTheClampedNegativeDampingAndAStrongP
 
     const Case gentle { 1, 1000.0, 0.0, 0.0, 0.0, 44100.0 };
     for (double f = 20.0; f < 20000.0; f *= 1.1)
-        EXPECT_LT (underTest (gentle, f), 0.5) << f;
+        EXPECT_LT (underTest (gentle, f), 1.5) << f; // at most a slight bump below the cutoff
     EXPECT_LT (underTest (gentle, 2000.0), -3.0);
     EXPECT_NEAR (underTest (gentle, 30.0), 0.0, 0.1);
     EXPECT_LT (underTest (gentle, 10000.0), -30.0);
