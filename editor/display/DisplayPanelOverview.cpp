@@ -2,6 +2,7 @@
 #include "editor/DisplayPanel.h"
 
 #include "editor/ThemeManager.h"
+#include "editor/display/TracePath.h"
 #include "processor/PluginProcessor.h"
 
 OverviewSettings DisplayPanel::readOverviewSettings() const noexcept
@@ -52,17 +53,10 @@ void DisplayPanel::paintOverview (juce::Graphics& g, juce::Rectangle<float> area
     }
 
     overview.displayGain = nextOverviewGain (overview.displayGain, peak, area.getHeight() / 2.0f);
-    const auto count = (int) overviewSamples.size();
+    // The samples become their heights in place; they are recomputed on every paint.
+    for (auto& sample : overviewSamples)
+        sample = juce::jlimit (area.getY(), area.getBottom(), centre - sample * overview.displayGain);
     juce::Path path;
-    path.preallocateSpace (3 * count);
-    for (int i = 0; i < count; ++i)
-    {
-        const auto y = juce::jlimit (area.getY(), area.getBottom(), centre - overviewSamples[(size_t) i] * overview.displayGain);
-        const juce::Point<float> point (area.getX() + area.getWidth() * (float) i / (float) (count - 1), y);
-        if (i == 0)
-            path.startNewSubPath (point);
-        else
-            path.lineTo (point);
-    }
+    addColumnDecimatedTrace (path, overviewSamples.data(), (int) overviewSamples.size(), area.getX(), area.getWidth());
     strokeCurve (g, path, redMetal ? redMetalAccent : palette.c10, redMetal);
 }
