@@ -53,6 +53,10 @@ public:
     int getTickIntervalMs() const noexcept { return isTimerRunning() ? getTimerInterval() : 0; }
 
     const std::array<float, SpectrumAnalyser::numBands>& getSpectrumBands() const noexcept { return analyser->getBands(); }
+    // Display clock of LFO n (0..3): its position in cycles and the fraction of that.
+    double getLfoDisplayPosition (int n) const noexcept { return lfoDisplay[(size_t) juce::jlimit (0, 3, n)].position; }
+    double getLfoDisplayFraction (int n) const noexcept { return lfoDisplay[(size_t) juce::jlimit (0, 3, n)].fraction; }
+
     const std::array<juce::Rectangle<float>, 4>& getEffectBoxes() const noexcept { return effectBoxes; }
 
     // The timer rates of the modes: 30 Hz animated, 15 Hz polling the filter values.

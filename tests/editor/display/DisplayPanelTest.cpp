@@ -246,6 +246,46 @@ TEST_F (DisplayPanelTest, ClicksCycleTheShownLfoAndEnvelope)
     EXPECT_EQ (panel->shownLfo, 1);
 }
 
+TEST_F (DisplayPanelTest, LfoClocksFollowTheVoiceTheSharedPhasesOrRunFree)
+{
+    set ("lfo1Mode", 1.0f);  // "Retrigger"
+    set ("lfo1Sync", 0.0f);  // free
+    set ("lfo1Speed", 2.0f);
+    set ("lfo2Mode", 1.0f);
+    set ("lfo2Sync", 1.0f);
+    set ("lfo2Rate", 6.0f);  // one whole note
+    processor->scopeBuffer.tempo = 120.0;
+    processor->displayLfoPhases[2] = 5.75;
+
+    panel->setMode (7);
+    panel->timerCallback(); // the first tick after a mode change advances nothing
+    EXPECT_EQ (panel->getLfoDisplayPosition (0), 0.0);
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    juce::Thread::sleep (60);
+    panel->timerCallback();
+    const auto elapsed = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+
+    // No voice: LFO 1 runs at its speed, LFO 2 at 120 BPM over one whole note (0.5 cycles/s).
+    EXPECT_NEAR (panel->getLfoDisplayPosition (0), 2.0 * elapsed, 2.0 * 0.01);
+    EXPECT_NEAR (panel->getLfoDisplayPosition (1), 0.5 * elapsed, 0.5 * 0.01);
+    EXPECT_DOUBLE_EQ (panel->getLfoDisplayPosition (2), 5.75);
+    EXPECT_DOUBLE_EQ (panel->getLfoDisplayFraction (2), 0.75);
+
+    // A voice owns the display: LFO 1 follows it.
+    processor->scopeBuffer.displayFrequency = 220.0f;
+    processor->scopeBuffer.lfoPositions[0] = 3.25;
+    processor->scopeBuffer.lfoFractions[0] = 0.25f;
+    panel->timerCallback();
+    EXPECT_DOUBLE_EQ (panel->getLfoDisplayPosition (0), 3.25);
+    EXPECT_DOUBLE_EQ (panel->getLfoDisplayFraction (0), 0.25);
+
+    // "Shared" follows the processor's phases whatever plays.
+    set ("lfo1Mode", 0.0f);
+    processor->displayLfoPhases[0] = 1.5;
+    panel->timerCallback();
+    EXPECT_DOUBLE_EQ (panel->getLfoDisplayPosition (0), 1.5);
+}
+
 TEST_F (DisplayPanelTest, FilterViewRepaintsSoonAfterAChangeFromAnotherThread)
 {
     panel->setMode (4);
