@@ -17,18 +17,6 @@ namespace
     bool isAnimated (int mode) noexcept { return mode == modeOverview || (mode >= modeEffects && mode <= modeScope); }
     bool takesClicks (int mode) noexcept { return mode == modeEffects || mode == modeLfo || mode == modeEnvelope; }
 
-    struct EffectSwitch
-    {
-        int parameter;
-        const char* name;
-    };
-    constexpr std::array<EffectSwitch, 4> effectSwitches { {
-        { ParameterIndex::modEnable, "Modulation" },
-        { ParameterIndex::delayEnable, "Delay" },
-        { ParameterIndex::gritEnable, "Grit" },
-        { ParameterIndex::reverbEnable, "Reverb" },
-    } };
-
     // The values the filter drawing depends on, polled in mode 4.
     constexpr std::array<int, 11> drawnFilterParameters {
         ParameterIndex::filterRouting,
@@ -42,6 +30,13 @@ namespace
         return p.x >= r.getX() && p.x < r.getRight() && p.y >= r.getY() && p.y < r.getBottom();
     }
 }
+
+const std::array<DisplayPanel::EffectSwitch, 4> DisplayPanel::effectSwitches { {
+    { ParameterIndex::modEnable, "Mod", "Modulation" },
+    { ParameterIndex::delayEnable, "Delay", "Delay" },
+    { ParameterIndex::gritEnable, "Grit", "Grit" },
+    { ParameterIndex::reverbEnable, "Reverb", "Reverb" },
+} };
 
 const juce::PathStrokeType DisplayPanel::curveStroke { 2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
 const juce::Colour DisplayPanel::redMetalAccent { 0xffffa348 };

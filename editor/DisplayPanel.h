@@ -75,6 +75,15 @@ protected:
     virtual void requestRepaint() { repaint(); }
 
 private:
+    // The effect boxes in chain order: switch parameter, box label, name in messages.
+    struct EffectSwitch
+    {
+        int parameter;
+        const char* label;
+        const char* name;
+    };
+    static const std::array<EffectSwitch, 4> effectSwitches;
+
     struct LfoClock
     {
         double fraction = 0.0;

@@ -14,18 +14,6 @@ namespace
     {
         return area.getX() + area.getWidth() * (float) (std::log (frequency / 20.0) / std::log (1000.0));
     }
-
-    struct EffectBox
-    {
-        int parameter;
-        const char* label;
-    };
-    constexpr std::array<EffectBox, 4> chain { {
-        { ParameterIndex::modEnable, "Mod" },
-        { ParameterIndex::delayEnable, "Delay" },
-        { ParameterIndex::gritEnable, "Grit" },
-        { ParameterIndex::reverbEnable, "Reverb" },
-    } };
 }
 
 juce::Rectangle<float> DisplayPanel::drawFrequencyGrid (juce::Graphics& g, juce::Rectangle<float> area)
@@ -84,9 +72,9 @@ void DisplayPanel::paintEffectsChain (juce::Graphics& g, juce::Rectangle<float> 
     const auto boxHeight = juce::jmin (0.42f * plot.getHeight(), 36.0f);
     const auto top = plot.getY() + 0.75f * plot.getHeight() - boxHeight / 2.0f;
 
-    for (size_t i = 0; i < chain.size(); ++i)
+    for (size_t i = 0; i < effectSwitches.size(); ++i)
     {
-        const bool on = isOn (chain[i].parameter);
+        const bool on = isOn (effectSwitches[i].parameter);
         const juce::Rectangle<float> box (plot.getX() + (float) i * (boxWidth + 8.0f), top, boxWidth, boxHeight);
         effectBoxes[i] = box;
 
@@ -107,7 +95,7 @@ void DisplayPanel::paintEffectsChain (juce::Graphics& g, juce::Rectangle<float> 
 
         g.setColour (on ? accent : text.withAlpha (0.4f));
         g.setFont (editorFont (juce::jmin (0.26f * boxWidth, 11.0f)));
-        g.drawText (chain[i].label, box, juce::Justification::centred, false);
+        g.drawText (effectSwitches[i].label, box, juce::Justification::centred, false);
 
         if (i < 3)
         {

@@ -1,19 +1,13 @@
 #include <gtest/gtest.h>
 #include "editor/DisplayPanel.h"
-#include "editor/ThemeManager.h"
-#include "processor/PluginProcessor.h"
+#include "editor/EditorTestSupport.h"
+#include "support/MessagePump.h"
 
 #include <atomic>
 #include <cmath>
 #include <memory>
 #include <thread>
 #include <type_traits>
-
-namespace juce
-{
-// The framework's message pump step (defined in its platform messaging code).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace
 {
@@ -32,19 +26,6 @@ namespace
             ++repaints;
             DisplayPanel::requestRepaint();
         }
-    };
-
-    class ThemeScope
-    {
-    public:
-        explicit ThemeScope (int theme) : before (ThemeManager::getInstance()->themeId)
-        {
-            ThemeManager::getInstance()->setTheme (theme);
-        }
-        ~ThemeScope() { ThemeManager::getInstance()->setTheme (before); }
-
-    private:
-        int before;
     };
 
     struct GestureCounter : juce::AudioProcessorListener
@@ -427,4 +408,47 @@ TEST_F (DisplayPanelTest, ScopeTraceFollowsTheVoice)
             }
     EXPECT_GT (above, 5);
     EXPECT_GT (below, 5);
+}
+
+TEST (DisplayPanelInEditor, EveryPageShowsItsDrawingInEveryTheme)
+{
+    for (const auto theme : { ThemeIds::dark, ThemeIds::light, ThemeIds::veduvOzuze })
+    {
+        OpenEditor e (theme);
+        auto set = [&e] (const char* id, float plainValue)
+        {
+            auto* parameter = e.processor.apvts.getParameter (id);
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+        };
+        set ("lfo1Depth", 1.0f);
+        set ("modEnv1Depth", 1.0f);
+        set ("reverbEnable", 1.0f);
+        set ("eqHighEnable", 1.0f);
+        auto& scope = e.processor.scopeBuffer;
+        scope.displayFrequency = 300.0f;
+        for (int c = 0; c < 6000; ++c)
+            scope.ring[(size_t) c] = 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 300.0 * c / 44100.0);
+        scope.writeIndex = 6000;
+
+        for (int tab = 0; tab < 7; ++tab)
+        {
+            e->tabs.setCurrentTabIndex (tab);
+            dispatchPendingMessages();
+            auto& panel = e->displayPanel;
+            ASSERT_EQ (panel.getMode(), 3 + tab);
+            const auto accent = isOnRedMetalSurface (&panel) ? DisplayPanel::redMetalAccent : ThemeManager::getInstance()->palette.c10;
+
+            juce::Image image (juce::Image::ARGB, e->getWidth(), e->getHeight(), true);
+            {
+                juce::Graphics g (image);
+                e->paintEntireComponent (g, true);
+            }
+            const auto area = e->getLocalArea (&panel, panel.getLocalBounds());
+            int inside = 0;
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    inside += near (image.getPixelAt (x, y), accent) ? 1 : 0;
+            EXPECT_GT (inside, 20) << "theme " << theme << " tab " << tab;
+        }
+    }
 }
