@@ -69,10 +69,9 @@ juce::WeakReference<juce::Component> CustomLookAndFeel::lastTouchedComponent;
 CustomLookAndFeel::CustomLookAndFeel()
     : images (EditorImages::acquire())
 {
-    // Only the default look-and-feel resolves typefaces, so this name merely documents the
-    // family; the fonts handed out below name it themselves.
-    if (editorFontFamily() != juce::Font::getDefaultSansSerifFontName())
-        setDefaultSansSerifTypefaceName (editorFontFamily());
+    // No default typeface name is set here: only the default look-and-feel resolves
+    // typefaces, and setting one clears the process's typeface cache. The fonts handed out
+    // below name the editor's family themselves.
     applyThemeColours();
 }
 
@@ -83,22 +82,26 @@ void CustomLookAndFeel::applyThemeColours()
     const auto& p = palette();
     const bool theme3 = ThemeManager::getInstance()->themeId == ThemeIds::veduvOzuze;
 
-    setColour (juce::ComboBox::backgroundColourId, p.c3);
-    setColour (juce::ComboBox::outlineColourId, p.c4);
-    setColour (juce::ComboBox::textColourId, p.c6);
-    setColour (juce::ComboBox::arrowColourId, p.c7);
-    setColour (juce::TextButton::buttonColourId, p.c3);
-    setColour (juce::TextButton::buttonOnColourId, p.c10);
-    setColour (juce::TextButton::textColourOffId, p.c6);
-    setColour (juce::TextButton::textColourOnId, p.c6);
-    setColour (juce::Label::textColourId, p.c6);
-    setColour (juce::Slider::thumbColourId, p.c10);
-    setColour (juce::Slider::trackColourId, p.c17);
-    setColour (juce::Slider::rotarySliderFillColourId, p.c19);
-    setColour (juce::Slider::rotarySliderOutlineColourId, p.c17);
-    setColour (juce::PopupMenu::textColourId, theme3 ? gold : p.c6);
-    setColour (juce::PopupMenu::highlightedBackgroundColourId, p.c21);
-    setColour (juce::PopupMenu::highlightedTextColourId, theme3 ? gold : p.c6);
+    const std::pair<int, juce::Colour> themeColours[] = {
+        { juce::ComboBox::backgroundColourId, p.c3 },
+        { juce::ComboBox::outlineColourId, p.c4 },
+        { juce::ComboBox::textColourId, p.c6 },
+        { juce::ComboBox::arrowColourId, p.c7 },
+        { juce::TextButton::buttonColourId, p.c3 },
+        { juce::TextButton::buttonOnColourId, p.c10 },
+        { juce::TextButton::textColourOffId, p.c6 },
+        { juce::TextButton::textColourOnId, p.c6 },
+        { juce::Label::textColourId, p.c6 },
+        { juce::Slider::thumbColourId, p.c10 },
+        { juce::Slider::trackColourId, p.c17 },
+        { juce::Slider::rotarySliderFillColourId, p.c19 },
+        { juce::Slider::rotarySliderOutlineColourId, p.c17 },
+        { juce::PopupMenu::textColourId, theme3 ? gold : p.c6 },
+        { juce::PopupMenu::highlightedBackgroundColourId, p.c21 },
+        { juce::PopupMenu::highlightedTextColourId, theme3 ? gold : p.c6 },
+    };
+    for (const auto& [id, colour] : themeColours)
+        setColour (id, colour);
 }
 
 void CustomLookAndFeel::recolourChildren (juce::Component& parent)

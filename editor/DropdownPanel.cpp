@@ -1,5 +1,7 @@
 #include "editor/DropdownPanel.h"
 
+#include "editor/ThemeManager.h"
+
 namespace
 {
     constexpr int boxMargin = 8;
@@ -7,26 +9,30 @@ namespace
     constexpr int buttonGap = 6;
     const juce::Colour goldText (0xfff2ab52);
 
-    // Placeholder colours until the theme manager is available.
     struct Colours
     {
-        int themeId = 1;
-        juce::Colour c2 { 0xff202036 }, c4 { 0xff404060 }, c6 { 0xffc8c8d8 }, c10 { 0xff00d4ff },
-            c21 { 0xff2a2a44 };
+        ThemeId themeId;
+        const ThemePalette& palette;
     };
 
     Colours currentColours()
     {
-        return {};
+        auto* themes = ThemeManager::getInstance();
+        return { themes->themeId, themes->palette };
+    }
+
+    // Gold text in theme 3; elsewhere the page text colour.
+    juce::Colour plainTextColour (const Colours& colours)
+    {
+        return colours.themeId == ThemeIds::veduvOzuze ? goldText : colours.palette.c6;
     }
 
     juce::Colour rowTextColour (const Colours& colours, bool isCurrentValue)
     {
-        if (colours.themeId == 3)
-            return goldText;
-        if (! isCurrentValue)
-            return colours.c6;
-        return colours.themeId == 2 ? colours.c10 : colours.c10.brighter (0.3f);
+        if (colours.themeId == ThemeIds::veduvOzuze || ! isCurrentValue)
+            return plainTextColour (colours);
+        // The current value in the accent, lifted on the dark palette.
+        return colours.themeId == ThemeIds::light ? colours.palette.c10 : colours.palette.c10.brighter (0.3f);
     }
 }
 
@@ -115,12 +121,12 @@ void DropdownPanel::chooseRow (int row)
 void DropdownPanel::styleButtons()
 {
     auto colours = currentColours();
-    auto text = colours.themeId == 3 ? goldText : colours.c6;
+    auto text = plainTextColour (colours);
 
     for (auto* button : { &systemButton, &userButton })
     {
         bool active = (button == &userButton) == showingUser;
-        button->setColour (juce::TextButton::buttonColourId, active ? colours.c21 : colours.c2);
+        button->setColour (juce::TextButton::buttonColourId, active ? colours.palette.c21 : colours.palette.c2);
         button->setColour (juce::TextButton::textColourOffId, text);
         button->setColour (juce::TextButton::textColourOnId, text);
     }
@@ -191,15 +197,15 @@ void DropdownPanel::paint (juce::Graphics& g)
 {
     auto colours = currentColours();
     auto box = boxRect.toFloat();
-    g.setColour (colours.c2);
+    g.setColour (colours.palette.c2);
     g.fillRoundedRectangle (box, 6.0f);
-    g.setColour (colours.c4);
+    g.setColour (colours.palette.c4);
     g.drawRoundedRectangle (box, 6.0f, 1.5f);
 
     if (currentEntries().empty())
     {
         g.setFont (getLookAndFeel().getPopupMenuFont());
-        g.setColour ((colours.themeId == 3 ? goldText : colours.c6).withMultipliedAlpha (0.6f));
+        g.setColour (plainTextColour (colours).withMultipliedAlpha (0.6f));
         g.drawText ("No user presets yet", list.getBounds(), juce::Justification::centred, true);
     }
 }
@@ -221,12 +227,12 @@ void DropdownPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int
 
     if (selected)
     {
-        g.setColour (colours.c21);
+        g.setColour (colours.palette.c21);
         g.fillRect (0, top, width, height - top);
     }
     if (entry.startsGroup)
     {
-        g.setColour (colours.c4);
+        g.setColour (colours.palette.c4);
         g.drawHorizontalLine (2, 8.0f, (float) (width - 8));
     }
 

@@ -1,5 +1,7 @@
 #include "editor/MessageStrip.h"
 
+#include "editor/ThemeManager.h"
+
 MessageStrip::MessageStrip()
 {
     label.setJustificationType (juce::Justification::centredLeft);
@@ -25,17 +27,22 @@ void MessageStrip::setText (const juce::String& text)
 
 void MessageStrip::applyThemeColours()
 {
-    label.setColour (juce::Label::textColourId, juce::Colour (0xffc8c8d8));
+    label.setColour (juce::Label::textColourId, ThemeManager::getInstance()->palette.c6);
 }
 
 void MessageStrip::paint (juce::Graphics& g)
 {
+    // On red metal the faceplate shows through.
+    if (isOnRedMetalSurface (this))
+        return;
+
+    const auto& palette = ThemeManager::getInstance()->palette;
     auto area = juce::Rectangle<float> (1.0f, 1.0f,
                                         (float) juce::jmax (0, getWidth() - 2),
                                         (float) juce::jmax (0, getHeight() - 2));
-    g.setColour (juce::Colour (0xff202036));
+    g.setColour (palette.c2);
     g.fillRoundedRectangle (area, 6.0f);
-    g.setColour (juce::Colour (0xff404060));
+    g.setColour (palette.c4);
     g.drawRoundedRectangle (area, 6.0f, 1.0f);
 }
 

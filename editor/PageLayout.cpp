@@ -60,7 +60,10 @@ TabLayoutMetrics TabLayoutMetrics::recompute (int width, int height, float desig
 
 TabLayoutMetrics TabLayoutMetrics::forPage (int width, int height)
 {
-    return recompute (width, height, 700.0f, 400.0f, 45, 0.9f, 0.96525f, 1.5f);
+    auto m = recompute (width, height, 700.0f, 400.0f, 45, 0.9f, 0.96525f, 1.5f);
+    m.originX = 16 - m.gap;
+    m.originY = -2;
+    return m;
 }
 
 float TabLayoutMetrics::panelEdgeX (bool rightSide, float y) const

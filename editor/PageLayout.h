@@ -37,7 +37,8 @@ struct TabLayoutMetrics
     static TabLayoutMetrics recompute (int width, int height, float designWidth, float designHeight,
                                        int topMargin, float fillFraction, float minScale, float maxScale);
 
-    // The arguments every page and the editor pass besides their own size.
+    // A page's metrics: recompute with the arguments every caller passes, then the grid moved
+    // to the page's top-left corner (originX = 16 - gap, originY = -2) instead of centred.
     static TabLayoutMetrics forPage (int width, int height);
 
     // The x of the slanted inner edge of the left or right side panel at height y: the middle

@@ -1,5 +1,6 @@
 #include "editor/PluginEditor.h"
 
+#include "editor/DropdownPlacement.h"
 #include "editor/EditorImages.h"
 #include "editor/PageLayout.h"
 #include "processor/PresetManager.h"
@@ -195,8 +196,8 @@ void SynthAudioProcessorEditor::resized()
     if (presetPanel != nullptr)
     {
         presetPanel->setBounds (canvas.getLocalBounds());
-        auto anchor = prevPresetButton.getBounds().getUnion (nextPresetButton.getBounds());
-        presetPanel->setAnchor (anchor, 0, 472);
+        presetPanel->setAnchor (DropdownPlacement::presetListAnchor (prevPresetButton.getBounds(), nextPresetButton.getBounds()),
+                                DropdownPlacement::presetListTop, DropdownPlacement::listBottom);
     }
 
     tabs.getTabbedButtonBar().getProperties().set ("panelGap", m.gap);

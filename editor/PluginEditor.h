@@ -13,6 +13,7 @@
 #include "editor/HelpMessage.h"
 #include "editor/MessageStrip.h"
 #include "editor/PanelComboBox.h"
+#include "editor/StripMessenger.h"
 #include "editor/ThemeManager.h"
 #include "processor/PluginProcessor.h"
 
@@ -65,8 +66,20 @@ public:
     void showHelpIfActive (juce::Component* component);
     void showValueIfActive (juce::Component* component, const juce::String& text, const juce::String& helpKey);
     void showHelpFor (juce::Component* component);
-    // True while a slider's value message is being captured as its hover help.
-    bool isCapturingValue() const noexcept { return capturingValue; }
+    // True while a slider's value message is being captured as its hover help. Value callbacks
+    // with a side effect (writing processor state) skip it then: hovering must change nothing.
+    bool isCapturingValue() const noexcept { return messenger.isCapturingValue(); }
+
+    // One tick of the 10 Hz hover help (the timer calls it).
+    void updateHoverHelp();
+    // A press on a component: for a touch, the help found from it upward is shown and held.
+    void showTouchHelp (juce::Component* component, bool isTouch);
+
+    // Whether the user is on a component: its mouse button is down or the mouse is over it,
+    // children not counting. Tests replace it (headless, nothing is ever under the mouse).
+    std::function<bool (juce::Component&)> userIsOn { isMouseOnComponent };
+    // The component under the main mouse source when that is a mouse (not touch or pen).
+    std::function<juce::Component*()> componentUnderMouse { componentUnderMainMouse };
 
     // Dropdown lists drawn inside the canvas; close with -1 closes without a choice.
     void showComboDropdown (PanelComboBox* box);
@@ -90,7 +103,7 @@ public:
     void mutateEverything();
 
     // The text the strip shows now.
-    const juce::String& getStripText() const noexcept { return stripText; }
+    const juce::String& getStripText() const noexcept { return messenger.getStripText(); }
 
     // The in-editor save-preset dialog; it covers the whole canvas while shown.
     class SavePresetDialog : public juce::Component
@@ -148,6 +161,14 @@ private:
     void setTabBackgrounds (juce::Colour colour);
     bool isRedMetal() const;
 
+    static bool isMouseOnComponent (juce::Component& component);
+    static juce::Component* componentUnderMainMouse();
+    juce::String currentHoverText();
+    void highlightComboItem (int id);
+    void highlightGroupedItem (int id);
+    juce::Rectangle<int> boundsInCanvas (juce::Component& component);
+    void openPanel (DropdownPanel& panel, juce::Rectangle<int> anchor, int topLimit);
+
 public:
     // Members in the order they are built; destroyed in reverse (pages after the strip, the
     // help state and the display panel, before the tabbed component).
@@ -172,10 +193,8 @@ public:
     std::unique_ptr<SettingsTab> settingsTab;
     MessageStrip messageStrip;
     std::unordered_map<juce::Component*, std::function<HelpMessage()>> helpRegistry;
-    juce::String stripText;
-    juce::uint32 holdUntilMs = 0;
-    bool capturingValue = false;
-    juce::String capturedText;
+    // The strip's text, its hold against hover help and the capture of value messages.
+    StripMessenger messenger { messageStrip };
     TouchHelpListener touchHelpListener { *this };
     DisplayPanel displayPanel { processor };
     juce::Rectangle<int> displayRect;

@@ -2,57 +2,41 @@
 
 #include "processor/UserDataFolder.h"
 
-ThemePalette makeDarkJuicePalette()
-{
-    ThemePalette p;
-    p.name = "Dark Juice";
-    p.c0 = juce::Colour (0xff323e44);
-    p.c1 = juce::Colour (0xff323e44);
-    p.c2 = juce::Colour (0xff202036);
-    p.c3 = juce::Colour (0xff3a3a5c);
-    p.c4 = juce::Colour (0xff404060);
-    p.c5 = juce::Colour (0xff555577);
-    p.c6 = juce::Colour (0xffc8c8d8);
-    p.c7 = juce::Colour (0xffc8c8d8);
-    p.c8 = juce::Colour (0xff888898);
-    p.c10 = juce::Colour (0xff00d4ff);
-    p.c15 = juce::Colour (0xffe04848);
-    p.c16 = juce::Colour (0xffffd84a);
-    p.c17 = juce::Colour (0xff3a3a5c);
-    p.c18 = juce::Colour (0xff555577);
-    p.c19 = juce::Colour (0xff00d4ff);
-    p.c21 = juce::Colour (0xff2a2a44);
-    return p;
-}
-
-ThemePalette makeLightPalette()
-{
-    ThemePalette p;
-    p.name = "Light";
-    p.c0 = juce::Colour (0xffffffff);
-    p.c1 = juce::Colour (0xffffffff);
-    p.c2 = juce::Colour (0xffffffff);
-    p.c3 = juce::Colour (0xffffffff);
-    p.c4 = juce::Colour (0xffa8b8d4);
-    p.c5 = juce::Colour (0xffc8d8e8);
-    p.c6 = juce::Colour (0xff1f3a5c);
-    p.c7 = juce::Colour (0xff1f3a5c);
-    p.c8 = juce::Colour (0xff6080a0);
-    p.c10 = juce::Colour (0xff2070d0);
-    p.c15 = juce::Colour (0xfff44336);
-    p.c16 = juce::Colour (0xffff9800);
-    p.c17 = juce::Colour (0xffffffff);
-    p.c18 = juce::Colour (0xff7090b8);
-    p.c19 = juce::Colour (0xff2070d0);
-    p.c21 = juce::Colour (0xffe6ecf5);
-    return p;
-}
+#include <array>
 
 namespace
 {
 const char* const themeKey = "theme";
 const char* const developmentModeKey = "developmentMode";
+
+// The sixteen colours in field order: c0..c8, c10, c15..c19, c21.
+ThemePalette makePalette (const char* name, const std::array<juce::uint32, 16>& argb)
+{
+    ThemePalette p;
+    p.name = name;
+    juce::Colour* fields[] = { &p.c0, &p.c1, &p.c2, &p.c3, &p.c4, &p.c5, &p.c6, &p.c7, &p.c8,
+                               &p.c10, &p.c15, &p.c16, &p.c17, &p.c18, &p.c19, &p.c21 };
+    for (size_t i = 0; i < argb.size(); ++i)
+        *fields[i] = juce::Colour (argb[i]);
+    return p;
+}
 } // namespace
+
+ThemePalette makeDarkJuicePalette()
+{
+    return makePalette ("Dark Juice", { 0xff323e44, 0xff323e44, 0xff202036, 0xff3a3a5c, 0xff404060,
+                                        0xff555577, 0xffc8c8d8, 0xffc8c8d8, 0xff888898, 0xff00d4ff,
+                                        0xffe04848, 0xffffd84a, 0xff3a3a5c, 0xff555577, 0xff00d4ff,
+                                        0xff2a2a44 });
+}
+
+ThemePalette makeLightPalette()
+{
+    return makePalette ("Light", { 0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff, 0xffa8b8d4,
+                                   0xffc8d8e8, 0xff1f3a5c, 0xff1f3a5c, 0xff6080a0, 0xff2070d0,
+                                   0xfff44336, 0xffff9800, 0xffffffff, 0xff7090b8, 0xff2070d0,
+                                   0xffe6ecf5 });
+}
 
 ThemeManager* ThemeManager::getInstance()
 {
@@ -94,7 +78,10 @@ void ThemeManager::setTheme (ThemeId id)
     if (id == themeId)
         return;
     applyTheme (id);
+    // GCC 12 mistakes the list's safe-iteration bookkeeping for a dangling pointer.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdangling-pointer")
     listeners.call ([] (Listener& l) { l.themeChanged(); });
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 
 void ThemeManager::saveSettings()
@@ -129,8 +116,8 @@ juce::PropertiesFile::Options ThemeManager::settingsOptions()
 juce::File ThemeManager::defaultSettingsFile()
 {
    #if JUCE_LINUX || JUCE_BSD
-    return userDataFolder().getParentDirectory()
-        .getChildFile (settingsOptions().applicationName + settingsOptions().filenameSuffix);
+    const auto options = settingsOptions();
+    return userDataFolder().getParentDirectory().getChildFile (options.applicationName + options.filenameSuffix);
    #else
     return settingsOptions().getDefaultFile();
    #endif

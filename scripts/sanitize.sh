@@ -2,7 +2,8 @@
 # Builds Tarnwick with sanitizers in trees of their own and runs the tests there.
 #
 #   build-asan  AddressSanitizer + UndefinedBehaviorSanitizer (-DTARNWICK_SANITIZE=address; any
-#               undefined behaviour is fatal): every unit test (tarnwick_tests) and the VST3 host
+#               undefined behaviour is fatal): every unit test (tarnwick_tests), the editor's
+#               window tests (tarnwick_window_tests, under a virtual X display) and the VST3 host
 #               tests (tarnwick_host_tests, which load the sanitized Tarnwick.vst3 bundle).
 #   build-tsan  ThreadSanitizer (-DTARNWICK_SANITIZE=thread): the threading tests only.
 #
@@ -39,9 +40,9 @@ run_asan()
     local tree="$trees/build-asan"
     echo "== ASan+UBSan build: $tree"
     configure "$tree" address
-    cmake --build "$tree" -j"$jobs" --target tarnwick_tests tarnwick_host_tests
-    echo "== ASan+UBSan: unit and host tests"
-    (cd "$tree" && ctest --output-on-failure -j"$jobs")
+    cmake --build "$tree" -j"$jobs" --target tarnwick_tests tarnwick_host_tests tarnwick_window_tests
+    echo "== ASan+UBSan: unit, window and host tests"
+    (cd "$tree" && xvfb-run -a -s "-screen 0 1920x1200x24" ctest --output-on-failure -j"$jobs")
 }
 
 run_tsan()

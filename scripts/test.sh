@@ -6,4 +6,6 @@ build="${TARNWICK_BUILD_DIR:-$root/build}"
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
 cd "$build"
-ctest --output-on-failure -j"$(nproc)"
+# The editor's window tests need an X display: the whole run gets a virtual one (the host tests
+# unset DISPLAY for themselves; the headless editor tests paint into images).
+xvfb-run -a -s "-screen 0 1920x1200x24" ctest --output-on-failure -j"$(nproc)"

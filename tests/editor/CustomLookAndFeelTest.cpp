@@ -2,9 +2,11 @@
 #include "editor/CustomLookAndFeel.h"
 #include "editor/EditorFonts.h"
 #include "editor/ThemeManager.h"
+#include "processor/ModTargetTable.h"
 
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace
 {
@@ -164,7 +166,9 @@ TEST (EditorFonts, TheFamilyIsInstalledAndHasGlyphs)
 {
     const auto& family = editorFontFamily();
     if (family != juce::Font::getDefaultSansSerifFontName())
+    {
         EXPECT_TRUE (juce::Font::findAllTypefaceNames().contains (family)) << family;
+    }
 
     const auto font = editorFont (15.0f);
     EXPECT_EQ (font.getTypefaceName(), family);
@@ -197,49 +201,48 @@ TEST (CustomLookAndFeelInk, EveryTextBearingControlHasInkInEveryTheme)
 }
 
 //==============================================================================
-TEST (ShortNames, TargetNames)
+TEST (ShortNames, EachSwitchShortensItsOwnKindOfName)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        { "Off", "Off" },
-        { "Noise Level", "Noise Level" },
-        { "Filter 2 - Resonance", "F2 Reso" },
-        { "Filter 1 - Cutoff", "F1 Cutoff" },
-        { "FX - Delay Feedback", "Dly FB" },
-        { "FX - Reverb Decay", "Rev Dec" },
-        { "Noise Osc - Attack", "N Atk" },
-        { "Osc 2 - Position", "Position 2" },
-        { "Osc 3 - Fine - Detune", "Fine - Detune 3" },
-        { "EQ - Mid 1 Gain", "Mid 1 Gain" },
-        { "Amp - Sustain", "Amp Sus" },
-        { "Filter 1 - Saturation", "F1 Sat" },
-        { "Amp - Release", "Amp Rel" },
+    struct Case
+    {
+        const char* property;
+        const char* name;
+        const char* shown;
     };
-    for (const auto& [name, shortName] : cases)
-        EXPECT_EQ (CustomLookAndFeel::shortTargetName (name), shortName) << name;
-}
-
-TEST (ShortNames, FilterAndRoutingNames)
-{
-    const std::pair<const char*, const char*> filters[] = {
-        { "Ladder 24 dB", "Lad 24" },
-        { "12 dB Lowpass", "LP 12" },
-        { "24 dB Lowpass", "LP 24" },
-        { "Diode 18 dB", "Diode 18" },
-        { "Bandpass", "BP" },
-        { "12 dB Highpass", "12 HP" },
-        { "Notch", "Notch" },
+    const Case cases[] = {
+        { "shortTargetNames", "Off", "Off" },
+        { "shortTargetNames", "Noise Level", "Noise Level" },
+        { "shortTargetNames", "Filter 2 - Resonance", "F2 Reso" },
+        { "shortTargetNames", "Filter 1 - Cutoff", "F1 Cutoff" },
+        { "shortTargetNames", "Filter 1 - Saturation", "F1 Sat" },
+        { "shortTargetNames", "FX - Delay Feedback", "Dly FB" },
+        { "shortTargetNames", "FX - Reverb Decay", "Rev Dec" },
+        { "shortTargetNames", "Noise Osc - Attack", "N Atk" },
+        { "shortTargetNames", "Osc 2 - Position", "Position 2" },
+        { "shortTargetNames", "Osc 3 - Fine - Detune", "Fine - Detune 3" },
+        { "shortTargetNames", "EQ - Mid 1 Gain", "Mid 1 Gain" },
+        { "shortTargetNames", "Amp - Sustain", "Amp Sus" },
+        { "shortTargetNames", "Amp - Release", "Amp Rel" },
+        { "shortFilterNames", "Ladder 24 dB", "Lad 24" },
+        { "shortFilterNames", "12 dB Lowpass", "LP 12" },
+        { "shortFilterNames", "24 dB Lowpass", "LP 24" },
+        { "shortFilterNames", "Diode 18 dB", "Diode 18" },
+        { "shortFilterNames", "Bandpass", "BP" },
+        { "shortFilterNames", "12 dB Highpass", "12 HP" },
+        { "shortFilterNames", "Notch", "Notch" },
+        { "shortRoutingNames", "Filter 1 only", "Filter 1" },
+        { "shortRoutingNames", "Filter 2 only", "Filter 2" },
+        { "shortRoutingNames", "Filter 3 only", "Filter 3 only" },
+        { "shortRoutingNames", "Serial", "Serial" },
+        { "clipSelectedText", "Filter 1 only", "Filter 1 only" },
+        { "clipSelectedText", "Filter 2 - Resonance", "Filter 2 - Resonance" },
     };
-    for (const auto& [name, shortName] : filters)
-        EXPECT_EQ (CustomLookAndFeel::shortFilterName (name), shortName) << name;
-
-    const std::pair<const char*, const char*> routings[] = {
-        { "Filter 1 only", "Filter 1" },
-        { "Filter 2 only", "Filter 2" },
-        { "Serial", "Serial" },
-        { "Filter 3 only", "Filter 3 only" },
-    };
-    for (const auto& [name, shortName] : routings)
-        EXPECT_EQ (CustomLookAndFeel::shortRoutingName (name), shortName) << name;
+    for (const auto& c : cases)
+    {
+        juce::ComboBox box;
+        box.getProperties().set (c.property, true);
+        EXPECT_EQ (CustomLookAndFeel::shortComboText (box, c.name), c.shown) << c.property << ": " << c.name;
+    }
 }
 
 TEST (ShortNames, ComboBoxesPaintTheShortNameOfTheirItem)
@@ -301,6 +304,45 @@ TEST (RedMetalKnob, TickCounts)
             slider.getProperties().set ("octaveTickScale", true);
         EXPECT_EQ (CustomLookAndFeel::knobTickCount (slider) + 1, c.ticks)
             << c.minimum << ".." << c.maximum << " step " << c.interval;
+    }
+}
+
+TEST (Knobs, PointerAndDotFollowTheValue)
+{
+    CustomLookAndFeel lnf;
+    Host host (lnf);
+    const juce::Colour white (0xfff6f3ec);
+
+    juce::Slider knob (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox);
+    knob.setRange (0.0, 1.0);
+    knob.setSize (100, 100);
+    {
+        // Red metal: the pointer sweeps 270 degrees from down-left (135) to down-right (45),
+        // whatever the slider's own angles.
+        ThemeScope scope (3);
+        knob.setRotaryParameters (0.0f, 1.0f, true);
+        knob.setValue (0.0, juce::dontSendNotification);
+        auto image = host.paint (knob);
+        EXPECT_TRUE (near (image.getPixelAt (30, 70), white, 12)) << image.getPixelAt (30, 70).toDisplayString (true);
+        EXPECT_FALSE (near (image.getPixelAt (70, 70), white, 12));
+
+        knob.setValue (1.0, juce::dontSendNotification);
+        image = host.paint (knob);
+        EXPECT_TRUE (near (image.getPixelAt (70, 70), white, 12)) << image.getPixelAt (70, 70).toDisplayString (true);
+        EXPECT_FALSE (near (image.getPixelAt (30, 70), white, 12));
+    }
+    {
+        // Flat: the dot sits at the slider's own angle, measured clockwise from 12 o'clock.
+        ThemeScope scope (1);
+        const auto accent = ThemeManager::getInstance()->palette.c10;
+        knob.setRotaryParameters (juce::MathConstants<float>::pi * 1.5f, juce::MathConstants<float>::pi * 2.5f, true);
+        knob.setValue (0.5, juce::dontSendNotification); // straight up
+        auto image = host.paint (knob);
+        EXPECT_TRUE (near (image.getPixelAt (50, 18), accent)) << image.getPixelAt (50, 18).toDisplayString (true);
+        knob.setValue (0.0, juce::dontSendNotification); // pointing left
+        image = host.paint (knob);
+        EXPECT_TRUE (near (image.getPixelAt (18, 50), accent)) << image.getPixelAt (18, 50).toDisplayString (true);
+        EXPECT_FALSE (near (image.getPixelAt (50, 18), accent));
     }
 }
 
@@ -445,6 +487,30 @@ TEST (MainTabBar, SevenTabsAbutAcrossTheBar)
     bar.setLookAndFeel (nullptr);
 }
 
+TEST (MainTabBar, TabsFormOneInsetBarBelowTheGap)
+{
+    CustomLookAndFeel lnf;
+    Host host (lnf);
+    ThemeScope scope (1);
+    lnf.mainTabBarWidth = 301;
+    juce::TabbedButtonBar bar (juce::TabbedButtonBar::TabsAtTop);
+    bar.setComponentID ("mainTabBar");
+    bar.setLookAndFeel (&lnf);
+    for (auto* name : { "A", "B", "C" })
+        bar.addTab (name, juce::Colours::transparentBlack, -1);
+    bar.setSize (301, 38);
+    bar.setCurrentTabIndex (1);
+
+    const auto image = host.paint (bar);
+    const auto& p = ThemeManager::getInstance()->palette;
+    EXPECT_TRUE (image.getPixelAt (8, 20).isTransparent()) << "the first tab starts 16 px in";
+    EXPECT_TRUE (image.getPixelAt (292, 20).isTransparent()) << "the last tab ends 16 px early";
+    EXPECT_TRUE (image.getPixelAt (150, 2).isTransparent()) << "the gap above the tabs stays free";
+    EXPECT_TRUE (near (image.getPixelAt (105, 30), p.c2)) << "the front tab";
+    EXPECT_TRUE (near (image.getPixelAt (30, 30), p.c3.withMultipliedSaturation (0.9f))) << "a back tab";
+    bar.setLookAndFeel (nullptr);
+}
+
 TEST (MainTabBar, OtherBarsKeepTheBaseWidth)
 {
     CustomLookAndFeel lnf;
@@ -472,10 +538,14 @@ TEST (FlatAndWoodLooks, BoxesAndTicksFollowTheSurface)
         auto box = makeCombo (nullptr, "");
         const auto boxPixel = host.paint (*box).getPixelAt (4, 12);
         if (redMetal)
+        {
             EXPECT_TRUE (boxPixel.getRed() > boxPixel.getGreen() && boxPixel.getGreen() > boxPixel.getBlue())
                 << "wood brown, got " << boxPixel.toDisplayString (true);
+        }
         else
+        {
             EXPECT_TRUE (near (boxPixel, p.c3)) << "theme " << theme;
+        }
 
         juce::ToggleButton toggle;
         toggle.setSize (24, 24);
@@ -548,4 +618,17 @@ TEST (PopupMenus, OpenInsideTheTargetsTopLevelComponent)
 
     EXPECT_EQ (lnf.getParentComponentForMenuOptions (juce::PopupMenu::Options().withTargetComponent (&box)), &window);
     EXPECT_EQ (lnf.getParentComponentForMenuOptions (juce::PopupMenu::Options()), nullptr);
+}
+
+TEST (ShortNames, EveryModulationTargetKeepsADistinctShortName)
+{
+    const auto names = makeModTargetNames();
+    std::set<juce::String> seen;
+    for (const auto& name : names)
+    {
+        const auto shortName = CustomLookAndFeel::shortTargetName (name);
+        EXPECT_TRUE (shortName.isNotEmpty()) << name;
+        EXPECT_LE (shortName.length(), name.length()) << name;
+        EXPECT_TRUE (seen.insert (shortName).second) << name << " shares its short name " << shortName;
+    }
 }

@@ -8,7 +8,10 @@
 
 namespace
 {
-TabLayoutMetrics page (int width, int height) { return TabLayoutMetrics::forPage (width, height); }
+TabLayoutMetrics page (int width, int height)
+{
+    return TabLayoutMetrics::recompute (width, height, 700.0f, 400.0f, 45, 0.9f, 0.96525f, 1.5f);
+}
 
 struct ThemeScope
 {
@@ -59,6 +62,15 @@ TEST (PageLayout, RecomputeGivesTheEdgeCaseMetrics)
         EXPECT_EQ (m.originX, c.originX);
         EXPECT_EQ (m.originY, c.originY);
     }
+}
+
+TEST (PageLayout, PagesPutTheGridAtTheirTopLeftCorner)
+{
+    const auto m = TabLayoutMetrics::forPage (897, 434);
+    EXPECT_EQ (m.originX, 11);
+    EXPECT_EQ (m.originY, -2);
+    EXPECT_EQ (m.cellWidth, 97);
+    EXPECT_EQ (m.originX + 9 * m.cellWidth, 884) << "the right panel ends where the top bar does";
 }
 
 TEST (PageLayout, DefaultsAreTheUnscaledGrid)

@@ -1,0 +1,21 @@
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include <iostream>
+
+#include "XErrorHandler.h"
+
+// Tests that open real windows. They need an X display (scripts/test.sh runs them under
+// xvfb-run) and fail at once without one rather than pass without having looked.
+int main (int argc, char** argv)
+{
+    if (! hasDisplay())
+    {
+        std::cerr << "tarnwick_window_tests needs an X display (run under xvfb-run)\n";
+        return 1;
+    }
+    installTolerantXErrorHandler();
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    ::testing::InitGoogleTest (&argc, argv);
+    return RUN_ALL_TESTS();
+}
