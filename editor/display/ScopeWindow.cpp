@@ -62,6 +62,7 @@ void computeScopeWindow (const ScopeBuffer& buffer, ScopeWindow& window,
 
     window.period = (int) period;
     window.peak = peak;
+    window.startCount = (uint64_t) (trigger - period);
     for (int k = 0; k <= period + 1; ++k)
         window.samples[(size_t) k] = at (trigger - period + k);
     window.status = ScopeWindow::Status::valid;

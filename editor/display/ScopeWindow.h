@@ -25,6 +25,7 @@ struct ScopeWindow
     Status status = Status::flat;
     int period = 0;
     float peak = 0.0f;
+    uint64_t startCount = 0; // sample count of samples[0]
     // period + 2 samples: the view from the trigger's period start to the trigger, plus one
     // for interpolating at the end.
     std::array<float, maxPeriod + 2> samples {};

@@ -3,7 +3,9 @@
 #include "engine/voice/ScopeBuffer.h"
 
 #include <cmath>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -86,4 +88,59 @@ TEST (ScopeWindow, GainJumpsFirstThenEasesTowardsTheTarget)
 {
     EXPECT_FLOAT_EQ (nextScopeGain (0.0f, 0.5f, 100.0f), 170.0f);
     EXPECT_FLOAT_EQ (nextScopeGain (100.0f, 0.5f, 100.0f), 100.0f + 70.0f * 0.35f);
+}
+
+namespace
+{
+    // A value that differs from one sample count to the next, so a sample read from the wrong
+    // lap of the ring shows.
+    float countValue (uint64_t count)
+    {
+        return (float) ((count * 2654435761u) & 0xffffu) / 65536.0f - 0.5f;
+    }
+}
+
+TEST (ScopeWindowThreading, AValidWindowNeverHoldsSamplesTheWriterHasOverwritten)
+{
+    ScopeRig rig;
+    auto& buffer = *rig.buffer;
+    buffer.sampleRate = 48000.0;
+    buffer.displayFrequency = (float) (48000.0 / 4096.0); // the longest window
+    std::atomic<bool> stop { false };
+
+    std::thread writer ([&] {
+        uint64_t count = 0;
+        while (! stop.load (std::memory_order_relaxed))
+        {
+            buffer.ring[(size_t) (count & ScopeBuffer::ringMask)].store (countValue (count), std::memory_order_relaxed);
+            buffer.writeIndex.store (++count, std::memory_order_relaxed);
+        }
+    });
+
+    while (buffer.writeIndex.load() < 2 * ScopeBuffer::ringSize)
+        std::this_thread::yield();
+
+    int valid = 0, overwritten = 0, torn = 0;
+    for (int run = 0; run < 400; ++run)
+    {
+        rig.compute();
+        if (rig.window->status == ScopeWindow::Status::overwritten)
+        {
+            ++overwritten;
+            continue;
+        }
+        if (rig.window->status != ScopeWindow::Status::valid)
+            continue;
+        ++valid;
+        for (int k = 0; k <= rig.window->period + 1; ++k)
+            if (rig.window->samples[(size_t) k] != countValue (rig.window->startCount + (uint64_t) k))
+            {
+                ++torn;
+                break;
+            }
+    }
+    stop = true;
+    writer.join();
+    EXPECT_EQ (torn, 0);
+    EXPECT_EQ (valid + overwritten, 400);
 }
