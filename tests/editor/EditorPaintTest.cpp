@@ -152,3 +152,24 @@ TEST (EditorPaint, TextStillHasInkAfterAnEditorWasCreatedAndDestroyed)
     OpenEditor second (ThemeIds::veduvOzuze);
     expectInkEverywhere (*second);
 }
+
+TEST (EditorPaint, PaintingAnOpenEditorDecodesNoImage)
+{
+    OpenEditor e (ThemeIds::veduvOzuze);
+    e->setSize (897, 520);
+    render (*e); // the first paint may decode
+    const int decodes = EditorImages::decodeCount();
+    for (const auto theme : { ThemeIds::dark, ThemeIds::veduvOzuze, ThemeIds::light, ThemeIds::veduvOzuze })
+    {
+        ThemeManager::getInstance()->setTheme (theme);
+        for (int tab = 0; tab < 7; ++tab)
+        {
+            e->tabs.setCurrentTabIndex (tab);
+            dispatchPendingMessages();
+            render (*e);
+        }
+    }
+    pumpMessagesFor (20);
+    render (*e);
+    EXPECT_EQ (EditorImages::decodeCount(), decodes);
+}
