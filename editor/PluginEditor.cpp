@@ -21,10 +21,9 @@ TabLayoutMetrics editorMetrics()
 } // namespace
 
 //==============================================================================
-// Construction steps that need no page type; the page steps run between them.
+// The parts of construction that need no page type; the pages are built between the two.
 void SynthAudioProcessorEditor::buildShell()
 {
-    // Step 2.
     setLookAndFeel (&lookAndFeel);
     addMouseListener (&touchHelpListener, true);
     startTimer (100);
@@ -32,21 +31,18 @@ void SynthAudioProcessorEditor::buildShell()
     ThemeManager::getInstance()->addListener (this);
 }
 
-void SynthAudioProcessorEditor::buildTopBar()
+void SynthAudioProcessorEditor::buildCanvas()
 {
-    // Steps 5 and 6.
     canvas.addAndMakeVisible (tabs);
     canvas.addAndMakeVisible (messageStrip);
     canvas.addAndMakeVisible (displayPanel);
     displayPanel.onMessage = [this] (const juce::String& text, const juce::String& helpKey) { showMessage (text, helpKey); };
 
-    // Step 7 (the main bar; the oscillator page's inner bar is registered with the pages).
+    // (The oscillator page's inner tab bar is followed from where the pages are built.)
     tabs.getTabbedButtonBar().addChangeListener (this);
-
-    // Step 8.
+    // Theme 3 may already lay out here, before the window has a size.
     updateForCurrentTab();
 
-    // Step 9.
     presetLabel.setText ("Preset", juce::dontSendNotification);
     presetLabel.setJustificationType (juce::Justification::centredRight);
     canvas.addAndMakeVisible (presetLabel);
@@ -55,7 +51,6 @@ void SynthAudioProcessorEditor::buildTopBar()
     presetBox.popupHandler = [this] { showPresetDropdown(); };
     canvas.addAndMakeVisible (presetBox);
 
-    // Step 10.
     styleTopBarButton (randomizeButton, "Randomize");
     styleTopBarButton (mutateButton, "Mutate");
     styleTopBarButton (prevPresetButton, "<");
@@ -63,7 +58,6 @@ void SynthAudioProcessorEditor::buildTopBar()
     randomizeButton.onClick = [this] { randomizeEverything(); };
     mutateButton.onClick = [this] { mutateEverything(); };
 
-    // Step 11.
     registerHelp (&presetBox, [this] { return HelpMessage { "Preset: " + presetBox.getText(), "action.preset" }; });
     registerHelpText (&randomizeButton, "Randomize", "action.randomize");
     registerHelpText (&mutateButton, "Mutate", "action.mutate");
@@ -71,14 +65,13 @@ void SynthAudioProcessorEditor::buildTopBar()
     registerHelpText (&nextPresetButton, "Next preset", "action.nextPreset");
     registerHelp (&saveButton, [this] { return HelpMessage { saveButton.getButtonText(), "action.presetSave" }; });
 
-    // Step 12.
     styleTopBarButton (saveButton, "Save");
     updateSaveButtonText();
     saveButton.onClick = [this] { openSavePresetDialog(); };
     savePresetDialog.onAction = [this] (int action, const juce::String& name) { return handlePresetDialogAction (action, name); };
     canvas.addChildComponent (savePresetDialog);
 
-    // Step 13.
+    // The host may resize (0.75 to 2 times the design size); a corner resizer shows.
     setResizable (true, true);
     setResizeLimits (minWidth, minHeight, maxWidth, maxHeight);
     if (auto* bounds = getConstrainer())

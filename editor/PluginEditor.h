@@ -148,7 +148,7 @@ private:
     void createPages();
     void styleTabs();
     void addPageTab (juce::Component& page, const juce::String& name);
-    void buildTopBar();
+    void buildCanvas();
     void refreshPageThemes();
     void releaseShell();
     void releasePages();
@@ -179,7 +179,10 @@ public:
     juce::Component::SafePointer<juce::ComboBox> groupedPanelOwner;
     juce::String groupedTitle;
     juce::TextButton prevPresetButton { "<" }, nextPresetButton { ">" };
+    // The same object as the base's processor, typed: it hides the base's reference on purpose.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow-field")
     SynthAudioProcessor& processor;
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
     CustomLookAndFeel lookAndFeel;
     Canvas canvas { *this };
     juce::TabbedComponent tabs { juce::TabbedButtonBar::TabsAtTop };

@@ -22,7 +22,7 @@ SynthAudioProcessorEditor::SynthAudioProcessorEditor (SynthAudioProcessor& p)
 {
     buildShell();
     createPages();
-    buildTopBar();
+    buildCanvas();
 }
 
 SynthAudioProcessorEditor::~SynthAudioProcessorEditor()

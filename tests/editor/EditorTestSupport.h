@@ -3,19 +3,9 @@
 #include "editor/PluginEditor.h"
 #include "editor/ThemeManager.h"
 #include "processor/PluginProcessor.h"
+#include "support/ScopedTheme.h"
 
 #include <memory>
-
-// Sets the process's theme for a scope and restores the previous one after it.
-struct ThemeScope
-{
-    explicit ThemeScope (ThemeId id) : previous (ThemeManager::getInstance()->themeId)
-    {
-        ThemeManager::getInstance()->setTheme (id);
-    }
-    ~ThemeScope() { ThemeManager::getInstance()->setTheme (previous); }
-    ThemeId previous;
-};
 
 // A processor with its editor, as the host opens it (headless: nothing goes on the desktop).
 struct OpenEditor
@@ -29,7 +19,7 @@ struct OpenEditor
     SynthAudioProcessorEditor& operator*() { return *editor; }
     SynthAudioProcessorEditor* operator->() { return editor.get(); }
 
-    ThemeScope themeScope;
+    ScopedTheme themeScope;
     SynthAudioProcessor processor;
     std::unique_ptr<SynthAudioProcessorEditor> editor;
 };

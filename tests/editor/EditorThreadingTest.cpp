@@ -54,9 +54,6 @@ juce::MidiBuffer controllerMoves (int block)
 
 TEST (EditorThreading, AudioThreadWithTheEditorOpenAllocatesAndPostsNothing)
 {
-    if (! AllocationCounter::available || ! LockRecorder::available)
-        GTEST_SKIP() << "allocations and locks are not recorded in sanitizer builds";
-
     constexpr int blockSize = 32, numBlocks = 1500;
     H h { 48000.0, blockSize };
     h.useTestSound();
@@ -106,7 +103,8 @@ TEST (EditorThreading, AudioThreadWithTheEditorOpenAllocatesAndPostsNothing)
         juce::MessageManager::callAsync ([] {});
         postLocks = mutexesOf (calibration);
     }
-    ASSERT_FALSE (postLocks.empty());
+    if (LockRecorder::available)
+        ASSERT_FALSE (postLocks.empty());
     dispatchPendingMessages();
 
     std::atomic<bool> done { false };
@@ -141,9 +139,6 @@ TEST (EditorThreading, AudioThreadWithTheEditorOpenAllocatesAndPostsNothing)
             std::this_thread::yield();
     audio.join();
 
-    EXPECT_EQ (allocations, 0u);
-    EXPECT_EQ (posts, 0u);
-
     // The controls still follow: one poll later every one shows its parameter's value.
     ParameterPoller::shared()->pollNow();
     for (size_t i = 0; i < sliders.size(); ++i)
@@ -157,4 +152,8 @@ TEST (EditorThreading, AudioThreadWithTheEditorOpenAllocatesAndPostsNothing)
     delayBinding.reset();
     sliderBindings.clear();
     editor.reset();
+
+    SKIP_WITHOUT_ALLOCATION_COUNTING();
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_EQ (posts, 0u);
 }

@@ -3,6 +3,7 @@
 #include "editor/PageLayout.h"
 #include "editor/ThemeManager.h"
 #include "support/LayoutHostProcessor.h"
+#include "support/ScopedTheme.h"
 
 #include <cmath>
 
@@ -12,16 +13,6 @@ TabLayoutMetrics page (int width, int height)
 {
     return TabLayoutMetrics::recompute (width, height, 700.0f, 400.0f, 45, 0.9f, 0.96525f, 1.5f);
 }
-
-struct ThemeScope
-{
-    explicit ThemeScope (ThemeId id) : previous (ThemeManager::getInstance()->themeId)
-    {
-        ThemeManager::getInstance()->setTheme (id);
-    }
-    ~ThemeScope() { ThemeManager::getInstance()->setTheme (previous); }
-    ThemeId previous;
-};
 } // namespace
 
 TEST (PageLayout, RecomputeGivesTheEdgeCaseMetrics)
@@ -212,7 +203,7 @@ TEST (PageLayout, ParamIdAtReadsTheIdTable)
 
 TEST (PageLayout, CaptionAndKnobStyles)
 {
-    ThemeScope light (ThemeIds::light);
+    ScopedTheme light (ThemeIds::light);
     juce::Label label;
     styleCaptionLabel (label, "Cutoff");
     EXPECT_EQ (label.getText(), "Cutoff");
@@ -241,7 +232,7 @@ TEST (PageLayout, PageBackgroundIsFlatPanelsOrTheRedMetalPanel)
     };
 
     {
-        ThemeScope dark (ThemeIds::dark);
+        ScopedTheme dark (ThemeIds::dark);
         const auto image = render();
         const auto& p = ThemeManager::getInstance()->palette;
         EXPECT_EQ (image.getPixelAt (2, 2), p.c1) << "page colour around the panels";
@@ -249,7 +240,7 @@ TEST (PageLayout, PageBackgroundIsFlatPanelsOrTheRedMetalPanel)
         EXPECT_EQ (image.getPixelAt (200, 200), p.c2) << "left panel fill";
     }
     {
-        ThemeScope red (ThemeIds::veduvOzuze);
+        ScopedTheme red (ThemeIds::veduvOzuze);
         const auto image = render();
         EXPECT_EQ (image.getPixelAt (2, 2).getAlpha(), 0) << "the faceplate shows around the red-metal panel";
         EXPECT_EQ (image.getPixelAt (200, 200).getAlpha(), 0) << "no flat side panels";
@@ -268,11 +259,11 @@ TEST (PageLayout, RedMetalSurfaceOnlyInThemeThreeAndBelowTheMarkedComponent)
 
     for (const auto id : { ThemeIds::dark, ThemeIds::light })
     {
-        ThemeScope scope (id);
+        ScopedTheme scope (id);
         EXPECT_FALSE (isOnRedMetalSurface (&leaf));
         EXPECT_FALSE (isOnRedMetalSurface (&top));
     }
-    ThemeScope red (ThemeIds::veduvOzuze);
+    ScopedTheme red (ThemeIds::veduvOzuze);
     EXPECT_TRUE (isOnRedMetalSurface (&top));
     EXPECT_TRUE (isOnRedMetalSurface (&leaf));
     EXPECT_FALSE (isOnRedMetalSurface (&elsewhere));

@@ -17,22 +17,10 @@
 #include "editor/PluginEditor.h"
 #include "editor/ThemeManager.h"
 #include "processor/PluginProcessor.h"
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+#include "support/MessagePump.h"
 
 namespace
 {
-void pumpFor (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
-
 // Renders blocks at the pace of real time, as an audio device would, so the display panel has
 // a live scope, analyser and modulation to show.
 class BlockPacer : public juce::Thread
@@ -88,7 +76,7 @@ int renderAll (const juce::File& folder)
     std::unique_ptr<SynthAudioProcessorEditor> editor (dynamic_cast<SynthAudioProcessorEditor*> (processor.createEditor()));
     editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable);
     editor->setVisible (true);
-    pumpFor (300);
+    pumpMessagesFor (300);
 
     auto& themes = *ThemeManager::getInstance();
     const auto startTheme = themes.themeId;
@@ -102,7 +90,7 @@ int renderAll (const juce::File& folder)
         {
             editor->tabs.setCurrentTabIndex (page);
             editor->showMessage ("Randomized everything.", "action.randomize");
-            pumpFor (120);
+            pumpMessagesFor (120);
             for (const float scale : { 1.0f, 1.5f, 2.0f })
             {
                 const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, scale);
@@ -146,7 +134,7 @@ int renderAll (const juce::File& folder)
                 for (int page = 0; page < 7; ++page)
                 {
                     editor->tabs.setCurrentTabIndex (page);
-                    pumpFor (400); // the analyser needs a full window, the scales settle
+                    pumpMessagesFor (400); // the analyser needs a full window, the scales settle
                     auto& panel = editor->displayPanel;
                     const auto area = editor->getLocalArea (&panel, panel.getLocalBounds()).expanded (6);
                     const auto image = editor->createComponentSnapshot (area, true, 2.0f);
