@@ -335,7 +335,7 @@ TEST_F (DisplayPanelTest, EveryModeDrawsItsCurveColourInsideThePanelOnly)
     };
     for (const auto look : { Look { 1, false }, Look { 2, false }, Look { 3, false }, Look { 3, true } })
     {
-        ThemeScope theme (look.theme);
+        ScopedTheme theme (look.theme);
         host.getProperties().set ("redMetalSurface", look.redMetal);
         const auto accent = look.redMetal ? DisplayPanel::redMetalAccent : ThemeManager::getInstance()->palette.c10;
 
@@ -356,7 +356,7 @@ TEST_F (DisplayPanelTest, EveryModeDrawsItsCurveColourInsideThePanelOnly)
 
 TEST_F (DisplayPanelTest, SwitchedOffDrawingsAreFlatInTheInactiveColour)
 {
-    ThemeScope theme (1);
+    ScopedTheme theme (1);
     const auto& palette = ThemeManager::getInstance()->palette;
 
     set ("filterRouting", 4.0f); // "Off"
@@ -391,7 +391,7 @@ TEST_F (DisplayPanelTest, SwitchedOffDrawingsAreFlatInTheInactiveColour)
 
 TEST_F (DisplayPanelTest, ScopeTraceFollowsTheVoice)
 {
-    ThemeScope theme (1);
+    ScopedTheme theme (1);
     playScope();
     panel->setMode (9);
     const auto image = render();
