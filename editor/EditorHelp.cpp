@@ -23,7 +23,9 @@ void SynthAudioProcessorEditor::registerComboHelp (PanelComboBox* box, std::func
         return;
 
     comboItemHelp[box] = itemHelp;
-    registerHelp (box, [box, itemHelp] { return itemHelp (box->getText()); });
+    registerHelp (box, [safeBox = juce::Component::SafePointer<PanelComboBox> (box), itemHelp] {
+        return safeBox != nullptr ? itemHelp (safeBox->getText()) : HelpMessage();
+    });
     box->popupHandler = [this, box] { showComboDropdown (box); };
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorTestSupport.h"
+#include "editor/HelpTexts.h"
 
 #include <cstdint>
 
@@ -23,3 +24,10 @@ struct EditorHelpRig
     juce::Component* under = nullptr;
     juce::Component* userOn = nullptr;
 };
+
+// What the strip shows for a message: the text, then " - " and the long help when there is one.
+inline juce::String stripTextOf (const juce::String& text, const juce::String& key)
+{
+    const auto help = lookupHelpText (key);
+    return help.isEmpty() ? text : text + " - " + help;
+}

@@ -1,18 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "EditorHelpRig.h"
-#include "editor/HelpTexts.h"
 #include "support/MessagePump.h"
 
 namespace
 {
 const juce::String idle = StripMessenger::idleText;
-
-juce::String joined (const juce::String& text, const juce::String& key)
-{
-    auto help = lookupHelpText (key);
-    return help.isEmpty() ? text : text + " - " + help;
-}
 
 // A page-like group on the canvas: a panel with help holding a knob without help, whose value
 // routine writes processor-like state (as the settings page's Voices knob writes the voice
@@ -59,13 +52,13 @@ TEST (EditorHelp, FixedHelpOfTheEditorsOwnControls)
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ (e.helpTextFor (c.control), joined (c.text, c.key)) << c.text;
+        EXPECT_EQ (e.helpTextFor (c.control), stripTextOf (c.text, c.key)) << c.text;
         EXPECT_TRUE (e.helpTextFor (c.control).contains (" - ")) << c.key << " has a long text";
     }
 
     // Evaluated each time they are asked.
     e.saveButton.setButtonText ("Edit");
-    EXPECT_EQ (e.helpTextFor (&e.saveButton), joined ("Edit", "action.presetSave"));
+    EXPECT_EQ (e.helpTextFor (&e.saveButton), stripTextOf ("Edit", "action.presetSave"));
 }
 
 TEST (EditorHelp, HelpTextForTable)
@@ -79,8 +72,8 @@ TEST (EditorHelp, HelpTextForTable)
     e.showMessage ("Held", "");
     const auto holdBefore = e.messenger.getHoldUntilMs();
 
-    EXPECT_EQ (e.helpTextFor (&k.panel), joined ("Performance", "voiceLimit")) << "registered provider";
-    EXPECT_EQ (e.helpTextFor (&k.knob), joined ("Voices: 16", "action.voices")) << "unregistered knob";
+    EXPECT_EQ (e.helpTextFor (&k.panel), stripTextOf ("Performance", "voiceLimit")) << "registered provider";
+    EXPECT_EQ (e.helpTextFor (&k.knob), stripTextOf ("Voices: 16", "action.voices")) << "unregistered knob";
     EXPECT_EQ (e.helpTextFor (&plain), "") << "no help at all";
     EXPECT_EQ (e.helpTextFor (nullptr), "");
 
@@ -101,10 +94,10 @@ TEST (EditorHelp, HoverHelpOfTheComponentUnderTheMouse)
 
     struct Case { const char* name; juce::Component* under; bool knobEnabled; juce::String expected; };
     const Case cases[] = {
-        { "top-bar button", &e.randomizeButton, true, joined ("Randomize", "action.randomize") },
-        { "knob without help shows its value", &k.knob, true, joined ("Voices: 16", "action.voices") },
+        { "top-bar button", &e.randomizeButton, true, stripTextOf ("Randomize", "action.randomize") },
+        { "knob without help shows its value", &k.knob, true, stripTextOf ("Voices: 16", "action.voices") },
         { "disabled knob hides its panel's help", &k.knob, false, idle },
-        { "panel around the knob", &k.panel, true, joined ("Performance", "voiceLimit") },
+        { "panel around the knob", &k.panel, true, stripTextOf ("Performance", "voiceLimit") },
         { "editor background", &e, true, idle },
         { "canvas", &e.canvas, true, idle },
         { "strip", &e.messageStrip, true, idle },
@@ -131,7 +124,7 @@ TEST (EditorHelp, MessageHoldsAgainstHoverForTwoSeconds)
 
     e.randomizeButton.triggerClick();
     dispatchPendingMessages();
-    const auto randomized = joined ("Randomized everything.", "action.randomize");
+    const auto randomized = stripTextOf ("Randomized everything.", "action.randomize");
     EXPECT_EQ (rig.strip(), randomized);
 
     rig.now += 1999;
@@ -139,7 +132,7 @@ TEST (EditorHelp, MessageHoldsAgainstHoverForTwoSeconds)
     EXPECT_EQ (rig.strip(), randomized);
     rig.now += 1;
     e.updateHoverHelp();
-    EXPECT_EQ (rig.strip(), joined ("Mutate", "action.mutate"));
+    EXPECT_EQ (rig.strip(), stripTextOf ("Mutate", "action.mutate"));
 }
 
 TEST (EditorHelp, ShowHelpIfActiveNeedsTheUserOrTheLastTouchedMark)
@@ -153,7 +146,7 @@ TEST (EditorHelp, ShowHelpIfActiveNeedsTheUserOrTheLastTouchedMark)
 
     rig.userOn = &e.mutateButton;
     e.showHelpIfActive (&e.mutateButton);
-    EXPECT_EQ (rig.strip(), joined ("Mutate", "action.mutate"));
+    EXPECT_EQ (rig.strip(), stripTextOf ("Mutate", "action.mutate"));
 
     rig.userOn = nullptr;
     e.setStripText ("before");
@@ -161,7 +154,7 @@ TEST (EditorHelp, ShowHelpIfActiveNeedsTheUserOrTheLastTouchedMark)
     e.showHelpIfActive (&e.mutateButton);
     EXPECT_EQ (rig.strip(), "before") << "the mark names another component";
     e.showHelpIfActive (&e.presetBox);
-    EXPECT_EQ (rig.strip(), joined ("Preset: " + e.presetBox.getText(), "action.preset"));
+    EXPECT_EQ (rig.strip(), stripTextOf ("Preset: " + e.presetBox.getText(), "action.preset"));
     EXPECT_FALSE (CustomLookAndFeel::consumeLastTouched (&e.presetBox)) << "the mark is used up";
 
     // A component without help still uses up its mark.
@@ -184,14 +177,14 @@ TEST (EditorHelp, ShowValueIfActiveAndShowHelpFor)
 
     rig.userOn = &k.knob;
     k.knob.setValue (24.0, juce::sendNotificationSync);
-    EXPECT_EQ (rig.strip(), joined ("Voices: 24", "action.voices"));
+    EXPECT_EQ (rig.strip(), stripTextOf ("Voices: 24", "action.voices"));
     EXPECT_EQ (e.messenger.getHoldUntilMs(), rig.now + 2000);
 
     rig.userOn = nullptr;
     e.showHelpFor (&k.panel);
-    EXPECT_EQ (rig.strip(), joined ("Performance", "voiceLimit")) << "shown in any case";
+    EXPECT_EQ (rig.strip(), stripTextOf ("Performance", "voiceLimit")) << "shown in any case";
     e.showHelpFor (&k.knob);
-    EXPECT_EQ (rig.strip(), joined ("Performance", "voiceLimit")) << "no provider, nothing shown";
+    EXPECT_EQ (rig.strip(), stripTextOf ("Performance", "voiceLimit")) << "no provider, nothing shown";
 }
 
 TEST (EditorHelp, RegisteringAgainReplacesTheProvider)
@@ -216,17 +209,17 @@ TEST (EditorHelp, TouchShowsInnermostHelpAndHoldsIt)
     rig.under = &e.mutateButton;
 
     e.showTouchHelp (&knobPart, true);
-    const auto knobHelp = joined ("Voices: 16", "action.voices");
+    const auto knobHelp = stripTextOf ("Voices: 16", "action.voices");
     EXPECT_EQ (rig.strip(), knobHelp);
     rig.now += 1999;
     e.updateHoverHelp();
     EXPECT_EQ (rig.strip(), knobHelp) << "held";
     rig.now += 1;
     e.updateHoverHelp();
-    EXPECT_EQ (rig.strip(), joined ("Mutate", "action.mutate"));
+    EXPECT_EQ (rig.strip(), stripTextOf ("Mutate", "action.mutate"));
 
     e.showTouchHelp (&knobPart, false);
-    EXPECT_EQ (rig.strip(), joined ("Mutate", "action.mutate")) << "mouse presses are not touch help";
+    EXPECT_EQ (rig.strip(), stripTextOf ("Mutate", "action.mutate")) << "mouse presses are not touch help";
     EXPECT_EQ (k.voiceLimit, 8);
 }
 

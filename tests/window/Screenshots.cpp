@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "XErrorHandler.h"
+#include "editor/HelpTexts.h"
 #include "editor/PluginEditor.h"
 #include "editor/ThemeManager.h"
+#include "processor/ModTargetTable.h"
 #include "processor/PluginProcessor.h"
 #include "support/MessagePump.h"
 
@@ -64,6 +66,64 @@ bool isBlank (const juce::Image& image)
     return true;
 }
 
+// Writes the image as a PNG; false (with a report) when it is blank or cannot be written.
+bool writeScreenshot (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+    if (isBlank (image) || ! out.openedOk() || ! png.writeImageToStream (image, out))
+    {
+        std::cerr << (isBlank (image) ? "blank image: " : "cannot write: ") << file.getFileName() << "\n";
+        return false;
+    }
+    return true;
+}
+
+// An open combo list, a modulation-target list and the preset list, on the oscillator page, in
+// the current theme. The combo and target boxes stand where a page would put them.
+int renderDropdowns (SynthAudioProcessorEditor& editor, const juce::File& folder, int& written)
+{
+    editor.tabs.setCurrentTabIndex (0);
+    PanelComboBox wave;
+    wave.addItemList ({ "Sine", "Triangle", "Ramp Up", "Ramp Down", "Square", "Sample & Hold" }, 1);
+    wave.setSelectedId (3, juce::dontSendNotification);
+    wave.setBounds (120, 150, 110, 22);
+    editor.canvas.addAndMakeVisible (wave);
+    editor.registerComboHelp (&wave, [] (const juce::String& item) {
+        return HelpMessage { "LFO Wave: " + item, optionHelpKey ("lfoWave", item) };
+    });
+    juce::ComboBox target;
+    fillModTargetComboBox (target);
+    target.setSelectedId (12, juce::dontSendNotification);
+    target.setBounds (640, 330, 120, 22);
+    editor.canvas.addAndMakeVisible (target);
+
+    const auto theme = ThemeManager::getInstance()->themeId;
+    int failures = 0;
+    auto shoot = [&] (const char* kind, std::function<void()> open, std::function<void()> close) {
+        open();
+        pumpMessagesFor (150);
+        const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.5f);
+        const auto name = juce::String ("dropdown-") + kind + "-theme" + juce::String (theme) + ".png";
+        if (writeScreenshot (image, folder.getChildFile (name)))
+            ++written;
+        else
+            ++failures;
+        close();
+        pumpMessagesFor (50);
+    };
+    shoot ("combo", [&] { wave.showPopup(); editor.comboPanel->getList().selectRow (4); },
+           [&] { editor.closeComboDropdown (-1); });
+    shoot ("grouped", [&] { editor.showGroupedDropdown (&target, "LFO 1 Target"); },
+           [&] { editor.closeGroupedDropdown (-1); });
+    shoot ("preset", [&] { editor.showPresetDropdown(); }, [&] { editor.closePresetDropdown (-1); });
+
+    editor.canvas.removeChildComponent (&wave);
+    editor.canvas.removeChildComponent (&target);
+    return failures;
+}
+
 int renderAll (const juce::File& folder)
 {
     if (! folder.createDirectory())
@@ -96,19 +156,13 @@ int renderAll (const juce::File& folder)
                 const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, scale);
                 const auto name = juce::String (pageNames[page]) + "-theme" + juce::String (theme) + "-x"
                                   + juce::String (scale, 1).replaceCharacter ('.', '_') + ".png";
-                const auto file = folder.getChildFile (name);
-                file.deleteFile();
-                juce::FileOutputStream out (file);
-                juce::PNGImageFormat png;
-                if (isBlank (image) || ! out.openedOk() || ! png.writeImageToStream (image, out))
-                {
-                    std::cerr << (isBlank (image) ? "blank image: " : "cannot write: ") << name << "\n";
+                if (writeScreenshot (image, folder.getChildFile (name)))
+                    ++written;
+                else
                     ++failures;
-                    continue;
-                }
-                ++written;
             }
         }
+        failures += renderDropdowns (*editor, folder, written);
     }
 
     // The display panel of every page, silent and with a held note.
