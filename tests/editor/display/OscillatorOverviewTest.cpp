@@ -46,7 +46,7 @@ TEST (OscillatorOverview, OnePlainOscillatorIsAStillTraceOfTwoCycles)
     // A sine at the original table's position 0, two cycles, starting at the phase offset 0.
     const auto n = first.size();
     for (size_t i = 0; i < n; i += 25)
-        EXPECT_NEAR (first[i], 0.8 * std::sin (2.0 * juce::MathConstants<double>::pi * 2.0 * i / (n - 1)), 1e-5);
+        EXPECT_NEAR (first[i], 0.8 * std::sin (2.0 * juce::MathConstants<double>::pi * 2.0 * (double) i / (double) (n - 1)), 1e-5);
 }
 
 TEST (OscillatorOverview, FineCountsThreeTimesAndDetunedLayersMove)
