@@ -1,6 +1,7 @@
 // Opens the editor in a window and renders every page in every theme at the display scales
-// 1, 1.5 and 2 into PNG files, for people to look at. Exits non-zero when an image is blank
-// (one colour only) or cannot be written.
+// 1, 1.5 and 2, and the dropdown lists and the save-preset dialog in every theme, into PNG
+// files, for people to look at. Exits non-zero when an image is blank (one colour only) or
+// cannot be written.
 //
 //     tarnwick_screenshots <output folder>
 
@@ -13,9 +14,11 @@
 #include "XErrorHandler.h"
 #include "editor/HelpTexts.h"
 #include "editor/PluginEditor.h"
+#include "editor/SavePresetDialog.h"
 #include "editor/ThemeManager.h"
 #include "processor/ModTargetTable.h"
 #include "processor/PluginProcessor.h"
+#include "processor/PresetManager.h"
 #include "support/MessagePump.h"
 
 namespace
@@ -88,6 +91,45 @@ int renderDropdowns (SynthAudioProcessorEditor& editor, const juce::File& folder
     return failures;
 }
 
+// The save-preset dialog over the oscillator page in the current theme: saving a new preset,
+// editing a user preset, and the delete question.
+int renderSaveDialog (SynthAudioProcessorEditor& editor, const juce::File& folder, int& written)
+{
+    editor.tabs.setCurrentTabIndex (0);
+    auto& presets = *editor.processor.presetManager;
+    auto& dialog = *editor.savePresetDialog;
+    const auto theme = ThemeManager::getInstance()->themeId;
+    int failures = 0;
+    auto shoot = [&] (const char* state) {
+        pumpMessagesFor (150);
+        const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.5f);
+        const auto name = juce::String ("save-dialog-") + state + "-theme" + juce::String (theme) + ".png";
+        if (writeScreenshot (image, folder.getChildFile (name)))
+            ++written;
+        else
+            ++failures;
+    };
+
+    editor.presetBox.setSelectedId (presets.presetIds.indexOf (PresetManager::defaultPresetId) + 1,
+                                    juce::sendNotificationSync);
+    editor.saveButton.triggerClick();
+    pumpMessagesFor (50);
+    dialog.nameEditor.insertTextAtCaret ("Glass Choir");
+    shoot ("save");
+    dialog.cancelButton.triggerClick();
+
+    const int user = presets.numFactoryPresets; // the one user preset
+    editor.presetBox.setSelectedId (user + 1, juce::sendNotificationSync);
+    editor.saveButton.triggerClick();
+    pumpMessagesFor (50);
+    shoot ("edit");
+    dialog.deleteButton.triggerClick();
+    shoot ("delete");
+    dialog.cancelButton.triggerClick();
+    pumpMessagesFor (50);
+    return failures;
+}
+
 int renderAll (const juce::File& folder)
 {
     if (! folder.createDirectory())
@@ -97,6 +139,16 @@ int renderAll (const juce::File& folder)
     }
 
     SynthAudioProcessor processor;
+    // User presets of its own, in a folder thrown away afterwards, with one preset to edit.
+    const auto presetFolder = juce::File::createTempFile ("tarnwick-screens");
+    UserPresetStorage storage;
+    storage.file = userPresetFileIn (presetFolder);
+    processor.presetManager = std::make_unique<PresetManager> (processor, storage);
+    if (processor.presetManager->saveUserPreset ("Late Night Keys") < 0)
+    {
+        std::cerr << "cannot write a user preset to " << presetFolder.getFullPathName() << "\n";
+        return 1;
+    }
     std::unique_ptr<SynthAudioProcessorEditor> editor (dynamic_cast<SynthAudioProcessorEditor*> (processor.createEditor()));
     editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable);
     editor->setVisible (true);
@@ -127,11 +179,14 @@ int renderAll (const juce::File& folder)
             }
         }
         failures += renderDropdowns (*editor, folder, written);
+        failures += renderSaveDialog (*editor, folder, written);
     }
 
     themes.setTheme (startTheme);
     editor->removeFromDesktop();
     editor.reset();
+    processor.presetManager.reset();
+    presetFolder.deleteRecursively();
     std::cout << "wrote " << written << " screenshots to " << folder.getFullPathName() << "\n";
     return failures == 0 ? 0 : 1;
 }
