@@ -39,13 +39,28 @@ struct PresetBarRig
         return index;
     }
 
-    // The current preset as a state restore on another thread sets it.
+    // The current preset as a state restore sets it, without the editor hearing of it.
+    void restore (int index) { manager().setCurrentPresetId (idOf (index)); }
+
     void restoreOnHostThread (int index)
     {
-        const auto id = index >= 0 ? manager().presetIds[index] : juce::String();
-        std::thread host ([this, id] { manager().setCurrentPresetId (id); });
+        std::thread host ([this, id = idOf (index)] { manager().setCurrentPresetId (id); });
         host.join();
     }
+
+    // The host restores a saved state that names the preset, from its own thread.
+    void restoreStateOnHostThread (int index)
+    {
+        juce::MemoryBlock chunk;
+        presets.processor.getStateInformation (chunk);
+        auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+        xml->setAttribute ("presetId", idOf (index));
+        juce::AudioProcessor::copyXmlToBinary (*xml, chunk);
+        std::thread host ([this, &chunk] { presets.processor.setStateInformation (chunk.getData(), (int) chunk.getSize()); });
+        host.join();
+    }
+
+    juce::String idOf (int index) { return index >= 0 ? manager().presetIds[index] : juce::String(); }
 
     void click (juce::Button& button)
     {

@@ -43,7 +43,7 @@ TEST (PresetBar, ArrowsStepAndWrapThroughTheWholeBank)
             rig.saveUser ("User " + juce::String (i + 1));
         const int n = rig.manager().presets.size();
         const int current = c.current == 999 ? n - 1 : c.current;
-        rig.restoreOnHostThread (current);
+        rig.restore (current);
         rig.e().refreshPresetBox();
 
         rig.click (c.direction < 0 ? rig.e().prevPresetButton : rig.e().nextPresetButton);
@@ -94,7 +94,7 @@ TEST (PresetBar, ChoosingAPresetLoadsItAndRemembersItsList)
     EXPECT_EQ (rig.strip(), loadedMessage ("Mine"));
 }
 
-TEST (PresetBar, FollowsAHostRestoreWithinTwoTimerTicks)
+TEST (PresetBarThreading, FollowsAHostRestoreWithinTwoTimerTicks)
 {
     PresetBarRig rig;
     rig.e().presetBox.setSelectedId (6, juce::sendNotificationSync);
@@ -104,7 +104,7 @@ TEST (PresetBar, FollowsAHostRestoreWithinTwoTimerTicks)
     for (const int restored : { 4, user, -1 })
     {
         SCOPED_TRACE (restored);
-        rig.restoreOnHostThread (restored);
+        rig.restoreStateOnHostThread (restored);
         const auto start = juce::Time::getMillisecondCounter();
         while (rig.e().presetBox.getSelectedId() != restored + 1 && juce::Time::getMillisecondCounter() - start < 200)
             pumpMessagesFor (5);
@@ -112,7 +112,7 @@ TEST (PresetBar, FollowsAHostRestoreWithinTwoTimerTicks)
     }
 }
 
-TEST (PresetBar, AnArrowAfterAHostRestoreStepsFromTheRestoredPreset)
+TEST (PresetBarThreading, AnArrowAfterAHostRestoreStepsFromTheRestoredPreset)
 {
     PresetBarRig rig;
     rig.e().presetBox.setSelectedId (6, juce::sendNotificationSync);
@@ -129,7 +129,7 @@ TEST (PresetBar, AnArrowAfterAHostRestoreStepsFromTheRestoredPreset)
     expectBarShows (rig, 5);
 }
 
-TEST (PresetBar, AChoiceFromTheListAfterAHostRestoreLoads)
+TEST (PresetBarThreading, AChoiceFromTheListAfterAHostRestoreLoads)
 {
     PresetBarRig rig;
     rig.e().presetBox.setSelectedId (6, juce::sendNotificationSync);
