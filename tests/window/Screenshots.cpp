@@ -47,6 +47,20 @@ bool writeScreenshot (const juce::Image& image, const juce::File& file)
     return true;
 }
 
+// The editor at display scale 1.5 once the message loop has settled, as <prefix>-<what>-theme<n>.png.
+// Returns 1 when the image is blank or cannot be written, else 0.
+int shootTheme (SynthAudioProcessorEditor& editor, const juce::File& folder, const juce::String& prefix,
+                const char* what, int& written)
+{
+    pumpMessagesFor (150);
+    const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.5f);
+    const auto theme = ThemeManager::getInstance()->themeId;
+    if (! writeScreenshot (image, folder.getChildFile (prefix + "-" + what + "-theme" + juce::String (theme) + ".png")))
+        return 1;
+    ++written;
+    return 0;
+}
+
 // An open combo list, a modulation-target list and the preset list, on the oscillator page, in
 // the current theme. The combo and target boxes stand where a page would put them.
 int renderDropdowns (SynthAudioProcessorEditor& editor, const juce::File& folder, int& written)
@@ -66,17 +80,10 @@ int renderDropdowns (SynthAudioProcessorEditor& editor, const juce::File& folder
     target.setBounds (640, 330, 120, 22);
     editor.canvas.addAndMakeVisible (target);
 
-    const auto theme = ThemeManager::getInstance()->themeId;
     int failures = 0;
     auto shoot = [&] (const char* kind, std::function<void()> open, std::function<void()> close) {
         open();
-        pumpMessagesFor (150);
-        const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.5f);
-        const auto name = juce::String ("dropdown-") + kind + "-theme" + juce::String (theme) + ".png";
-        if (writeScreenshot (image, folder.getChildFile (name)))
-            ++written;
-        else
-            ++failures;
+        failures += shootTheme (editor, folder, "dropdown", kind, written);
         close();
         pumpMessagesFor (50);
     };
@@ -98,17 +105,8 @@ int renderSaveDialog (SynthAudioProcessorEditor& editor, const juce::File& folde
     editor.tabs.setCurrentTabIndex (0);
     auto& presets = *editor.processor.presetManager;
     auto& dialog = *editor.savePresetDialog;
-    const auto theme = ThemeManager::getInstance()->themeId;
     int failures = 0;
-    auto shoot = [&] (const char* state) {
-        pumpMessagesFor (150);
-        const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.5f);
-        const auto name = juce::String ("save-dialog-") + state + "-theme" + juce::String (theme) + ".png";
-        if (writeScreenshot (image, folder.getChildFile (name)))
-            ++written;
-        else
-            ++failures;
-    };
+    auto shoot = [&] (const char* state) { failures += shootTheme (editor, folder, "save-dialog", state, written); };
 
     editor.presetBox.setSelectedId (presets.presetIds.indexOf (PresetManager::defaultPresetId) + 1,
                                     juce::sendNotificationSync);
