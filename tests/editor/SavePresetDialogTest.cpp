@@ -362,3 +362,21 @@ TEST (SavePresetDialog, PaintsDimmedEditorAndThemedBoxInEveryTheme)
         EXPECT_EQ (d.titleLabel.findColour (juce::Label::textColourId), palette().c6);
     }
 }
+
+TEST (SavePresetDialog, AThemeChangeWhileOpenRecoloursItsPresentState)
+{
+    DialogRig rig;
+    rig.saveUser ("Colours");
+    rig.openFromBar();
+    rig.click (rig.dialog().deleteButton);
+    ASSERT_TRUE (rig.dialog().confirmingDelete);
+
+    ScopedTheme light (ThemeIds::light);
+    auto& d = rig.dialog();
+    EXPECT_EQ (rig.deleteTextColour(), palette().c15);
+    EXPECT_EQ (d.cancelButton.findColour (juce::TextButton::textColourOffId), palette().c6);
+    EXPECT_EQ (d.cancelButton.findColour (juce::TextButton::buttonColourId), palette().c3);
+    EXPECT_EQ (d.nameEditor.findColour (juce::TextEditor::backgroundColourId), palette().c3);
+    EXPECT_EQ (d.nameEditor.findColour (juce::TextEditor::outlineColourId), palette().c4);
+    EXPECT_EQ (d.titleLabel.findColour (juce::Label::textColourId), palette().c6);
+}
