@@ -3,6 +3,7 @@
 #include "editor/HelpTexts.h"
 #include "editor/PluginEditor.h"
 #include "editor/ThemeManager.h"
+#include "pages/ComboItemHelp.h"
 #include "pages/SoundRandomizer.h"
 #include "processor/PluginProcessor.h"
 
@@ -80,7 +81,7 @@ OscTab::OscTab (SynthAudioProcessor& p, SynthAudioProcessorEditor& e) : processo
     for (int i = 0; i < names.size(); ++i)
         pageSelector.addItem (names[i], i + 1);
     pageSelector.setSelectedId (oscPages.getCurrentTabIndex() + 1, juce::dontSendNotification);
-    editor.registerComboHelp (&pageSelector, [] (const juce::String& item) { return HelpMessage { "Page: " + item, {} }; });
+    editor.registerComboHelp (&pageSelector, itemHelp ("Page: ", {}));
     pageSelector.onChange = [this] {
         const int page = pageSelector.getSelectedId() - 1;
         if (page >= 0)
