@@ -1,6 +1,7 @@
 #include "pages/ModulatorPages.h"
 
 #include "editor/PluginEditor.h"
+#include "pages/ChoiceDisplayOrders.h"
 #include "pages/PageValueTexts.h"
 #include "processor/ChoiceItems.h"
 #include "processor/ModTargetTable.h"

@@ -24,9 +24,6 @@ public:
     double valueToProportionOfLength (double value) override;
 };
 
-// The LfoWave rows: the choice order, except that "Smooth Random" comes before "Drift".
-constexpr std::array<int, 10> lfoWaveDisplayOrder { 0, 1, 2, 3, 4, 5, 6, 8, 7, 9 };
-
 // Clears the box and adds the wave names in display order, item id = choice index + 1.
 void fillLfoWaveItems (juce::ComboBox& box);
 
