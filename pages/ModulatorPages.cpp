@@ -63,11 +63,7 @@ ModulationValueText modulationValueText (ModulationKnob kind, int number, double
 
 void showModulationValue (SynthAudioProcessorEditor& editor, juce::Component& control, const ModulationValueText& message)
 {
-    // A number is news only to a user on the knob, not when automation, a preset or randomize
-    // moves it. Hover help asks while capturing.
-    const bool userOn = editor.isCapturingValue() || (editor.userIsOn != nullptr && editor.userIsOn (control));
-    if (message.direct || userOn)
-        editor.showValueIfActive (&control, message.text, message.helpKey);
+    editor.showValueIfUserOn (control, message.text, message.helpKey, message.direct);
 }
 
 void sendValueMessagesOf (SynthAudioProcessorEditor& editor, juce::Slider& knob, ModulationKnob kind, int number)

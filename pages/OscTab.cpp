@@ -146,9 +146,7 @@ void OscTab::buildOscillator (int n)
     osc.table.setLookAndFeel (&lookAndFeel);
     osc.tableAttachment = makeComboBoxAttachment (processor.apvts, "osc" + juce::String (n) + "Table", osc.table);
     const auto prefix = "Osc " + juce::String (n) + " Table: ";
-    editor.registerComboHelp (&osc.table, [prefix] (const juce::String& item) {
-        return HelpMessage { prefix + item, optionHelpKey ("oscTable", item) };
-    });
+    editor.registerComboHelp (&osc.table, optionItemHelp (prefix, "oscTable"));
     osc.table.onChange = [this, &osc] { editor.showHelpIfActive (&osc.table); };
     styleCaptionLabel (osc.tableCaption, "Table");
     osc.page.addAndMakeVisible (osc.table);
@@ -192,11 +190,7 @@ void OscTab::updateWavePositionText (juce::Slider& positionKnob, juce::ComboBox&
 
 void OscTab::showValue (juce::Component& control, const OscValueText& message)
 {
-    // A numeric text is news only to a user on the knob, not when automation, a preset or
-    // randomize moves it. Hover help asks while capturing, with the mouse on the knob.
-    const bool userOn = editor.isCapturingValue() || (editor.userIsOn != nullptr && editor.userIsOn (control));
-    if (message.named || userOn)
-        editor.showValueIfActive (&control, message.text, message.helpKey);
+    editor.showValueIfUserOn (control, message.text, message.helpKey, message.named);
 }
 
 //==============================================================================
