@@ -63,14 +63,7 @@ void LFOsTab::setupLfo (int i, int n)
     const auto name = sectionName (true, n);
     const auto id = [n] (const char* field) { return modulatorParameterId (true, n, field); };
 
-    styleCaptionLabel (s.title, name);
-    addAndMakeVisible (s.title);
-
-    buildCaptionedKnob (*this, lookAndFeel, tree, s.depth, s.depthCaption, s.depthAttachment, id ("Depth"), "Depth");
-    s.depth.setDoubleClickReturnValue (true, 0.0, juce::ModifierKeys::altModifier);
-    sendValueMessagesOf (editor, s.depth, ModulationKnob::lfoDepth, n);
-
-    buildTargetBox (*this, lookAndFeel, editor, tree, s.target, s.targetCaption, s.targetAttachment, id ("Target"), name);
+    buildSectionHead (*this, lookAndFeel, editor, tree, s, true, n);
 
     fillLfoWaveItems (s.wave);
     setupBox (s.wave, s.waveCaption, "Wave", id ("Wave"));

@@ -2,6 +2,8 @@
 
 #include "editor/PluginEditor.h"
 #include "pages/ChoiceDisplayOrders.h"
+#include "pages/ModulatorParameters.h"
+#include "pages/PageControls.h"
 #include "pages/PageValueTexts.h"
 #include "processor/ChoiceItems.h"
 #include "processor/ModTargetTable.h"
@@ -115,6 +117,22 @@ void buildTargetBox (juce::Component& page, juce::LookAndFeel& look, SynthAudioP
         if (box.getSelectedId() > 0)
             editor.showHelpIfActive (&box);
     };
+}
+
+void buildSectionHead (juce::Component& page, juce::LookAndFeel& look, SynthAudioProcessorEditor& editor,
+                       juce::AudioProcessorValueTreeState& tree, ModulatorSectionControls& s, bool isLfo, int number)
+{
+    const auto name = sectionName (isLfo, number);
+    const auto id = [isLfo, number] (const char* field) { return modulatorParameterId (isLfo, number, field); };
+
+    styleCaptionLabel (s.title, name);
+    page.addAndMakeVisible (s.title);
+
+    buildCaptionedKnob (page, look, tree, s.depth, s.depthCaption, s.depthAttachment, id ("Depth"), "Depth");
+    s.depth.setDoubleClickReturnValue (true, 0.0, juce::ModifierKeys::altModifier);
+    sendValueMessagesOf (editor, s.depth, isLfo ? ModulationKnob::lfoDepth : ModulationKnob::envDepth, number);
+
+    buildTargetBox (page, look, editor, tree, s.target, s.targetCaption, s.targetAttachment, id ("Target"), name);
 }
 
 void buildEnableToggle (juce::Component& page, juce::LookAndFeel& look, SynthAudioProcessorEditor& editor,
