@@ -83,9 +83,12 @@ bool anySourceModulatesVoice (const VoiceLfos& lfos, const ModEnvelopeSlots& env
 // steps modulation envelopes 1..4, adding each with a non-negligible depth. An LFO that modulates nothing
 // in the voice is evaluated only when evaluateAllLfos is set (the last sample of a block): its value is a
 // function of its phase alone, so skipping the samples in between changes nothing that is read.
+//
+// With stepUnheardEnvelopes false, a modulation envelope that adds nothing inside the voice is not
+// stepped here: the caller steps it for the whole block with stepUnheardModEnvelopes instead.
 template <typename ModEnvelopeSlots>
 void accumulateModulation (VoiceLfos& lfos, ModEnvelopeSlots& envelopes, ModTargets& targets,
-                           bool evaluateAllLfos = true) noexcept
+                           bool evaluateAllLfos = true, bool stepUnheardEnvelopes = true) noexcept
 {
     targets.clear();
 
@@ -99,8 +102,10 @@ void accumulateModulation (VoiceLfos& lfos, ModEnvelopeSlots& envelopes, ModTarg
 
     for (auto& slot : envelopes)
     {
-        const float c = slot.step();
-        targets.addModEnvelope (slot.target, c, slot.depth);
+        if (ModTargets::isModulating (slot.target, slot.depth))
+            targets.addFromModulatingSource (slot.target, slot.step(), slot.depth);
+        else if (stepUnheardEnvelopes)
+            slot.step();
     }
 }
 
@@ -121,6 +126,18 @@ void stepModEnvelopeSamples (ModEnvelopeSlot& slot, int count) noexcept
         }
         slot.step();
     }
+}
+
+// The modulation envelopes that add nothing inside the voice, stepped count samples at once. Nothing
+// in the voice reads them: only their values at the end of the block are shown and reported, and
+// stepping an envelope depends on nothing but its own state, so the block can be stepped ahead of
+// the samples that read the others (see accumulateModulation).
+template <typename ModEnvelopeSlots>
+void stepUnheardModEnvelopes (ModEnvelopeSlots& envelopes, int count) noexcept
+{
+    for (auto& slot : envelopes)
+        if (! ModTargets::isModulating (slot.target, slot.depth))
+            stepModEnvelopeSamples (slot, count);
 }
 
 // A whole block (samples startSample..endSample - 1) in which no source modulates the voice (the

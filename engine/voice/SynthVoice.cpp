@@ -313,6 +313,7 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
         // Envelope times are rarely modulated: without a source on them their sums stay 0 and
         // the per-sample checks can go.
         envelopeTimesModulated = anySourceModulates (lfos, modEnvelopes, VoiceModTarget::isEnvelopeTime);
+        stepUnheardModEnvelopes (modEnvelopes, numSamples);
         renderSamples<true> (channels, numChannels, startSample, endSample, isOwner);
     }
     else
@@ -564,7 +565,7 @@ void SynthVoice::advanceOscillatorPhases() noexcept
 void SynthVoice::evaluateModulation (int samplePosition, bool lastSampleOfBlock) noexcept
 {
     applySharedLfoPhases (lfos, sharedLfoPhases, samplePosition, lastSampleOfBlock);
-    accumulateModulation (lfos, modEnvelopes, mod, lastSampleOfBlock);
+    accumulateModulation (lfos, modEnvelopes, mod, lastSampleOfBlock, false);
 }
 
 void SynthVoice::stepUnheardModulationSources (int startSample, int endSample) noexcept
