@@ -82,7 +82,8 @@ bool anySourceModulatesVoice (const VoiceLfos& lfos, const ModEnvelopeSlots& env
 // Each sample, before anything reads modulation: clears the accumulators, evaluates LFOs 1..4 (gain applied) and
 // steps modulation envelopes 1..4, adding each with a non-negligible depth. An LFO that modulates nothing
 // in the voice is evaluated only when evaluateAllLfos is set (the last sample of a block): its value is a
-// function of its phase alone, so skipping the samples in between changes nothing that is read.
+// function of its phase alone, so skipping the samples in between changes nothing that is read. The LFOs
+// that do modulate the voice refresh their display values only then too.
 //
 // With stepUnheardEnvelopes false, a modulation envelope that adds nothing inside the voice is not
 // stepped here: the caller steps it for the whole block with stepUnheardModEnvelopes instead.
@@ -95,7 +96,7 @@ void accumulateModulation (VoiceLfos& lfos, ModEnvelopeSlots& envelopes, ModTarg
     for (auto& lfo : lfos)
     {
         if (modulatesVoice (lfo))
-            targets.addFromModulatingSource (lfo.target, lfo.evaluate(), lfo.depth);
+            targets.addFromModulatingSource (lfo.target, evaluateAllLfos ? lfo.evaluate() : lfo.value(), lfo.depth);
         else if (evaluateAllLfos)
             lfo.evaluate();
     }
