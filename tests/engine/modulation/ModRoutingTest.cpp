@@ -398,6 +398,24 @@ namespace
             advanceLfos (lfos, shared != nullptr, sampleRate);
         }
     }
+
+    using EnvelopeSlots = std::array<ModEnvelopeSlot, numModEnvelopes>;
+
+    // Both sides' envelopes alike: what is shown and what the next steps start from.
+    void expectSameEnvelopes (const EnvelopeSlots& sideA, const EnvelopeSlots& sideB, int block)
+    {
+        for (size_t i = 0; i < sideA.size(); ++i)
+        {
+            const auto& a = sideA[i];
+            const auto& b = sideB[i];
+            SCOPED_TRACE (testing::Message() << "block " << block << " envelope " << i);
+            EXPECT_EQ (a.value, b.value);
+            EXPECT_EQ (a.segment, b.segment);
+            EXPECT_EQ (a.noteOffLevel, b.noteOffLevel);
+            EXPECT_EQ (a.envelope.level, b.envelope.level);
+            EXPECT_EQ (a.envelope.stage, b.envelope.stage);
+        }
+    }
 } // namespace
 
 // Unheard sources stepped a whole block at a time end every block exactly where stepping them
@@ -464,15 +482,7 @@ TEST (VoiceModulationTest, UnheardSourcesSteppedPerBlockEndAsSteppedPerSample)
                     EXPECT_EQ (a.displayValue, b.displayValue);
                     EXPECT_EQ (a.displayPosition, b.displayPosition);
                 }
-                for (size_t i = 0; i < envelopesA.size(); ++i)
-                {
-                    const auto& a = envelopesA[i];
-                    const auto& b = envelopesB[i];
-                    ASSERT_EQ (a.value, b.value) << "block " << block << " envelope " << i;
-                    EXPECT_EQ (a.segment, b.segment);
-                    EXPECT_EQ (a.envelope.level, b.envelope.level);
-                    EXPECT_EQ (a.envelope.stage, b.envelope.stage);
-                }
+                expectSameEnvelopes (envelopesA, envelopesB, block);
             }
         }
 }
@@ -532,16 +542,7 @@ TEST (VoiceModulationTest, UnheardEnvelopesSteppedAheadLeaveSumsAndEnvelopesAsSt
                 ASSERT_EQ (modA.get (id), modB.get (id)) << "block " << block << " sample " << s << " target " << id;
         }
 
-        for (size_t i = 0; i < perSample.size(); ++i)
-        {
-            const auto& a = perSample[i];
-            const auto& b = ahead[i];
-            ASSERT_EQ (a.value, b.value) << "block " << block << " envelope " << i;
-            EXPECT_EQ (a.segment, b.segment);
-            EXPECT_EQ (a.noteOffLevel, b.noteOffLevel);
-            EXPECT_EQ (a.envelope.level, b.envelope.level);
-            EXPECT_EQ (a.envelope.stage, b.envelope.stage);
-        }
+        expectSameEnvelopes (perSample, ahead, block);
         EXPECT_EQ (voiceFxModulation (lfosA, perSample).reverbSize, voiceFxModulation (lfosB, ahead).reverbSize);
     }
 }
