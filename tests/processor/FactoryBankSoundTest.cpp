@@ -45,7 +45,9 @@ enum Trait : unsigned
 };
 
 // What each category plays, and what it must show. Notes are the keys pressed (basses sit an
-// octave down through their own octave setting, so C3 sounds C2).
+// octave down through their own octave setting, so C3 sounds C2). Pads, drones and effects are
+// held as long as a player holds them (4-5 s): their loudness only means something once their
+// slow attacks have arrived.
 struct CategoryPlan
 {
     const char* prefix;
@@ -59,16 +61,16 @@ const CategoryPlan plans[] = {
     { "INIT", { 60 }, 1.0, 0.3, fastAttack | sustains },
     { "BASS", { 48 }, 1.0, 0.2, lowEnergy | fastAttack },
     { "LEAD", { 72 }, 1.0, 0.3, fastAttack | sustains },
-    { "PAD", { 60, 64, 67 }, 1.0, 0.5, slowAttack | ringsOn },
+    { "PAD", { 60, 64, 67 }, 4.5, 0.5, slowAttack | ringsOn },
     { "PLUCK", { 60 }, 0.9, 0.2, fastAttack | decays },
     { "KEYS", { 60, 64, 67 }, 1.2, 0.3, fastAttack | softens },
     { "ORGAN", { 60, 64, 67 }, 1.0, 0.3, fastAttack | sustains },
     { "BRASS", { 60, 64, 67 }, 1.0, 0.3, sustains },
     { "BELL", { 72 }, 0.25, 1.0, fastAttack | ringsOn },
     { "ARP", { 60, 63, 67 }, 2.0, 0.0, severalOnsets },
-    { "DRONE", { 48 }, 1.2, 0.3, slowAttack | sustains },
+    { "DRONE", { 48 }, 5.0, 0.3, slowAttack | sustains },
     { "PERC", { 60 }, 0.5, 0.1, fastAttack | decays },
-    { "FX", { 60 }, 1.2, 0.3, 0 },
+    { "FX", { 60 }, 4.0, 0.3, 0 },
 };
 
 const CategoryPlan& planFor (const juce::String& name)

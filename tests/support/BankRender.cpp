@@ -150,7 +150,8 @@ double rmsDifference (const std::vector<double>& a, const std::vector<double>& b
 // attack, each compared with the first (dB RMS).
 double spectralEvolution (const Analysis& a)
 {
-    const auto from = std::min (framesFor (a.attackSeconds()), a.heldFrames());
+    // Slow swells are measured from a third of the hold, so the attack itself does not count.
+    const auto from = std::min (framesFor (a.attackSeconds()), a.heldFrames() / 3);
     const auto step = framesFor (0.5);
     if (from + 2 * step > a.heldFrames())
         return 0.0;
@@ -198,23 +199,37 @@ double pitchSpanOctaves (const Analysis& a)
     return percentile (found, 0.9) - percentile (found, 0.1);
 }
 
-// Share of the energy that lies near a multiple of half the played note (which also counts
-// octave-down and fifth layers as harmonic), over the first second of the note.
-double harmonicShare (const Analysis& a)
+// Share of the energy that lies near a multiple of half a played note (which also counts
+// octave-down and fifth layers as harmonic), in one long spectrum (0.68 s from 50 ms: fine enough
+// to part the harmonics of a low bass).
+double harmonicShare (const std::vector<float>& mid, const Phrase& phrase, double noteHz)
 {
-    const auto base = a.noteHz / 2.0;
-    const auto to = std::min (a.heldFrames(), framesFor (1.0));
+    constexpr int order = 15;
+    constexpr size_t size = size_t (1) << order;
+    std::vector<double> bases;
+    for (auto key : phrase.notes)
+        bases.push_back (noteHz * std::pow (2.0, (key - phrase.notes.front()) / 12.0) / 2.0);
+    const auto tolerance = bases.size() > 1 ? 0.1 : 0.2;
+
+    const auto from = std::min (mid.size(), (size_t) (0.05 * sampleRate));
+    std::vector<float> data (2 * size, 0.0f);
+    std::copy (mid.begin() + (long) from, mid.begin() + (long) std::min (mid.size(), from + size), data.begin());
+    juce::dsp::WindowingFunction<float> window (size, juce::dsp::WindowingFunction<float>::hann, false);
+    window.multiplyWithWindowingTable (data.data(), size);
+    juce::dsp::FFT (order).performFrequencyOnlyForwardTransform (data.data());
+
     double near = 0.0, all = 0.0;
-    for (auto f = framesFor (0.05); f < std::max (to, framesFor (0.05) + 1) && f < a.frameCount(); ++f)
-        for (size_t bin = 1; bin < a.spectra[f].size(); ++bin)
-        {
-            const auto hz = binHz (bin);
-            if (hz < 0.75 * base)
-                continue;
-            const auto offset = std::abs (hz / base - std::round (hz / base));
-            all += a.spectra[f][bin];
-            near += offset <= 0.2 ? a.spectra[f][bin] : 0.0;
-        }
+    for (size_t bin = 1; bin <= size / 2; ++bin)
+    {
+        const auto hz = (double) bin * sampleRate / (double) size;
+        if (hz < 0.75 * bases.front())
+            continue;
+        const auto onHarmonic = std::any_of (bases.begin(), bases.end(), [&] (double base)
+                                             { return std::abs (hz / base - std::round (hz / base)) <= tolerance; });
+        const auto power = (double) data[bin] * data[bin];
+        all += power;
+        near += onHarmonic ? power : 0.0;
+    }
     return all > 0.0 ? near / all : 0.0;
 }
 } // namespace
@@ -372,6 +387,7 @@ Analysis analyse (const juce::String& name, const Phrase& phrase, const Rendered
     }
     a.correlation = ll > 0.0 && rr > 0.0 ? lr / std::sqrt (ll * rr) : 1.0;
     a.loudness = integratedLoudness (r.left, r.right);
+    a.harmonicShare = harmonicShare (mid, phrase, r.noteHz);
 
     const auto settled = std::min ((size_t) (0.4 * sampleRate), r.heldSamples / 2);
     double settledSum = 0.0;
@@ -452,14 +468,15 @@ double pairDistance (const Analysis& a, const Analysis& b)
 bool writeSpectrogram (const Analysis& a, const juce::File& png)
 {
     constexpr int height = 256;
-    const auto width = (int) a.frameCount();
+    const auto columnWidth = a.frameCount() < 400 ? 2 : 1;
+    const auto width = (int) a.frameCount() * columnWidth;
     if (width == 0)
         return false;
     juce::Image image (juce::Image::RGB, width, height, true);
     const auto lowest = std::log2 (20.0), highest = std::log2 (20000.0);
     for (int x = 0; x < width; ++x)
     {
-        const auto& bins = a.spectra[(size_t) x];
+        const auto& bins = a.spectra[(size_t) (x / columnWidth)];
         for (int y = 0; y < height; ++y)
         {
             const auto hz = std::pow (2.0, lowest + (highest - lowest) * (height - 1 - y) / (double) (height - 1));
@@ -509,7 +526,9 @@ double measureClaim (const Analysis& a, const Claim& c)
     if (c.measure == "pitchSpanOctaves")
         return pitchSpanOctaves (a);
     if (c.measure == "harmonicShare")
-        return harmonicShare (a);
+        return a.harmonicShare;
+    if (c.measure == "decaySeconds")
+        return a.decaySeconds() < 0.0 ? 1.0e9 : a.decaySeconds();
     if (c.measure == "correlation")
         return a.correlation;
     if (c.measure == "bandShare")
