@@ -75,6 +75,18 @@ void printSummary (const std::vector<bankRender::Analysis>& bank)
         std::printf ("%-6s %5d %+6.1f..%+5.1f %7.2f  %s\n", name.toRawUTF8(), (int) members.size(), lo, hi,
                      members.size() > 1 ? nearest : 0.0, pair.toRawUTF8());
     }
+
+    // Every pair of a category, nearest first, for finding the presets that sound alike.
+    std::vector<std::pair<double, juce::String>> pairs;
+    for (const auto& [name, members] : groups)
+        for (size_t i = 0; i < members.size(); ++i)
+            for (size_t j = i + 1; j < members.size(); ++j)
+                pairs.emplace_back (bankRender::pairDistance (*members[i], *members[j]),
+                                    members[i]->name + " / " + members[j]->name.fromFirstOccurrenceOf (" - ", false, false));
+    std::sort (pairs.begin(), pairs.end());
+    std::printf ("\nnearest pairs\n");
+    for (size_t i = 0; i < std::min<size_t> (80, pairs.size()); ++i)
+        std::printf ("%6.2f  %s\n", pairs[i].first, pairs[i].second.toRawUTF8());
 }
 
 void printClaims (const std::vector<bankRender::Analysis>& bank, const juce::File& file)

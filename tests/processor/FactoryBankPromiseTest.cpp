@@ -2,7 +2,6 @@
 
 #include "support/BankRender.h"
 
-#include <map>
 #include <memory>
 
 // The factory bank as a player hears it: every preset rendered with its category's phrase (see
@@ -61,3 +60,22 @@ TEST_F (FactoryBankHeavy, EveryPresetPlaysAtTheLevelOfTheInitPresetOverItsRealHo
     }
 }
 } // namespace
+
+// No near-twins: two presets of one category differ audibly in more than one setting. Their
+// third-octave spectra over time (colour, envelope and motion at once) stand at least 4 dB RMS
+// apart; copies that differed only in cutoff measured 1.3 to 3.9 dB.
+TEST_F (FactoryBankHeavy, NoTwoPresetsOfACategorySoundAlike)
+{
+    constexpr double floorDb = 4.0;
+    auto category = [] (const juce::String& name) { return name.upToFirstOccurrenceOf (" - ", false, false); };
+    for (size_t i = 0; i < bank->size(); ++i)
+        for (size_t j = i + 1; j < bank->size(); ++j)
+        {
+            const auto& a = (*bank)[i];
+            const auto& b = (*bank)[j];
+            if (category (a.name) == category (b.name))
+            {
+                EXPECT_GE (bankRender::pairDistance (a, b), floorDb) << a.name << " / " << b.name;
+            }
+        }
+}

@@ -459,10 +459,34 @@ std::vector<Analysis> renderBank()
     return bank;
 }
 
+// Third-octave spectra of quarter-second stretches, one after the other, in dB relative to the
+// loudest band of the loudest stretch (floored at -60 dB): how the sound's colour moves over the phrase.
+std::vector<double> Analysis::bandsOverTime() const
+{
+    static const auto edges = bandEdges();
+    const auto step = framesFor (0.25);
+    std::vector<double> power;
+    for (size_t from = 0; from + step <= frameCount(); from += step)
+    {
+        std::vector<double> bands (edges.size() - 1, 0.0);
+        for (auto f = from; f < from + step; ++f)
+            for (size_t bin = 1; bin < spectra[f].size(); ++bin)
+            {
+                const auto band = (size_t) (std::upper_bound (edges.begin(), edges.end(), binHz (bin)) - edges.begin());
+                if (band >= 1 && band < edges.size())
+                    bands[band - 1] += spectra[f][bin];
+            }
+        power.insert (power.end(), bands.begin(), bands.end());
+    }
+    const auto loudest = power.empty() ? 1.0 : std::max (*std::max_element (power.begin(), power.end()), 1.0e-30);
+    for (auto& p : power)
+        p = std::max (10.0 * std::log10 (std::max (p / loudest, 1.0e-30)), -60.0);
+    return power;
+}
+
 double pairDistance (const Analysis& a, const Analysis& b)
 {
-    const auto spectrum = rmsDifference (a.bandSpectrumDb (0, a.frameCount()), b.bandSpectrumDb (0, b.frameCount()));
-    return spectrum + rmsDifference (a.envelopeDb(), b.envelopeDb());
+    return rmsDifference (a.bandsOverTime(), b.bandsOverTime());
 }
 
 bool writeSpectrogram (const Analysis& a, const juce::File& png)

@@ -66,6 +66,7 @@ struct Analysis
     double decaySeconds() const;   // from the maximum until it is 20 dB down (-1: never)
     std::vector<double> bandSpectrumDb (size_t fromFrame, size_t toFrame) const; // third octaves
     std::vector<double> envelopeDb() const; // 50 ms levels relative to the loudest
+    std::vector<double> bandsOverTime() const;
 };
 
 Analysis analyse (const juce::String& name, const Phrase& phrase, const Rendered& rendered);
@@ -76,8 +77,9 @@ std::vector<Analysis> renderBank();
 // Loudness (K-weighted as broadcast meters do, 400 ms blocks, -70 LUFS and -10 LU gates).
 double integratedLoudness (const std::vector<float>& left, const std::vector<float>& right);
 
-// Distance between two presets of one phrase: RMS difference of their third-octave spectra (each
-// relative to its own level, in dB) plus RMS difference of their envelope shapes (dB).
+// Distance between two presets of one phrase: RMS difference (dB) of their third-octave spectra
+// over time (bandsOverTime), each relative to its own loudest moment; so it weighs colour,
+// envelope and motion together, and not overall level.
 double pairDistance (const Analysis& a, const Analysis& b);
 
 // A spectrogram as an image: time across, log frequency up (20 Hz .. 20 kHz), 0 .. -96 dB.
