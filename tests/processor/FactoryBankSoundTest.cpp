@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/voice/SynthVoice.h"
 #include "processor/PluginProcessor.h"
 #include "processor/PresetDocument.h"
+#include "support/BankRender.h"
 #include "support/SignalMeasures.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -82,73 +82,7 @@ const CategoryPlan& planFor (const juce::String& name)
     return unknown;
 }
 
-struct Rendered
-{
-    std::vector<float> left, right;
-    size_t heldSamples = 0;
-};
-
-void applyPreset (SynthAudioProcessor& processor, const juce::var& record)
-{
-    auto* values = presetRecordParameters (record);
-    ASSERT_NE (values, nullptr);
-    for (auto* parameter : processor.getParameters())
-    {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
-        ASSERT_NE (ranged, nullptr);
-        const auto& value = values->getProperty (ranged->getParameterID());
-        ASSERT_FALSE (value.isVoid()) << ranged->getParameterID();
-        ranged->setValueNotifyingHost (ranged->convertTo0to1 ((float) (double) value));
-    }
-}
-
-// A processor with the preset applied, prepared for the phrase. Made on the message thread.
-std::unique_ptr<SynthAudioProcessor> makePlayer (const juce::var& record)
-{
-    auto processor = std::make_unique<SynthAudioProcessor>();
-    applyPreset (*processor, record);
-    processor->setRateAndBufferSizeDetails (rate, blockSize);
-    processor->prepareToPlay (rate, blockSize);
-
-    // Noise, Fat jitter, start phases and the arpeggiator's "Random" mode draw random numbers:
-    // fixed seeds make every run measure the same sound.
-    for (int i = 0; i < processor->synth.getNumVoices(); ++i)
-        if (auto* voice = dynamic_cast<SynthVoice*> (processor->synth.getVoice (i)))
-            voice->seedRandomSources (1000 + i);
-    processor->arpeggiator.seedRandom (77);
-    return processor;
-}
-
-// The category's phrase: every note on at the start, off after the hold, then the tail.
-// Touches nothing but the processor's audio side, so players may run on worker threads.
-Rendered play (SynthAudioProcessor& processor, const CategoryPlan& plan)
-{
-    Rendered out;
-    out.heldSamples = (size_t) (plan.holdSeconds * rate);
-    const auto total = out.heldSamples + (size_t) (plan.tailSeconds * rate);
-    out.left.reserve (total);
-    out.right.reserve (total);
-
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    for (size_t start = 0; start < total; start += blockSize)
-    {
-        const auto n = (int) std::min<size_t> (blockSize, total - start);
-        juce::MidiBuffer midi;
-        for (auto note : plan.notes)
-        {
-            if (start == 0)
-                midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
-            if (out.heldSamples >= start && out.heldSamples < start + (size_t) n)
-                midi.addEvent (juce::MidiMessage::noteOff (1, note), (int) (out.heldSamples - start));
-        }
-        buffer.setSize (2, n, false, false, true);
-        buffer.clear();
-        processor.processBlock (buffer, midi);
-        out.left.insert (out.left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + n);
-        out.right.insert (out.right.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + n);
-    }
-    return out;
-}
+using bankRender::Rendered;
 
 //==============================================================================
 // Measures.
@@ -393,13 +327,17 @@ std::vector<BankSound> renderBank()
             sounds[i].name = presetRecordName (records[(int) i]);
             sounds[i].plan = &planFor (sounds[i].name);
             sounds[i].gritOn = (double) presetRecordParameters (records[(int) i])->getProperty ("gritEnable") > 0.5;
-            players.push_back (makePlayer (records[(int) i]));
+            players.push_back (bankRender::makePlayer (records[(int) i]));
         }
 
         std::vector<std::thread> threads;
         for (auto i = first; i < last; ++i)
             threads.emplace_back ([&sounds, &players, i, first]
-                                  { sounds[i].measures = measure (play (*players[i - first], *sounds[i].plan)); });
+                                  {
+                                      const auto& plan = *sounds[i].plan;
+                                      sounds[i].measures = measure (
+                                          bankRender::play (*players[i - first], plan.notes, plan.holdSeconds, plan.tailSeconds));
+                                  });
         for (auto& thread : threads)
             thread.join();
     }

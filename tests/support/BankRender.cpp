@@ -55,64 +55,6 @@ struct Biquad
     }
 };
 
-void applyPreset (SynthAudioProcessor& processor, const juce::var& record)
-{
-    auto* values = presetRecordParameters (record);
-    for (auto* parameter : processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-        {
-            const auto& value = values->getProperty (ranged->getParameterID());
-            if (! value.isVoid())
-                ranged->setValueNotifyingHost (ranged->convertTo0to1 ((float) (double) value));
-        }
-}
-
-// Made on the message thread; plays on any thread.
-std::unique_ptr<SynthAudioProcessor> makePlayer (const juce::var& record)
-{
-    auto processor = std::make_unique<SynthAudioProcessor>();
-    applyPreset (*processor, record);
-    processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
-    processor->prepareToPlay (sampleRate, blockSize);
-
-    // Noise, Fat jitter, start phases and the arpeggiator's "Random" mode draw random numbers:
-    // fixed seeds make every run measure the same sound.
-    for (int i = 0; i < processor->synth.getNumVoices(); ++i)
-        if (auto* voice = dynamic_cast<SynthVoice*> (processor->synth.getVoice (i)))
-            voice->seedRandomSources (1000 + i);
-    processor->arpeggiator.seedRandom (77);
-    return processor;
-}
-
-Rendered play (SynthAudioProcessor& processor, const Phrase& phrase)
-{
-    Rendered out;
-    out.heldSamples = (size_t) (phrase.holdSeconds * sampleRate);
-    const auto total = out.heldSamples + (size_t) (phrase.tailSeconds * sampleRate);
-    out.left.reserve (total);
-    out.right.reserve (total);
-
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    for (size_t start = 0; start < total; start += blockSize)
-    {
-        const auto n = (int) std::min<size_t> (blockSize, total - start);
-        juce::MidiBuffer midi;
-        for (auto note : phrase.notes)
-        {
-            if (start == 0)
-                midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
-            if (out.heldSamples >= start && out.heldSamples < start + (size_t) n)
-                midi.addEvent (juce::MidiMessage::noteOff (1, note), (int) (out.heldSamples - start));
-        }
-        buffer.setSize (2, n, false, false, true);
-        buffer.clear();
-        processor.processBlock (buffer, midi);
-        out.left.insert (out.left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + n);
-        out.right.insert (out.right.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + n);
-    }
-    return out;
-}
-
 double keyHz (int key, int octave) { return 440.0 * std::pow (2.0, (key - 69) / 12.0 + octave); }
 
 double binHz (size_t bin) { return (double) bin * sampleRate / (double) fftSize; }
@@ -233,6 +175,67 @@ double harmonicShare (const std::vector<float>& mid, const Phrase& phrase, doubl
     return all > 0.0 ? near / all : 0.0;
 }
 } // namespace
+
+namespace
+{
+void applyPreset (SynthAudioProcessor& processor, const juce::var& record)
+{
+    auto* values = presetRecordParameters (record);
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+        {
+            const auto& value = values->getProperty (ranged->getParameterID());
+            if (! value.isVoid())
+                ranged->setValueNotifyingHost (ranged->convertTo0to1 ((float) (double) value));
+        }
+}
+
+} // namespace
+
+std::unique_ptr<SynthAudioProcessor> makePlayer (const juce::var& record)
+{
+    auto processor = std::make_unique<SynthAudioProcessor>();
+    applyPreset (*processor, record);
+    processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor->prepareToPlay (sampleRate, blockSize);
+
+    // Noise, Fat jitter, start phases and the arpeggiator's "Random" mode draw random numbers:
+    // fixed seeds make every run measure the same sound.
+    for (int i = 0; i < processor->synth.getNumVoices(); ++i)
+        if (auto* voice = dynamic_cast<SynthVoice*> (processor->synth.getVoice (i)))
+            voice->seedRandomSources (1000 + i);
+    processor->arpeggiator.seedRandom (77);
+    return processor;
+}
+
+Rendered play (SynthAudioProcessor& processor, const std::vector<int>& notes, double holdSeconds, double tailSeconds)
+{
+    Rendered out;
+    out.heldSamples = (size_t) (holdSeconds * sampleRate);
+    const auto total = out.heldSamples + (size_t) (tailSeconds * sampleRate);
+    out.left.reserve (total);
+    out.right.reserve (total);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    for (size_t start = 0; start < total; start += blockSize)
+    {
+        const auto n = (int) std::min<size_t> (blockSize, total - start);
+        juce::MidiBuffer midi;
+        for (auto note : notes)
+        {
+            if (start == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+            if (out.heldSamples >= start && out.heldSamples < start + (size_t) n)
+                midi.addEvent (juce::MidiMessage::noteOff (1, note), (int) (out.heldSamples - start));
+        }
+        buffer.setSize (2, n, false, false, true);
+        buffer.clear();
+        processor.processBlock (buffer, midi);
+        out.left.insert (out.left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + n);
+        out.right.insert (out.right.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + n);
+    }
+    return out;
+}
 
 const Phrase& phraseFor (const juce::String& presetName)
 {
@@ -449,7 +452,8 @@ std::vector<Analysis> renderBank()
             threads.emplace_back ([&, i]
                                   {
                                       const auto& phrase = phraseFor (names[i - first]);
-                                      auto rendered = play (*players[i - first], phrase);
+                                      auto rendered = play (*players[i - first], phrase.notes, phrase.holdSeconds,
+                                                            phrase.tailSeconds);
                                       rendered.noteHz = notes[i - first];
                                       bank[i] = analyse (names[i - first], phrase, rendered);
                                   });

@@ -2,8 +2,10 @@
 
 #include <juce_core/juce_core.h>
 
-#include <string>
+#include <memory>
 #include <vector>
+
+class SynthAudioProcessor;
 
 // The factory bank played the way a player tries it and measured: one phrase per category (a bass
 // note, a held chord, a lead note, a long drone, short hits), rendered through the whole processor
@@ -68,6 +70,13 @@ struct Analysis
     std::vector<double> envelopeDb() const; // 50 ms levels relative to the loudest
     std::vector<double> bandsOverTime() const;
 };
+
+// A processor with the record's values, prepared at 48 kHz with fixed random seeds. Made on the
+// message thread; it plays on any thread.
+std::unique_ptr<SynthAudioProcessor> makePlayer (const juce::var& record);
+
+// The notes pressed together at the start, let go after the hold, then the tail.
+Rendered play (SynthAudioProcessor& processor, const std::vector<int>& notes, double holdSeconds, double tailSeconds);
 
 Analysis analyse (const juce::String& name, const Phrase& phrase, const Rendered& rendered);
 
