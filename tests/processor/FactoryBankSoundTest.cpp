@@ -123,19 +123,7 @@ std::vector<double> windowLevels (const std::vector<float>& x, size_t to)
 
 double decibels (double level) { return 20.0 * std::log10 (std::max (level, 1.0e-9)); }
 
-struct Biquad
-{
-    double b0, b1, b2, a1, a2;
-    double z1 = 0.0, z2 = 0.0;
-
-    double process (double x)
-    {
-        const auto y = b0 * x + z1;
-        z1 = b1 * x - a1 * y + z2;
-        z2 = b2 * x - a2 * y;
-        return y;
-    }
-};
+using bankRender::Biquad;
 
 // Loudness as a listener weighs it (the K-weighting of broadcast loudness meters: a high shelf
 // and a low cut, coefficients for 48 kHz), loudest 400 ms window, summed over both channels.
@@ -143,17 +131,8 @@ double loudestMomentLoudness (const Rendered& r, size_t to)
 {
     const auto w = (size_t) (0.4 * rate);
     const auto hop = (size_t) (0.05 * rate);
-    std::vector<double> power (std::min (to, r.left.size()), 0.0);
-    for (const auto* channel : { &r.left, &r.right })
-    {
-        Biquad shelf { 1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241, 0.73248077421585 };
-        Biquad lowCut { 1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621 };
-        for (size_t i = 0; i < power.size(); ++i)
-        {
-            const auto y = lowCut.process (shelf.process ((*channel)[i]));
-            power[i] += y * y;
-        }
-    }
+    auto power = bankRender::kWeightedPower (r.left, r.right);
+    power.resize (std::min (to, power.size()));
     double loudest = 1.0e-12;
     for (size_t start = 0; start + w <= power.size(); start += hop)
     {

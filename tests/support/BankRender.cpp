@@ -41,20 +41,6 @@ const Phrase phrases[] = {
 
 double decibels (double level) { return 20.0 * std::log10 (std::max (level, 1.0e-9)); }
 
-struct Biquad
-{
-    double b0, b1, b2, a1, a2;
-    double z1 = 0.0, z2 = 0.0;
-
-    double process (double x)
-    {
-        const auto y = b0 * x + z1;
-        z1 = b1 * x - a1 * y + z2;
-        z2 = b2 * x - a2 * y;
-        return y;
-    }
-};
-
 double keyHz (int key, int octave) { return 440.0 * std::pow (2.0, (key - 69) / 12.0 + octave); }
 
 double binHz (size_t bin) { return (double) bin * sampleRate / (double) fftSize; }
@@ -330,9 +316,9 @@ std::vector<double> Analysis::envelopeDb() const
     return db;
 }
 
-double integratedLoudness (const std::vector<float>& left, const std::vector<float>& right)
+std::vector<double> kWeightedPower (const std::vector<float>& left, const std::vector<float>& right)
 {
-    std::vector<double> power (left.size(), 0.0);
+    std::vector<double> power (std::min (left.size(), right.size()), 0.0);
     for (const auto* channel : { &left, &right })
     {
         Biquad shelf { 1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241, 0.73248077421585 };
@@ -343,6 +329,12 @@ double integratedLoudness (const std::vector<float>& left, const std::vector<flo
             power[i] += y * y;
         }
     }
+    return power;
+}
+
+double integratedLoudness (const std::vector<float>& left, const std::vector<float>& right)
+{
+    const auto power = kWeightedPower (left, right);
     const auto block = (size_t) (0.4 * sampleRate);
     const auto hop = block / 4;
     std::vector<double> blocks;

@@ -83,6 +83,24 @@ Analysis analyse (const juce::String& name, const Phrase& phrase, const Rendered
 // Every factory preset rendered with its category's phrase and measured, in bank order.
 std::vector<Analysis> renderBank();
 
+struct Biquad
+{
+    double b0, b1, b2, a1, a2;
+    double z1 = 0.0, z2 = 0.0;
+
+    double process (double x)
+    {
+        const auto y = b0 * x + z1;
+        z1 = b1 * x - a1 * y + z2;
+        z2 = b2 * x - a2 * y;
+        return y;
+    }
+};
+
+// Per sample, the power of both channels summed after the K-weighting of broadcast loudness
+// meters (a high shelf and a low cut; coefficients for 48 kHz).
+std::vector<double> kWeightedPower (const std::vector<float>& left, const std::vector<float>& right);
+
 // Loudness (K-weighted as broadcast meters do, 400 ms blocks, -70 LUFS and -10 LU gates).
 double integratedLoudness (const std::vector<float>& left, const std::vector<float>& right);
 
