@@ -507,10 +507,6 @@ def little_above(hz, share):
                  at_most=share, lo=hz, hi=24000)
 
 
-def darker_than(hz):
-    return claim(f"its voice sits low: spectral centroid under {hz} Hz", "centroidHz", at_most=hz)
-
-
 CATEGORY_CLAIMS = {
     "INIT": in_key(0.9),
     "BASS": body(100, 400, 0.15),

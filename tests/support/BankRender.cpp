@@ -553,8 +553,6 @@ double measureClaim (const Analysis& a, const Claim& c)
         return a.correlation;
     if (c.measure == "bandShare")
         return a.bandShare (c.lo, c.hi, 0, a.heldFrames());
-    if (c.measure == "centroidHz")
-        return a.centroid (0, a.heldFrames());
     return std::nan ("");
 }
 } // namespace bankRender
