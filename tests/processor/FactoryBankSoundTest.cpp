@@ -28,7 +28,6 @@
 namespace
 {
 constexpr double rate = 48000.0;
-constexpr int blockSize = 256;
 constexpr float limiterCeiling = 0.891f;
 constexpr double windowSeconds = 0.02;
 
