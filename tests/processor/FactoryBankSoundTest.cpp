@@ -23,7 +23,8 @@
 // wrong through the engine fails here.
 //
 // TARNWICK_BANK_LEVELS=1 prints every preset's loudness (K-weighted, relative to "INIT - Default")
-// and the measures behind the traits; scripts/make_factory_bank.py takes its level trims from it.
+// and the measures behind the traits. The level trims of scripts/make_factory_bank.py come from
+// the bank report (scripts/bank_report.sh), which plays each preset over its full phrase.
 
 namespace
 {
