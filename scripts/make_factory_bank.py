@@ -14,6 +14,7 @@ then LEVEL_TRIMS_DB, measured by rendering every preset through the plug-in, cor
 estimate misses. --report prints the estimate, not the measurement.
 
 Run it from anywhere:  python3 scripts/make_factory_bank.py  [--report]
+                       python3 scripts/make_factory_bank.py --retrim <levels.tsv>  (see LEVEL_TRIMS_DB)
 The build's tests run it as  make_factory_bank.py --check-layout <layout dump>  which writes
 nothing and fails when LAYOUT differs from the plug-in's parameters or the committed bank from
 what this script writes.
@@ -414,6 +415,7 @@ ARP = merge(
     filter1("24 dB Lowpass", 700, resonance=0.3, env=0.55, a=0.001, d=0.2, s=0.1, r=0.15),
     amp(0.001, 0.35, 0.3, 0.15),
     echo("1/8.", 0.3, 0.18), reverb("Room", 0.12, size=0.5, decay=0.5),
+    lfo(3, "Osc 1 - Position", 0.25, hz=0.2),
     arp("Minor", "Up"))
 
 DRONE = merge(
@@ -447,9 +449,85 @@ FX = merge(
 
 PRESETS = []
 
+# What each preset promises, as a claim a test can check on the rendered audio: a sentence for
+# people and a measure with its bound for the test (tests/processor/factory_bank_claims.json,
+# written beside the bank; the measures are computed by tests/support/BankRender.cpp). A recipe
+# states its own claim; otherwise its category's claim stands.
 
-def preset(name, description, base, *parts, **settings):
-    PRESETS.append((name, description, merge(COMMON, base, *parts, settings)))
+
+def claim(text, measure, at_least=None, at_most=None, **band):
+    entry = {"claim": text, "measure": measure, **band}
+    if at_least is not None:
+        entry["atLeast"] = at_least
+    if at_most is not None:
+        entry["atMost"] = at_most
+    return entry
+
+
+def brightens(factor):
+    return claim(f"brightness rises at least {factor:g}x over the first second", "brightening", at_least=factor)
+
+
+def sweeps(factor):
+    return claim(f"its brightness sweeps over at least {factor:g}x while held", "sweep", at_least=factor)
+
+
+def flickers(db):
+    return claim(f"level flickers by more than {db:g} dB", "flickerDb", at_least=db)
+
+
+def evolves(db):
+    return claim(f"its spectrum moves by more than {db:g} dB while held", "evolutionDb", at_least=db)
+
+
+def octave_steps():
+    return claim("pitch steps by whole octaves", "pitchSpanOctaves", at_least=0.9)
+
+
+def inharmonic(share):
+    return claim(f"inharmonic partials: under {share:.0%} of its energy on the note's harmonics",
+                 "harmonicShare", at_most=share)
+
+
+def in_key(share=0.85):
+    return claim(f"follows the note: at least {share:.0%} of its energy on the note's harmonics",
+                 "harmonicShare", at_least=share)
+
+
+def wide(correlation):
+    return claim(f"wide: L/R correlation below {correlation:g}", "correlation", at_most=correlation)
+
+
+def body(lo, hi, share):
+    return claim(f"body: at least {share:.0%} of its energy between {lo} and {hi} Hz", "bandShare",
+                 at_least=share, lo=lo, hi=hi)
+
+
+def little_above(hz, share):
+    return claim(f"no detached top: under {share:.0%} of its energy above {hz} Hz", "bandShare",
+                 at_most=share, lo=hz, hi=24000)
+
+
+CATEGORY_CLAIMS = {
+    "INIT": in_key(0.9),
+    "BASS": body(100, 400, 0.15),
+    "LEAD": in_key(0.85),
+    "PAD": evolves(1.0),
+    "PLUCK": in_key(0.8),
+    "KEYS": in_key(0.85),
+    "ORGAN": in_key(0.85),
+    "BRASS": in_key(0.85),
+    "BELL": inharmonic(0.8),
+    "ARP": evolves(1.0),
+    "DRONE": evolves(1.0),
+    "PERC": body(40, 200, 0.5),
+    "FX": evolves(1.0),
+}
+
+
+def preset(name, description, base, *parts, promise=None, **settings):
+    PRESETS.append((name, description, merge(COMMON, base, *parts, settings),
+                    promise or CATEGORY_CLAIMS[name.split(" - ")[0]]))
 
 
 preset("INIT - Default", "A single saw through an open filter: a plain place to start.", INIT)
@@ -459,13 +537,15 @@ preset("INIT - Default", "A single saw through an open filter: a plain place to 
 preset("BASS - Bumblebee", "Buzzing saw and pulse bass with a snappy filter and a little glide.", BASS,
        osc(2, "Pulse", 0.3, fine=-6, mix=0.45),
        filter1("24 dB Lowpass", 380, resonance=0.4, env=0.5, a=0.001, d=0.22, s=0.2, r=0.12),
+       lfo(1, "Osc 2 - Position", 0.3, hz=7.0, wave="Triangle"),
        drive=0.2, slide=60)
 preset("BASS - Tongue", "Rubbery ladder bass that talks when you play harder.", BASS,
        filter1("Ladder 24 dB", 250, resonance=0.75, env=0.6, a=0.001, d=0.18, s=0.1, r=0.1),
+       lfo(1, "Filter 1 - Cutoff", 0.12, hz=2.5, wave="Triangle", mode="Retrigger"),
        f1Accent=0.8, slide=90)
 preset("BASS - Cocoon", "Soft, round and warm bass wrapped in a gentle low-pass.", BASS,
-       osc(1, "Soft", 0.3, mix=0.75),
-       filter1("12 dB Lowpass", 500, resonance=0.1, env=0.2, a=0.001, d=0.4, s=0.3, r=0.15),
+       osc(1, "Soft", 0.3, mix=0.75), osc(2, "Soft", 0.5, coarse=12, mix=0.35),
+       filter1("12 dB Lowpass", 700, resonance=0.1, env=0.2, a=0.001, d=0.4, s=0.3, r=0.15),
        amp(0.01, 0.8, 0.9, 0.12), drive=0.05)
 preset("BASS - Driver", "Overdriven twin-saw bass that pushes a track forward.", BASS,
        osc(2, "Classic", 0.5, fine=10, mix=0.5),
@@ -477,8 +557,10 @@ preset("BASS - Shade", "Dark sub bass: a soft triangle over a deep sine.", BASS,
        globalOctave=0, drive=0.0)
 preset("BASS - Obesity", "Huge detuned bass with Fat oscillators and unison.", BASS,
        osc(1, "Classic", 0.5, fat=0.6, mix=0.7), osc(2, "Classic", 0.75, fine=-12, fat=0.4, mix=0.55),
-       filter1("24 dB Lowpass", 450, resonance=0.25, env=0.35, a=0.001, d=0.3, s=0.3, r=0.12),
-       unison=0.3, drive=0.25)
+       osc(3, "Original", 0.0, mix=0.4),
+       filter1("24 dB Lowpass", 800, resonance=0.25, env=0.35, a=0.001, d=0.3, s=0.3, r=0.12),
+       eq(mid=(200, 5.0, 0.8)),
+       unison=0.3, drive=0.1)
 preset("BASS - Furnace", "Hot folded bass glowing through tube drive and grit.", BASS,
        osc(1, "Wavefold", 0.4, mix=0.7),
        filter1("36 dB Lowpass", 700, resonance=0.35, env=0.4, a=0.001, d=0.25, s=0.3, r=0.1),
@@ -505,8 +587,9 @@ preset("BASS - Thirty Three", "Squelchy acid line: diode filter, high resonance,
        f1Accent=0.9, f1Feedback=0.2, drive=0.3, slide=70)
 preset("BASS - Mollusk", "Squishy bass whose filter oozes open, with slow glides.", BASS,
        osc(1, "Classic", 0.7, mix=0.75),
-       filter1("24 dB Lowpass", 200, resonance=0.55, env=0.6, a=0.04, d=0.5, s=0.2, r=0.15),
-       slide=150)
+       filter1("24 dB Lowpass", 110, resonance=0.55, env=0.6, a=0.9, d=0.5, s=1.0, r=0.3),
+       slide=150,
+       promise=brightens(2))
 preset("BASS - Disto", "Distorted saw and square bass with crunch.", BASS,
        osc(2, "Classic", 1.0, fine=7, mix=0.5),
        filter1("24 dB Lowpass", 900, resonance=0.2, env=0.3, a=0.001, d=0.2, s=0.4, r=0.08),
@@ -520,50 +603,61 @@ preset("BASS - Cargo", "Heavy, dense reed and saw bass through a ladder filter."
        filter1("Ladder 24 dB", 350, resonance=0.3, env=0.4, a=0.001, d=0.3, s=0.3, r=0.1),
        drive=0.3)
 preset("BASS - Shriek", "Screaming resonant bass with filter feedback.", BASS,
-       filter1("Ladder 24 dB", 600, resonance=1.1, env=0.55, a=0.001, d=0.3, s=0.2, r=0.1),
-       f1Feedback=0.3, drive=0.35)
+       osc(1, "Classic", 0.5, mix=0.75), osc(2, "Pulse", 0.5, coarse=12, mix=0.3),
+       filter1("Ladder 24 dB", 250, resonance=0.6, env=0.6, a=0.001, d=0.35, s=0.25, r=0.1),
+       mod_env(1, "Filter 1 - Cutoff", 0.25, a=0.25, d=0.4, s=0.0),
+       drive=0.45, f1Saturation="Hard",
+       promise=in_key(0.85))
 preset("BASS - Tow", "Heavy bass that drags itself from note to note.", BASS,
        osc(3, "Original", 0.0, coarse=-12, mix=0.45),
        filter1("24 dB Lowpass", 300, resonance=0.2, env=0.3, a=0.001, d=0.4, s=0.3, r=0.12),
        globalOctave=0, slide=220)
 preset("BASS - Silt", "Murky grainy bass with a bed of pink noise.", BASS,
-       osc(1, "Grain", 0.3, mix=0.7), noise(0.1, colour=0.5),
-       filter1("24 dB Lowpass", 260, resonance=0.2, env=0.25, a=0.001, d=0.35, s=0.3, r=0.12))
+       osc(1, "Grain", 0.3, mix=0.7), osc(2, "Grain", 0.5, coarse=12, mix=0.45), noise(0.1, colour=0.5),
+       filter1("24 dB Lowpass", 650, resonance=0.2, env=0.25, a=0.001, d=0.35, s=0.3, r=0.12))
 preset("BASS - Derrick", "Mechanical pumping pulse bass, rising every beat.", BASS,
        osc(1, "Pulse", 0.6, mix=0.7),
        filter1("24 dB Lowpass", 350, resonance=0.35, env=0.5, a=0.001, d=0.1, s=0.15, r=0.08),
        lfo(1, "Filter 1 - Cutoff", 0.1, sync="1/4", wave="Ramp Up"),
        drive=0.3, f1Saturation="Hard")
 preset("BASS - Pants", "Funky squared bass with a quick filter snap.", BASS,
-       osc(1, "Classic", 0.8, mix=0.7),
+       osc(1, "Pulse", 0.5, mix=0.7),
        filter1("12 dB Lowpass", 350, resonance=0.6, env=0.65, a=0.001, d=0.12, s=0.1, r=0.08),
-       amp(0.001, 0.3, 0.7, 0.05), slide=30)
+       amp(0.001, 0.22, 0.45, 0.05), slide=30)
 preset("BASS - Diode Rubber", "Elastic diode-filter bass with a rubbery glide.", BASS,
-       filter1("Diode 18 dB", 280, resonance=0.85, env=0.55, a=0.001, d=0.25, s=0.1, r=0.1),
+       osc(1, "Reed", 0.6, mix=0.75), osc(2, "Reed", 0.3, coarse=12, mix=0.45),
+       filter1("Diode 18 dB", 280, resonance=0.85, env=0.55, a=0.001, d=0.45, s=0.3, r=0.1),
+       mod_env(1, "Osc 1 - Coarse", 0.12, d=0.06), lfo(3, "Filter 1 - Resonance", 0.3, hz=0.8),
        slide=100)
 preset("BASS - Little Lamb", "Gentle, bleating triangle bass with a soft vibrato.", BASS,
-       osc(1, "Triangle", 0.1, mix=0.7),
+       osc(1, "Triangle", 0.1, mix=0.7), osc(2, "Triangle", 0.3, coarse=12, mix=0.45),
+       osc(3, "Original", 0.0, mix=0.2),
        filter1("12 dB Lowpass", 800, resonance=0.0, env=0.1, a=0.001, d=0.3, s=0.5, r=0.15),
        amp(0.01, 0.6, 0.85, 0.12),
        lfo(1, "Osc 1 - Fine", 0.15, hz=6.0, mode="Rise 4x"), drive=0.0)
 preset("BASS - Velvet", "Smooth chorused bass, soft and wide.", BASS,
        osc(1, "Soft", 0.5, fat=0.3, mix=0.75),
        filter1("12 dB Lowpass", 700, resonance=0.15, env=0.2, a=0.001, d=0.4, s=0.4, r=0.12),
-       chorus(0.25, 0.4, 0.25), slide=50)
+       chorus(0.25, 0.4, 0.25), reverb("Room", 0.3, size=0.45, decay=0.4, width=1.0), slide=50,
+       promise=wide(0.95))
 preset("BASS - Slipstream", "Gliding twin-saw bass that slides between every note.", BASS,
-       osc(2, "Classic", 0.5, fine=-8, mix=0.5),
+       osc(1, "Classic", 0.5, fat=0.2, mix=0.7), osc(2, "Classic", 0.5, fine=-8, mix=0.6),
        filter1("24 dB Lowpass", 500, resonance=0.3, env=0.35, a=0.001, d=0.3, s=0.3, r=0.1),
-       lfo(3, "Osc 2 - Fine", 0.1, hz=0.3), slide=300)
+       lfo(3, "Osc 2 - Fine", 0.5, hz=0.35), lfo(4, "Filter 1 - Cutoff", 0.08, hz=0.2),
+       phaser(0.2, 0.5, 0.35, 0.3), slide=300,
+       promise=evolves(2))
 preset("BASS - Gearshift", "Bass that shifts octaves through three gears every half note.", BASS,
        filter1("24 dB Lowpass", 450, resonance=0.3, env=0.4, a=0.001, d=0.2, s=0.3, r=0.1),
-       lfo(1, "Global - Octave", 0.3, sync="1/2", wave="Ramp Up", mode="Retrigger"),
-       globalOctave=0)
+       lfo(1, "Global - Octave", 0.74, sync="1/2", wave="Ramp Up", mode="Retrigger"),
+       globalOctave=0,
+       promise=octave_steps())
 preset("BASS - Fold Wobble", "Wavefolded wobble bass moving in quarter notes.", BASS,
        osc(1, "Wavefold", 0.3, mix=0.7),
        filter1("24 dB Lowpass", 500, resonance=0.35, env=0.2, a=0.001, d=0.3, s=0.5, r=0.1),
        lfo(1, "Osc 1 - Position", 0.6, sync="1/4", wave="Sine"),
-       lfo(2, "Filter 1 - Cutoff", 0.1, sync="1/4", wave="Sine"),
-       drive=0.3, f1Saturation="Fold")
+       lfo(2, "Filter 1 - Cutoff", 0.3, sync="1/4", wave="Sine"),
+       drive=0.3, f1Saturation="Fold",
+       promise=sweeps(2))
 
 # --- Leads: mono, present, glide and delayed vibrato -------------------------------------------
 
@@ -571,49 +665,65 @@ preset("LEAD - Anchor", "Solid, centred saw lead with a touch of drive.", LEAD,
        osc(1, "Classic", 0.7, mix=0.6), filter1("12 dB Lowpass", 2200, 0.25, 0.3, d=0.5, s=0.5, r=0.2),
        drive=0.15)
 preset("LEAD - Waver", "Lead with a wide, restless vibrato and analog drift.", LEAD,
-       vibrato(6.5, 0.4, delayed=False), drift=0.4)
+       osc(1, "Classic", 0.5, mix=0.6), osc(2, "Triangle", 0.5, fine=-9, mix=0.5),
+       filter1("12 dB Lowpass", 1800, 0.35, 0.2, a=0.05, d=0.6, s=0.6, r=0.3),
+       vibrato(6.5, 0.6, delayed=False),
+       lfo(3, "Filter 1 - Cutoff", 0.12, hz=6.5),
+       amp(0.04, 0.3, 1.0, 0.35), reverb("Hall", 0.22, size=0.7, decay=0.65, width=1.0), drift=0.4)
 preset("LEAD - Beacon", "Bright square lead that cuts through anything.", LEAD,
        osc(1, "Pulse", 0.5, mix=0.6), osc(2, "Classic", 0.5, coarse=12, mix=0.3),
-       filter1("12 dB Lowpass", 6000, 0.2, 0.2, d=0.5, s=0.6, r=0.2),
-       reverb("Hall", 0.15, size=0.6, decay=0.6))
+       filter1("12 dB Lowpass", 9000, 0.2, 0.2, d=0.5, s=0.6, r=0.2),
+       lfo(3, "Osc 1 - Position", 0.45, hz=4.5),
+       eq(mid2=(2800, 5.0, 1.2)), delayEnable=False, reverbEnable=False, drive=0.25)
 preset("LEAD - Volt", "Buzzing sync lead with an electric sweep on every note.", LEAD,
-       osc(1, "Sync", 0.6, mix=0.6),
-       mod_env(1, "Osc 1 - Position", 0.4, d=0.4, s=0.2),
-       filter1("12 dB Lowpass", 4000, 0.2, 0.2, d=0.5, s=0.6, r=0.2),
-       drive=0.3, f1Saturation="Tube")
+       osc(1, "Sync", 0.05, mix=0.6),
+       mod_env(1, "Osc 1 - Position", 1.0, d=0.35, s=0.0),
+       filter1("12 dB Lowpass", 900, 0.3, 0.45, d=0.4, s=0.1, r=0.2),
+       drive=0.3, f1Saturation="Tube",
+       promise=sweeps(2))
 preset("LEAD - Elastic Signal", "Springy lead that scoops into each note and glides far.", LEAD,
-       osc(1, "Classic", 0.6, mix=0.6),
-       mod_env(2, "Osc 1 - Coarse", -0.08, d=0.08, s=0.0),
-       slide=120, pitchBendRange=12)
+       osc(1, "Pulse", 0.45, mix=0.6), osc(2, "Classic", 0.6, fine=7, mix=0.45),
+       mod_env(1, "Osc 1 - Coarse", -0.25, d=0.15, s=0.0),
+       mod_env(2, "Osc 2 - Coarse", -0.25, d=0.15, s=0.0),
+       filter1("24 dB Lowpass", 900, 0.45, 0.5, d=0.25, s=0.35, r=0.2),
+       echo("1/8", 0.25, 0.12), slide=120, pitchBendRange=12)
 preset("LEAD - Basil", "Breathy green reed lead.", LEAD,
        osc(1, "Reed", 0.4, mix=0.6), osc(2, "Triangle", 0.5, coarse=12, mix=0.3),
        noise(0.05, colour=0.5, highpass=0.4),
        filter1("12 dB Lowpass", 2500, 0.2, 0.25, d=0.5, s=0.5, r=0.2))
 preset("LEAD - Marvao", "Airy vocal lead floating high above the hills.", LEAD,
-       osc(1, "Vowels", 0.3, mix=0.6), osc(2, "Soft", 0.5, fine=5, mix=0.45),
-       filter1("12 dB Lowpass", 3500, 0.2, 0.2, d=0.6, s=0.6, r=0.3),
-       vibrato(5.0, 0.25), reverb("Hall", 0.2, size=0.75, decay=0.7))
+       osc(1, "Reed", 0.3, mix=0.6), osc(2, "Soft", 0.5, fine=5, mix=0.45),
+       noise(0.04, colour=0.5, highpass=0.3),
+       {"filterRouting": "Parallel", "filterMix": 0.45},
+       filter1("Bandpass", 800, 0.6, 0.0, s=1.0),
+       filter2("Bandpass", 1250, 0.6, 0.0, s=1.0),
+       lfo(3, "Filter 2 - Cutoff", 0.08, hz=0.25),
+       vibrato(5.0, 0.25), reverb("Hall", 0.2, size=0.75, decay=0.7),
+       promise=little_above(6000, 0.1))
 preset("LEAD - Curfew", "Dark, restrained triangle lead with a long echo.", LEAD,
        osc(1, "Triangle", 0.6, mix=0.6), osc(2, "Triangle", 0.6, fine=6, mix=0.45),
        filter1("12 dB Lowpass", 1500, 0.3, 0.2, d=0.5, s=0.5, r=0.2),
        echo("1/4.", 0.35, 0.25))
 preset("LEAD - Elastic Comet", "Long-gliding sync lead with a trailing echo.", LEAD,
-       osc(1, "Classic", 0.5, fat=0.3, mix=0.6), osc(2, "Sync", 0.4, mix=0.45),
+       osc(1, "Classic", 0.5, fat=0.6, mix=0.6), osc(2, "Sync", 0.4, fat=0.3, mix=0.45),
        mod_env(1, "Filter 1 - Cutoff", 0.4, d=0.6, s=0.1),
-       echo("1/4", 0.45, 0.22), slide=250)
+       echo("1/4", 0.6, 0.4), reverb("Hall", 0.3, size=0.7, decay=0.6, width=1.0), unison=0.5, slide=250,
+       promise=wide(0.8))
 preset("LEAD - Dirty Presence", "Gritty, driven lead with a forward mid-range.", LEAD,
        osc(2, "Classic", 1.0, fine=8, mix=0.5),
        filter1("12 dB Lowpass", 2800, 0.3, 0.3, d=0.5, s=0.5, r=0.2),
        grit(warm=0.35), eq(mid=(1500, 3.0, 1.0)), drive=0.6, f1Saturation="Tube")
 preset("LEAD - Plain", "One saw, a little vibrato, nothing else in the way.", LEAD,
-       osc_off(2), vibrato(5.5, 0.12, oscillators=(1,)), delayEnable=False)
+       osc_off(2), vibrato(5.5, 0.12, oscillators=(1,)), delayEnable=False, reverbEnable=False)
 preset("LEAD - Hector", "Bold, brassy square lead through a resonant ladder.", LEAD,
        osc(1, "Classic", 0.9, mix=0.6), osc(2, "Classic", 0.9, fine=-8, mix=0.55),
        filter1("Ladder 24 dB", 1800, 0.5, 0.4, a=0.02, d=0.5, s=0.5, r=0.2))
 preset("LEAD - Silk Voltage", "Smooth, nearly pure lead with a silky chorus.", LEAD,
        osc(1, "Soft", 0.2, mix=0.6), osc(2, "Original", 0.15, coarse=12, mix=0.2),
        filter1("12 dB Lowpass", 4000, 0.1, 0.2, d=0.5, s=0.6, r=0.2),
-       chorus(0.3, 0.4, 0.3))
+       chorus(0.3, 0.4, 0.3),
+       reverb("Hall", 0.35, size=0.7, decay=0.6, width=1.0),
+       promise=wide(0.9))
 preset("LEAD - Petal", "Delicate glassy lead that blooms softly.", LEAD,
        osc(1, "Glass", 0.3, mix=0.6), osc(2, "Triangle", 0.0, mix=0.45),
        amp(0.03, 0.3, 1.0, 0.3), reverb("Plate", 0.25, size=0.6, decay=0.6))
@@ -622,17 +732,21 @@ preset("LEAD - Stationary", "Static pulse lead: no vibrato, no glide, no echo.",
        filter1("12 dB Lowpass", 2800, 0.25, 0.2, d=0.5, s=0.6, r=0.2),
        vibrato(5.5, 0.0), slide=0, delayEnable=False)
 preset("LEAD - Sync Screamer", "Screaming sync lead sweeping up on every note.", LEAD,
-       osc(1, "Sync", 0.7, mix=0.6), osc(2, "Classic", 0.5, fine=10, mix=0.4),
-       mod_env(1, "Osc 1 - Position", 0.3, d=0.6, s=0.2),
+       osc(1, "Sync", 0.0, mix=0.6), osc(2, "Classic", 0.5, fine=10, mix=0.4),
+       mod_env(1, "Osc 1 - Position", 1.0, a=0.4, d=0.5, s=1.0),
+       mod_env(2, "Filter 1 - Cutoff", 0.8, a=0.4, d=0.5, s=1.0),
        lfo(3, "Osc 1 - Position", 0.1, hz=0.4),
-       filter1("12 dB Lowpass", 5000, 0.3, 0.2, d=0.5, s=0.6, r=0.2),
-       drive=0.4)
+       filter1("12 dB Lowpass", 1200, 0.5, 0.0, d=0.5, s=0.6, r=0.2),
+       drive=0.4,
+       promise=sweeps(2))
 preset("LEAD - Sharpening Flute", "Breathy flute lead that brightens the longer it is held.", LEAD,
-       osc(1, "Original", 0.05, mix=0.6), osc(2, "Triangle", 0.1, coarse=12, mix=0.2),
-       noise(0.12, colour=0.5, highpass=0.5),
-       filter1("12 dB Lowpass", 2000, 0.1, 0.1, d=0.5, s=0.5, r=0.2),
-       mod_env(1, "Filter 1 - Cutoff", 0.4, a=1.2, d=0.5, s=1.0, r=0.3),
-       amp(0.06, 0.3, 1.0, 0.2), vibrato(5.0, 0.22))
+       osc(1, "Reed", 0.3, mix=0.6), osc(2, "Triangle", 0.1, coarse=12, mix=0.15),
+       noise(0.06, colour=0.5, highpass=0.6, attack=0.8),
+       filter1("24 dB Lowpass", 300, 0.15, 0.0, d=0.5, s=0.5, r=0.2),
+       mod_env(1, "Filter 1 - Cutoff", 1.0, a=0.9, d=0.5, s=1.0, r=0.3),
+       mod_env(2, "Osc 1 - Position", 0.8, a=1.2, d=0.5, s=1.0, r=0.3),
+       amp(0.06, 0.3, 1.0, 0.2), vibrato(5.0, 0.22),
+       promise=brightens(1.7))
 
 # --- Pads: slow attack, long release, chorus and reverb space ----------------------------------
 
@@ -644,7 +758,7 @@ preset("PAD - Fire and Ice", "Warm saws under a shimmering layer of glass.", PAD
 preset("PAD - Vault", "Hollow pad in a vast, cavernous hall.", PAD,
        osc(1, "Hollow", 0.5, fat=0.4, mix=0.6),
        filter1("12 dB Lowpass", 1200, 0.2, 0.15, a=0.8, d=1.5, s=0.6, r=2.0),
-       reverb("Hall", 0.4, size=1.0, decay=0.9, width=1.0, predelay=40))
+       reverb("Hall", 0.5, size=1.0, decay=0.95, width=1.0, predelay=80), amp(1.4, 1.5, 0.9, 3.5))
 preset("PAD - Flannel", "Soft, fuzzy and warm, like an old shirt.", PAD,
        osc(1, "Soft", 0.6, fat=0.5, mix=0.6), osc(2, "Triangle", 0.5, fine=-6, mix=0.45),
        filter1("12 dB Lowpass", 1400, 0.1, 0.15, a=0.8, d=1.5, s=0.6, r=2.0))
@@ -652,7 +766,8 @@ preset("PAD - Prismatic Tide", "Evolving folded pad whose colours shift like lig
        osc(1, "Wavefold", 0.3, fat=0.4, mix=0.6),
        lfo(3, "Osc 1 - Position", 0.4, hz=0.12),
        lfo(4, "Filter 1 - Cutoff", 0.15, hz=0.2),
-       phaser(0.15, 0.6, 0.45, 0.3))
+       phaser(0.15, 0.6, 0.45, 0.3),
+       promise=evolves(3))
 preset("PAD - Hearth", "Cosy analog pad with a warm glow.", PAD,
        osc(1, "Classic", 0.45, fat=0.3, mix=0.6), osc(2, "Soft", 0.5, fine=5, mix=0.45),
        filter1("24 dB Lowpass", 1100, 0.2, 0.15, a=0.8, d=1.5, s=0.6, r=2.0),
@@ -673,7 +788,8 @@ preset("PAD - Tidal Glass", "Glass pad that ebbs and flows in slow waves.", PAD,
        lfo(1, "Osc 1 - Position", 0.5, hz=0.08),
        lfo(2, "Osc 2 - Position", 0.3, hz=0.11, phase="180"),
        lfo(3, "Off", 0.0, hz=0.15),
-       filter1("12 dB Lowpass", 4000, 0.15, 0.15, a=0.8, d=1.5, s=0.6, r=2.0))
+       filter1("12 dB Lowpass", 4000, 0.15, 0.15, a=0.8, d=1.5, s=0.6, r=2.0),
+       promise=evolves(3))
 preset("PAD - Anorak", "Thick, muffled pad, zipped up against the cold.", PAD,
        osc(1, "Classic", 0.6, fat=0.6, mix=0.6),
        filter1("24 dB Lowpass", 700, 0.1, 0.15, a=0.8, d=1.5, s=0.6, r=2.0),
@@ -681,15 +797,18 @@ preset("PAD - Anorak", "Thick, muffled pad, zipped up against the cold.", PAD,
 preset("PAD - Thistle", "Prickly metallic pad with a random edge.", PAD,
        osc(1, "Metal", 0.3, fat=0.3, mix=0.55), osc(2, "Classic", 0.5, fine=7, mix=0.45),
        filter1("12 dB Lowpass", 2500, 0.35, 0.15, a=0.8, d=1.5, s=0.6, r=2.0),
-       lfo(1, "Filter 1 - Cutoff", 0.06, hz=4.0, wave="Sample & Hold"))
+       lfo(1, "Filter 1 - Cutoff", 0.2, hz=6.0, wave="Sample & Hold"),
+       lfo(3, "Osc 1 - Position", 0.5, hz=0.4, wave="Sample & Hold"),
+       amp(0.4, 1.2, 0.8, 1.5), reverb("Plate", 0.3, size=0.6, decay=0.6, width=1.0))
 preset("PAD - Paper Aurora", "Thin, airy vocal pad shimmering high in the sky.", PAD,
        osc(1, "Vowels", 0.6, fat=0.3, mix=0.55), osc(2, "Glass", 0.5, coarse=12, mix=0.3),
        noise(0.06, colour=0.5, highpass=0.6),
        filter1("12 dB Lowpass", 4500, 0.15, 0.15, a=0.8, d=1.5, s=0.6, r=2.0),
        reverb("Shimmer", 0.35, size=0.85, decay=0.8, shimmer=0.6))
 preset("PAD - Sway", "Pad that sways gently in pitch and space.", PAD,
-       lfo(1, "Osc 1 - Fine", 0.15, hz=0.25, wave="Triangle"),
-       lfo(2, "Osc 2 - Fine", 0.15, hz=0.25, wave="Triangle", phase="180"),
+       lfo(1, "Osc 1 - Fine", 0.25, hz=0.25, wave="Triangle"),
+       lfo(2, "Osc 2 - Fine", 0.25, hz=0.25, wave="Triangle", phase="180"),
+       amp(1.6, 1.5, 0.9, 3.0), echo("1/4.", 0.4, 0.2),
        chorus(0.35, 0.7, 0.6))
 preset("PAD - Horizon", "Wide unison saws stretching into a long echo.", PAD,
        osc(1, "Classic", 0.5, fat=0.5, mix=0.6),
@@ -699,11 +818,12 @@ preset("PAD - Parallax", "Two filters side by side, their balance shifting slowl
        {"filterRouting": "Parallel", "filterMix": 0.5},
        filter1("12 dB Lowpass", 900, 0.2, 0.15, a=0.8, d=1.5, s=0.6, r=2.0),
        filter2("Bandpass", 1800, 0.4, 0.1, a=0.8, d=1.5, s=0.6, r=2.0),
-       lfo(1, "Filters - Mix", 0.4, hz=0.15))
+       lfo(1, "Filters - Mix", 0.8, hz=0.3, wave="Triangle"), amp(0.5, 1.5, 0.9, 2.0))
 preset("PAD - Foam", "Bubbly, frothy pad with noise and a phaser.", PAD,
        noise(0.15, colour=0.6, highpass=0.4),
-       lfo(1, "Osc 1 - Position", 0.2, hz=3.0, wave="Sample & Hold"),
-       phaser(0.4, 0.7, 0.5, 0.4))
+       lfo(1, "Osc 1 - Position", 0.4, hz=5.0, wave="Sample & Hold"),
+       lfo(2, "Filter 1 - Cutoff", 0.15, hz=3.0, wave="Sample & Hold"),
+       amp(0.3, 1.5, 0.8, 1.5), phaser(0.4, 0.7, 0.5, 0.4))
 preset("PAD - Hollow Tide", "Hollow pad whose tone rolls in and out like the tide.", PAD,
        osc(1, "Hollow", 0.5, fat=0.4, mix=0.6), osc(2, "Hollow", 0.3, fine=-7, mix=0.4),
        lfo(3, "Osc 1 - Position", 0.5, hz=0.09),
@@ -717,13 +837,13 @@ preset("PAD - Five Vowel Choir", "Choir pad singing slowly through all five vowe
 # --- Plucks: no sustain, short decay ------------------------------------------------------------
 
 preset("PLUCK - Tidal Ark", "Glassy pluck that echoes out in dotted eighths.", PLUCK,
-       osc(1, "Glass", 0.5, mix=0.65), osc(2, "Classic", 0.5, mix=0.3),
+       osc(1, "Glass", 0.5, mix=0.9), osc(2, "Classic", 0.5, mix=0.45),
        filter1("24 dB Lowpass", 1800, 0.25, 0.45, a=0.001, d=0.3, s=0.0, r=0.2),
        echo("1/8.", 0.45, 0.25))
 preset("PLUCK - Urge", "Aggressive, punchy pluck with drive.", PLUCK,
        osc(1, "Classic", 0.5, fat=0.3, mix=0.65), osc(2, "Classic", 0.8, mix=0.4),
        filter1("24 dB Lowpass", 500, 0.4, 0.7, a=0.001, d=0.18, s=0.0, r=0.15),
-       amp(0.001, 0.3, 0.0, 0.2), drive=0.3)
+       amp(0.001, 0.22, 0.0, 0.12), grit(tube=0.35), drive=0.6, f1Saturation="Hard")
 preset("PLUCK - Afterglow", "Soft pluck with a long, glowing reverb tail.", PLUCK,
        osc(1, "Soft", 0.4, mix=0.7),
        amp(0.001, 0.7, 0.0, 1.2), reverb("Hall", 0.3, size=0.75, decay=0.7))
@@ -734,11 +854,13 @@ preset("PLUCK - Ringing Out", "Resonant pluck whose filter rings on.", PLUCK,
        filter1("12 dB Lowpass", 700, 1.05, 0.55, a=0.001, d=0.6, s=0.0, r=0.3),
        amp(0.001, 0.9, 0.0, 0.5))
 preset("PLUCK - Keep", "A plain, short saw pluck that fits anywhere.", PLUCK,
-       osc_off(2), filter1("24 dB Lowpass", 600, 0.25, 0.6, a=0.001, d=0.25, s=0.0, r=0.15),
-       amp(0.001, 0.35, 0.0, 0.2))
+       osc(1, "Classic", 0.5, mix=0.95), osc_off(2), filter1("24 dB Lowpass", 600, 0.25, 0.6, a=0.001, d=0.25, s=0.0, r=0.15),
+       amp(0.001, 0.28, 0.0, 0.15), delayEnable=False, drive=0.2)
 preset("PLUCK - Satin", "Smooth, chorused pluck.", PLUCK,
        osc(1, "Soft", 0.5, fat=0.3, mix=0.7), chorus(0.3, 0.5, 0.35),
-       amp(0.001, 0.55, 0.0, 0.35))
+       amp(0.001, 0.55, 0.0, 0.35),
+       reverb("Room", 0.45, size=0.55, decay=0.5, width=1.0),
+       promise=wide(0.8))
 preset("PLUCK - Firefly Loom", "Bright, twinkling glass pluck weaving sixteenth echoes.", PLUCK,
        osc(1, "Glass", 0.7, coarse=12, mix=0.6), osc(2, "Triangle", 0.2, mix=0.35),
        lfo(1, "Osc 1 - Position", 0.2, sync="1/16", wave="Sample & Hold"),
@@ -750,23 +872,24 @@ preset("PLUCK - Eastward", "Plucked string with a reedy twang and a small pitch 
        mod_env(1, "Osc 1 - Coarse", 0.03, d=0.05),
        amp(0.001, 0.6, 0.0, 0.3))
 preset("PLUCK - Rebus", "Puzzling pluck run through a comb filter.", PLUCK,
-       {"filterRouting": "Filter 2 only"},
-       filter2("Comb", 440, 0.9, 0.3, a=0.001, d=0.4, s=0.0, r=0.2))
+       {"filterRouting": "Filter 2 only"}, osc(1, "Classic", 0.5, mix=1.0), osc(2, "Triangle", 0.3, coarse=12, mix=0.5),
+       filter2("Comb", 440, 0.9, 0.3, a=0.001, d=0.4, s=0.0, r=0.2), f2Drive=0.4)
 preset("PLUCK - French", "Harpsichord-like pluck of narrow pulses.", PLUCK,
        osc(1, "Pulse", 0.8, mix=0.6), osc(2, "Pulse", 0.6, coarse=12, mix=0.35),
        filter1("12 dB Lowpass", 3500, 0.1, 0.3, a=0.001, d=0.4, s=0.0, r=0.2),
        amp(0.001, 0.8, 0.0, 0.3))
 preset("PLUCK - Reed Skipper", "Short reedy pluck skipping on sixteenth echoes.", PLUCK,
-       osc(1, "Reed", 0.5, mix=0.7),
-       filter1("24 dB Lowpass", 700, 0.3, 0.55, a=0.001, d=0.15, s=0.0, r=0.1),
-       amp(0.001, 0.25, 0.0, 0.15), echo("1/16", 0.35, 0.2))
+       osc(1, "Reed", 0.5, mix=0.95), osc(2, "Reed", 0.3, coarse=12, mix=0.5),
+       filter1("24 dB Lowpass", 900, 0.3, 0.55, a=0.001, d=0.2, s=0.0, r=0.1),
+       amp(0.001, 0.35, 0.0, 0.15), echo("1/16", 0.5, 0.35), drive=0.25)
 preset("PLUCK - Pippa", "Bright, metallic lute pluck with a quick pitch fall.", PLUCK,
        osc(1, "Metal", 0.2, mix=0.55), osc(2, "Pulse", 0.5, mix=0.35),
        filter1("12 dB Lowpass", 2200, 0.2, 0.4, a=0.001, d=0.15, s=0.0, r=0.15),
        mod_env(1, "Osc 1 - Coarse", 0.05, d=0.03), amp(0.001, 0.5, 0.0, 0.25))
 preset("PLUCK - Width Walker", "Wide unison pluck spreading across the stereo field.", PLUCK,
        osc(1, "Classic", 0.5, fat=0.4, mix=0.7), chorus(0.35, 0.6, 0.5),
-       echo("1/8", 0.3, 0.2), unison=0.6)
+       echo("1/8", 0.3, 0.2), reverb("Plate", 0.3, size=0.6, decay=0.55, width=1.0), unison=0.6,
+       promise=wide(0.7))
 
 # --- Keys: fast attack, decaying sustain, velocity brightness --------------------------------
 
@@ -774,7 +897,8 @@ preset("KEYS - Velvet Circuit", "Electric piano with a soft body and a bell-like
        osc(1, "Original", 0.0, mix=0.7), osc(2, "Original", 0.0, coarse=12, mix=0.2),
        osc(3, "Glass", 0.2, coarse=24, mix=0.0),
        mod_env(1, "Osc 3 - Mix", 0.5, d=0.25, s=0.0),
-       phaser(0.2, 0.4, 0.3, 0.2))
+       phaser(0.2, 0.4, 0.3, 0.2),
+       promise=little_above(6000, 0.05))
 preset("KEYS - Folded Velvet", "Folded electric keys that soften as they decay.", KEYS,
        osc(1, "Wavefold", 0.15, mix=0.7),
        mod_env(1, "Osc 1 - Position", 0.3, d=0.5, s=0.0),
@@ -808,8 +932,9 @@ preset("BRASS - Bent Neon", "Bright brass that bends up into each note.", BRASS,
        mod_env(1, "Osc 1 - Coarse", -0.1, d=0.12),
        mod_env(2, "Osc 2 - Coarse", -0.1, d=0.12))
 preset("BRASS - Breathing Alloy", "Metallic brass with breath noise and a slow, living filter.", BRASS,
-       osc(2, "Metal", 0.4, fine=5, mix=0.4), noise(0.08, colour=0.5, highpass=0.5),
-       lfo(3, "Filter 1 - Cutoff", 0.06, hz=0.3))
+       osc(2, "Metal", 0.4, fine=5, mix=0.4), noise(0.12, colour=0.5, highpass=0.5),
+       amp(0.25, 0.6, 0.75, 0.5),
+       lfo(3, "Filter 1 - Cutoff", 0.15, hz=0.7), lfo(4, "Osc 2 - Position", 0.4, hz=0.2))
 preset("BRASS - Reed Swell", "Reedy horns that swell slowly to full strength.", BRASS,
        osc(1, "Reed", 0.6, mix=0.65),
        filter1("12 dB Lowpass", 400, 0.15, 0.5, a=0.35, d=0.9, s=0.6, r=0.4),
@@ -818,20 +943,23 @@ preset("BRASS - Reed Swell", "Reedy horns that swell slowly to full strength.", 
 # --- Bells: glass and metal tables, long decay ------------------------------------------------
 
 preset("BELL - Glass Orchard", "Glass bells with a fifth above, ringing in a wide hall.", BELL,
-       osc(1, "Glass", 0.4, mix=0.7), osc(2, "Glass", 0.7, coarse=19, fine=4, mix=0.3),
-       reverbMix=0.3)
+       osc(1, "Glass", 0.4, mix=0.5), osc(2, "Glass", 0.7, coarse=19, fine=4, mix=0.3),
+       osc(3, "Original", 0.0, coarse=17, fine=58, mix=0.85),
+       reverbMix=0.3, reverbWidth=0.5)
 preset("BELL - Rusted Chimes", "Weathered metal chimes, slightly out of tune.", BELL,
-       osc(1, "Metal", 0.6, mix=0.7), osc(2, "Metal", 0.3, coarse=12, fine=-9, mix=0.35),
+       osc(1, "Metal", 0.6, mix=0.7), osc(2, "Metal", 0.3, coarse=17, fine=20, mix=0.45),
+       osc(3, "Original", 0.0, coarse=20, fine=-9, mix=0.35),
        grit(warm=0.2), drift=0.3)
 preset("BELL - Porcelain Rain", "Small bright bells falling in dotted echoes.", BELL,
        osc(1, "Glass", 0.8, coarse=12, mix=0.65), osc(2, "Triangle", 0.0, mix=0.3),
+       osc(3, "Original", 0.0, coarse=17, fine=58, mix=0.7),
        amp(0.001, 1.6, 0.0, 1.2), echo("1/8.", 0.4, 0.3))
 preset("BELL - Tubular Bell", "Deep orchestral tubular bell with a very long ring.", BELL,
-       osc(1, "Metal", 0.4, mix=0.65), osc(2, "Glass", 0.5, coarse=7, mix=0.35),
-       osc(3, "Original", 0.0, coarse=-12, mix=0.2),
+       osc(1, "Metal", 0.4, mix=0.45), osc(2, "Original", 0.0, coarse=17, fine=58, mix=0.75),
+       osc(3, "Glass", 0.3, coarse=14, fine=-10, mix=0.3),
        amp(0.001, 5.0, 0.0, 3.0))
 preset("BELL - Glass Mobile", "Glass bells turning slowly, each strike a little different.", BELL,
-       osc(1, "Glass", 0.6, mix=0.7),
+       osc(1, "Glass", 0.6, mix=0.7), osc(2, "Original", 0.0, coarse=14, mix=0.7),
        lfo(1, "Osc 1 - Position", 0.3, hz=0.2),
        lfo(2, "Osc 2 - Fine", 0.3, hz=1.0, wave="Sample & Hold"),
        echo("1/4.", 0.35, 0.2))
@@ -863,6 +991,7 @@ preset("ARP - Honeycomb Run", "Hollow minor run playing every note twice.", ARP,
        osc(1, "Hollow", 0.4, mix=0.6), osc(2, "Pulse", 0.5, coarse=12, mix=0.3),
        arp("Minor", "Double Up", "Straight", "1/16", octaves=2, gate=40))
 preset("ARP - Ratchet Current", "Octave ratchets streaming in thirty-second notes.", ARP,
+       osc(1, "Grain", 0.4, mix=0.65),
        filter1("24 dB Lowpass", 900, 0.35, 0.5, a=0.001, d=0.08, s=0.0, r=0.05),
        amp(0.001, 0.12, 0.0, 0.05),
        arp("Octave", "Double Down", "Straight", "1/32", octaves=2, gate=30))
@@ -870,6 +999,7 @@ preset("ARP - Three Moon Dance", "Power chord dancing on a three-step pattern, i
        osc(1, "Triangle", 0.4, mix=0.6), osc(2, "Glass", 0.3, coarse=12, mix=0.3),
        arp("Power", "Inside Out", "3 Steps", "1/16", octaves=2))
 preset("ARP - Charge", "Galloping power-chord arpeggio with drive.", ARP,
+       osc(1, "Sync", 0.3, mix=0.65),
        filter1("24 dB Lowpass", 800, 0.35, 0.5, a=0.001, d=0.15, s=0.1, r=0.1),
        arp("Power", "Up", "Galloping", "1/16", octaves=2, gate=60), drive=0.35)
 preset("ARP - Clockwork Relay", "Ticking metallic arpeggio on a cinquillo rhythm.", ARP,
@@ -893,7 +1023,7 @@ preset("ARP - Berlin", "Sequencer-school bass-and-minor run with filter and echo
        echo("1/8.", 0.45, 0.22),
        arp("Bass & Minor", "Up", "Straight", "1/16", octaves=2))
 preset("ARP - Neon", "Bright unison saws flashing on offbeat accents.", ARP,
-       osc(1, "Classic", 0.5, fat=0.5, mix=0.65), osc(2, "Classic", 0.5, coarse=12, mix=0.3),
+       osc(1, "Classic", 0.5, fat=0.5, mix=0.65), osc(2, "Wavefold", 0.3, coarse=12, mix=0.3),
        filter1("24 dB Lowpass", 1500, 0.25, 0.4, a=0.001, d=0.2, s=0.2, r=0.1),
        arp("7th", "Up", "Offbeat Accents", "1/16", octaves=2), unison=0.4)
 preset("ARP - Circuit", "Pulse-wave minor pattern on a tresillo rhythm.", ARP,
@@ -916,8 +1046,9 @@ preset("DRONE - Continental Drift", "Immense, slowly drifting drone that never r
        lfo(2, "Filter 1 - Cutoff", 0.1, hz=0.05, wave="Drift"), drift=1.0)
 preset("DRONE - Broken Beacon", "Crushed pulse drone that flickers on and off.", DRONE,
        osc(1, "Pulse", 0.4, fat=0.3, mix=0.6),
-       lfo(2, "Global - Volume", 0.3, hz=0.3, wave="Sample & Hold"),
-       grit(crush=0.2))
+       lfo(2, "Global - Volume", 1.0, hz=7.0, wave="Sample & Hold"),
+       grit(crush=0.2), modEnable=False, reverbMix=0.12,
+       promise=flickers(10))
 preset("DRONE - Slow Machinery", "Metal drone grinding through a comb filter in slow cycles.", DRONE,
        osc(1, "Metal", 0.4, fat=0.4, mix=0.6),
        {"filterRouting": "Serial"},
@@ -936,19 +1067,22 @@ preset("PERC - Rubber Kick", "Round kick drum: a sine that drops an octave in a 
        filter1("12 dB Lowpass", 3000, 0.1, 0.0, a=0.0, d=0.1, s=0.0, r=0.05),
        amp(0.0, 0.35, 0.0, 0.05))
 preset("PERC - Steam Snare", "Snare with a hissing, steamy noise burst.", PERC,
-       osc(1, "Triangle", 0.0, mix=0.4),
-       mod_env(1, "Osc 1 - Coarse", 0.5, d=0.03),
-       noise(0.7, colour=0.0, highpass=0.45, decay=0.2),
-       filter1("12 dB Lowpass", 9000, 0.1, 0.2, a=0.0, d=0.1, s=0.0, r=0.05),
-       amp(0.0, 0.22, 0.0, 0.06))
+       osc(1, "Triangle", 0.0, coarse=-5, mix=0.9),
+       mod_env(1, "Osc 1 - Coarse", 0.5, d=0.04),
+       noise(0.5, colour=0.0, highpass=0.45, decay=0.14),
+       filter1("12 dB Lowpass", 7000, 0.1, 0.2, a=0.0, d=0.1, s=0.0, r=0.05),
+       amp(0.0, 0.2, 0.0, 0.06), reverb("Room", 0.12, size=0.3, decay=0.3),
+       promise=body(120, 400, 0.3))
 preset("PERC - Clockwork Rim", "Dry, ticking rim click.", PERC,
-       osc(1, "Metal", 0.5, coarse=12, mix=0.8), noise(0.5, colour=0.0, highpass=0.6, decay=0.04),
+       osc(1, "Metal", 0.5, coarse=12, mix=1.0), noise(0.9, colour=0.0, highpass=0.6, decay=0.04),
        filter1("Bandpass", 2500, 0.3, 0.2, a=0.0, d=0.05, s=0.0, r=0.02),
-       amp(0.0, 0.08, 0.0, 0.03))
+       amp(0.0, 0.08, 0.0, 0.03), drive=0.4,
+       promise=claim("dry: dies away 20 dB within 80 ms", "decaySeconds", at_most=0.08))
 preset("PERC - Noise Hit", "A short burst of band-passed noise in a small room.", PERC,
        osc_off(1), noise(1.0, colour=0.0, highpass=0.35, decay=0.3),
        filter1("12 dB Lowpass", 5000, 0.2, 0.3, a=0.0, d=0.15, s=0.0, r=0.05),
-       amp(0.0, 0.3, 0.0, 0.08), reverb("Room", 0.2, size=0.4, decay=0.4))
+       amp(0.0, 0.3, 0.0, 0.08), reverb("Room", 0.2, size=0.4, decay=0.4),
+       promise=inharmonic(0.6))
 
 # --- Effects ----------------------------------------------------------------------------------
 
@@ -956,7 +1090,8 @@ preset("FX - Vacuum Bloom", "A reversed-sounding swell that blooms out of silenc
        osc(1, "Classic", 0.5, fat=0.5, mix=0.6), noise(0.2, colour=0.5, highpass=0.5, attack=1.5),
        mod_env(1, "Filter 1 - Cutoff", 0.6, a=2.0, d=0.5, s=1.0, r=0.5),
        filter1("12 dB Lowpass", 300, 0.4, 0.0),
-       amp(2.0, 1.0, 1.0, 0.3), reverb("Shimmer", 0.35, size=0.85, decay=0.8, shimmer=0.6))
+       amp(2.0, 1.0, 1.0, 0.3), reverb("Shimmer", 0.35, size=0.85, decay=0.8, shimmer=0.6),
+       promise=brightens(1.8))
 preset("FX - Relay Failure", "Glitching relays: random pitch jumps, stutters and crushed bits.", FX,
        osc(1, "Pulse", 0.5, mix=0.6),
        lfo(1, "Osc 1 - Coarse", 0.5, sync="1/16", wave="Sample & Hold"),
@@ -967,7 +1102,8 @@ preset("FX - Strange Attractor", "Chaotic texture orbiting but never settling.",
        lfo(1, "Osc 1 - Fine", 0.6, hz=0.7, wave="Smooth Random"),
        lfo(2, "Filter 1 - Cutoff", 0.2, hz=0.45, wave="Drift"),
        lfo(3, "Osc 2 - Position", 0.6, hz=0.33, wave="Sample & Hold"),
-       lfo(4, "Filter 1 - Resonance", 0.4, hz=0.21, wave="Smooth Random"))
+       lfo(4, "Filter 1 - Resonance", 0.4, hz=0.21, wave="Smooth Random"),
+       promise=evolves(3))
 preset("FX - Clockwork Spores", "Ticking particles scattering through sixteenth echoes.", FX,
        osc(1, "Glass", 0.7, coarse=12, mix=0.6), osc(2, "Metal", 0.6, coarse=19, mix=0.3),
        lfo(1, "Global - Volume", 0.8, sync="1/16", wave="Impulse"),
@@ -1196,132 +1332,161 @@ def match_level(name, values, target):
     values["volume"] = PARAMS["volume"].plain(min(max(need, 0.1), 1.0))
 
 
-# Loudness corrections in dB, measured through the plug-in: each preset plays its category's
-# phrase (a bass note, a chord for pads, keys and arpeggios, a lead or bell note, ...) and its
-# loudest 400 ms, weighted as a listener hears it, is compared with "INIT - Default". The estimate
-# above cannot follow drive, grit, resonance or several notes summing; these take out what it
-# misses. To re-measure:
-#   TARNWICK_BANK_LEVELS=1 build/tests/tarnwick_tests --gtest_filter='FactoryBankSound*'
-# prints the loudness ("loud") of every preset; subtract it from the preset's entry here.
+# Loudness corrections in dB, measured through the plug-in: each preset plays the phrase a player
+# tries it with (a bass note, a held chord for pads, keys and arpeggios, a lead or bell note, a
+# 4-5 s hold for pads, drones and effects, short hits for plucks and percussion), and its
+# integrated loudness, weighted and gated as broadcast meters do, is compared with
+# "INIT - Default". The estimate above cannot follow drive, grit, resonance or several notes
+# summing; these take out what it misses. To re-measure and retrim:
+#   scripts/bank_report.sh
+#   python3 scripts/make_factory_bank.py --retrim build/bank-report/levels.tsv
+#   python3 scripts/make_factory_bank.py
 LEVEL_TRIMS_DB = {
-    "BASS - Bumblebee": +5.2,
-    "BASS - Tongue": +7.0,
-    "BASS - Cocoon": +2.1,
-    "BASS - Driver": -3.3,
-    "BASS - Shade": +1.2,
-    "BASS - Obesity": +1.8,
-    "BASS - Furnace": -3.6,
-    "BASS - Rubber Conveyor": +4.4,
-    "BASS - Copper Ratchet": +5.6,
-    "BASS - Smarty": +1.1,
-    "BASS - Reverent": +2.1,
-    "BASS - Thirty Three": +4.3,
-    "BASS - Mollusk": +6.2,
-    "BASS - Disto": -10.1,
-    "BASS - Fortitude": +4.2,
-    "BASS - Cargo": +6.1,
-    "BASS - Shriek": +3.4,
-    "BASS - Tow": +1.7,
-    "BASS - Silt": +4.2,
-    "BASS - Derrick": +0.9,
-    "BASS - Pants": +5.7,
-    "BASS - Diode Rubber": +8.6,
-    "BASS - Velvet": +1.4,
-    "BASS - Slipstream": +4.4,
-    "BASS - Gearshift": +5.2,
+    "BASS - Bumblebee": +5.3,
+    "BASS - Tongue": +8.0,
+    "BASS - Cocoon": +2.7,
+    "BASS - Driver": -3.4,
+    "BASS - Shade": +1.6,
+    "BASS - Obesity": +1.4,
+    "BASS - Furnace": -3.1,
+    "BASS - Rubber Conveyor": +4.8,
+    "BASS - Copper Ratchet": +6.3,
+    "BASS - Smarty": +2.5,
+    "BASS - Reverent": +2.4,
+    "BASS - Thirty Three": +5.5,
+    "BASS - Mollusk": +6.9,
+    "BASS - Disto": -9.8,
+    "BASS - Fortitude": +5.0,
+    "BASS - Cargo": +7.8,
+    "BASS - Shriek": +0.9,
+    "BASS - Tow": +2.6,
+    "BASS - Silt": +4.7,
+    "BASS - Derrick": +1.5,
+    "BASS - Pants": +3.1,
+    "BASS - Diode Rubber": +5.6,
+    "BASS - Little Lamb": +1.2,
+    "BASS - Velvet": +4.6,
+    "BASS - Slipstream": +4.1,
+    "BASS - Gearshift": +6.1,
     "BASS - Fold Wobble": +2.9,
-    "LEAD - Anchor": +0.9,
-    "LEAD - Waver": -0.3,
-    "LEAD - Beacon": +1.0,
-    "LEAD - Volt": -0.5,
-    "LEAD - Elastic Signal": -1.0,
-    "LEAD - Basil": -1.8,
-    "LEAD - Marvao": -1.3,
-    "LEAD - Curfew": +0.4,
-    "LEAD - Elastic Comet": -0.8,
+    "LEAD - Anchor": +1.1,
+    "LEAD - Waver": -0.4,
+    "LEAD - Beacon": +0.7,
+    "LEAD - Volt": +1.0,
+    "LEAD - Elastic Signal": -0.3,
+    "LEAD - Basil": -1.6,
+    "LEAD - Marvao": -6.1,
+    "LEAD - Curfew": +1.8,
+    "LEAD - Elastic Comet": -3.4,
     "LEAD - Dirty Presence": -6.3,
-    "LEAD - Plain": -1.8,
-    "LEAD - Hector": +3.9,
-    "LEAD - Petal": -4.3,
-    "LEAD - Stationary": -2.6,
-    "PAD - Fire and Ice": -7.2,
-    "PAD - Vault": -8.4,
-    "PAD - Flannel": -5.9,
-    "PAD - Prismatic Tide": -7.9,
-    "PAD - Hearth": -4.1,
-    "PAD - Soft Ambient": -2.2,
-    "PAD - Undertow": -2.4,
-    "PAD - Dark Texture": -8.3,
-    "PAD - Tidal Glass": -8.1,
-    "PAD - Anorak": -6.4,
-    "PAD - Thistle": -5.6,
-    "PAD - Paper Aurora": -9.1,
-    "PAD - Sway": -7.1,
-    "PAD - Horizon": -7.5,
-    "PAD - Parallax": -3.7,
-    "PAD - Foam": -5.5,
-    "PAD - Hollow Tide": -7.0,
-    "PAD - Five Vowel Choir": -7.0,
-    "PLUCK - Tidal Ark": +4.5,
-    "PLUCK - Urge": +4.3,
-    "PLUCK - Afterglow": +3.5,
-    "PLUCK - Nectar": +5.2,
-    "PLUCK - Ringing Out": +0.8,
-    "PLUCK - Keep": +4.6,
-    "PLUCK - Satin": +0.5,
-    "PLUCK - Firefly Loom": +0.9,
-    "PLUCK - Eastward": +3.1,
-    "PLUCK - Rebus": +8.7,
-    "PLUCK - French": +2.1,
-    "PLUCK - Reed Skipper": +4.1,
-    "PLUCK - Pippa": +3.5,
-    "PLUCK - Width Walker": -1.8,
-    "KEYS - Velvet Circuit": +0.7,
-    "KEYS - Folded Velvet": -0.6,
-    "KEYS - Lamplight": -1.0,
-    "KEYS - Soft Bloom": -1.3,
-    "ORGAN - Chapel": -1.5,
-    "ORGAN - Amber Drawbars": -7.4,
-    "BRASS - Copper Bloom": -1.0,
-    "BRASS - Bent Neon": -0.9,
+    "LEAD - Plain": -0.9,
+    "LEAD - Hector": +4.1,
+    "LEAD - Silk Voltage": -1.6,
+    "LEAD - Petal": -4.0,
+    "LEAD - Stationary": -1.5,
+    "LEAD - Sync Screamer": -0.8,
+    "LEAD - Sharpening Flute": +0.2,
+    "PAD - Fire and Ice": -7.0,
+    "PAD - Vault": -13.2,
+    "PAD - Flannel": -5.2,
+    "PAD - Prismatic Tide": -7.1,
+    "PAD - Hearth": -4.2,
+    "PAD - Soft Ambient": -8.0,
+    "PAD - Undertow": -4.0,
+    "PAD - Dark Texture": -8.2,
+    "PAD - Tidal Glass": -8.2,
+    "PAD - Anorak": -6.8,
+    "PAD - Thistle": -3.8,
+    "PAD - Paper Aurora": -8.2,
+    "PAD - Sway": -4.8,
+    "PAD - Horizon": -6.7,
+    "PAD - Parallax": -6.9,
+    "PAD - Foam": -3.8,
+    "PAD - Hollow Tide": -7.1,
+    "PAD - Five Vowel Choir": -7.6,
+    "PLUCK - Tidal Ark": +23.8,
+    "PLUCK - Urge": +1.3,
+    "PLUCK - Afterglow": +6.3,
+    "PLUCK - Nectar": +8.6,
+    "PLUCK - Ringing Out": +5.0,
+    "PLUCK - Keep": +8.8,
+    "PLUCK - Satin": +4.3,
+    "PLUCK - Firefly Loom": +4.4,
+    "PLUCK - Eastward": +6.8,
+    "PLUCK - Rebus": +6.5,
+    "PLUCK - French": +5.6,
+    "PLUCK - Reed Skipper": +12.8,
+    "PLUCK - Pippa": +6.8,
+    "PLUCK - Width Walker": +5.2,
+    "KEYS - Velvet Circuit": +3.7,
+    "KEYS - Folded Velvet": +2.8,
+    "KEYS - Lamplight": +1.9,
+    "KEYS - Soft Bloom": +0.9,
+    "ORGAN - Chapel": -1.6,
+    "ORGAN - Amber Drawbars": -7.6,
+    "BRASS - Copper Bloom": -0.6,
+    "BRASS - Bent Neon": -0.7,
     "BRASS - Breathing Alloy": -1.3,
-    "BRASS - Reed Swell": -3.0,
-    "BELL - Glass Orchard": +0.9,
-    "BELL - Rusted Chimes": -3.2,
-    "BELL - Porcelain Rain": +4.6,
-    "BELL - Tubular Bell": +0.4,
-    "ARP - Procedure": +1.7,
-    "ARP - Seven Lanterns": -3.3,
+    "BRASS - Reed Swell": -1.8,
+    "BELL - Glass Orchard": +7.0,
+    "BELL - Rusted Chimes": -0.8,
+    "BELL - Porcelain Rain": +8.3,
+    "BELL - Tubular Bell": +5.0,
+    "BELL - Glass Mobile": +3.9,
+    "ARP - Procedure": +2.9,
+    "ARP - Seven Lanterns": -1.8,
     "ARP - Swinging Sattelites": +3.0,
-    "ARP - Arpreciation": +2.4,
-    "ARP - Velvet Switchback": +1.6,
-    "ARP - Five Step Orbit": +2.3,
-    "ARP - Honeycomb Run": +0.9,
-    "ARP - Ratchet Current": +4.9,
-    "ARP - Three Moon Dance": +2.5,
-    "ARP - Charge": +4.5,
-    "ARP - Clockwork Relay": +3.8,
-    "ARP - Drivetrain": +7.3,
-    "ARP - Orb": -7.1,
-    "ARP - Berlin": -0.5,
-    "ARP - Neon": -1.4,
-    "ARP - Circuit": +5.4,
-    "ARP - Tintinnabulation": -2.0,
-    "ARP - Shape Shifter": +3.7,
-    "DRONE - Broken Beacon": +4.2,
-    "DRONE - Grain Field": -3.6,
-    "PERC - Rubber Kick": +1.7,
-    "PERC - Steam Snare": -2.5,
-    "PERC - Clockwork Rim": -3.0,
-    "PERC - Noise Hit": -6.2,
-    "FX - Vacuum Bloom": +3.5,
-    "FX - Relay Failure": -2.1,
-    "FX - Strange Attractor": +2.1,
-    "FX - Clockwork Spores": -12.7,
-    "FX - Magnetic Weather": +7.3,
-    "FX - Drunken Droid Choir": -2.1,
-    "FX - Metal Conveyor": -3.0,
+    "ARP - Arpreciation": +1.1,
+    "ARP - Velvet Switchback": +2.9,
+    "ARP - Five Step Orbit": +3.2,
+    "ARP - Honeycomb Run": +0.3,
+    "ARP - Ratchet Current": +2.5,
+    "ARP - Three Moon Dance": +2.3,
+    "ARP - Charge": +2.6,
+    "ARP - Clockwork Relay": +4.6,
+    "ARP - Drivetrain": +7.1,
+    "ARP - Orb": -5.0,
+    "ARP - Berlin": -0.4,
+    "ARP - Neon": +2.1,
+    "ARP - Circuit": +5.9,
+    "ARP - Tintinnabulation": -3.3,
+    "ARP - Shape Shifter": +4.3,
+    "DRONE - Continental Drift": -5.4,
+    "DRONE - Broken Beacon": -5.5,
+    "DRONE - Slow Machinery": -5.1,
+    "DRONE - Grain Field": -9.2,
+    "PERC - Rubber Kick": +4.7,
+    "PERC - Steam Snare": +48.6,
+    "PERC - Clockwork Rim": +3.5,
+    "PERC - Noise Hit": -3.7,
+    "FX - Vacuum Bloom": -2.4,
+    "FX - Relay Failure": -1.2,
+    "FX - Strange Attractor": +4.0,
+    "FX - Clockwork Spores": -6.1,
+    "FX - Magnetic Weather": -4.8,
+    "FX - Drunken Droid Choir": -1.0,
 }
+
+
+def retrim(root, levels_path):
+    """Adds the loudness each preset measured away from "INIT - Default" (levels.tsv of
+    scripts/bank_report.sh) to its trim, and rewrites LEVEL_TRIMS_DB in this file."""
+    trims = dict(LEVEL_TRIMS_DB)
+    with open(levels_path, encoding="utf-8") as levels:
+        for line in levels:
+            name, measured = line.rstrip("\n").split("\t")
+            if name != "INIT - Default":
+                trims[name] = round(trims.get(name, 0.0) - float(measured), 1)
+    body = "".join(f'    "{name}": {trims[name]:+.1f},\n' for name, _, _, _ in PRESETS if trims.get(name, 0.0) != 0.0)
+    path = os.path.abspath(__file__)
+    with open(path, encoding="utf-8") as source:
+        text = source.read()
+    start = text.index("LEVEL_TRIMS_DB = {\n") + len("LEVEL_TRIMS_DB = {\n")
+    end = text.index("}\n", start)
+    with open(path, "w", encoding="utf-8") as source:
+        source.write(text[:start] + body + text[end:])
+    print(f"retrimmed {len(trims)} presets from {os.path.relpath(levels_path, root)}; run the generator again")
+    return 0
 
 
 def apply_level_trim(name, values):
@@ -1421,7 +1586,7 @@ def render(records):
 def build_records():
     records = []
     target = None
-    for name, description, recipe in PRESETS:
+    for name, description, recipe, _ in PRESETS:
         values = build_values(name, recipe)
         if target is None:  # the first preset, "INIT - Default", sets the reference level
             target = estimated_level(name, values) * values["volume"]
@@ -1466,6 +1631,14 @@ def layout_differences(published):
     return problems
 
 
+CLAIMS_PATH = os.path.join("tests", "processor", "factory_bank_claims.json")
+
+
+def render_claims():
+    entries = [json.dumps(dict(name=name, **promise), sort_keys=True) for name, _, _, promise in PRESETS]
+    return '{\n  "claims": [\n    ' + ",\n    ".join(entries) + "\n  ]\n}\n"
+
+
 def check_layout(root, dump_path):
     with open(dump_path, encoding="utf-8") as dump:
         problems = layout_differences(json.load(dump)["parameters"])
@@ -1473,6 +1646,9 @@ def check_layout(root, dump_path):
     with open(path, "rb") as committed:
         if committed.read() != render(build_records()[0]).encode("utf-8"):
             problems.append(f"{os.path.relpath(path, root)} is not what this generator writes; run it")
+    with open(os.path.join(root, CLAIMS_PATH), "rb") as committed:
+        if committed.read() != render_claims().encode("utf-8"):
+            problems.append(f"{CLAIMS_PATH} is not what this generator writes; run it")
     for problem in problems:
         print(problem)
     print("the generator matches the plug-in's layout" if not problems else f"{len(problems)} differences")
@@ -1483,12 +1659,16 @@ def main(argv):
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     if "--check-layout" in argv:
         return check_layout(root, argv[argv.index("--check-layout") + 1])
+    if "--retrim" in argv:
+        return retrim(root, argv[argv.index("--retrim") + 1])
 
     records, target = build_records()
     path = os.path.join(root, "resources", "synth_presets_system.json")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as out:
         out.write(render(records).encode("utf-8"))
+    with open(os.path.join(root, CLAIMS_PATH), "wb") as out:
+        out.write(render_claims().encode("utf-8"))
 
     if "--report" in argv:
         for pid, name, _, values in records:

@@ -7,6 +7,10 @@
 #               tests (tarnwick_host_tests, which load the sanitized Tarnwick.vst3 bundle).
 #   build-tsan  ThreadSanitizer (-DTARNWICK_SANITIZE=thread): the threading tests only.
 #
+# Heavy tests: suites named *Heavy* (e.g. FactoryBankHeavy, which renders minutes of audio over
+# the whole factory bank) run in the plain build only; the ASan run leaves them out, since their
+# code paths run under it in lighter tests.
+#
 # Threading tests: a test that runs code on more than one thread must have "Thread" in its full
 # name, so the TSan run picks it up (it selects ctest names matching "Thread"). Name the suite
 # <Subject>Threading (e.g. PresetManagerThreading.ApplyWhileAudioRuns) or put "Thread" in the
@@ -41,8 +45,8 @@ run_asan()
     echo "== ASan+UBSan build: $tree"
     configure "$tree" address
     cmake --build "$tree" -j"$jobs" --target tarnwick_tests tarnwick_host_tests tarnwick_window_tests
-    echo "== ASan+UBSan: unit, window and host tests"
-    (cd "$tree" && xvfb-run -a -s "-screen 0 1920x1200x24" ctest --output-on-failure -j"$jobs")
+    echo "== ASan+UBSan: unit, window and host tests (without the *Heavy* suites)"
+    (cd "$tree" && xvfb-run -a -s "-screen 0 1920x1200x24" ctest --output-on-failure -j"$jobs" -E Heavy)
 }
 
 run_tsan()

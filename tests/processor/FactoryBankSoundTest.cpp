@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/voice/SynthVoice.h"
 #include "processor/PluginProcessor.h"
 #include "processor/PresetDocument.h"
+#include "support/BankRender.h"
 #include "support/SignalMeasures.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -23,12 +23,12 @@
 // wrong through the engine fails here.
 //
 // TARNWICK_BANK_LEVELS=1 prints every preset's loudness (K-weighted, relative to "INIT - Default")
-// and the measures behind the traits; scripts/make_factory_bank.py takes its level trims from it.
+// and the measures behind the traits. The level trims of scripts/make_factory_bank.py come from
+// the bank report (scripts/bank_report.sh), which plays each preset over its full phrase.
 
 namespace
 {
 constexpr double rate = 48000.0;
-constexpr int blockSize = 256;
 constexpr float limiterCeiling = 0.891f;
 constexpr double windowSeconds = 0.02;
 
@@ -45,7 +45,9 @@ enum Trait : unsigned
 };
 
 // What each category plays, and what it must show. Notes are the keys pressed (basses sit an
-// octave down through their own octave setting, so C3 sounds C2).
+// octave down through their own octave setting, so C3 sounds C2). Pads, drones and effects are
+// held as long as a player holds them (4-5 s): their loudness only means something once their
+// slow attacks have arrived.
 struct CategoryPlan
 {
     const char* prefix;
@@ -59,16 +61,16 @@ const CategoryPlan plans[] = {
     { "INIT", { 60 }, 1.0, 0.3, fastAttack | sustains },
     { "BASS", { 48 }, 1.0, 0.2, lowEnergy | fastAttack },
     { "LEAD", { 72 }, 1.0, 0.3, fastAttack | sustains },
-    { "PAD", { 60, 64, 67 }, 1.0, 0.5, slowAttack | ringsOn },
+    { "PAD", { 60, 64, 67 }, 4.5, 0.5, slowAttack | ringsOn },
     { "PLUCK", { 60 }, 0.9, 0.2, fastAttack | decays },
     { "KEYS", { 60, 64, 67 }, 1.2, 0.3, fastAttack | softens },
     { "ORGAN", { 60, 64, 67 }, 1.0, 0.3, fastAttack | sustains },
     { "BRASS", { 60, 64, 67 }, 1.0, 0.3, sustains },
     { "BELL", { 72 }, 0.25, 1.0, fastAttack | ringsOn },
     { "ARP", { 60, 63, 67 }, 2.0, 0.0, severalOnsets },
-    { "DRONE", { 48 }, 1.2, 0.3, slowAttack | sustains },
+    { "DRONE", { 48 }, 5.0, 0.3, slowAttack | sustains },
     { "PERC", { 60 }, 0.5, 0.1, fastAttack | decays },
-    { "FX", { 60 }, 1.2, 0.3, 0 },
+    { "FX", { 60 }, 4.0, 0.3, 0 },
 };
 
 const CategoryPlan& planFor (const juce::String& name)
@@ -80,73 +82,7 @@ const CategoryPlan& planFor (const juce::String& name)
     return unknown;
 }
 
-struct Rendered
-{
-    std::vector<float> left, right;
-    size_t heldSamples = 0;
-};
-
-void applyPreset (SynthAudioProcessor& processor, const juce::var& record)
-{
-    auto* values = presetRecordParameters (record);
-    ASSERT_NE (values, nullptr);
-    for (auto* parameter : processor.getParameters())
-    {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
-        ASSERT_NE (ranged, nullptr);
-        const auto& value = values->getProperty (ranged->getParameterID());
-        ASSERT_FALSE (value.isVoid()) << ranged->getParameterID();
-        ranged->setValueNotifyingHost (ranged->convertTo0to1 ((float) (double) value));
-    }
-}
-
-// A processor with the preset applied, prepared for the phrase. Made on the message thread.
-std::unique_ptr<SynthAudioProcessor> makePlayer (const juce::var& record)
-{
-    auto processor = std::make_unique<SynthAudioProcessor>();
-    applyPreset (*processor, record);
-    processor->setRateAndBufferSizeDetails (rate, blockSize);
-    processor->prepareToPlay (rate, blockSize);
-
-    // Noise, Fat jitter, start phases and the arpeggiator's "Random" mode draw random numbers:
-    // fixed seeds make every run measure the same sound.
-    for (int i = 0; i < processor->synth.getNumVoices(); ++i)
-        if (auto* voice = dynamic_cast<SynthVoice*> (processor->synth.getVoice (i)))
-            voice->seedRandomSources (1000 + i);
-    processor->arpeggiator.seedRandom (77);
-    return processor;
-}
-
-// The category's phrase: every note on at the start, off after the hold, then the tail.
-// Touches nothing but the processor's audio side, so players may run on worker threads.
-Rendered play (SynthAudioProcessor& processor, const CategoryPlan& plan)
-{
-    Rendered out;
-    out.heldSamples = (size_t) (plan.holdSeconds * rate);
-    const auto total = out.heldSamples + (size_t) (plan.tailSeconds * rate);
-    out.left.reserve (total);
-    out.right.reserve (total);
-
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    for (size_t start = 0; start < total; start += blockSize)
-    {
-        const auto n = (int) std::min<size_t> (blockSize, total - start);
-        juce::MidiBuffer midi;
-        for (auto note : plan.notes)
-        {
-            if (start == 0)
-                midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
-            if (out.heldSamples >= start && out.heldSamples < start + (size_t) n)
-                midi.addEvent (juce::MidiMessage::noteOff (1, note), (int) (out.heldSamples - start));
-        }
-        buffer.setSize (2, n, false, false, true);
-        buffer.clear();
-        processor.processBlock (buffer, midi);
-        out.left.insert (out.left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + n);
-        out.right.insert (out.right.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + n);
-    }
-    return out;
-}
+using bankRender::Rendered;
 
 //==============================================================================
 // Measures.
@@ -187,19 +123,7 @@ std::vector<double> windowLevels (const std::vector<float>& x, size_t to)
 
 double decibels (double level) { return 20.0 * std::log10 (std::max (level, 1.0e-9)); }
 
-struct Biquad
-{
-    double b0, b1, b2, a1, a2;
-    double z1 = 0.0, z2 = 0.0;
-
-    double process (double x)
-    {
-        const auto y = b0 * x + z1;
-        z1 = b1 * x - a1 * y + z2;
-        z2 = b2 * x - a2 * y;
-        return y;
-    }
-};
+using bankRender::Biquad;
 
 // Loudness as a listener weighs it (the K-weighting of broadcast loudness meters: a high shelf
 // and a low cut, coefficients for 48 kHz), loudest 400 ms window, summed over both channels.
@@ -207,17 +131,8 @@ double loudestMomentLoudness (const Rendered& r, size_t to)
 {
     const auto w = (size_t) (0.4 * rate);
     const auto hop = (size_t) (0.05 * rate);
-    std::vector<double> power (std::min (to, r.left.size()), 0.0);
-    for (const auto* channel : { &r.left, &r.right })
-    {
-        Biquad shelf { 1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241, 0.73248077421585 };
-        Biquad lowCut { 1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621 };
-        for (size_t i = 0; i < power.size(); ++i)
-        {
-            const auto y = lowCut.process (shelf.process ((*channel)[i]));
-            power[i] += y * y;
-        }
-    }
+    auto power = bankRender::kWeightedPower (r.left, r.right);
+    power.resize (std::min (to, power.size()));
     double loudest = 1.0e-12;
     for (size_t start = 0; start + w <= power.size(); start += hop)
     {
@@ -391,13 +306,17 @@ std::vector<BankSound> renderBank()
             sounds[i].name = presetRecordName (records[(int) i]);
             sounds[i].plan = &planFor (sounds[i].name);
             sounds[i].gritOn = (double) presetRecordParameters (records[(int) i])->getProperty ("gritEnable") > 0.5;
-            players.push_back (makePlayer (records[(int) i]));
+            players.push_back (bankRender::makePlayer (records[(int) i]));
         }
 
         std::vector<std::thread> threads;
         for (auto i = first; i < last; ++i)
             threads.emplace_back ([&sounds, &players, i, first]
-                                  { sounds[i].measures = measure (play (*players[i - first], *sounds[i].plan)); });
+                                  {
+                                      const auto& plan = *sounds[i].plan;
+                                      sounds[i].measures = measure (
+                                          bankRender::play (*players[i - first], plan.notes, plan.holdSeconds, plan.tailSeconds));
+                                  });
         for (auto& thread : threads)
             thread.join();
     }

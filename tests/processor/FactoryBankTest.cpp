@@ -5,6 +5,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cmath>
 #include <memory>
 #include <set>
 
@@ -234,5 +235,58 @@ TEST_F (FactoryBank, ArpeggiatorIsOnExactlyForTheArpPresets)
         const auto arpEnable = (double) record.getProperty ("parameters", {}).getProperty ("arpEnable", -1.0);
         EXPECT_EQ (arpEnable, name.startsWith ("ARP - ") ? 1.0 : 0.0) << name;
     }
+}
+
+// The bank shows the instrument's wavetables: every table sounds in several presets, and the two
+// basic ones (index 0 "Original" and 1 "Classic") fill less than half of the oscillators in use.
+TEST_F (FactoryBank, EveryWavetableSoundsInSeveralPresets)
+{
+    constexpr int numTables = 13;
+    int presetsUsing[numTables] = {}, slots = 0, basicSlots = 0;
+    for (const auto& record : presets())
+    {
+        const auto values = record.getProperty ("parameters", {});
+        bool used[numTables] = {};
+        for (int osc = 1; osc <= 3; ++osc)
+        {
+            const auto prefix = "osc" + juce::String (osc);
+            if ((double) values.getProperty (prefix + "Mix", 0.0) <= 0.001)
+                continue;
+            const auto table = juce::jlimit (0, numTables - 1, (int) (double) values.getProperty (prefix + "Table", 0.0));
+            used[table] = true;
+            ++slots;
+            basicSlots += table <= 1 ? 1 : 0;
+        }
+        for (int table = 0; table < numTables; ++table)
+            presetsUsing[table] += used[table] ? 1 : 0;
+    }
+    for (int table = 0; table < numTables; ++table)
+        EXPECT_GE (presetsUsing[table], 3) << "table " << table;
+    EXPECT_LT (2 * basicSlots, slots);
+}
+
+// Pads show their wavetables moving: most pads aim an LFO or a modulation envelope at the
+// position of one of their oscillators (targets 1, 6 and 11).
+TEST_F (FactoryBank, MostPadsMoveAWavetablePosition)
+{
+    int pads = 0, moving = 0;
+    for (const auto& record : presets())
+    {
+        if (! record.getProperty ("name", {}).toString().startsWith ("PAD - "))
+            continue;
+        ++pads;
+        const auto values = record.getProperty ("parameters", {});
+        bool moves = false;
+        for (const juce::String source : { "lfo1", "lfo2", "lfo3", "lfo4", "modEnv1", "modEnv2", "modEnv3", "modEnv4" })
+        {
+            const auto target = (int) (double) values.getProperty (source + "Target", 0.0);
+            const auto osc = target == 1 ? 1 : target == 6 ? 2 : target == 11 ? 3 : 0;
+            moves = moves
+                    || (osc > 0 && (double) values.getProperty (source + "Enable", 1.0) > 0.5 && std::abs ((double) values.getProperty (source + "Depth", 0.0)) > 0.01
+                        && (double) values.getProperty ("osc" + juce::String (osc) + "Mix", 0.0) > 0.001);
+        }
+        moving += moves ? 1 : 0;
+    }
+    EXPECT_GT (2 * moving, pads);
 }
 } // namespace

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The factory bank report: renders every preset through the processor the way a player tries it
+# (a bass note, a held chord, a lead note, a long drone, short hits) and prints one row per preset
+# (loudness relative to "INIT - Default", peak, centroid, attack, decay, L/R correlation, DC,
+# pitch track), a summary per category (loudness spread, nearest pair) and whether each preset
+# keeps the claim its recipe states. Spectrograms (PNG, one per preset) and levels.tsv go to
+# build/bank-report/.
+#
+# Usage: scripts/bank_report.sh            (builds the tool into build/ first)
+# To retrim levels afterwards: python3 scripts/make_factory_bank.py --retrim build/bank-report/levels.tsv
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="${TARNWICK_BUILD_DIR:-$root/build}"
+if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$build" --target tarnwick_bank_report >/dev/null
+"$build/tests/tarnwick_bank_report" "$build/bank-report" "$root/tests/processor/factory_bank_claims.json"

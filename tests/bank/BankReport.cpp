@@ -1,0 +1,133 @@
+// The factory bank report: every preset rendered with its category's phrase, one row of figures
+// per preset, a spectrogram per preset, and a summary per category (loudness spread, nearest
+// pair). Run through scripts/bank_report.sh.
+//
+//   tarnwick_bank_report <output folder> [claims.json]
+//
+// Writes <folder>/<preset>.png and <folder>/levels.tsv (name, loudness relative to
+// "INIT - Default"), which scripts/make_factory_bank.py --retrim reads.
+
+#include "support/BankRender.h"
+
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace
+{
+juce::String category (const juce::String& name) { return name.upToFirstOccurrenceOf (" - ", false, false); }
+
+juce::String pitchTrack (const bankRender::Analysis& a)
+{
+    std::vector<double> found;
+    for (auto hz : a.pitch)
+        if (hz > 0.0)
+            found.push_back (hz);
+    if (found.empty())
+        return "-";
+    std::sort (found.begin(), found.end());
+    return juce::String (found[found.size() / 2], 1) + " (" + juce::String (juce::roundToInt (found[found.size() / 10])) + "-"
+           + juce::String (juce::roundToInt (found[found.size() * 9 / 10])) + ")";
+}
+
+void printRows (const std::vector<bankRender::Analysis>& bank)
+{
+    const auto reference = bank.front().loudness;
+    std::printf ("%-32s %6s %6s %7s %6s %6s %5s %6s  %s\n", "preset", "loud", "peak", "centr", "att", "decay",
+                 "corr", "dc%", "pitch Hz median (10-90 %)");
+    for (const auto& a : bank)
+        std::printf ("%-32s %+6.1f %6.1f %7.0f %6.3f %6.2f %5.2f %6.2f  %s\n", a.name.toRawUTF8(),
+                     a.loudness - reference, 20.0 * std::log10 (std::max (a.peak, 1.0e-9)),
+                     a.centroid (0, a.heldFrames()), a.attackSeconds(), a.decaySeconds(), a.correlation,
+                     100.0 * a.dcShare, pitchTrack (a).toRawUTF8());
+}
+
+void printSummary (const std::vector<bankRender::Analysis>& bank)
+{
+    const auto reference = bank.front().loudness;
+    std::map<juce::String, std::vector<const bankRender::Analysis*>> groups;
+    for (const auto& a : bank)
+        groups[category (a.name)].push_back (&a);
+
+    std::printf ("\n%-6s %5s %14s %7s  %s\n", "group", "count", "loudness", "nearest", "nearest pair");
+    for (const auto& [name, members] : groups)
+    {
+        double lo = 1.0e9, hi = -1.0e9, nearest = 1.0e9;
+        juce::String pair = "-";
+        for (size_t i = 0; i < members.size(); ++i)
+        {
+            lo = std::min (lo, members[i]->loudness - reference);
+            hi = std::max (hi, members[i]->loudness - reference);
+            for (size_t j = i + 1; j < members.size(); ++j)
+            {
+                const auto d = bankRender::pairDistance (*members[i], *members[j]);
+                if (d < nearest)
+                {
+                    nearest = d;
+                    pair = members[i]->name.fromFirstOccurrenceOf (" - ", false, false) + " / "
+                           + members[j]->name.fromFirstOccurrenceOf (" - ", false, false);
+                }
+            }
+        }
+        std::printf ("%-6s %5d %+6.1f..%+5.1f %7.2f  %s\n", name.toRawUTF8(), (int) members.size(), lo, hi,
+                     members.size() > 1 ? nearest : 0.0, pair.toRawUTF8());
+    }
+
+    // Every pair of a category, nearest first, for finding the presets that sound alike.
+    std::vector<std::pair<double, juce::String>> pairs;
+    for (const auto& [name, members] : groups)
+        for (size_t i = 0; i < members.size(); ++i)
+            for (size_t j = i + 1; j < members.size(); ++j)
+                pairs.emplace_back (bankRender::pairDistance (*members[i], *members[j]),
+                                    members[i]->name + " / " + members[j]->name.fromFirstOccurrenceOf (" - ", false, false));
+    std::sort (pairs.begin(), pairs.end());
+    std::printf ("\nnearest pairs\n");
+    for (size_t i = 0; i < std::min<size_t> (80, pairs.size()); ++i)
+        std::printf ("%6.2f  %s\n", pairs[i].first, pairs[i].second.toRawUTF8());
+}
+
+void printClaims (const std::vector<bankRender::Analysis>& bank, const juce::File& file)
+{
+    std::printf ("\n%-32s %-6s %9s  %s\n", "preset", "claim", "measured", "promise");
+    for (const auto& claim : bankRender::readClaims (file))
+        for (const auto& a : bank)
+            if (a.name == claim.name)
+            {
+                const auto value = bankRender::measureClaim (a, claim);
+                const auto kept = value >= claim.atLeast && value <= claim.atMost;
+                std::printf ("%-32s %-6s %9.3f  %s\n", a.name.toRawUTF8(), kept ? "ok" : "FAILS", value,
+                             claim.text.toRawUTF8());
+            }
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    if (argc < 2)
+    {
+        std::fprintf (stderr, "usage: %s <output folder> [claims.json]\n", argv[0]);
+        return 2;
+    }
+    const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+    folder.createDirectory();
+
+    const auto bank = bankRender::renderBank();
+    printRows (bank);
+    printSummary (bank);
+    if (argc > 2)
+        printClaims (bank, juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]));
+
+    juce::String levels;
+    for (const auto& a : bank)
+    {
+        levels << a.name << "\t" << juce::String (a.loudness - bank.front().loudness, 2) << "\n";
+        bankRender::writeSpectrogram (a, folder.getChildFile (a.name.replaceCharacters (" ", "_") + ".png"));
+    }
+    folder.getChildFile ("levels.tsv").replaceWithText (levels);
+    std::printf ("\nspectrograms and levels.tsv in %s\n", folder.getFullPathName().toRawUTF8());
+    return 0;
+}

@@ -1,0 +1,558 @@
+#include "support/BankRender.h"
+
+#include "engine/voice/SynthVoice.h"
+#include "processor/PluginProcessor.h"
+#include "processor/PresetDocument.h"
+#include "support/SignalMeasures.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numeric>
+#include <thread>
+
+namespace bankRender
+{
+namespace
+{
+constexpr int blockSize = 256;
+
+// The phrases a player tries each category with. Keys: 60 is middle C; basses sound an octave
+// down through their own octave setting.
+const Phrase phrases[] = {
+    { "INIT", { 60 }, 2.0, 0.5 },
+    { "BASS", { 48 }, 1.5, 0.3 },
+    { "LEAD", { 72 }, 2.0, 0.5 },
+    { "PAD", { 60, 64, 67 }, 4.5, 1.5 },
+    { "PLUCK", { 60 }, 0.6, 0.6 },
+    { "KEYS", { 60, 64, 67 }, 2.5, 0.8 },
+    { "ORGAN", { 60, 64, 67 }, 2.0, 0.5 },
+    { "BRASS", { 60, 64, 67 }, 2.5, 0.5 },
+    { "BELL", { 72 }, 0.4, 2.5 },
+    { "ARP", { 60, 63, 67 }, 3.0, 0.5 },
+    { "DRONE", { 48 }, 5.0, 1.5 },
+    { "PERC", { 60 }, 0.3, 0.5 },
+    { "FX", { 60 }, 4.0, 1.5 },
+};
+
+double decibels (double level) { return 20.0 * std::log10 (std::max (level, 1.0e-9)); }
+
+double keyHz (int key, int octave) { return 440.0 * std::pow (2.0, (key - 69) / 12.0 + octave); }
+
+double binHz (size_t bin) { return (double) bin * sampleRate / (double) fftSize; }
+
+double percentile (std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0.0;
+    const auto index = (size_t) std::lround (p * (double) (values.size() - 1));
+    std::nth_element (values.begin(), values.begin() + (long) index, values.end());
+    return values[index];
+}
+
+size_t framesFor (double seconds) { return (size_t) std::max (0.0, seconds * sampleRate / (double) frameHop); }
+
+// Third-octave band edges from 25 Hz to 20 kHz.
+std::vector<double> bandEdges()
+{
+    std::vector<double> edges;
+    for (double f = 22.4; f < 22000.0; f *= std::pow (2.0, 1.0 / 3.0))
+        edges.push_back (f);
+    return edges;
+}
+
+double rmsDifference (const std::vector<double>& a, const std::vector<double>& b)
+{
+    const auto n = std::min (a.size(), b.size());
+    double sum = 0.0;
+    for (size_t i = 0; i < n; ++i)
+        sum += (a[i] - b[i]) * (a[i] - b[i]);
+    return n > 0 ? std::sqrt (sum / (double) n) : 0.0;
+}
+
+// The most a held sound's spectrum moves: third-octave spectra of half-second stretches after the
+// attack, each compared with the first (dB RMS).
+double spectralEvolution (const Analysis& a)
+{
+    // Slow swells are measured from a third of the hold, so the attack itself does not count.
+    const auto from = std::min (framesFor (a.attackSeconds()), a.heldFrames() / 3);
+    const auto step = framesFor (0.5);
+    if (from + 2 * step > a.heldFrames())
+        return 0.0;
+    const auto first = a.bandSpectrumDb (from, from + step);
+    double most = 0.0;
+    for (auto start = from + step; start + step <= a.heldFrames(); start += step)
+        most = std::max (most, rmsDifference (first, a.bandSpectrumDb (start, start + step)));
+    return most;
+}
+
+// How far the brightness travels while held: largest over smallest centroid of 50 ms stretches
+// that sound within 30 dB of the loudest.
+double centroidSweep (const Analysis& a)
+{
+    const auto loudest = *std::max_element (a.levels.begin(), a.levels.end());
+    double lo = 1.0e300, hi = 0.0;
+    for (size_t f = framesFor (0.03); f + 5 <= a.heldFrames(); f += 5)
+    {
+        if (decibels (a.levels[f]) < decibels (loudest) - 30.0)
+            continue;
+        const auto c = a.centroid (f, f + 5);
+        lo = std::min (lo, c);
+        hi = std::max (hi, c);
+    }
+    return hi > 0.0 ? hi / lo : 1.0;
+}
+
+// Level swing while held, after the attack: the 95th over the 5th percentile of 10 ms levels (dB).
+double levelFlicker (const Analysis& a)
+{
+    std::vector<double> held;
+    for (auto f = framesFor (a.attackSeconds()); f < a.heldFrames(); ++f)
+        held.push_back (decibels (a.levels[f]));
+    return percentile (held, 0.95) - percentile (held, 0.05);
+}
+
+double pitchSpanOctaves (const Analysis& a)
+{
+    std::vector<double> found;
+    for (auto hz : a.pitch)
+        if (hz > 0.0)
+            found.push_back (std::log2 (hz));
+    if (found.size() < 4)
+        return 0.0;
+    return percentile (found, 0.9) - percentile (found, 0.1);
+}
+
+// Share of the energy that lies near a multiple of half a played note (which also counts
+// octave-down and fifth layers as harmonic), in one long spectrum (0.68 s from 50 ms: fine enough
+// to part the harmonics of a low bass).
+double harmonicShare (const std::vector<float>& mid, const Phrase& phrase, double noteHz)
+{
+    constexpr int order = 15;
+    constexpr size_t size = size_t (1) << order;
+    std::vector<double> bases;
+    for (auto key : phrase.notes)
+        bases.push_back (noteHz * std::pow (2.0, (key - phrase.notes.front()) / 12.0) / 2.0);
+    const auto tolerance = bases.size() > 1 ? 0.1 : 0.2;
+
+    const auto from = std::min (mid.size(), (size_t) (0.05 * sampleRate));
+    std::vector<float> data (2 * size, 0.0f);
+    std::copy (mid.begin() + (long) from, mid.begin() + (long) std::min (mid.size(), from + size), data.begin());
+    juce::dsp::WindowingFunction<float> window (size, juce::dsp::WindowingFunction<float>::hann, false);
+    window.multiplyWithWindowingTable (data.data(), size);
+    juce::dsp::FFT (order).performFrequencyOnlyForwardTransform (data.data());
+
+    double near = 0.0, all = 0.0;
+    for (size_t bin = 1; bin <= size / 2; ++bin)
+    {
+        const auto hz = (double) bin * sampleRate / (double) size;
+        if (hz < 0.75 * bases.front())
+            continue;
+        const auto onHarmonic = std::any_of (bases.begin(), bases.end(), [&] (double base)
+                                             { return std::abs (hz / base - std::round (hz / base)) <= tolerance; });
+        const auto power = (double) data[bin] * data[bin];
+        all += power;
+        near += onHarmonic ? power : 0.0;
+    }
+    return all > 0.0 ? near / all : 0.0;
+}
+} // namespace
+
+namespace
+{
+void applyPreset (SynthAudioProcessor& processor, const juce::var& record)
+{
+    auto* values = presetRecordParameters (record);
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+        {
+            const auto& value = values->getProperty (ranged->getParameterID());
+            if (! value.isVoid())
+                ranged->setValueNotifyingHost (ranged->convertTo0to1 ((float) (double) value));
+        }
+}
+
+} // namespace
+
+std::unique_ptr<SynthAudioProcessor> makePlayer (const juce::var& record)
+{
+    auto processor = std::make_unique<SynthAudioProcessor>();
+    applyPreset (*processor, record);
+    processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor->prepareToPlay (sampleRate, blockSize);
+
+    // Noise, Fat jitter, start phases and the arpeggiator's "Random" mode draw random numbers:
+    // fixed seeds make every run measure the same sound.
+    for (int i = 0; i < processor->synth.getNumVoices(); ++i)
+        if (auto* voice = dynamic_cast<SynthVoice*> (processor->synth.getVoice (i)))
+            voice->seedRandomSources (1000 + i);
+    processor->arpeggiator.seedRandom (77);
+    return processor;
+}
+
+Rendered play (SynthAudioProcessor& processor, const std::vector<int>& notes, double holdSeconds, double tailSeconds)
+{
+    Rendered out;
+    out.heldSamples = (size_t) (holdSeconds * sampleRate);
+    const auto total = out.heldSamples + (size_t) (tailSeconds * sampleRate);
+    out.left.reserve (total);
+    out.right.reserve (total);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    for (size_t start = 0; start < total; start += blockSize)
+    {
+        const auto n = (int) std::min<size_t> (blockSize, total - start);
+        juce::MidiBuffer midi;
+        for (auto note : notes)
+        {
+            if (start == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+            if (out.heldSamples >= start && out.heldSamples < start + (size_t) n)
+                midi.addEvent (juce::MidiMessage::noteOff (1, note), (int) (out.heldSamples - start));
+        }
+        buffer.setSize (2, n, false, false, true);
+        buffer.clear();
+        processor.processBlock (buffer, midi);
+        out.left.insert (out.left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + n);
+        out.right.insert (out.right.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + n);
+    }
+    return out;
+}
+
+const Phrase& phraseFor (const juce::String& presetName)
+{
+    for (const auto& phrase : phrases)
+        if (presetName.startsWith (juce::String (phrase.prefix) + " - "))
+            return phrase;
+    static const Phrase unknown { "?", { 60 }, 1.0, 0.3 };
+    return unknown;
+}
+
+size_t Analysis::heldFrames() const { return std::min (frameCount(), framesFor ((double) heldSamples / sampleRate)); }
+
+double Analysis::frameSeconds (size_t frame) const { return (double) (frame * frameHop) / sampleRate; }
+
+double Analysis::centroid (size_t fromFrame, size_t toFrame) const
+{
+    double weighted = 0.0, sum = 0.0;
+    for (auto f = fromFrame; f < std::min (toFrame, frameCount()); ++f)
+        for (size_t bin = 1; bin < spectra[f].size(); ++bin)
+        {
+            weighted += binHz (bin) * spectra[f][bin];
+            sum += spectra[f][bin];
+        }
+    return sum > 0.0 ? weighted / sum : 0.0;
+}
+
+double Analysis::centroidAt (double fromSeconds, double toSeconds) const
+{
+    return centroid (framesFor (fromSeconds), std::max (framesFor (toSeconds), framesFor (fromSeconds) + 1));
+}
+
+double Analysis::bandShare (double loHz, double hiHz, size_t fromFrame, size_t toFrame) const
+{
+    double in = 0.0, all = 0.0;
+    for (auto f = fromFrame; f < std::min (toFrame, frameCount()); ++f)
+        for (size_t bin = 1; bin < spectra[f].size(); ++bin)
+        {
+            all += spectra[f][bin];
+            in += (binHz (bin) >= loHz && binHz (bin) < hiHz) ? spectra[f][bin] : 0.0;
+        }
+    return all > 0.0 ? in / all : 0.0;
+}
+
+double Analysis::attackSeconds() const
+{
+    const auto loudest = *std::max_element (levels.begin(), levels.end());
+    for (size_t f = 0; f < levels.size(); ++f)
+        if (levels[f] >= loudest * std::pow (10.0, -3.0 / 20.0))
+            return frameSeconds (f);
+    return 0.0;
+}
+
+double Analysis::decaySeconds() const
+{
+    const auto top = (size_t) (std::max_element (levels.begin(), levels.end()) - levels.begin());
+    for (auto f = top; f < levels.size(); ++f)
+        if (levels[f] <= levels[top] * 0.1)
+            return frameSeconds (f - top);
+    return -1.0;
+}
+
+std::vector<double> Analysis::bandSpectrumDb (size_t fromFrame, size_t toFrame) const
+{
+    static const auto edges = bandEdges();
+    std::vector<double> power (edges.size() - 1, 0.0);
+    for (auto f = fromFrame; f < std::min (toFrame, frameCount()); ++f)
+        for (size_t bin = 1; bin < spectra[f].size(); ++bin)
+        {
+            const auto hz = binHz (bin);
+            const auto band = (size_t) (std::upper_bound (edges.begin(), edges.end(), hz) - edges.begin());
+            if (band >= 1 && band < edges.size())
+                power[band - 1] += spectra[f][bin];
+        }
+    const auto total = std::accumulate (power.begin(), power.end(), 0.0);
+    std::vector<double> db;
+    for (auto p : power)
+        db.push_back (std::max (10.0 * std::log10 (std::max (p / std::max (total, 1.0e-30), 1.0e-30)), -80.0));
+    return db;
+}
+
+std::vector<double> Analysis::envelopeDb() const
+{
+    const auto loudest = *std::max_element (levels.begin(), levels.end());
+    std::vector<double> db;
+    for (size_t f = 0; f + 5 <= levels.size(); f += 5)
+    {
+        double sum = 0.0;
+        for (size_t i = f; i < f + 5; ++i)
+            sum += levels[i] * levels[i];
+        db.push_back (std::max (decibels (std::sqrt (sum / 5.0)) - decibels (loudest), -50.0));
+    }
+    return db;
+}
+
+std::vector<double> kWeightedPower (const std::vector<float>& left, const std::vector<float>& right)
+{
+    std::vector<double> power (std::min (left.size(), right.size()), 0.0);
+    for (const auto* channel : { &left, &right })
+    {
+        Biquad shelf { 1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241, 0.73248077421585 };
+        Biquad lowCut { 1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621 };
+        for (size_t i = 0; i < power.size(); ++i)
+        {
+            const auto y = lowCut.process (shelf.process ((*channel)[i]));
+            power[i] += y * y;
+        }
+    }
+    return power;
+}
+
+double integratedLoudness (const std::vector<float>& left, const std::vector<float>& right)
+{
+    const auto power = kWeightedPower (left, right);
+    const auto block = (size_t) (0.4 * sampleRate);
+    const auto hop = block / 4;
+    std::vector<double> blocks;
+    for (size_t start = 0; start + block <= power.size(); start += hop)
+        blocks.push_back (std::accumulate (power.begin() + (long) start, power.begin() + (long) (start + block), 0.0)
+                          / (double) block);
+    auto loudnessOf = [] (double p) { return -0.691 + 10.0 * std::log10 (std::max (p, 1.0e-30)); };
+    auto gatedMean = [&] (double gate)
+    {
+        double sum = 0.0;
+        int n = 0;
+        for (auto p : blocks)
+            if (loudnessOf (p) > gate)
+            {
+                sum += p;
+                ++n;
+            }
+        return n > 0 ? sum / n : 0.0;
+    };
+    const auto ungated = gatedMean (-70.0);
+    if (ungated <= 0.0)
+        return -120.0;
+    return loudnessOf (gatedMean (loudnessOf (ungated) - 10.0));
+}
+
+Analysis analyse (const juce::String& name, const Phrase& phrase, const Rendered& r)
+{
+    Analysis a;
+    a.name = name;
+    a.phrase = &phrase;
+    a.noteHz = r.noteHz;
+    a.heldSamples = r.heldSamples;
+    a.totalSamples = r.left.size();
+
+    double lr = 0.0, ll = 0.0, rr = 0.0;
+    std::vector<float> mid (r.left.size());
+    for (size_t i = 0; i < mid.size(); ++i)
+    {
+        a.finite = a.finite && std::isfinite (r.left[i]) && std::isfinite (r.right[i]);
+        a.peak = std::max ({ a.peak, (double) std::abs (r.left[i]), (double) std::abs (r.right[i]) });
+        mid[i] = 0.5f * (r.left[i] + r.right[i]);
+        lr += (double) r.left[i] * r.right[i];
+        ll += (double) r.left[i] * r.left[i];
+        rr += (double) r.right[i] * r.right[i];
+    }
+    a.correlation = ll > 0.0 && rr > 0.0 ? lr / std::sqrt (ll * rr) : 1.0;
+    a.loudness = integratedLoudness (r.left, r.right);
+    a.harmonicShare = harmonicShare (mid, phrase, r.noteHz);
+
+    const auto settled = std::min ((size_t) (0.4 * sampleRate), r.heldSamples / 2);
+    double settledSum = 0.0;
+    for (auto i = settled; i < r.heldSamples; ++i)
+        settledSum += (double) mid[i] * mid[i];
+    const auto settledRms = std::sqrt (settledSum / (double) std::max<size_t> (1, r.heldSamples - settled));
+    a.dcShare = std::abs (audioMeasures::dcLevel (mid, settled, r.heldSamples)) / std::max (settledRms, 1.0e-12);
+
+    juce::dsp::FFT fft (fftOrder);
+    juce::dsp::WindowingFunction<float> window (fftSize, juce::dsp::WindowingFunction<float>::hann, false);
+    std::vector<float> data (2 * fftSize);
+    for (size_t start = 0; start < mid.size(); start += frameHop)
+    {
+        std::fill (data.begin(), data.end(), 0.0f);
+        const auto n = std::min (fftSize, mid.size() - start);
+        std::copy (mid.begin() + (long) start, mid.begin() + (long) (start + n), data.begin());
+        double sum = 0.0;
+        for (size_t i = start; i < std::min (start + frameHop, mid.size()); ++i)
+            sum += (double) mid[i] * mid[i];
+        a.levels.push_back (std::sqrt (sum / (double) std::min (frameHop, mid.size() - start)));
+        window.multiplyWithWindowingTable (data.data(), fftSize);
+        fft.performFrequencyOnlyForwardTransform (data.data());
+        std::vector<float> bins (fftSize / 2 + 1);
+        for (size_t bin = 0; bin < bins.size(); ++bin)
+            bins[bin] = data[bin] * data[bin];
+        a.spectra.push_back (std::move (bins));
+    }
+
+    const auto window50ms = (size_t) (0.05 * sampleRate);
+    const auto reach = (size_t) (sampleRate / 25.0) + 2;
+    for (size_t start = 0; start + 1024 + reach < std::min (r.heldSamples, mid.size()); start += window50ms)
+        a.pitch.push_back (audioMeasures::fundamentalFrequency (mid, start, sampleRate, 1024, 25.0, 4000.0));
+    return a;
+}
+
+std::vector<Analysis> renderBank()
+{
+    const auto records = readFactoryPresets();
+    std::vector<Analysis> bank ((size_t) records.size());
+    const auto batch = (size_t) juce::jlimit (1, 8, (int) std::thread::hardware_concurrency());
+
+    for (size_t first = 0; first < bank.size(); first += batch)
+    {
+        const auto last = std::min (bank.size(), first + batch);
+        std::vector<std::unique_ptr<SynthAudioProcessor>> players;
+        std::vector<juce::String> names;
+        std::vector<double> notes;
+        for (auto i = first; i < last; ++i)
+        {
+            names.push_back (presetRecordName (records[(int) i]));
+            players.push_back (makePlayer (records[(int) i]));
+            const auto& phrase = phraseFor (names.back());
+            notes.push_back (keyHz (phrase.notes.front(),
+                                    (int) (double) presetRecordParameters (records[(int) i])->getProperty ("globalOctave")));
+        }
+
+        std::vector<std::thread> threads;
+        for (auto i = first; i < last; ++i)
+            threads.emplace_back ([&, i]
+                                  {
+                                      const auto& phrase = phraseFor (names[i - first]);
+                                      auto rendered = play (*players[i - first], phrase.notes, phrase.holdSeconds,
+                                                            phrase.tailSeconds);
+                                      rendered.noteHz = notes[i - first];
+                                      bank[i] = analyse (names[i - first], phrase, rendered);
+                                  });
+        for (auto& thread : threads)
+            thread.join();
+    }
+    return bank;
+}
+
+// Third-octave spectra of quarter-second stretches, one after the other, in dB relative to the
+// loudest band of the loudest stretch (floored at -60 dB): how the sound's colour moves over the phrase.
+std::vector<double> Analysis::bandsOverTime() const
+{
+    static const auto edges = bandEdges();
+    const auto step = framesFor (0.25);
+    std::vector<double> power;
+    for (size_t from = 0; from + step <= frameCount(); from += step)
+    {
+        std::vector<double> bands (edges.size() - 1, 0.0);
+        for (auto f = from; f < from + step; ++f)
+            for (size_t bin = 1; bin < spectra[f].size(); ++bin)
+            {
+                const auto band = (size_t) (std::upper_bound (edges.begin(), edges.end(), binHz (bin)) - edges.begin());
+                if (band >= 1 && band < edges.size())
+                    bands[band - 1] += spectra[f][bin];
+            }
+        power.insert (power.end(), bands.begin(), bands.end());
+    }
+    const auto loudest = power.empty() ? 1.0 : std::max (*std::max_element (power.begin(), power.end()), 1.0e-30);
+    for (auto& p : power)
+        p = std::max (10.0 * std::log10 (std::max (p / loudest, 1.0e-30)), -60.0);
+    return power;
+}
+
+double pairDistance (const Analysis& a, const Analysis& b)
+{
+    return rmsDifference (a.bandsOverTime(), b.bandsOverTime());
+}
+
+bool writeSpectrogram (const Analysis& a, const juce::File& png)
+{
+    constexpr int height = 256;
+    const auto columnWidth = a.frameCount() < 400 ? 2 : 1;
+    const auto width = (int) a.frameCount() * columnWidth;
+    if (width == 0)
+        return false;
+    juce::Image image (juce::Image::RGB, width, height, true);
+    const auto lowest = std::log2 (20.0), highest = std::log2 (20000.0);
+    for (int x = 0; x < width; ++x)
+    {
+        const auto& bins = a.spectra[(size_t) (x / columnWidth)];
+        for (int y = 0; y < height; ++y)
+        {
+            const auto hz = std::pow (2.0, lowest + (highest - lowest) * (height - 1 - y) / (double) (height - 1));
+            const auto bin = std::min (bins.size() - 1, (size_t) std::lround (hz * (double) fftSize / sampleRate));
+            // Full scale: a sine of amplitude 1 puts (fftSize / 4)^2 into its bin.
+            const auto db = 10.0 * std::log10 (std::max ((double) bins[bin], 1.0e-30)) - 20.0 * std::log10 (fftSize / 4.0);
+            const auto v = (float) juce::jlimit (0.0, 1.0, (db + 96.0) / 96.0);
+            image.setPixelAt (x, y, juce::Colour::fromHSV (0.7f - 0.7f * v, 0.9f, v, 1.0f));
+        }
+    }
+    png.deleteFile();
+    juce::FileOutputStream out (png);
+    juce::PNGImageFormat format;
+    return out.openedOk() && format.writeImageToStream (image, out);
+}
+
+std::vector<Claim> readClaims (const juce::File& file)
+{
+    std::vector<Claim> claims;
+    const auto document = juce::JSON::parse (file);
+    if (auto* list = document.getProperty ("claims", {}).getArray())
+        for (const auto& entry : *list)
+        {
+            Claim c;
+            c.name = entry.getProperty ("name", {}).toString();
+            c.text = entry.getProperty ("claim", {}).toString();
+            c.measure = entry.getProperty ("measure", {}).toString();
+            c.lo = entry.getProperty ("lo", 0.0);
+            c.hi = entry.getProperty ("hi", 0.0);
+            c.atLeast = entry.getProperty ("atLeast", -1.0e300);
+            c.atMost = entry.getProperty ("atMost", 1.0e300);
+            claims.push_back (c);
+        }
+    return claims;
+}
+
+double measureClaim (const Analysis& a, const Claim& c)
+{
+    if (c.measure == "brightening")
+        return a.centroidAt (0.8, 1.2) / std::max (a.centroidAt (0.03, 0.15), 1.0);
+    if (c.measure == "sweep")
+        return centroidSweep (a);
+    if (c.measure == "flickerDb")
+        return levelFlicker (a);
+    if (c.measure == "evolutionDb")
+        return spectralEvolution (a);
+    if (c.measure == "pitchSpanOctaves")
+        return pitchSpanOctaves (a);
+    if (c.measure == "harmonicShare")
+        return a.harmonicShare;
+    if (c.measure == "decaySeconds")
+        return a.decaySeconds() < 0.0 ? 1.0e9 : a.decaySeconds();
+    if (c.measure == "correlation")
+        return a.correlation;
+    if (c.measure == "bandShare")
+        return a.bandShare (c.lo, c.hi, 0, a.heldFrames());
+    return std::nan ("");
+}
+} // namespace bankRender

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+#include <vector>
+
+class SynthAudioProcessor;
+
+// The factory bank played the way a player tries it and measured: one phrase per category (a bass
+// note, a held chord, a lead note, a long drone, short hits), rendered through the whole processor
+// at 48 kHz with fixed random seeds, then reduced to the figures the bank's tests and its report
+// use. Rendering every preset takes a few seconds of processing each, so callers render the bank
+// once and share it.
+namespace bankRender
+{
+constexpr double sampleRate = 48000.0;
+constexpr int fftOrder = 11;
+constexpr size_t fftSize = size_t (1) << fftOrder;
+constexpr size_t frameHop = 480; // 10 ms
+
+// What a category's presets play: the keys pressed together, how long they are held, and how
+// long the render runs on after they are let go.
+struct Phrase
+{
+    const char* prefix;
+    std::vector<int> notes;
+    double holdSeconds;
+    double tailSeconds;
+};
+
+const Phrase& phraseFor (const juce::String& presetName);
+
+struct Rendered
+{
+    std::vector<float> left, right;
+    size_t heldSamples = 0;
+    double noteHz = 0.0; // the lowest key's fundamental, with the preset's octave setting
+};
+
+// One preset, rendered and measured. Spectra are power per bin of 2048-point Hann frames, every 10 ms.
+struct Analysis
+{
+    juce::String name;
+    const Phrase* phrase = nullptr;
+    double noteHz = 0.0;
+    size_t heldSamples = 0;
+    size_t totalSamples = 0;
+
+    bool finite = true;
+    double peak = 0.0;
+    double loudness = -120.0;   // integrated, K-weighted and gated, over the whole phrase (LUFS)
+    double correlation = 1.0;   // between left and right over the phrase
+    double dcShare = 0.0;       // DC over RMS where the sound is held and settled
+    double harmonicShare = 0.0; // energy on the played notes' harmonics over all energy
+    std::vector<double> levels; // RMS of the mid signal per 10 ms frame (hop), whole render
+    std::vector<std::vector<float>> spectra; // per frame, fftSize / 2 + 1 bins
+    std::vector<double> pitch;  // Hz per 50 ms over the hold (0 where no period is found)
+
+    size_t frameCount() const { return spectra.size(); }
+    size_t heldFrames() const;
+    double frameSeconds (size_t frame) const;
+
+    double centroid (size_t fromFrame, size_t toFrame) const;  // Hz, power weighted
+    double centroidAt (double fromSeconds, double toSeconds) const;
+    double bandShare (double loHz, double hiHz, size_t fromFrame, size_t toFrame) const;
+    double attackSeconds() const;  // until the level first comes within 3 dB of its maximum
+    double decaySeconds() const;   // from the maximum until it is 20 dB down (-1: never)
+    std::vector<double> bandSpectrumDb (size_t fromFrame, size_t toFrame) const; // third octaves
+    std::vector<double> envelopeDb() const; // 50 ms levels relative to the loudest
+    std::vector<double> bandsOverTime() const;
+};
+
+// A processor with the record's values, prepared at 48 kHz with fixed random seeds. Made on the
+// message thread; it plays on any thread.
+std::unique_ptr<SynthAudioProcessor> makePlayer (const juce::var& record);
+
+// The notes pressed together at the start, let go after the hold, then the tail.
+Rendered play (SynthAudioProcessor& processor, const std::vector<int>& notes, double holdSeconds, double tailSeconds);
+
+Analysis analyse (const juce::String& name, const Phrase& phrase, const Rendered& rendered);
+
+// Every factory preset rendered with its category's phrase and measured, in bank order.
+std::vector<Analysis> renderBank();
+
+struct Biquad
+{
+    double b0, b1, b2, a1, a2;
+    double z1 = 0.0, z2 = 0.0;
+
+    double process (double x)
+    {
+        const auto y = b0 * x + z1;
+        z1 = b1 * x - a1 * y + z2;
+        z2 = b2 * x - a2 * y;
+        return y;
+    }
+};
+
+// Per sample, the power of both channels summed after the K-weighting of broadcast loudness
+// meters (a high shelf and a low cut; coefficients for 48 kHz).
+std::vector<double> kWeightedPower (const std::vector<float>& left, const std::vector<float>& right);
+
+// Loudness (K-weighted as broadcast meters do, 400 ms blocks, -70 LUFS and -10 LU gates).
+double integratedLoudness (const std::vector<float>& left, const std::vector<float>& right);
+
+// Distance between two presets of one phrase: RMS difference (dB) of their third-octave spectra
+// over time (bandsOverTime), each relative to its own loudest moment; so it weighs colour,
+// envelope and motion together, and not overall level.
+double pairDistance (const Analysis& a, const Analysis& b);
+
+// A spectrogram as an image: time across, log frequency up (20 Hz .. 20 kHz), 0 .. -96 dB.
+bool writeSpectrogram (const Analysis& analysis, const juce::File& png);
+
+// A preset's promise, as the recipe states it, and whether the audio keeps it.
+struct Claim
+{
+    juce::String name, text, measure;
+    double lo = 0.0, hi = 0.0;  // band edges for the band measures
+    double atLeast = -1.0e300, atMost = 1.0e300;
+};
+std::vector<Claim> readClaims (const juce::File& file);
+double measureClaim (const Analysis& analysis, const Claim& claim);
+} // namespace bankRender
