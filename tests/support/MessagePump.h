@@ -2,6 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <functional>
+
 // The build allows no modal loops, so the framework's runDispatchLoopUntil does not exist.
 // The framework's own single-message dispatcher (declared here; defined in its Linux message
 // loop) runs posted calls and timers one message at a time.
@@ -18,11 +20,41 @@ inline void dispatchPendingMessages()
     }
 }
 
-// Keeps dispatching messages (posted calls, timers) for about the given time.
-inline void pumpMessagesFor (int milliseconds)
+// Keeps dispatching messages (posted calls, timers) until the predicate holds or the time is
+// up; true when the predicate held. Polls, sleeping 1 ms whenever the queue is empty.
+inline bool pumpUntil (const std::function<bool()>& done, int timeoutMilliseconds)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (juce::Time::getMillisecondCounter() < end)
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
+    }
+    return true;
+}
+
+// Keeps dispatching messages for about the given time.
+inline void pumpFor (int milliseconds)
+{
+    pumpUntil ([] { return false; }, milliseconds);
+}
+
+inline void pumpMessagesFor (int milliseconds) { pumpFor (milliseconds); }
+
+// Dispatches messages for about the given time the way a host's event loop does: asleep in the
+// loop's poll until a message or an X event arrives, so the pump itself costs no CPU (a 1-ms
+// polling pump costs several percent of a core). For CPU measurements. A 50-ms ticker wakes the
+// loop so the time limit is kept when nothing else happens.
+inline void pumpBlockingFor (int milliseconds)
+{
+    struct Ticker : juce::Timer
+    {
+        void timerCallback() override {}
+    } ticker;
+    ticker.startTimer (50);
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+    while (juce::Time::getMillisecondCounter() < end)
+        juce::dispatchNextMessageOnSystemQueue (false);
 }

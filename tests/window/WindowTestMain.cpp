@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "XErrorHandler.h"
+#include "support/AssertionLogger.h"
 
 // Tests that open real windows. They need an X display (scripts/test.sh runs them under
 // xvfb-run) and fail at once without one rather than pass without having looked.
@@ -16,6 +17,7 @@ int main (int argc, char** argv)
     }
     installTolerantXErrorHandler();
     juce::ScopedJuceInitialiser_GUI juceInit;
+    FailOnAssertionLogger assertionsFailTests;
     ::testing::InitGoogleTest (&argc, argv);
     return RUN_ALL_TESTS();
 }
