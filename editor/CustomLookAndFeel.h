@@ -89,6 +89,8 @@ public:
     int getTabButtonBestWidth (juce::TabBarButton&, int tabDepth) override;
     void drawTabButton (juce::TabBarButton&, juce::Graphics&, bool isMouseOver, bool isMouseDown) override;
     void drawTabbedButtonBarBackground (juce::TabbedButtonBar&, juce::Graphics&) override;
+    // The base draws a line across the whole bar under the tabs; the bar stays see-through here.
+    void drawTabAreaBehindFrontButton (juce::TabbedButtonBar&, juce::Graphics&, int, int) override {}
 
 private:
     void drawFlatKnob (juce::Graphics&, int x, int y, int width, int height, float position,

@@ -1,32 +1,144 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "editor/display/FilterResponse.h"
+#include "editor/display/OscillatorOverview.h"
+#include "editor/display/ScopeWindow.h"
+#include "editor/display/SpectrumAnalyser.h"
+#include "processor/ParameterIndex.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <array>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class SynthAudioProcessor;
 
-// The square visualisation panel the editor lays over every page; its mode follows the page
-// (3 + tab index, 0 for none). This form keeps the mode and the message callback and draws
-// nothing yet; it listens to no parameter, so the audio thread never reaches it.
-class DisplayPanel : public juce::Component
+// The square visualisation panel shown over every page. Its mode follows the page: 3 the
+// oscillator overview, 4 the filter curves, 5 the effect chain over the analyser, 6 the EQ
+// curve over the analyser, 7 one LFO, 8 one modulation envelope, 9 the oscilloscope (0
+// nothing). It reads the processor without locks and listens to no parameter: the animated
+// modes repaint at 30 Hz anyway, and the filter view polls the values it draws at 15 Hz, so
+// nothing the audio thread does ever posts a message.
+class DisplayPanel : public juce::Component,
+                     private juce::Timer
 {
 public:
     explicit DisplayPanel (SynthAudioProcessor& processor);
+    ~DisplayPanel() override;
 
+    // Called on every page change with 3 + the tab index (0 when no tab is selected).
     void setMode (int newMode);
     int getMode() const noexcept { return mode; }
 
-    // Reports (text, help key) for the strip; the editor connects it to its showMessage.
-    std::function<void (const juce::String&, const juce::String&)> onMessage;
-
-    // Which LFO (mode 7) and which modulation envelope (mode 8) is drawn, 0..3.
+    // Which LFO (mode 7) and which modulation envelope (mode 8) is drawn, 0..3. The LFO and
+    // envelope pages set them and then repaint the panel.
     int shownLfo = 0;
     int shownEnvelope = 0;
 
+    // Shows a text with a help key in the editor's message strip.
+    std::function<void (const juce::String& text, const juce::String& helpKey)> onMessage;
+
+    void paint (juce::Graphics&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    bool hitTest (int x, int y) override;
+
+    // What a click at a panel position does (mouseDown with the button state).
+    void handleClick (juce::Point<float> position, bool leftButton);
+
+    // One tick of the mode's timer (public so the tests can step it).
+    void timerCallback() override;
+
+    // Milliseconds between ticks, 0 when the mode runs no timer.
+    int getTickIntervalMs() const noexcept { return isTimerRunning() ? getTimerInterval() : 0; }
+
+    const std::array<float, SpectrumAnalyser::numBands>& getSpectrumBands() const noexcept { return analyser->getBands(); }
+    // Display clock of LFO n (0..3): its position in cycles and the fraction of that.
+    double getLfoDisplayPosition (int n) const noexcept { return lfoDisplay[(size_t) juce::jlimit (0, 3, n)].position; }
+    double getLfoDisplayFraction (int n) const noexcept { return lfoDisplay[(size_t) juce::jlimit (0, 3, n)].fraction; }
+
+    const std::array<juce::Rectangle<float>, 4>& getEffectBoxes() const noexcept { return effectBoxes; }
+
+    // The timer rates of the modes: 30 Hz animated, 15 Hz polling the filter values.
+    static constexpr int animationHz = 30;
+    static constexpr int filterPollHz = 15;
+
+    // Drawing constants shared by every curve of the panel.
+    static const juce::PathStrokeType curveStroke;
+    static const juce::Colour redMetalAccent;  // ffffa348
+    static const juce::Colour redMetalMarker;  // ffffd29a
+    static const juce::Colour redMetalText;    // fff4e1c7
+
+protected:
+    // Seams for the tests, which run without a screen.
+    virtual bool isOnScreen() const { return isShowing(); }
+    virtual void requestRepaint() { repaint(); }
+
 private:
+    // The effect boxes in chain order: switch parameter, box label, name in messages.
+    struct EffectSwitch
+    {
+        int parameter;
+        const char* label;
+        const char* name;
+    };
+    static const std::array<EffectSwitch, 4> effectSwitches;
+
+    struct LfoClock
+    {
+        double fraction = 0.0;
+        double position = 0.0;
+    };
+
+    float raw (int index) const noexcept;
+    bool isOn (int index) const noexcept { return raw (index) > 0.5f; }
+    float normalised (int index) const noexcept;
+    double sampleRate() const noexcept;
+    bool isRedMetal() const;
+    juce::Rectangle<float> contentArea() const;
+
+    void advanceLfoClocks();
+    OverviewSettings readOverviewSettings() const noexcept;
+    std::array<float, 12> readDrawnFilterValues() const noexcept;
+
+    // Drawings, each given the drawing area.
+    void paintOverview (juce::Graphics&, juce::Rectangle<float>);
+    void paintFilters (juce::Graphics&, juce::Rectangle<float>);
+    void paintEffectsChain (juce::Graphics&, juce::Rectangle<float>);
+    void paintEq (juce::Graphics&, juce::Rectangle<float>);
+    void paintLfo (juce::Graphics&, juce::Rectangle<float>);
+    void paintEnvelope (juce::Graphics&, juce::Rectangle<float>);
+    void paintScope (juce::Graphics&, juce::Rectangle<float>);
+
+    juce::Rectangle<float> drawFrequencyGrid (juce::Graphics&, juce::Rectangle<float>);
+    void drawFilterCurve (juce::Graphics&, juce::Rectangle<float>, juce::Colour, bool comb, double combFrequency,
+                          const FilterSet* sets, int numSets);
+    void strokeCurve (juce::Graphics&, const juce::Path&, juce::Colour, bool glow) const;
+    void strokeFlatLine (juce::Graphics&, juce::Rectangle<float>, float y) const;
+    void drawMarker (juce::Graphics&, juce::Point<float>, juce::Colour curveColour) const;
+    juce::Colour modulatorCurveColour (bool off, float depth) const;
+    // Title row of the LFO and envelope drawings; returns the wave area below it.
+    juce::Rectangle<float> drawModulatorTitle (juce::Graphics&, juce::Rectangle<float>, const juce::String& title);
+
     SynthAudioProcessor& processor;
     int mode = 0;
+
+    std::unique_ptr<SpectrumAnalyser> analyser;
+    std::array<juce::Rectangle<float>, 4> effectBoxes {};
+
+    std::array<LfoClock, 4> lfoDisplay {};
+    double lastLfoTick = 0.0;
+
+    float scopeGain = 0.0f;
+    std::unique_ptr<ScopeWindow> scopeWindow;
+    std::unique_ptr<std::array<float, 2 * ScopeWindow::maxPeriod + 1>> scopeScratch;
+    juce::Path lastScopeTrace;
+    bool hasScopeTrace = false;
+
+    OverviewState overview;
+    std::vector<float> overviewSamples;
+
+    std::array<float, 12> drawnFilterValues {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DisplayPanel)
 };

@@ -52,9 +52,9 @@ void OutputEq::clearBand (BandFilters& band)
         filter.reset();
 }
 
-float OutputEq::limitFrequency (float hz) const noexcept
+float OutputEq::limitFrequency (float hz, double rate) noexcept
 {
-    return juce::jlimit (1.0f, static_cast<float> (maxFrequencyRatio * sampleRate), hz);
+    return juce::jlimit (1.0f, static_cast<float> (maxFrequencyRatio * rate), hz);
 }
 
 float OutputEq::gainFactor (float decibels) noexcept

@@ -29,7 +29,8 @@ public:
     void process (juce::AudioBuffer<float>& buffer, const EqParams& params);
 
     // Corner frequency actually used for a requested one at the current sample rate.
-    float limitFrequency (float hz) const noexcept;
+    float limitFrequency (float hz) const noexcept { return limitFrequency (hz, sampleRate); }
+    static float limitFrequency (float hz, double sampleRate) noexcept;
     // Gain factor for a decibel value, never exactly zero (the filter designs divide by it).
     static float gainFactor (float decibels) noexcept;
 

@@ -149,9 +149,12 @@ TEST_F (ParameterAttachments, OneTimerPollsEveryBindingAtThirtyHertzWhileAnyExis
 
         parameter ("osc1Mix").setValueNotifyingHost (0.2f);
         parameter ("osc2Mix").setValueNotifyingHost (0.9f);
-        pumpMessagesFor (150); // several ticks of the timer
-        EXPECT_FLOAT_EQ ((float) a.getValue(), parameter ("osc1Mix").convertFrom0to1 (0.2f));
-        EXPECT_FLOAT_EQ ((float) b.getValue(), parameter ("osc2Mix").convertFrom0to1 (0.9f));
+        const auto wantA = parameter ("osc1Mix").convertFrom0to1 (0.2f);
+        const auto wantB = parameter ("osc2Mix").convertFrom0to1 (0.9f);
+        // Only the timer moves them: nothing else runs while the messages are pumped.
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return (float) a.getValue() == wantA && (float) b.getValue() == wantB; }));
+        EXPECT_FLOAT_EQ ((float) a.getValue(), wantA);
+        EXPECT_FLOAT_EQ ((float) b.getValue(), wantB);
 
         first.reset();
         EXPECT_EQ (poller->size(), 1u);

@@ -2,7 +2,7 @@
 
 #include <juce_events/juce_events.h>
 
-#include <functional>
+#include <utility>
 
 // The build allows no modal loops, so the framework's runDispatchLoopUntil does not exist.
 // The framework's own single-message dispatcher (declared here; defined in its Linux message
@@ -20,9 +20,11 @@ inline void dispatchPendingMessages()
     }
 }
 
-// Keeps dispatching messages (posted calls, timers) until the predicate holds or the time is
-// up; true when the predicate held. Polls, sleeping 1 ms whenever the queue is empty.
-inline bool pumpUntil (const std::function<bool()>& done, int timeoutMilliseconds)
+// Keeps dispatching messages (posted calls, timers) until the condition holds or the time is
+// up; true when it held. Polls, sleeping 1 ms whenever the queue is empty. Timer tests wait on
+// what a tick does rather than on a fixed time, so a loaded machine cannot fail them.
+template <typename Condition>
+bool pumpUntil (Condition&& done, int timeoutMilliseconds = 5000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
     while (! done())
@@ -41,7 +43,13 @@ inline void pumpFor (int milliseconds)
     pumpUntil ([] { return false; }, milliseconds);
 }
 
+// The older names of pumpFor and pumpUntil.
 inline void pumpMessagesFor (int milliseconds) { pumpFor (milliseconds); }
+template <typename Condition>
+bool pumpMessagesUntil (Condition&& condition, int timeoutMilliseconds = 5000)
+{
+    return pumpUntil (std::forward<Condition> (condition), timeoutMilliseconds);
+}
 
 // Dispatches messages for about the given time the way a host's event loop does: asleep in the
 // loop's poll until a message or an X event arrives, so the pump itself costs no CPU (a 1-ms

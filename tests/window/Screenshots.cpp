@@ -1,7 +1,9 @@
 // Opens the editor in a window and renders every page in every theme at the display scales
-// 1, 1.5 and 2 into PNG files, for people to look at. Exits non-zero when an image is blank
-// (one colour only), when an area that shows text (the strip, the tab bar, the preset box, an
-// open list) has no ink, or when an image cannot be written.
+// 1, 1.5 and 2 into PNG files, for people to look at; then the display panel of every page in
+// every theme at scale 2, once silent and once while a note is held (blocks rendered on a
+// thread of their own at the pace of real time). Exits non-zero when an image is blank (one
+// colour only), when an area that shows text (the strip, the tab bar, the preset box, an open
+// list) has no ink, or when an image cannot be written.
 //
 //     tarnwick_screenshots <output folder>
 
@@ -13,6 +15,7 @@
 #include <vector>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "XErrorHandler.h"
 #include "editor/HelpTexts.h"
@@ -25,6 +28,39 @@
 
 namespace
 {
+// Renders blocks at the pace of real time, as an audio device would, so the display panel has
+// a live scope, analyser and modulation to show.
+class BlockPacer : public juce::Thread
+{
+public:
+    explicit BlockPacer (SynthAudioProcessor& p) : juce::Thread ("block pacer"), processor (p)
+    {
+        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
+        startThread();
+    }
+    ~BlockPacer() override { stopThread (2000); }
+
+    void run() override
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        while (! threadShouldExit())
+        {
+            buffer.clear();
+            midi.clear();
+            processor.processBlock (buffer, midi);
+            wait ((int) (1000.0 * blockSize / sampleRate));
+        }
+    }
+
+    static constexpr double sampleRate = 48000.0;
+    static constexpr int blockSize = 512;
+
+private:
+    SynthAudioProcessor& processor;
+};
+
 bool isBlank (const juce::Image& image)
 {
     std::set<juce::uint32> colours;
@@ -222,6 +258,64 @@ int renderAll (const juce::File& folder)
         }
         editor->oscTab->pageSelector.setSelectedId (1, juce::sendNotificationSync);
         failures += renderDropdowns (*editor, folder, written);
+    }
+
+    // The display panel of every page, silent and with a held note.
+    auto set = [&processor] (const char* id, float plainValue)
+    {
+        if (auto* parameter = processor.apvts.getParameter (id))
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    };
+    set ("arpEnable", 0.0f);
+    set ("lfo1Depth", 0.6f);
+    set ("modEnv1Depth", 0.6f);
+    set ("lfo1Mode", 1.0f); // "Retrigger": the LFO display follows the playing voice
+    std::vector<juce::Image> displayImages;
+    {
+        BlockPacer pacer (processor);
+        for (const bool held : { false, true })
+        {
+            if (held)
+                processor.keyboardState.noteOn (1, 57, 0.8f);
+            for (const auto theme : { ThemeIds::dark, ThemeIds::light, ThemeIds::veduvOzuze })
+            {
+                themes.setTheme (theme);
+                for (int page = 0; page < 7; ++page)
+                {
+                    editor->tabs.setCurrentTabIndex (page);
+                    pumpMessagesFor (400); // the analyser needs a full window, the scales settle
+                    auto& panel = editor->displayPanel;
+                    const auto area = editor->getLocalArea (&panel, panel.getLocalBounds()).expanded (6);
+                    const auto image = editor->createComponentSnapshot (area, true, 2.0f);
+                    displayImages.push_back (image);
+                    const auto name = "display-" + juce::String (pageNames[page]) + "-theme" + juce::String (theme)
+                                      + (held ? "-note" : "-silent") + ".png";
+                    if (writeScreenshot (image, folder.getChildFile (name), {}))
+                        ++written;
+                    else
+                        ++failures;
+                }
+            }
+        }
+        processor.keyboardState.noteOff (1, 57, 0.0f);
+    }
+
+    // One sheet of all display images at scale 1: a row per theme and note state, a column per page.
+    if (! displayImages.empty())
+    {
+        const auto w = displayImages.front().getWidth() / 2, h = displayImages.front().getHeight() / 2;
+        juce::Image sheet (juce::Image::RGB, 7 * w, (int) (displayImages.size() / 7) * h, true);
+        {
+            juce::Graphics g (sheet);
+            for (size_t i = 0; i < displayImages.size(); ++i)
+                g.drawImage (displayImages[i], juce::Rectangle<int> ((int) (i % 7) * w, (int) (i / 7) * h, w, h).toFloat());
+        }
+        const auto file = folder.getChildFile ("display-sheet.png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat png;
+        if (! out.openedOk() || ! png.writeImageToStream (sheet, out))
+            ++failures;
     }
 
     themes.setTheme (startTheme);

@@ -1,0 +1,62 @@
+// The oscillator overview drawing of the display panel.
+#include "editor/DisplayPanel.h"
+
+#include "editor/ThemeManager.h"
+#include "editor/display/TracePath.h"
+#include "processor/PluginProcessor.h"
+
+OverviewSettings DisplayPanel::readOverviewSettings() const noexcept
+{
+    using namespace ParameterIndex;
+    static constexpr std::array<std::array<int, 6>, 3> oscillators { {
+        { osc1Table, osc1Wave, osc1Coarse, osc1Fine, osc1Unison, osc1Mix },
+        { osc2Table, osc2Wave, osc2Coarse, osc2Fine, osc2Unison, osc2Mix },
+        { osc3Table, osc3Wave, osc3Coarse, osc3Fine, osc3Unison, osc3Mix },
+    } };
+
+    OverviewSettings s;
+    for (size_t j = 0; j < 3; ++j)
+    {
+        const auto& o = oscillators[j];
+        s.table[j] = (int) raw (o[0]);
+        s.position[j] = raw (o[1]);
+        s.coarse[j] = raw (o[2]);
+        s.fine[j] = raw (o[3]);
+        s.fat[j] = raw (o[4]);
+        s.mix[j] = raw (o[5]);
+    }
+    s.unison = raw (unison);
+    s.drift = raw (drift);
+    s.phaseRandom = raw (phaseRandom);
+    s.noiseMix = raw (noiseMix);
+    s.noiseType = raw (noiseType);
+    s.noiseHighpass = raw (noiseHighpass);
+    return s;
+}
+
+void DisplayPanel::paintOverview (juce::Graphics& g, juce::Rectangle<float> area)
+{
+    const auto& palette = ThemeManager::getInstance()->palette;
+    const bool redMetal = isRedMetal();
+    const auto centre = area.getCentreY();
+
+    g.setColour (redMetal ? redMetalAccent.withAlpha (0.38f) : palette.c4);
+    g.drawHorizontalLine ((int) centre, area.getX(), area.getRight());
+
+    const auto dt = overview.takeTimeStep (juce::Time::getMillisecondCounterHiRes());
+    const auto settings = readOverviewSettings();
+    const auto peak = computeOverviewSamples (settings, overview, dt, (int) area.getWidth(), overviewSamples);
+    if (peak <= 0.0f)
+    {
+        strokeFlatLine (g, area, centre);
+        return;
+    }
+
+    overview.displayGain = nextOverviewGain (overview.displayGain, peak, area.getHeight() / 2.0f);
+    // The samples become their heights in place; they are recomputed on every paint.
+    for (auto& sample : overviewSamples)
+        sample = juce::jlimit (area.getY(), area.getBottom(), centre - sample * overview.displayGain);
+    juce::Path path;
+    addColumnDecimatedTrace (path, overviewSamples.data(), (int) overviewSamples.size(), area.getX(), area.getWidth());
+    strokeCurve (g, path, redMetal ? redMetalAccent : palette.c10, redMetal);
+}

@@ -1,0 +1,454 @@
+#include <gtest/gtest.h>
+#include "editor/DisplayPanel.h"
+#include "editor/EditorTestSupport.h"
+#include "support/MessagePump.h"
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <thread>
+#include <type_traits>
+
+namespace
+{
+    // A panel that believes it is on screen and counts its repaint requests.
+    class ProbePanel : public DisplayPanel
+    {
+    public:
+        using DisplayPanel::DisplayPanel;
+        std::atomic<int> repaints { 0 };
+        bool onScreen = true;
+
+    protected:
+        bool isOnScreen() const override { return onScreen; }
+        void requestRepaint() override
+        {
+            ++repaints;
+            DisplayPanel::requestRepaint();
+        }
+    };
+
+    struct GestureCounter : juce::AudioProcessorListener
+    {
+        int begins = 0, ends = 0;
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++begins; }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++ends; }
+    };
+
+    bool near (juce::Colour a, juce::Colour b, int tolerance = 6)
+    {
+        return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
+            && std::abs (a.getBlue() - b.getBlue()) <= tolerance && a.getAlpha() > 200;
+    }
+
+    class DisplayPanelTest : public ::testing::Test
+    {
+    protected:
+        std::unique_ptr<SynthAudioProcessor> processor = std::make_unique<SynthAudioProcessor>();
+        std::unique_ptr<ProbePanel> panel = std::make_unique<ProbePanel> (*processor);
+
+        // The panel's parent: a frame around it, so a probe can see anything drawn outside.
+        juce::Component host;
+        static constexpr int margin = 20;
+
+        DisplayPanelTest()
+        {
+            host.setSize (240 + 2 * margin, 240 + 2 * margin);
+            host.addAndMakeVisible (*panel);
+            panel->setBounds (margin, margin, 240, 240);
+        }
+
+        ~DisplayPanelTest() override { panel.reset(); }
+
+        void set (const char* id, float plainValue)
+        {
+            auto* parameter = processor->apvts.getParameter (id);
+            ASSERT_NE (parameter, nullptr) << id;
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+        }
+
+        float raw (const char* id) { return processor->apvts.getRawParameterValue (id)->load(); }
+
+        juce::Image render()
+        {
+            juce::Image image (juce::Image::ARGB, host.getWidth(), host.getHeight(), true);
+            juce::Graphics g (image);
+            host.paintEntireComponent (g, true);
+            return image;
+        }
+
+        void feedAnalyser (double frequency, int ticks)
+        {
+            double phase = 0.0;
+            for (int t = 0; t < ticks; ++t)
+            {
+                juce::AudioBuffer<float> block (2, 1600);
+                for (int i = 0; i < 1600; ++i)
+                {
+                    const auto v = (float) std::sin (phase);
+                    phase += 2.0 * juce::MathConstants<double>::pi * frequency / 44100.0;
+                    block.setSample (0, i, v);
+                    block.setSample (1, i, v);
+                }
+                processor->displayFifo.push (block);
+                panel->timerCallback();
+            }
+        }
+
+        // A 440 Hz note as the owning voice writes it.
+        void playScope()
+        {
+            auto& scope = processor->scopeBuffer;
+            scope.sampleRate = 48000.0;
+            scope.displayFrequency = 440.0f;
+            for (int c = 0; c < 6000; ++c)
+                scope.ring[(size_t) c] = 0.7f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * c / 48000.0);
+            scope.writeIndex = 6000;
+            for (auto& gain : scope.lfoGains)
+                gain = 1.0f;
+        }
+    };
+
+    constexpr int allModes[] = { 0, 3, 4, 5, 6, 7, 8, 9 };
+}
+
+static_assert (! std::is_base_of_v<juce::AudioProcessorValueTreeState::Listener, DisplayPanel>,
+               "the panel never listens to parameters: a host change on the audio thread would post a message there");
+static_assert (! std::is_base_of_v<juce::AsyncUpdater, DisplayPanel>, "nothing posts updates to the panel");
+
+TEST_F (DisplayPanelTest, ModeTableSetsFifoTimerClicksAndCursor)
+{
+    for (const auto mode : allModes)
+    {
+        panel->setMode (mode);
+        render(); // lays out the effect boxes in mode 5
+        SCOPED_TRACE (mode);
+
+        EXPECT_EQ (processor->displayFifo.enabled.load(), mode == 5 || mode == 6);
+        const auto expectedInterval = mode == 0 ? 0 : (mode == 4 ? 1000 / DisplayPanel::filterPollHz : 1000 / DisplayPanel::animationHz);
+        EXPECT_EQ (panel->getTickIntervalMs(), expectedInterval);
+
+        const auto centre = panel->getLocalBounds().getCentre();
+        const auto box = panel->getEffectBoxes()[1].getCentre().toInt();
+        EXPECT_EQ (panel->hitTest (box.x, box.y), mode == 5 || mode == 7 || mode == 8);
+        EXPECT_EQ (panel->hitTest (centre.x, 5), mode == 7 || mode == 8);
+
+        bool allowsClicks = false, childrenAllowed = true;
+        panel->getInterceptsMouseClicks (allowsClicks, childrenAllowed);
+        EXPECT_EQ (allowsClicks, mode == 5 || mode == 7 || mode == 8);
+        EXPECT_FALSE (childrenAllowed);
+
+        EXPECT_EQ (panel->getMouseCursor() == juce::MouseCursor (juce::MouseCursor::PointingHandCursor), mode == 5);
+    }
+    panel.reset();
+    EXPECT_FALSE (processor->displayFifo.enabled.load());
+}
+
+TEST_F (DisplayPanelTest, SamePageKeepsTheSpectrumAndAnotherPageResetsIt)
+{
+    panel->setMode (5);
+    feedAnalyser (1000.0, 6);
+    const auto bands = panel->getSpectrumBands();
+    EXPECT_GT (*std::max_element (bands.begin(), bands.end()), -20.0f);
+
+    panel->setMode (5);
+    EXPECT_EQ (panel->getSpectrumBands(), bands);
+
+    panel->setMode (6);
+    for (const auto b : panel->getSpectrumBands())
+        ASSERT_EQ (b, -90.0f);
+    EXPECT_EQ (processor->displayFifo.fifo.getNumReady(), 0);
+}
+
+TEST_F (DisplayPanelTest, NothingIsDoneWhileNotShowing)
+{
+    panel->setMode (6);
+    panel->onScreen = false;
+    const auto before = panel->repaints.load();
+    feedAnalyser (1000.0, 6);
+    EXPECT_EQ (panel->repaints.load(), before);
+    for (const auto b : panel->getSpectrumBands())
+        ASSERT_EQ (b, -90.0f);
+}
+
+TEST_F (DisplayPanelTest, ClickingGritSwitchesItInOneGesture)
+{
+    GestureCounter gestures;
+    processor->addListener (&gestures);
+    juce::String text, key;
+    panel->onMessage = [&] (const juce::String& t, const juce::String& k) { text = t; key = k; };
+
+    panel->setMode (5);
+    render();
+    const auto boxes = panel->getEffectBoxes();
+    ASSERT_GT (boxes[2].getWidth(), 0.0f);
+
+    // Between two boxes the panel is not even hit.
+    const auto gap = juce::Point<float> (boxes[1].getRight() + 4.0f, boxes[1].getCentreY()).toInt();
+    EXPECT_FALSE (panel->hitTest (gap.x, gap.y));
+
+    panel->handleClick (boxes[2].getCentre(), true);
+    EXPECT_EQ (raw ("gritEnable"), 1.0f);
+    EXPECT_EQ (gestures.begins, 1);
+    EXPECT_EQ (gestures.ends, 1);
+    EXPECT_EQ (text, "Grit: On");
+    EXPECT_EQ (key, "gritEnable");
+
+    // Right button: nothing; the right edge of a box belongs to the gap.
+    panel->handleClick (boxes[2].getCentre(), false);
+    panel->handleClick ({ boxes[2].getRight(), boxes[2].getCentreY() }, true);
+    EXPECT_EQ (raw ("gritEnable"), 1.0f);
+
+    panel->handleClick (boxes[3].getTopLeft(), true);
+    EXPECT_EQ (raw ("reverbEnable"), 1.0f);
+    EXPECT_EQ (text, "Reverb: On");
+    panel->handleClick (boxes[3].getTopLeft(), true);
+    EXPECT_EQ (raw ("reverbEnable"), 0.0f);
+    EXPECT_EQ (text, "Reverb: Off");
+    processor->removeListener (&gestures);
+}
+
+TEST_F (DisplayPanelTest, ClicksCycleTheShownLfoAndEnvelope)
+{
+    panel->setMode (7);
+    for (const auto expected : { 1, 2, 3, 0, 1 })
+    {
+        panel->handleClick ({ 10.0f, 10.0f }, false);
+        EXPECT_EQ (panel->shownLfo, expected);
+    }
+    panel->setMode (8);
+    for (const auto expected : { 1, 2, 3, 0 })
+    {
+        panel->handleClick ({ 100.0f, 100.0f }, true);
+        EXPECT_EQ (panel->shownEnvelope, expected);
+    }
+    EXPECT_EQ (panel->shownLfo, 1);
+}
+
+TEST_F (DisplayPanelTest, LfoClocksFollowTheVoiceTheSharedPhasesOrRunFree)
+{
+    set ("lfo1Mode", 1.0f);  // "Retrigger"
+    set ("lfo1Sync", 0.0f);  // free
+    set ("lfo1Speed", 2.0f);
+    set ("lfo2Mode", 1.0f);
+    set ("lfo2Sync", 1.0f);
+    set ("lfo2Rate", 6.0f);  // one whole note
+    processor->scopeBuffer.tempo = 120.0;
+    processor->displayLfoPhases[2] = 5.75;
+
+    panel->setMode (7);
+    panel->timerCallback(); // the first tick after a mode change advances nothing
+    EXPECT_EQ (panel->getLfoDisplayPosition (0), 0.0);
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    juce::Thread::sleep (60);
+    panel->timerCallback();
+    const auto elapsed = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+
+    // No voice: LFO 1 runs at its speed, LFO 2 at 120 BPM over one whole note (0.5 cycles/s).
+    EXPECT_NEAR (panel->getLfoDisplayPosition (0), 2.0 * elapsed, 2.0 * 0.01);
+    EXPECT_NEAR (panel->getLfoDisplayPosition (1), 0.5 * elapsed, 0.5 * 0.01);
+    EXPECT_DOUBLE_EQ (panel->getLfoDisplayPosition (2), 5.75);
+    EXPECT_DOUBLE_EQ (panel->getLfoDisplayFraction (2), 0.75);
+
+    // A voice owns the display: LFO 1 follows it.
+    processor->scopeBuffer.displayFrequency = 220.0f;
+    processor->scopeBuffer.lfoPositions[0] = 3.25;
+    processor->scopeBuffer.lfoFractions[0] = 0.25f;
+    panel->timerCallback();
+    EXPECT_DOUBLE_EQ (panel->getLfoDisplayPosition (0), 3.25);
+    EXPECT_DOUBLE_EQ (panel->getLfoDisplayFraction (0), 0.25);
+
+    // "Shared" follows the processor's phases whatever plays.
+    set ("lfo1Mode", 0.0f);
+    processor->displayLfoPhases[0] = 1.5;
+    panel->timerCallback();
+    EXPECT_DOUBLE_EQ (panel->getLfoDisplayPosition (0), 1.5);
+}
+
+TEST_F (DisplayPanelTest, FilterViewRepaintsSoonAfterAChangeFromAnotherThread)
+{
+    panel->setMode (4);
+    // Unchanged values: the poll repaints nothing.
+    panel->timerCallback();
+    panel->repaints = 0;
+    panel->timerCallback();
+    EXPECT_EQ (panel->repaints.load(), 0);
+
+    std::thread other ([this] { set ("f1Cutoff", 2345.0f); });
+    other.join();
+    const auto changed = juce::Time::getMillisecondCounterHiRes();
+
+    while (panel->repaints.load() == 0 && juce::Time::getMillisecondCounterHiRes() - changed < 2000.0)
+        juce::dispatchNextMessageOnSystemQueue (true);
+    const auto latency = juce::Time::getMillisecondCounterHiRes() - changed;
+
+    EXPECT_GT (panel->repaints.load(), 0);
+   #if ! defined (TARNWICK_SANITIZED_BUILD)
+    EXPECT_LT (latency, 100.0);
+   #endif
+    EXPECT_LE (panel->getTickIntervalMs(), 100);
+}
+
+//==============================================================================
+// Pixel probes: in every theme, and on red metal, each drawing shows its curve colour inside
+// the panel and nothing outside it.
+
+namespace
+{
+    struct ProbeCounts
+    {
+        int inside = 0;
+        int outsideDrawn = 0;
+    };
+
+    ProbeCounts probe (const juce::Image& image, juce::Rectangle<int> panelBounds, juce::Colour colour)
+    {
+        ProbeCounts counts;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                const auto pixel = image.getPixelAt (x, y);
+                if (panelBounds.contains (x, y))
+                    counts.inside += near (pixel, colour) ? 1 : 0;
+                else
+                    counts.outsideDrawn += pixel.getAlpha() > 0 ? 1 : 0;
+            }
+        return counts;
+    }
+}
+
+TEST_F (DisplayPanelTest, EveryModeDrawsItsCurveColourInsideThePanelOnly)
+{
+    set ("lfo1Depth", 1.0f);
+    set ("modEnv1Depth", 1.0f);
+    set ("modEnable", 1.0f);
+    set ("eqMidEnable", 1.0f);
+    set ("eqMidGain", 9.0f);
+    playScope();
+
+    struct Look
+    {
+        int theme;
+        bool redMetal;
+    };
+    for (const auto look : { Look { 1, false }, Look { 2, false }, Look { 3, false }, Look { 3, true } })
+    {
+        ScopedTheme theme (look.theme);
+        host.getProperties().set ("redMetalSurface", look.redMetal);
+        const auto accent = look.redMetal ? DisplayPanel::redMetalAccent : ThemeManager::getInstance()->palette.c10;
+
+        for (const auto mode : { 3, 4, 5, 6, 7, 8, 9 })
+        {
+            panel->setMode (mode);
+            if (mode == 5 || mode == 6)
+                feedAnalyser (1000.0, 3);
+            const auto counts = probe (render(), panel->getBounds(), accent);
+            EXPECT_GT (counts.inside, 20) << "theme " << look.theme << (look.redMetal ? " red metal" : "") << " mode " << mode;
+            EXPECT_EQ (counts.outsideDrawn, 0) << "theme " << look.theme << " mode " << mode;
+        }
+        panel->setMode (0);
+        EXPECT_EQ (probe (render(), panel->getBounds(), accent).inside, 0);
+    }
+    host.getProperties().remove ("redMetalSurface");
+}
+
+TEST_F (DisplayPanelTest, SwitchedOffDrawingsAreFlatInTheInactiveColour)
+{
+    ScopedTheme theme (1);
+    const auto& palette = ThemeManager::getInstance()->palette;
+
+    set ("filterRouting", 4.0f); // "Off"
+    panel->setMode (4);
+    auto image = render();
+    EXPECT_EQ (probe (image, panel->getBounds(), palette.c10).inside, 0);
+    EXPECT_GT (probe (image, panel->getBounds(), palette.c5).inside, 100);
+
+    panel->setMode (9); // no voice owns the scope
+    image = render();
+    EXPECT_EQ (probe (image, panel->getBounds(), palette.c10).inside, 0);
+    EXPECT_GT (probe (image, panel->getBounds(), palette.c5).inside, 100);
+
+    for (const auto id : { "osc1Mix", "osc2Mix", "osc3Mix", "noiseMix" })
+        set (id, 0.0f);
+    panel->setMode (3);
+    image = render();
+    EXPECT_EQ (probe (image, panel->getBounds(), palette.c10).inside, 0);
+    EXPECT_GT (probe (image, panel->getBounds(), palette.c5).inside, 100);
+
+    panel->setMode (6); // every EQ band off
+    image = render();
+    EXPECT_GT (probe (image, panel->getBounds(), palette.c5).inside, 100);
+
+    set ("lfo1Enable", 0.0f);
+    set ("lfo1Depth", 1.0f);
+    panel->setMode (7);
+    image = render();
+    EXPECT_EQ (probe (image, panel->getBounds(), palette.c10).inside, 0);
+    EXPECT_GT (probe (image, panel->getBounds(), palette.c5).inside, 100);
+}
+
+TEST_F (DisplayPanelTest, ScopeTraceFollowsTheVoice)
+{
+    ScopedTheme theme (1);
+    playScope();
+    panel->setMode (9);
+    const auto image = render();
+    const auto accent = ThemeManager::getInstance()->palette.c10;
+    // The trace reaches well above and below the centre line.
+    int above = 0, below = 0;
+    const auto bounds = panel->getBounds();
+    for (int y = bounds.getY(); y < bounds.getBottom(); ++y)
+        for (int x = bounds.getX(); x < bounds.getRight(); ++x)
+            if (near (image.getPixelAt (x, y), accent))
+            {
+                above += y < bounds.getCentreY() - 60 ? 1 : 0;
+                below += y > bounds.getCentreY() + 60 ? 1 : 0;
+            }
+    EXPECT_GT (above, 5);
+    EXPECT_GT (below, 5);
+}
+
+TEST (DisplayPanelInEditor, EveryPageShowsItsDrawingInEveryTheme)
+{
+    for (const auto theme : { ThemeIds::dark, ThemeIds::light, ThemeIds::veduvOzuze })
+    {
+        OpenEditor e (theme);
+        auto set = [&e] (const char* id, float plainValue)
+        {
+            auto* parameter = e.processor.apvts.getParameter (id);
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+        };
+        set ("lfo1Depth", 1.0f);
+        set ("modEnv1Depth", 1.0f);
+        set ("reverbEnable", 1.0f);
+        set ("eqHighEnable", 1.0f);
+        auto& scope = e.processor.scopeBuffer;
+        scope.displayFrequency = 300.0f;
+        for (int c = 0; c < 6000; ++c)
+            scope.ring[(size_t) c] = 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 300.0 * c / 44100.0);
+        scope.writeIndex = 6000;
+
+        for (int tab = 0; tab < 7; ++tab)
+        {
+            e->tabs.setCurrentTabIndex (tab);
+            dispatchPendingMessages();
+            auto& panel = e->displayPanel;
+            ASSERT_EQ (panel.getMode(), 3 + tab);
+            const auto accent = isOnRedMetalSurface (&panel) ? DisplayPanel::redMetalAccent : ThemeManager::getInstance()->palette.c10;
+
+            juce::Image image (juce::Image::ARGB, e->getWidth(), e->getHeight(), true);
+            {
+                juce::Graphics g (image);
+                e->paintEntireComponent (g, true);
+            }
+            const auto area = e->getLocalArea (&panel, panel.getLocalBounds());
+            int inside = 0;
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    inside += near (image.getPixelAt (x, y), accent) ? 1 : 0;
+            EXPECT_GT (inside, 20) << "theme " << theme << " tab " << tab;
+        }
+    }
+}

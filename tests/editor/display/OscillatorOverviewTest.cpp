@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+#include "editor/display/OscillatorOverview.h"
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+    OverviewSettings oneOscillator (int table = 0)
+    {
+        OverviewSettings s;
+        s.table = { table, 0, 0 };
+        s.position = { 0.0f, 0.0f, 0.0f };
+        s.mix = { 0.8f, 0.0f, 0.0f };
+        return s;
+    }
+
+    std::vector<float> paint (const OverviewSettings& s, OverviewState& state, double dt, int width = 300)
+    {
+        std::vector<float> samples;
+        computeOverviewSamples (s, state, dt, width, samples);
+        return samples;
+    }
+}
+
+TEST (OscillatorOverview, SilenceComputesNothing)
+{
+    OverviewSettings s;
+    auto state = std::make_unique<OverviewState>();
+    std::vector<float> samples;
+    EXPECT_TRUE (isOverviewSilent (s));
+    EXPECT_EQ (computeOverviewSamples (s, *state, 0.05, 300, samples), 0.0f);
+    EXPECT_TRUE (samples.empty());
+    EXPECT_EQ (state->driftAngle, 0.0);
+}
+
+TEST (OscillatorOverview, OnePlainOscillatorIsAStillTraceOfTwoCycles)
+{
+    const auto s = oneOscillator();
+    auto state = std::make_unique<OverviewState>();
+    const auto first = paint (s, *state, 0.0);
+    const auto later = paint (s, *state, 0.1);
+    ASSERT_EQ (first.size(), 600u);
+    EXPECT_EQ (first, later);
+
+    // A sine at the original table's position 0, two cycles, starting at the phase offset 0.
+    const auto n = first.size();
+    for (size_t i = 0; i < n; i += 25)
+        EXPECT_NEAR (first[i], 0.8 * std::sin (2.0 * juce::MathConstants<double>::pi * 2.0 * (double) i / (double) (n - 1)), 1e-5);
+}
+
+TEST (OscillatorOverview, FineCountsThreeTimesAndDetunedLayersMove)
+{
+    auto s = oneOscillator();
+    s.mix[1] = 0.5f;
+    s.fine[1] = 10.0f;
+    const auto layers = buildOverviewLayers (s);
+    ASSERT_EQ (layers.count[1], 1);
+    EXPECT_NEAR (layers.layers[1][0].ratio, std::pow (2.0, 0.3 / 12.0), 1e-12);
+
+    auto state = std::make_unique<OverviewState>();
+    paint (s, *state, 0.1);
+    // 12 x 0.01748 = 0.21 cycles per second.
+    EXPECT_NEAR (state->layerPhases[1][0], 0.1 * 12.0 * (std::pow (2.0, 0.3 / 12.0) - 1.0), 1e-12);
+    EXPECT_NEAR (state->layerPhases[1][0] / 0.1, 0.21, 0.005);
+    EXPECT_EQ (state->layerPhases[0][0], 0.0);
+}
+
+TEST (OscillatorOverview, AnOctaveAboveStandsStill)
+{
+    auto s = oneOscillator();
+    s.mix[1] = 0.5f;
+    s.coarse[1] = 12.0f;
+    const auto layers = buildOverviewLayers (s);
+    EXPECT_DOUBLE_EQ (layers.layers[1][0].ratio, 2.0);
+    auto state = std::make_unique<OverviewState>();
+    paint (s, *state, 0.1);
+    paint (s, *state, 0.1);
+    EXPECT_EQ (state->layerPhases[1][0], 0.0);
+}
+
+TEST (OscillatorOverview, RatiosAreCappedAt16AndBankWavesThenUse4097Points)
+{
+    auto s = oneOscillator (1);
+    s.coarse[0] = -24.0f;
+    s.mix[1] = 0.5f;
+    s.table[1] = 2;
+    s.coarse[1] = 24.0f;
+    s.fat[1] = 1.0f;
+    const auto layers = buildOverviewLayers (s);
+    EXPECT_DOUBLE_EQ (layers.layers[1][0].ratio, 16.0);
+    for (int l = 0; l < layers.count[1]; ++l)
+        EXPECT_LE (layers.layers[1][(size_t) l].ratio, 16.0);
+    EXPECT_EQ (overviewPointCount (s, layers, 300), 4097);
+
+    // The analytic wave alone keeps to 256 points or two per pixel.
+    s.table = { 0, 0, 0 };
+    EXPECT_EQ (overviewPointCount (s, buildOverviewLayers (s), 100), 256);
+    EXPECT_EQ (overviewPointCount (s, buildOverviewLayers (s), 300), 600);
+}
+
+TEST (OscillatorOverview, FullFatGivesNineLayersAndTwentySevenWithUnison)
+{
+    auto s = oneOscillator();
+    s.fat[0] = 1.0f;
+    EXPECT_EQ (buildOverviewLayers (s).count[0], 9);
+    s.unison = 1.0f;
+    const auto layers = buildOverviewLayers (s);
+    EXPECT_EQ (layers.count[0], 27);
+
+    // Loudness is shared: the stack's power stays that of the plain oscillator.
+    double power = 0.0;
+    for (int l = 0; l < layers.count[0]; ++l)
+        power += layers.layers[0][(size_t) l].amplitude * layers.layers[0][(size_t) l].amplitude;
+    EXPECT_NEAR (power, 0.8f * 0.8f, 1e-6);
+
+    s.fat[0] = 0.3f; // steps 1 and 2 (q2 = 0.2)
+    s.unison = 0.0f;
+    EXPECT_EQ (buildOverviewLayers (s).count[0], 5);
+}
+
+TEST (OscillatorOverview, ReferenceIsTheLowestAudibleOscillator)
+{
+    auto s = oneOscillator();
+    s.coarse = { 0.0f, -12.0f, -24.0f };
+    s.mix = { 0.5f, 0.5f, 0.0f };
+    const auto layers = buildOverviewLayers (s);
+    EXPECT_NEAR (layers.reference, 0.5, 1e-12);
+    EXPECT_NEAR (layers.layers[0][0].ratio, 2.0, 1e-12);
+    EXPECT_EQ (layers.count[2], 0);
+}
+
+TEST (OscillatorOverview, EveryTableDrawsFiniteValuesWithNoise)
+{
+    for (int table = 0; table <= 12; ++table)
+    {
+        auto s = oneOscillator (table);
+        s.position[0] = 0.7f;
+        s.noiseMix = 0.4f;
+        s.noiseHighpass = 0.5f;
+        s.noiseType = 0.3f;
+        s.phaseRandom = 1.0f;
+        s.drift = 1.0f;
+        auto state = std::make_unique<OverviewState>();
+        std::vector<float> samples;
+        const auto peak = computeOverviewSamples (s, *state, 0.05, 300, samples);
+        EXPECT_GE (peak, 1e-6f);
+        for (const auto v : samples)
+            ASSERT_TRUE (std::isfinite (v)) << table;
+        EXPECT_GT (peak, 0.2f) << table;
+    }
+}
+
+TEST (OscillatorOverview, PhaseOffsetsChangeEvery08Seconds)
+{
+    auto s = oneOscillator();
+    s.phaseRandom = 0.5f;
+    auto state = std::make_unique<OverviewState>();
+    paint (s, *state, 0.5);
+    paint (s, *state, 0.25);
+    EXPECT_DOUBLE_EQ (state->phaseOffsets[0], 0.13);
+    paint (s, *state, 0.0625);
+    EXPECT_EQ (state->phaseRandomTimer, 0.0);
+    juce::Random expected (39518);
+    EXPECT_DOUBLE_EQ (state->phaseOffsets[0], expected.nextDouble());
+    EXPECT_DOUBLE_EQ (state->phaseOffsets[1], expected.nextDouble());
+}
+
+TEST (OscillatorOverview, TimeStepAndGain)
+{
+    OverviewState state;
+    EXPECT_EQ (state.takeTimeStep (1000.0), 0.0);
+    EXPECT_DOUBLE_EQ (state.takeTimeStep (1033.0), 0.033);
+    EXPECT_DOUBLE_EQ (state.takeTimeStep (2000.0), 0.1);
+    EXPECT_EQ (state.takeTimeStep (1500.0), 0.0);
+
+    EXPECT_FLOAT_EQ (nextOverviewGain (0.0f, 1.0f, 100.0f), 85.0f);
+    EXPECT_FLOAT_EQ (nextOverviewGain (50.0f, 1.0f, 100.0f), 50.0f + 35.0f * 0.04f);
+    EXPECT_FLOAT_EQ (nextOverviewGain (90.0f, 1.0f, 100.0f), 85.0f); // drops at once
+}

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+#include "editor/display/TracePath.h"
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+    juce::Image stroke (const juce::Path& path)
+    {
+        juce::Image image (juce::Image::ARGB, 260, 140, true);
+        juce::Graphics g (image);
+        g.setColour (juce::Colours::white);
+        g.strokePath (path, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        return image;
+    }
+
+    std::vector<float> denseTrace (int count)
+    {
+        std::vector<float> ys ((size_t) count);
+        for (int i = 0; i < count; ++i)
+        {
+            const auto x = (double) i / (count - 1);
+            ys[(size_t) i] = (float) (70.0 + 30.0 * std::sin (12.0 * x) + 25.0 * std::sin (900.0 * x * x));
+        }
+        return ys;
+    }
+}
+
+TEST (TracePath, DenseTracesCoverTheSamePixels)
+{
+    const auto ys = denseTrace (4097);
+    juce::Path full, decimated;
+    full.startNewSubPath (3.0f, ys[0]);
+    for (int i = 1; i < 4097; ++i)
+        full.lineTo (3.0f + 250.0f * (float) i / 4096.0f, ys[(size_t) i]);
+    addColumnDecimatedTrace (decimated, ys.data(), 4097, 3.0f, 250.0f);
+
+    const auto a = stroke (full), b = stroke (decimated);
+    int covered = 0, differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto pa = a.getPixelAt (x, y).getAlpha(), pb = b.getPixelAt (x, y).getAlpha();
+            covered += pa > 128 ? 1 : 0;
+            differing += std::abs (pa - pb) > 128 ? 1 : 0;
+        }
+    EXPECT_GT (covered, 2000);
+    EXPECT_LT (differing, covered / 50);
+    EXPECT_LE (decimated.getLength(), full.getLength());
+}
+
+TEST (TracePath, SparseTracesKeepEveryPoint)
+{
+    const std::vector<float> ys { 5.0f, 9.0f, 2.0f, 7.0f, 7.5f };
+    juce::Path path;
+    addColumnDecimatedTrace (path, ys.data(), (int) ys.size(), 0.0f, 100.0f);
+    juce::Path::Iterator it (path);
+    std::vector<juce::Point<float>> points;
+    while (it.next())
+        points.push_back ({ it.x1, it.y1 });
+    ASSERT_EQ (points.size(), ys.size());
+    for (size_t i = 0; i < ys.size(); ++i)
+        EXPECT_EQ (points[i], juce::Point<float> (25.0f * (float) i, ys[i]));
+}
