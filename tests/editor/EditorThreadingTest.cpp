@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "editor/PageLayout.h"
+#include "editor/ThemeManager.h"
+#include "support/ScopedTheme.h"
 #include "editor/PluginEditor.h"
 #include "processor/ProcessorHarness.h"
 #include "support/AllocationCounter.h"
@@ -339,14 +341,48 @@ TEST (EditorThreading, AudioThreadCostsNothingMoreWithTheEditorOpenOnEachPage)
     }
 }
 
+namespace
+{
+// Renders a fifth of a second after the given events, steps the display panel and counts the
+// trace's pixels far above and below the centre of the oscilloscope (the smaller of the two).
+int scopeTraceReach (H& h, SynthAudioProcessorEditor& editor, juce::MidiBuffer events)
+{
+    juce::AudioBuffer<float> buffer (2, h.blockSize);
+    for (int b = 0; b * h.blockSize < 9600; ++b)
+    {
+        h.processor.processBlock (buffer, events);
+        events.clear();
+    }
+    auto& panel = editor.displayPanel;
+    panel.timerCallback();
+    const auto accent = isOnRedMetalSurface (&panel) ? DisplayPanel::redMetalAccent : ThemeManager::getInstance()->palette.c10;
+    const auto image = editor.createComponentSnapshot (editor.getLocalBounds());
+    const auto area = editor.getLocalArea (&panel, panel.getLocalBounds());
+    int above = 0, below = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto p = image.getPixelAt (x, y);
+            const bool isTrace = std::abs (p.getRed() - accent.getRed()) <= 6 && std::abs (p.getGreen() - accent.getGreen()) <= 6
+                                 && std::abs (p.getBlue() - accent.getBlue()) <= 6;
+            above += isTrace && y < area.getCentreY() - area.getHeight() / 8 ? 1 : 0;
+            below += isTrace && y > area.getCentreY() + area.getHeight() / 8 ? 1 : 0;
+        }
+    return std::min (above, below);
+}
+} // namespace
+
 // A host's audio thread renders blocks for ten seconds (notes, the mod wheel, controllers 70 and
-// 74, host automation of every parameter) while the message thread runs the editor's timers and
-// paints every page in turn. Under ThreadSanitizer any race between them is reported; here the
-// sound stays finite and every page paints.
+// 74, host automation of every parameter) while the message thread runs the editor's timers,
+// steps the display panel (headless, its own timer does not run) and paints every page, so
+// every display mode, in turn. Under ThreadSanitizer any race between them is reported; here
+// the sound stays finite and every page paints. Then, with a plain sound and a note held, the
+// oscilloscope (mode 9) draws a trace that is not flat.
 TEST (EditorThreading, BlocksOnAnotherThreadWhileEveryPagePaints)
 {
     constexpr int blockSize = 128;
     constexpr double seconds = 10.0;
+    ScopedTheme theme (ThemeIds::dark);
     H h { 48000.0, blockSize };
 
     std::unique_ptr<SynthAudioProcessorEditor> editor (
@@ -392,6 +428,7 @@ TEST (EditorThreading, BlocksOnAnotherThreadWhileEveryPagePaints)
     {
         editor->tabs.setCurrentTabIndex (page);
         pumpFor (30);
+        editor->displayPanel.timerCallback();
         const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
         ++snapshots;
         if (image.getPixelAt (2, 2) == image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2))
@@ -399,10 +436,23 @@ TEST (EditorThreading, BlocksOnAnotherThreadWhileEveryPagePaints)
     }
     stop = true;
     audio.join();
-    editor.reset();
 
     EXPECT_TRUE (finite.load());
     EXPECT_GT (blocks.load(), 100);
     EXPECT_GE (snapshots, 7);
     EXPECT_EQ (blankSnapshots, 0);
+
+    // A plain sound, everything released and rung out: the trace is flat. Then a held note.
+    for (auto* parameter : all)
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+    h.useTestSound();
+    h.processor.reset();
+    editor->tabs.setCurrentTabIndex (6);
+    dispatchPendingMessages();
+    ASSERT_EQ (editor->displayPanel.getMode(), 9);
+    const auto silent = scopeTraceReach (h, *editor, {});
+    const auto sounding = scopeTraceReach (h, *editor, H::midi ({ { H::on (57, 100), 0 } }));
+    EXPECT_LE (silent, 2) << "a trace away from the centre line without a note";
+    EXPECT_GT (sounding, 10) << "the trace stays flat while a note sounds";
+    editor.reset();
 }
