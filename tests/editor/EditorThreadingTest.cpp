@@ -4,6 +4,7 @@
 #include "editor/ThemeManager.h"
 #include "support/ScopedTheme.h"
 #include "editor/PluginEditor.h"
+#include "processor/HostAutomationScript.h"
 #include "processor/ProcessorHarness.h"
 #include "support/AllocationCounter.h"
 #include "support/LockRecorder.h"
@@ -29,14 +30,6 @@
 namespace
 {
 using H = ProcessorHarness;
-
-std::vector<const void*> mutexesOf (const LockRecorder::Scope& scope)
-{
-    std::vector<const void*> mutexes;
-    for (size_t i = 0; i < scope.numMutexes(); ++i)
-        mutexes.push_back (scope.mutex (i));
-    return mutexes;
-}
 
 juce::MidiBuffer controllerMoves (int block)
 {
@@ -105,7 +98,7 @@ TEST (EditorThreading, AudioThreadWithTheEditorOpenAllocatesAndPostsNothing)
     {
         LockRecorder::Scope calibration;
         juce::MessageManager::callAsync ([] {});
-        postLocks = mutexesOf (calibration);
+        postLocks = recordedMutexes (calibration);
     }
     if (LockRecorder::available)
     {
@@ -190,13 +183,6 @@ struct AudioThreadCount
     std::size_t allocations = 0, posts = 0, synthesiser = 0, keyboard = 0, notification = 0, unknown = 0;
 };
 
-bool liesWithin (const void* mutex, const void* object, size_t size)
-{
-    const auto* p = static_cast<const char*> (mutex);
-    const auto* begin = static_cast<const char*> (object);
-    return p >= begin && p < begin + size;
-}
-
 AudioThreadCount runBlocksWithTheEditorOpen (const AudioThreadCase& c)
 {
     constexpr int blockSize = 32, numBlocks = 1500;
@@ -210,26 +196,9 @@ AudioThreadCount runBlocksWithTheEditorOpen (const AudioThreadCase& c)
     editor->tabs.setCurrentTabIndex (c.page);
     pumpFor (50);
 
-    std::vector<juce::AudioProcessorParameter*> all;
-    for (auto* parameter : h.processor.getParameters())
-        all.push_back (parameter);
-    std::vector<juce::AudioProcessorParameter*> ten;
-    for (const auto* id : { "f1Cutoff", "f1Resonance", "osc1Wave", "osc2Mix", "reverbMix", "delayFeedback",
-                            "lfo1Depth", "eqMidGain", "drive", "outputVolume" })
-        ten.push_back (h.processor.apvts.getParameter (id));
-
-    std::mt19937 random (99u);
-    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
-    std::vector<float> values ((size_t) (numBlocks + 8) * all.size());
-    for (auto& v : values)
-        v = unit (random);
-    const auto automate = [&] (int block, bool everyParameter) {
-        const auto* row = values.data() + (size_t) block * all.size();
-        for (size_t i = 0; i < all.size(); ++i)
-            if (everyParameter || std::find (ten.begin(), ten.end(), all[i]) != ten.end())
-                if (all[i]->getValue() != row[i])
-                    all[i]->setValueNotifyingHost (row[i]);
-    };
+    const HostAutomationScript script (h.processor.apvts, numBlocks + 8);
+    const auto& all = script.all;
+    const auto automate = [&script] (int block, bool everyParameter) { script.apply (block, everyParameter); };
     std::vector<juce::MidiBuffer> midi;
     for (int b = 0; b < 64; ++b)
         midi.push_back (controllerMoves (b));
@@ -251,12 +220,12 @@ AudioThreadCount runBlocksWithTheEditorOpen (const AudioThreadCase& c)
             parameter->setValueNotifyingHost (value < 0.5f ? 1.0f : 0.0f);
             parameter->setValueNotifyingHost (value);
         }
-        notificationLocks = mutexesOf (calibration);
+        notificationLocks = recordedMutexes (calibration);
     }
     {
         LockRecorder::Scope calibration;
         juce::MessageManager::callAsync ([] {});
-        postLocks = mutexesOf (calibration);
+        postLocks = recordedMutexes (calibration);
     }
     dispatchPendingMessages();
 
@@ -288,9 +257,9 @@ AudioThreadCount runBlocksWithTheEditorOpen (const AudioThreadCase& c)
         {
             if (std::find (postLocks.begin(), postLocks.end(), mutex) != postLocks.end())
                 count.posts += times;
-            else if (liesWithin (mutex, &h.processor.synth, sizeof (h.processor.synth)))
+            else if (mutexLiesWithin (mutex, &h.processor.synth, sizeof (h.processor.synth)))
                 count.synthesiser += times;
-            else if (liesWithin (mutex, &h.processor.keyboardState, sizeof (h.processor.keyboardState)))
+            else if (mutexLiesWithin (mutex, &h.processor.keyboardState, sizeof (h.processor.keyboardState)))
                 count.keyboard += times;
             else if (std::find (notificationLocks.begin(), notificationLocks.end(), mutex) != notificationLocks.end())
                 count.notification += times;
