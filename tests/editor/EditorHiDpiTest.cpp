@@ -75,8 +75,8 @@ TEST (EditorHiDpi, HostScaleEnlargesTheImageAndKeepsTheLayout)
         SCOPED_TRACE (scale);
         held.scaleTo (scale);
         const auto image = held.holder.createComponentSnapshot (held.holder.getLocalBounds());
-        EXPECT_NEAR (image.getWidth(), logical.getWidth() * scale, 1.0);
-        EXPECT_NEAR (image.getHeight(), logical.getHeight() * scale, 1.0);
+        EXPECT_NEAR (image.getWidth(), logical.getWidth() * (double) scale, 1.0);
+        EXPECT_NEAR (image.getHeight(), logical.getHeight() * (double) scale, 1.0);
         EXPECT_EQ (held.editor->getLocalBounds(), logical);
         EXPECT_EQ (held.editor->canvas.getBounds(), canvasBounds);
         EXPECT_EQ (held.editor->messageStrip.getBounds(), stripBounds);
