@@ -194,7 +194,12 @@ void SynthAudioProcessorEditor::closePresetDropdown (int id)
 
     juce::MessageManager::callAsync ([panel, editor, id] {
         // Item ids are preset indices + 1; the box's change handler loads a different preset.
+        // A box left stale by a state restore could already show the chosen item and would
+        // then not notify.
         if (editor != nullptr && id >= 0)
+        {
+            editor->syncPresetBar();
             editor->presetBox.setSelectedId (id + 1, juce::sendNotificationSync);
+        }
     });
 }

@@ -117,6 +117,7 @@ void SynthAudioProcessorEditor::showHelpFor (juce::Component* component)
 void SynthAudioProcessorEditor::timerCallback()
 {
     updateHoverHelp();
+    syncPresetBar();
 }
 
 void SynthAudioProcessorEditor::updateHoverHelp()

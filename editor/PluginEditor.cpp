@@ -25,6 +25,7 @@ TabLayoutMetrics editorMetrics()
 void SynthAudioProcessorEditor::buildShell()
 {
     setLookAndFeel (&lookAndFeel);
+    savePresetDialog = std::make_unique<SavePresetDialog>();
     addMouseListener (&touchHelpListener, true);
     startTimer (100);
     addAndMakeVisible (canvas);
@@ -48,6 +49,7 @@ void SynthAudioProcessorEditor::buildCanvas()
     canvas.addAndMakeVisible (presetLabel);
     presetBox.setLookAndFeel (&lookAndFeel);
     refreshPresetBox();
+    presetBox.onChange = [this] { presetBoxChanged(); };
     presetBox.popupHandler = [this] { showPresetDropdown(); };
     canvas.addAndMakeVisible (presetBox);
 
@@ -57,6 +59,8 @@ void SynthAudioProcessorEditor::buildCanvas()
     styleTopBarButton (nextPresetButton, ">");
     randomizeButton.onClick = [this] { randomizeEverything(); };
     mutateButton.onClick = [this] { mutateEverything(); };
+    prevPresetButton.onClick = [this] { stepPreset (-1); };
+    nextPresetButton.onClick = [this] { stepPreset (1); };
 
     registerHelp (&presetBox, [this] { return HelpMessage { "Preset: " + presetBox.getText(), "action.preset" }; });
     registerHelpText (&randomizeButton, "Randomize", "action.randomize");
@@ -68,8 +72,8 @@ void SynthAudioProcessorEditor::buildCanvas()
     styleTopBarButton (saveButton, "Save");
     updateSaveButtonText();
     saveButton.onClick = [this] { openSavePresetDialog(); };
-    savePresetDialog.onAction = [this] (int action, const juce::String& name) { return handlePresetDialogAction (action, name); };
-    canvas.addChildComponent (savePresetDialog);
+    savePresetDialog->onAction = [this] (int action, const juce::String& name) { return handlePresetDialogAction (action, name); };
+    canvas.addChildComponent (*savePresetDialog);
 
     // The host may resize (0.75 to 2 times the design size); a corner resizer shows.
     setResizable (true, true);
@@ -185,7 +189,7 @@ void SynthAudioProcessorEditor::resized()
                     juce::roundToInt (10.0f * m.scale) + 84 + m.gap, L, L };
     layoutDisplayPanel();
 
-    savePresetDialog.setBounds (canvas.getLocalBounds());
+    savePresetDialog->setBounds (canvas.getLocalBounds());
     if (presetPanel != nullptr)
     {
         presetPanel->setBounds (canvas.getLocalBounds());
@@ -284,6 +288,7 @@ void SynthAudioProcessorEditor::themeChanged()
     setTabBackgrounds (palette.c1);
     refreshPageThemes();
     messageStrip.applyThemeColours();
+    savePresetDialog->applyThemeColours();
     messageStrip.getLabel().setColour (juce::Label::textColourId, palette.c6);
     messageStrip.resized();
     messageStrip.repaint();

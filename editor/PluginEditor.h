@@ -94,6 +94,9 @@ public:
     void updateSaveButtonText();
     void openSavePresetDialog();
     bool handlePresetDialogAction (int action, const juce::String& name);
+    // Puts the box and the caption back on the manager's current preset when they differ (the
+    // host may restore a state while the editor is open), without notification or message.
+    void syncPresetBar();
 
     // The modulation step of Mutate.
     void evolveModulation();
@@ -105,15 +108,9 @@ public:
     // The text the strip shows now.
     const juce::String& getStripText() const noexcept { return messenger.getStripText(); }
 
-    // The in-editor save-preset dialog; it covers the whole canvas while shown.
-    class SavePresetDialog : public juce::Component
-    {
-    public:
-        SavePresetDialog();
-        // (action: 1 save as new, 2 overwrite, 3 delete; name) -> true on success.
-        std::function<bool (int, const juce::String&)> onAction;
-        void open (const juce::String& name, bool editing);
-    };
+    // The in-editor save-preset dialog (editor/SavePresetDialog.h); it covers the whole canvas
+    // while shown.
+    class SavePresetDialog;
 
     // The drawing surface in design coordinates; the editor scales it into the window.
     class Canvas : public juce::Component
@@ -169,6 +166,9 @@ private:
     juce::Rectangle<int> boundsInCanvas (juce::Component& component);
     void openPanel (DropdownPanel& panel, juce::Rectangle<int> anchor, int topLimit);
 
+    void presetBoxChanged();
+    void stepPreset (int direction);
+
 public:
     // Members in the order they are built; destroyed in reverse (pages after the strip, the
     // help state and the display panel, before the tabbed component).
@@ -204,9 +204,12 @@ public:
     juce::Label presetLabel;
     PanelComboBox presetBox;
     juce::TextButton saveButton;
-    SavePresetDialog savePresetDialog;
+    // Held by pointer: its class is defined in its own header, after this one.
+    std::unique_ptr<SavePresetDialog> savePresetDialog;
     juce::TextButton randomizeButton, mutateButton;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthAudioProcessorEditor)
 };
+
+#include "editor/SavePresetDialog.h"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Opens the editor in a window on a virtual X display and renders every page in every theme at
-# the display scales 1, 1.5 and 2 to build/screens/*.png. Fails when an image is blank.
+# the display scales 1, 1.5 and 2, and the dropdown lists and the save-preset dialog in every
+# theme, to build/screens/*.png. Fails when an image is blank.
 # Look at them: text with ink, nothing overlapping, readable at every scale.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -78,7 +78,7 @@ TEST (EditorLayout, ThemesByTabsPlaceTopBarStripDisplayAndTabs)
         EXPECT_EQ (e->displayPanel.getBounds(), c.display);
         EXPECT_EQ (e->displayPanel.getMode(), 3 + c.tab);
         EXPECT_EQ (e->tabs.getBounds(), R (0, 48, 897, 472));
-        EXPECT_EQ (e->savePresetDialog.getBounds(), R (0, 0, 897, 520));
+        EXPECT_EQ (e->savePresetDialog->getBounds(), R (0, 0, 897, 520));
         EXPECT_EQ (e->lookAndFeel.mainTabBarWidth, 900);
 
         auto& bar = e->tabs.getTabbedButtonBar();
@@ -109,11 +109,11 @@ TEST (EditorLayout, PagesAndControlsInTheirOrder)
     const juce::Component* expected[] = { &e->tabs, &e->messageStrip, &e->displayPanel, &e->presetLabel,
                                           &e->presetBox, &e->randomizeButton, &e->mutateButton,
                                           &e->prevPresetButton, &e->nextPresetButton, &e->saveButton,
-                                          &e->savePresetDialog };
+                                          e->savePresetDialog.get() };
     ASSERT_EQ (e->canvas.getNumChildComponents(), 11);
     for (int i = 0; i < 11; ++i)
         EXPECT_EQ (e->canvas.getChildComponent (i), expected[i]) << "child " << i;
-    EXPECT_FALSE (e->savePresetDialog.isVisible());
+    EXPECT_FALSE (e->savePresetDialog->isVisible());
     EXPECT_EQ (e->randomizeButton.getButtonText(), "Randomize");
     EXPECT_EQ (e->mutateButton.getButtonText(), "Mutate");
     EXPECT_EQ (e->presetLabel.getText(), "Preset");

@@ -14,8 +14,9 @@
 // lands in shows other values, one page or another, and the mouse rests on the Voices knob the
 // whole time (its hover help asks the knob what it would say). Half a second later every
 // parameter holds the state's value (nothing the editor catches up on afterwards overwrites it,
-// such as the FX page writing a modulation type's defaults), the voice limit is still 8 and the
-// strip shows no message beyond the knob's own help.
+// such as the FX page writing a modulation type's defaults), the voice limit is still 8, the
+// preset box names the restored preset with "Edit" beside it, and the strip shows no message
+// beyond the knob's own help.
 
 namespace
 {
@@ -120,6 +121,8 @@ TEST (EditorRestoreThreading, StateRestoredWhileTheEditorIsOpenLandsWhole)
             EXPECT_NEAR (plainValue (*parameters[i]), expected, 1e-5f * (1.0f + std::abs (expected)))
                 << dynamic_cast<juce::RangedAudioParameter*> (parameters[i])->getParameterID();
         }
+        EXPECT_EQ (editor->presetBox.getText(), "Restored Patch");
+        EXPECT_EQ (editor->saveButton.getButtonText(), "Edit") << "a user preset is current";
         EXPECT_EQ (target.processor.voiceLimit.load(), 8);
         EXPECT_EQ (juce::roundToInt (voices->getValue()), 8);
         const auto strip = editor->getStripText();

@@ -1,9 +1,10 @@
 // Opens the editor in a window and renders every page in every theme at the display scales
-// 1, 1.5 and 2 into PNG files, for people to look at; then the display panel of every page in
-// every theme at scale 2, once silent and once while a note is held (blocks rendered on a
-// thread of their own at the pace of real time). Exits non-zero when an image is blank (one
-// colour only), when an area that shows text (the strip, the tab bar, the preset box, an open
-// list) has no ink, or when an image cannot be written.
+// 1, 1.5 and 2, the dropdown lists and the save-preset dialog in every theme, then the display
+// panel of every page in every theme at scale 2, once silent and once while a note is held
+// (blocks rendered on a thread of their own at the pace of real time), into PNG files, for
+// people to look at. Exits non-zero when an image is blank (one colour only), when an area that
+// shows text (the strip, the tab bar, the preset box, an open list, the dialog) has no ink, or
+// when an image cannot be written.
 //
 //     tarnwick_screenshots <output folder>
 
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <iostream>
 #include <map>
-#include <vector>
 #include <memory>
 #include <set>
 #include <vector>
@@ -20,10 +20,12 @@
 #include "XErrorHandler.h"
 #include "editor/HelpTexts.h"
 #include "editor/PluginEditor.h"
+#include "editor/SavePresetDialog.h"
 #include "editor/ThemeManager.h"
 #include "pages/OscTab.h"
 #include "processor/ModTargetTable.h"
 #include "processor/PluginProcessor.h"
+#include "processor/PresetManager.h"
 #include "support/MessagePump.h"
 
 namespace
@@ -134,6 +136,29 @@ bool writeScreenshot (const juce::Image& image, const juce::File& file, const st
     return true;
 }
 
+// The editor at display scale 1.5 once the message loop has settled, as <prefix>-<what>-theme<n>.png.
+// Returns 1 when the image is blank, the open list or dialog shows no text, or the image cannot
+// be written, else 0.
+int shootTheme (SynthAudioProcessorEditor& editor, const juce::File& folder, const juce::String& prefix,
+                const char* what, int& written)
+{
+    pumpMessagesFor (150);
+    const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.5f);
+    const auto theme = ThemeManager::getInstance()->themeId;
+    const auto name = prefix + "-" + what + "-theme" + juce::String (theme) + ".png";
+    const auto shown = textAreas (editor, { editor.comboPanel.get(), editor.groupedPanel.get(), editor.presetPanel.get(),
+                                            editor.savePresetDialog.get() }, 1.5f);
+    if (shown.empty())
+    {
+        std::cerr << "no list or dialog open: " << name << "\n";
+        return 1;
+    }
+    if (! writeScreenshot (image, folder.getChildFile (name), shown))
+        return 1;
+    ++written;
+    return 0;
+}
+
 // An open combo list, a modulation-target list and the preset list, on the oscillator page, in
 // the current theme. The combo and target boxes stand where a page would put them.
 int renderDropdowns (SynthAudioProcessorEditor& editor, const juce::File& folder, int& written)
@@ -153,20 +178,10 @@ int renderDropdowns (SynthAudioProcessorEditor& editor, const juce::File& folder
     target.setBounds (640, 330, 120, 22);
     editor.canvas.addAndMakeVisible (target);
 
-    const auto theme = ThemeManager::getInstance()->themeId;
     int failures = 0;
     auto shoot = [&] (const char* kind, std::function<void()> open, std::function<void()> close) {
         open();
-        pumpMessagesFor (150);
-        const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.5f);
-        const auto name = juce::String ("dropdown-") + kind + "-theme" + juce::String (theme) + ".png";
-        const auto lists = textAreas (editor, { editor.comboPanel.get(), editor.groupedPanel.get(), editor.presetPanel.get() }, 1.5f);
-        if (lists.empty())
-            std::cerr << "no list open: " << name << "\n";
-        if (! lists.empty() && writeScreenshot (image, folder.getChildFile (name), lists))
-            ++written;
-        else
-            ++failures;
+        failures += shootTheme (editor, folder, "dropdown", kind, written);
         close();
         pumpMessagesFor (50);
     };
@@ -181,6 +196,36 @@ int renderDropdowns (SynthAudioProcessorEditor& editor, const juce::File& folder
     return failures;
 }
 
+// The save-preset dialog over the oscillator page in the current theme: saving a new preset,
+// editing a user preset, and the delete question.
+int renderSaveDialog (SynthAudioProcessorEditor& editor, const juce::File& folder, int& written)
+{
+    editor.tabs.setCurrentTabIndex (0);
+    auto& presets = *editor.processor.presetManager;
+    auto& dialog = *editor.savePresetDialog;
+    int failures = 0;
+    auto shoot = [&] (const char* state) { failures += shootTheme (editor, folder, "save-dialog", state, written); };
+
+    editor.presetBox.setSelectedId (presets.presetIds.indexOf (PresetManager::defaultPresetId) + 1,
+                                    juce::sendNotificationSync);
+    editor.saveButton.triggerClick();
+    pumpMessagesFor (50);
+    dialog.nameEditor.insertTextAtCaret ("Glass Choir");
+    shoot ("save");
+    dialog.cancelButton.triggerClick();
+
+    const int user = presets.numFactoryPresets; // the one user preset
+    editor.presetBox.setSelectedId (user + 1, juce::sendNotificationSync);
+    editor.saveButton.triggerClick();
+    pumpMessagesFor (50);
+    shoot ("edit");
+    dialog.deleteButton.triggerClick();
+    shoot ("delete");
+    dialog.cancelButton.triggerClick();
+    pumpMessagesFor (50);
+    return failures;
+}
+
 int renderAll (const juce::File& folder)
 {
     if (! folder.createDirectory())
@@ -190,6 +235,16 @@ int renderAll (const juce::File& folder)
     }
 
     SynthAudioProcessor processor;
+    // User presets of its own, in a folder thrown away afterwards, with one preset to edit.
+    const auto presetFolder = juce::File::createTempFile ("tarnwick-screens");
+    UserPresetStorage storage;
+    storage.file = userPresetFileIn (presetFolder);
+    processor.presetManager = std::make_unique<PresetManager> (processor, storage);
+    if (processor.presetManager->saveUserPreset ("Late Night Keys") < 0)
+    {
+        std::cerr << "cannot write a user preset to " << presetFolder.getFullPathName() << "\n";
+        return 1;
+    }
     std::unique_ptr<SynthAudioProcessorEditor> editor (dynamic_cast<SynthAudioProcessorEditor*> (processor.createEditor()));
     editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable);
     editor->setVisible (true);
@@ -258,6 +313,7 @@ int renderAll (const juce::File& folder)
         }
         editor->oscTab->pageSelector.setSelectedId (1, juce::sendNotificationSync);
         failures += renderDropdowns (*editor, folder, written);
+        failures += renderSaveDialog (*editor, folder, written);
     }
 
     // The display panel of every page, silent and with a held note.
@@ -321,6 +377,8 @@ int renderAll (const juce::File& folder)
     themes.setTheme (startTheme);
     editor->removeFromDesktop();
     editor.reset();
+    processor.presetManager.reset();
+    presetFolder.deleteRecursively();
     std::cout << "wrote " << written << " screenshots to " << folder.getFullPathName() << "\n";
     return failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "editor/PluginEditor.h"
+
+#include <functional>
+
+// The in-editor dialog that saves the current sound as a user preset, or renames, overwrites or
+// deletes the current user preset. It covers the whole canvas while shown, dims the editor and
+// takes every click, so nothing behind it can be changed meanwhile. Deleting asks first: the
+// first "Delete" turns the dialog into the question, a later one confirms.
+class SynthAudioProcessorEditor::SavePresetDialog : public juce::Component
+{
+public:
+    enum Action
+    {
+        saveAsNew = 1,
+        overwrite = 2,
+        remove = 3
+    };
+
+    SavePresetDialog();
+
+    // (action, name) -> true on success; the dialog then closes, else it keeps its input.
+    std::function<bool (int, const juce::String&)> onAction;
+    bool confirmingDelete = false;
+    juce::String openedName;
+    juce::Label titleLabel;
+    juce::TextEditor nameEditor;
+    juce::TextButton saveAsButton { "Save As" }, overwriteButton { "Overwrite" }, deleteButton { "Delete" },
+        cancelButton { "Cancel" };
+
+    // Milliseconds of a monotonic clock; tests replace it.
+    std::function<juce::uint32()> clock { [] { return juce::Time::getMillisecondCounter(); } };
+
+    void open (const juce::String& name, bool editing);
+    // Colours of the current theme for the dialog's present state.
+    void applyThemeColours();
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    static constexpr int boxWidth = 440, boxHeight = 150;
+    juce::Rectangle<int> boxBounds() const;
+
+private:
+    void submit (int action);
+    void deletePressed();
+
+    // When the delete question appeared. A confirming press inside the double-click interval is
+    // the second half of an accidental double-click on "Delete" and is ignored.
+    juce::uint32 questionShownAt = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SavePresetDialog)
+};

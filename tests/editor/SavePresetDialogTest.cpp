@@ -1,0 +1,382 @@
+#include <gtest/gtest.h>
+
+#include "PresetBarRig.h"
+#include "editor/SavePresetDialog.h"
+
+#include <vector>
+
+namespace
+{
+using Dialog = SynthAudioProcessorEditor::SavePresetDialog;
+
+// A rig whose dialog runs on a clock the test moves.
+struct DialogRig : PresetBarRig
+{
+    explicit DialogRig (UserPresetStorage storage = {}, ThemeId theme = ThemeIds::dark)
+        : PresetBarRig (std::move (storage), theme)
+    {
+        dialog().clock = [this] { return now; };
+    }
+
+    void openFromBar() { click (e().saveButton); }
+
+    std::vector<juce::String> visibleButtons()
+    {
+        std::vector<juce::String> shown;
+        for (auto* b : { &dialog().saveAsButton, &dialog().overwriteButton, &dialog().deleteButton, &dialog().cancelButton })
+            if (b->isVisible())
+                shown.push_back (b->getButtonText());
+        return shown;
+    }
+
+    juce::String title() { return dialog().titleLabel.getText(); }
+    juce::String name() { return dialog().nameEditor.getText(); }
+
+    void replaceName (const juce::String& text)
+    {
+        dialog().nameEditor.selectAll();
+        type (text);
+    }
+
+    juce::Colour deleteTextColour() { return dialog().deleteButton.findColour (juce::TextButton::textColourOffId); }
+
+    juce::uint32 now = 50000;
+};
+
+const std::vector<juce::String> saveButtons { "Save As", "Cancel" };
+const std::vector<juce::String> editButtons { "Save As", "Overwrite", "Delete", "Cancel" };
+
+const ThemePalette& palette() { return ThemeManager::getInstance()->palette; }
+
+bool failsToWrite (const juce::File&, const juce::MemoryBlock&) { return false; }
+} // namespace
+
+TEST (SavePresetDialog, OpensToSaveOnAFactoryPresetAndToEditOnAUserPreset)
+{
+    DialogRig rig;
+    rig.e().presetBox.setSelectedId (3, juce::sendNotificationSync);
+    EXPECT_FALSE (rig.dialog().isVisible());
+
+    rig.openFromBar();
+    EXPECT_TRUE (rig.dialog().isVisible());
+    EXPECT_EQ (rig.title(), "Save Preset");
+    EXPECT_EQ (rig.name(), "");
+    EXPECT_EQ (rig.visibleButtons(), saveButtons);
+    EXPECT_EQ (rig.e().editingPresetId, "");
+    EXPECT_EQ (rig.strip(), stripTextOf ("Save a user preset", "action.presetSave"));
+    rig.click (rig.dialog().cancelButton);
+    EXPECT_FALSE (rig.dialog().isVisible());
+
+    const int user = rig.saveUser ("Warm Pad");
+    ASSERT_EQ (rig.e().saveButton.getButtonText(), "Edit");
+    rig.openFromBar();
+    EXPECT_EQ (rig.title(), "Edit Preset");
+    EXPECT_EQ (rig.name(), "Warm Pad");
+    EXPECT_EQ (rig.dialog().nameEditor.getHighlightedText(), "Warm Pad") << "typing replaces the name";
+    EXPECT_FALSE (rig.dialog().nameEditor.isReadOnly());
+    EXPECT_EQ (rig.visibleButtons(), editButtons);
+    EXPECT_EQ (rig.e().editingPresetId, rig.manager().presetIds[user]);
+    EXPECT_EQ (rig.strip(), stripTextOf ("Edit user preset", "action.presetSave"));
+}
+
+TEST (SavePresetDialog, TypedNameSavedWithReturnOrSaveAsBecomesTheCurrentPresetWithoutChangingTheSound)
+{
+    for (const bool byReturn : { true, false })
+    {
+        SCOPED_TRACE (byReturn ? "Return" : "Save As");
+        DialogRig rig;
+        rig.e().presetBox.setSelectedId (3, juce::sendNotificationSync);
+        rig.presets.setPlain ("f1Cutoff", 777.0f);
+        std::vector<float> before;
+        for (auto* p : rig.presets.processor.getParameters())
+            before.push_back (p->getValue());
+
+        rig.openFromBar();
+        rig.type ("  Night Bass ");
+        if (byReturn)
+            rig.press (rig.dialog().nameEditor, returnPress);
+        else
+            rig.click (rig.dialog().saveAsButton);
+
+        EXPECT_FALSE (rig.dialog().isVisible());
+        const int index = rig.manager().currentIndex.load();
+        ASSERT_EQ (index, rig.numFactory());
+        EXPECT_EQ (rig.manager().presetNames[index], "Night Bass") << "surrounding spaces trimmed";
+        EXPECT_EQ (rig.e().presetBox.getSelectedId(), index + 1);
+        EXPECT_EQ (rig.e().presetBox.getText(), "Night Bass");
+        EXPECT_EQ (rig.e().saveButton.getButtonText(), "Edit");
+        EXPECT_TRUE (rig.manager().showUserPresets.load());
+        EXPECT_EQ (rig.strip(), "Saved preset: Night Bass");
+
+        std::vector<float> after;
+        for (auto* p : rig.presets.processor.getParameters())
+            after.push_back (p->getValue());
+        EXPECT_EQ (after, before) << "saving loads nothing";
+    }
+}
+
+TEST (SavePresetDialog, OverwriteRenamesTheEditedPresetInPlace)
+{
+    DialogRig rig;
+    rig.saveUser ("First");
+    const int second = rig.saveUser ("Second");
+    const auto id = rig.manager().presetIds[second];
+    rig.presets.setPlain ("f1Cutoff", 2222.0f);
+
+    rig.openFromBar();
+    rig.replaceName ("Second, brighter");
+    rig.click (rig.dialog().overwriteButton);
+
+    EXPECT_FALSE (rig.dialog().isVisible());
+    EXPECT_EQ (rig.manager().presetIds[second], id);
+    EXPECT_EQ (rig.manager().presetNames[second], "Second, brighter");
+    EXPECT_FLOAT_EQ (rig.presets.presetValue (second, "f1Cutoff"), 2222.0f);
+    EXPECT_EQ (rig.e().presetBox.getText(), "Second, brighter");
+    EXPECT_EQ (rig.e().saveButton.getButtonText(), "Edit");
+    EXPECT_EQ (rig.strip(), "Updated preset: Second, brighter");
+}
+
+TEST (SavePresetDialog, BlankNameDoesNothing)
+{
+    DialogRig rig;
+    rig.e().presetBox.setSelectedId (3, juce::sendNotificationSync);
+    rig.openFromBar();
+    const auto strip = rig.strip();
+    const int size = rig.manager().presets.size();
+
+    rig.type ("   ");
+    rig.click (rig.dialog().saveAsButton);
+    rig.press (rig.dialog().nameEditor, returnPress);
+
+    EXPECT_TRUE (rig.dialog().isVisible());
+    EXPECT_EQ (rig.name(), "   ");
+    EXPECT_EQ (rig.manager().presets.size(), size);
+    EXPECT_FALSE (rig.presets.userFile.exists());
+    EXPECT_EQ (rig.strip(), strip) << "no message";
+}
+
+TEST (SavePresetDialog, DeleteAsksFirstThenDeletesTheOpenedPreset)
+{
+    DialogRig rig;
+    rig.saveUser ("Keep");
+    const int doomed = rig.saveUser ("Doomed");
+    rig.openFromBar();
+    rig.replaceName ("Typed over");
+
+    rig.click (rig.dialog().deleteButton);
+    EXPECT_TRUE (rig.dialog().confirmingDelete);
+    EXPECT_EQ (rig.title(), "Permanently delete this preset?");
+    EXPECT_EQ (rig.name(), "Doomed");
+    EXPECT_TRUE (rig.dialog().nameEditor.isReadOnly());
+    EXPECT_EQ (rig.visibleButtons(), (std::vector<juce::String> { "Delete", "Cancel" }));
+    EXPECT_EQ (rig.deleteTextColour(), palette().c15);
+    EXPECT_EQ (rig.manager().presetNames[doomed], "Doomed");
+
+    rig.now += 600;
+    rig.click (rig.dialog().deleteButton);
+    EXPECT_FALSE (rig.dialog().isVisible());
+    EXPECT_EQ (rig.manager().presetNames.indexOf ("Doomed"), -1);
+    EXPECT_EQ (rig.manager().presets.size(), rig.numFactory() + 1);
+    EXPECT_EQ (rig.strip(), "Deleted preset: Doomed") << "the opened name, not the typed one";
+    EXPECT_EQ (rig.manager().currentIndex.load(), -1);
+    EXPECT_EQ (rig.e().presetBox.getSelectedId(), 0);
+    EXPECT_EQ (rig.e().presetBox.getNumItems(), rig.numFactory() + 1);
+    EXPECT_EQ (rig.e().saveButton.getButtonText(), "Save");
+}
+
+TEST (SavePresetDialog, ADoubleClickOnDeleteOnlyAsks)
+{
+    DialogRig rig;
+    const int user = rig.saveUser ("Fragile");
+    rig.openFromBar();
+
+    rig.click (rig.dialog().deleteButton);
+    rig.now += 100;
+    rig.click (rig.dialog().deleteButton);
+    EXPECT_TRUE (rig.dialog().isVisible());
+    EXPECT_TRUE (rig.dialog().confirmingDelete) << "still asking";
+    EXPECT_EQ (rig.manager().presetNames[user], "Fragile");
+
+    rig.now += 600;
+    rig.click (rig.dialog().deleteButton);
+    EXPECT_FALSE (rig.dialog().isVisible());
+    EXPECT_EQ (rig.manager().presetNames.indexOf ("Fragile"), -1);
+}
+
+TEST (SavePresetDialog, ReturnWhileAskingConfirmsOnlyOnTheDeleteButton)
+{
+    DialogRig rig;
+    rig.saveUser ("Asked");
+    rig.openFromBar();
+    rig.click (rig.dialog().deleteButton);
+    rig.now += 1000;
+
+    rig.press (rig.dialog().nameEditor, returnPress);
+    EXPECT_TRUE (rig.dialog().isVisible());
+    EXPECT_TRUE (rig.dialog().confirmingDelete);
+    EXPECT_NE (rig.manager().presetNames.indexOf ("Asked"), -1) << "Return in the name field neither saves nor deletes";
+    EXPECT_EQ (rig.manager().presets.size(), rig.numFactory() + 1);
+
+    rig.press (rig.dialog().deleteButton, returnPress);
+    EXPECT_FALSE (rig.dialog().isVisible());
+    EXPECT_EQ (rig.manager().presetNames.indexOf ("Asked"), -1);
+}
+
+TEST (SavePresetDialog, EscapeOrCancelCloseAndReopeningStartsClean)
+{
+    enum class Close { cancel, escapeOnDelete, escapeInName, escapeOnDialog };
+    for (const auto close : { Close::cancel, Close::escapeOnDelete, Close::escapeInName, Close::escapeOnDialog })
+    {
+        SCOPED_TRACE ((int) close);
+        DialogRig rig;
+        rig.saveUser ("Stays");
+        rig.openFromBar();
+        rig.click (rig.dialog().deleteButton);
+        ASSERT_TRUE (rig.dialog().confirmingDelete);
+
+        if (close == Close::cancel)
+            rig.click (rig.dialog().cancelButton);
+        else
+            rig.press (close == Close::escapeOnDelete ? static_cast<juce::Component&> (rig.dialog().deleteButton)
+                       : close == Close::escapeInName ? static_cast<juce::Component&> (rig.dialog().nameEditor)
+                                                      : static_cast<juce::Component&> (rig.dialog()),
+                       escapePress);
+        EXPECT_FALSE (rig.dialog().isVisible());
+        EXPECT_NE (rig.manager().presetNames.indexOf ("Stays"), -1);
+
+        rig.openFromBar();
+        EXPECT_FALSE (rig.dialog().confirmingDelete);
+        EXPECT_EQ (rig.title(), "Edit Preset");
+        EXPECT_FALSE (rig.dialog().nameEditor.isReadOnly());
+        EXPECT_EQ (rig.visibleButtons(), editButtons);
+        EXPECT_EQ (rig.deleteTextColour(), palette().c6);
+    }
+
+    DialogRig rig;
+    EXPECT_FALSE (rig.dialog().keyPressed (juce::KeyPress ('a', 0, 'a'))) << "only Escape is the dialog's";
+    EXPECT_TRUE (rig.dialog().keyPressed (escapePress));
+}
+
+TEST (SavePresetDialog, FailuresKeepTheDialogTheInputAndTheFile)
+{
+    struct Case
+    {
+        const char* what;
+        bool malformedFile;
+        int action;
+    };
+    const Case cases[] = {
+        { "save, writer fails", false, Dialog::saveAsNew },
+        { "overwrite, writer fails", false, Dialog::overwrite },
+        { "delete, writer fails", false, Dialog::remove },
+        { "save, malformed file", true, Dialog::saveAsNew },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        bool failing = false;
+        UserPresetStorage storage;
+        storage.writer = [&failing] (const juce::File& f, const juce::MemoryBlock& b) {
+            return failing ? failsToWrite (f, b) : writeFileBytes (f, b);
+        };
+        DialogRig rig (storage);
+        rig.saveUser ("Existing");
+        if (c.malformedFile)
+        {
+            ASSERT_TRUE (rig.presets.userFile.replaceWithText ("{\"presets\": [ {\"name\": \"Existing\""));
+            rig.e().presetBox.setSelectedId (3, juce::sendNotificationSync);
+        }
+        failing = ! c.malformedFile;
+        const auto bytes = rig.presets.userFileBytes();
+
+        rig.openFromBar();
+        rig.replaceName ("Typed");
+        if (c.action == Dialog::remove)
+        {
+            rig.click (rig.dialog().deleteButton);
+            rig.now += 600;
+        }
+        rig.click (c.action == Dialog::saveAsNew   ? rig.dialog().saveAsButton
+                   : c.action == Dialog::overwrite ? rig.dialog().overwriteButton
+                                                   : rig.dialog().deleteButton);
+
+        EXPECT_EQ (rig.strip(), "Could not update the preset file. Please try again.");
+        EXPECT_TRUE (rig.dialog().isVisible());
+        EXPECT_EQ (rig.name(), c.action == Dialog::remove ? "Existing" : "Typed");
+        EXPECT_EQ (rig.presets.userFileBytes(), bytes) << "the user file is untouched";
+    }
+}
+
+TEST (SavePresetDialog, AnActionWithoutAPresetIdFails)
+{
+    DialogRig rig;
+    for (const int action : { (int) Dialog::overwrite, (int) Dialog::remove, 0, 4 })
+    {
+        SCOPED_TRACE (action);
+        rig.e().editingPresetId = "";
+        EXPECT_FALSE (rig.e().handlePresetDialogAction (action, "Name"));
+        EXPECT_EQ (rig.strip(), "Could not update the preset file. Please try again.");
+    }
+    rig.e().editingPresetId = rig.manager().presetIds[0];
+    EXPECT_FALSE (rig.e().handlePresetDialogAction (Dialog::remove, "Factory")) << "factory presets stay";
+    EXPECT_EQ (rig.manager().presets.size(), rig.numFactory());
+}
+
+TEST (SavePresetDialog, CoversTheCanvasAndLaysItsBoxOutInTheMiddle)
+{
+    DialogRig rig;
+    auto& d = rig.dialog();
+    using R = juce::Rectangle<int>;
+    EXPECT_EQ (d.getBounds(), R (0, 0, 897, 520));
+    EXPECT_EQ (d.boxBounds(), R (228, 185, 440, 150));
+    EXPECT_EQ (d.titleLabel.getBounds(), R (244, 201, 408, 24));
+    EXPECT_EQ (d.nameEditor.getBounds(), R (244, 233, 408, 28));
+    EXPECT_EQ (d.saveAsButton.getBounds(), R (244, 291, 96, 28));
+    EXPECT_EQ (d.overwriteButton.getBounds(), R (348, 291, 96, 28));
+    EXPECT_EQ (d.deleteButton.getBounds(), R (452, 291, 96, 28));
+    EXPECT_EQ (d.cancelButton.getBounds(), R (556, 291, 96, 28));
+    for (auto* b : { &d.saveAsButton, &d.overwriteButton, &d.deleteButton, &d.cancelButton })
+        EXPECT_TRUE ((bool) b->getProperties()["flatPresetControl"]);
+    EXPECT_TRUE (d.getWantsKeyboardFocus());
+    EXPECT_FLOAT_EQ (d.titleLabel.getFont().getHeight(), 17.0f);
+    EXPECT_TRUE (d.titleLabel.getFont().isBold());
+
+    rig.openFromBar();
+    EXPECT_EQ (rig.e().canvas.getChildren().getLast(), &d) << "in front of everything";
+    EXPECT_EQ (d.getComponentAt (600, 30), &d) << "the preset bar behind it gets no clicks";
+}
+
+TEST (SavePresetDialog, PaintsDimmedEditorAndThemedBoxInEveryTheme)
+{
+    for (const auto theme : { ThemeIds::dark, ThemeIds::light, ThemeIds::veduvOzuze })
+    {
+        SCOPED_TRACE (theme);
+        DialogRig rig ({}, theme);
+        rig.openFromBar();
+        auto& d = rig.dialog();
+        const auto image = d.createComponentSnapshot (d.getLocalBounds(), true, 1.0f);
+        EXPECT_EQ (image.getPixelAt (232, 280), palette().c2) << "panel fill inside the box";
+        EXPECT_EQ (image.getPixelAt (10, 500), juce::Colours::black.withAlpha (0.6f)) << "black at 0.6 over the rest";
+        EXPECT_EQ (d.nameEditor.findColour (juce::TextEditor::backgroundColourId), palette().c3);
+        EXPECT_EQ (d.titleLabel.findColour (juce::Label::textColourId), palette().c6);
+    }
+}
+
+TEST (SavePresetDialog, AThemeChangeWhileOpenRecoloursItsPresentState)
+{
+    DialogRig rig;
+    rig.saveUser ("Colours");
+    rig.openFromBar();
+    rig.click (rig.dialog().deleteButton);
+    ASSERT_TRUE (rig.dialog().confirmingDelete);
+
+    ScopedTheme light (ThemeIds::light);
+    auto& d = rig.dialog();
+    EXPECT_EQ (rig.deleteTextColour(), palette().c15);
+    EXPECT_EQ (d.cancelButton.findColour (juce::TextButton::textColourOffId), palette().c6);
+    EXPECT_EQ (d.cancelButton.findColour (juce::TextButton::buttonColourId), palette().c3);
+    EXPECT_EQ (d.nameEditor.findColour (juce::TextEditor::backgroundColourId), palette().c3);
+    EXPECT_EQ (d.nameEditor.findColour (juce::TextEditor::outlineColourId), palette().c4);
+    EXPECT_EQ (d.titleLabel.findColour (juce::Label::textColourId), palette().c6);
+}
