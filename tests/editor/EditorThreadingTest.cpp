@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "editor/PageLayout.h"
-#include "editor/ThemeManager.h"
-#include "support/ScopedTheme.h"
 #include "editor/PluginEditor.h"
+#include "editor/ThemeManager.h"
 #include "processor/HostAutomationScript.h"
 #include "processor/ProcessorHarness.h"
 #include "support/AllocationCounter.h"
 #include "support/LockRecorder.h"
 #include "support/MessagePump.h"
+#include "support/ScopedTheme.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iostream>
-#include <atomic>
 #include <random>
 #include <thread>
 #include <vector>
@@ -159,8 +159,9 @@ TEST (EditorThreading, AudioThreadWithTheEditorOpenAllocatesAndPostsNothing)
 
 // The same audio-thread run with the whole editor open, once on each page, in two forms: host
 // automation of every parameter (ten of them every block, all of them every 50 blocks, as the
-// plug-in client writes them before each block) and a controller-map run (controllers only, which
-// the map turns into parameter writes on the audio thread). Every allocation, post and lock of
+// plug-in client writes them before each block) over the controller moves, and a controller-map
+// run (the controller moves alone, which the map turns into parameter writes on the audio
+// thread). Every allocation, post and lock of
 // the audio thread is counted and named: the design's own two locks (synthesiser, keyboard
 // state), the framework's parameter notification locks, the message queue's lock (a post).
 // Expected as with the editor closed: no allocation, no post, no other lock.
