@@ -86,7 +86,7 @@ bool SynthAudioProcessorEditor::handlePresetDialogAction (int action, const juce
         ok = presets.saveUserPreset (name) >= 0;
     else if (action == SavePresetDialog::overwrite)
         ok = presets.updateUserPreset (editingPresetId, name);
-    else if (action == SavePresetDialog::remove)
+    else if (action == SavePresetDialog::deletePreset)
         ok = presets.deleteUserPreset (editingPresetId);
 
     if (! ok)
@@ -95,11 +95,11 @@ bool SynthAudioProcessorEditor::handlePresetDialogAction (int action, const juce
         return false;
     }
 
-    if (action != SavePresetDialog::remove)
+    if (action != SavePresetDialog::deletePreset)
         presets.showUserPresets.store (true);
     refreshPresetBox();
 
-    const char* verb = action == SavePresetDialog::remove ? "Deleted preset: "
+    const char* verb = action == SavePresetDialog::deletePreset ? "Deleted preset: "
                        : action == SavePresetDialog::overwrite ? "Updated preset: "
                                                                 : "Saved preset: ";
     showMessage (verb + name, "");

@@ -98,7 +98,7 @@ void SynthAudioProcessorEditor::SavePresetDialog::deletePressed()
     if (clock() - questionShownAt < (juce::uint32) juce::MouseEvent::getDoubleClickTimeout())
         return;
 
-    if (onAction != nullptr && onAction (remove, openedName))
+    if (onAction != nullptr && onAction (deletePreset, openedName))
         setVisible (false);
 }
 

@@ -15,7 +15,7 @@ public:
     {
         saveAsNew = 1,
         overwrite = 2,
-        remove = 3
+        deletePreset = 3
     };
 
     SavePresetDialog();

@@ -268,7 +268,7 @@ TEST (SavePresetDialog, FailuresKeepTheDialogTheInputAndTheFile)
     const Case cases[] = {
         { "save, writer fails", false, Dialog::saveAsNew },
         { "overwrite, writer fails", false, Dialog::overwrite },
-        { "delete, writer fails", false, Dialog::remove },
+        { "delete, writer fails", false, Dialog::deletePreset },
         { "save, malformed file", true, Dialog::saveAsNew },
     };
 
@@ -292,7 +292,7 @@ TEST (SavePresetDialog, FailuresKeepTheDialogTheInputAndTheFile)
 
         rig.openFromBar();
         rig.replaceName ("Typed");
-        if (c.action == Dialog::remove)
+        if (c.action == Dialog::deletePreset)
         {
             rig.click (rig.dialog().deleteButton);
             rig.now += 600;
@@ -303,7 +303,7 @@ TEST (SavePresetDialog, FailuresKeepTheDialogTheInputAndTheFile)
 
         EXPECT_EQ (rig.strip(), "Could not update the preset file. Please try again.");
         EXPECT_TRUE (rig.dialog().isVisible());
-        EXPECT_EQ (rig.name(), c.action == Dialog::remove ? "Existing" : "Typed");
+        EXPECT_EQ (rig.name(), c.action == Dialog::deletePreset ? "Existing" : "Typed");
         EXPECT_EQ (rig.presets.userFileBytes(), bytes) << "the user file is untouched";
     }
 }
@@ -311,7 +311,7 @@ TEST (SavePresetDialog, FailuresKeepTheDialogTheInputAndTheFile)
 TEST (SavePresetDialog, AnActionWithoutAPresetIdFails)
 {
     DialogRig rig;
-    for (const int action : { (int) Dialog::overwrite, (int) Dialog::remove, 0, 4 })
+    for (const int action : { (int) Dialog::overwrite, (int) Dialog::deletePreset, 0, 4 })
     {
         SCOPED_TRACE (action);
         rig.e().editingPresetId = "";
@@ -319,7 +319,7 @@ TEST (SavePresetDialog, AnActionWithoutAPresetIdFails)
         EXPECT_EQ (rig.strip(), "Could not update the preset file. Please try again.");
     }
     rig.e().editingPresetId = rig.manager().presetIds[0];
-    EXPECT_FALSE (rig.e().handlePresetDialogAction (Dialog::remove, "Factory")) << "factory presets stay";
+    EXPECT_FALSE (rig.e().handlePresetDialogAction (Dialog::deletePreset, "Factory")) << "factory presets stay";
     EXPECT_EQ (rig.manager().presets.size(), rig.numFactory());
 }
 
