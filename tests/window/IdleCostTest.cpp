@@ -23,6 +23,15 @@
 
 namespace
 {
+struct ThisBuild
+{
+#if TARNWICK_SANITIZED_BUILD
+    static constexpr bool isSanitized = true;
+#else
+    static constexpr bool isSanitized = false;
+#endif
+};
+
 constexpr int measureMs = 10000;
 constexpr double ceilingPercent = 10.0;
 // Hidden, the editor may add this much (percent of a core) to the bare loop: its parameter poll
@@ -71,9 +80,9 @@ const ThemeColumn themes[] = { { ThemeIds::dark, "dark" }, { ThemeIds::light, "l
 
 TEST (IdleCost, EditorCostsTheMessageThreadLittleOnEveryPageAndTheme)
 {
-#if TARNWICK_SANITIZED_BUILD
-    GTEST_SKIP() << "CPU cost is not measured under a sanitizer";
-#else
+    if (ThisBuild::isSanitized)
+        GTEST_SKIP() << "CPU cost is not measured under a sanitizer";
+
     const auto bareLoop = messageThreadPercent (measureMs);
 
     WindowedEditor w;
@@ -123,5 +132,4 @@ TEST (IdleCost, EditorCostsTheMessageThreadLittleOnEveryPageAndTheme)
             EXPECT_LE (shown[page][t], ceilingPercent) << pageNames[page] << ", " << themes[t].name;
         EXPECT_LE (hidden[page], bareLoop + hiddenAllowancePercent) << pageNames[page] << ", hidden";
     }
-#endif
 }
