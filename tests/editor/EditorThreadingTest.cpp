@@ -198,7 +198,6 @@ AudioThreadCount runBlocksWithTheEditorOpen (const AudioThreadCase& c)
     pumpFor (50);
 
     const HostAutomationScript script (h.processor.apvts, numBlocks + 8);
-    const auto& all = script.all;
     const auto automate = [&script] (int block, bool everyParameter) { script.apply (block, everyParameter); };
     std::vector<juce::MidiBuffer> midi;
     for (int b = 0; b < 64; ++b)
@@ -212,17 +211,8 @@ AudioThreadCount runBlocksWithTheEditorOpen (const AudioThreadCase& c)
             automate (numBlocks + b, true);
         h.processor.processBlock (buffer, midi[(size_t) b]);
     }
-    std::vector<const void*> notificationLocks, postLocks;
-    {
-        LockRecorder::Scope calibration;
-        for (auto* parameter : all)
-        {
-            const auto value = parameter->getValue();
-            parameter->setValueNotifyingHost (value < 0.5f ? 1.0f : 0.0f);
-            parameter->setValueNotifyingHost (value);
-        }
-        notificationLocks = recordedMutexes (calibration);
-    }
+    const auto notificationLocks = script.learnNotificationLocks();
+    std::vector<const void*> postLocks;
     {
         LockRecorder::Scope calibration;
         juce::MessageManager::callAsync ([] {});

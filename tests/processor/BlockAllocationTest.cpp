@@ -140,7 +140,6 @@ TEST (BlockAllocation, HostAutomationBetweenBlocksAllocatesNothingAndTakesOnlyKn
         h.set (id, 1.0f);
 
     const HostAutomationScript script (h.processor.apvts, numBlocks + 8);
-    const auto& all = script.all;
 
     std::vector<juce::MidiBuffer> midi;
     for (int b = 0; b < 64; ++b)
@@ -155,17 +154,7 @@ TEST (BlockAllocation, HostAutomationBetweenBlocksAllocatesNothingAndTakesOnlyKn
         h.processor.processBlock (buffer, midi[(size_t) b]);
     }
 
-    std::vector<const void*> notificationLocks;
-    {
-        LockRecorder::Scope calibration;
-        for (auto* parameter : all)
-        {
-            const auto value = parameter->getValue();
-            parameter->setValueNotifyingHost (value < 0.5f ? 1.0f : 0.0f);
-            parameter->setValueNotifyingHost (value);
-        }
-        notificationLocks = recordedMutexes (calibration);
-    }
+    const auto notificationLocks = script.learnNotificationLocks();
 
     juce::MidiBuffer events;
     events.ensureSize (4096); // the host's buffer, not the plug-in's, must not grow in the count

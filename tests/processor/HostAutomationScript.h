@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "support/LockRecorder.h"
+
 #include <algorithm>
 #include <random>
 #include <vector>
@@ -35,6 +37,20 @@ struct HostAutomationScript
             if (everyParameter || std::find (ten.begin(), ten.end(), all[i]) != ten.end())
                 if (all[i]->getValue() != row[i])
                     all[i]->setValueNotifyingHost (row[i]);
+    }
+
+    // The mutexes the framework takes to notify listeners of a parameter write, learned by
+    // writing every parameter away and back while recording on this thread.
+    std::vector<const void*> learnNotificationLocks() const
+    {
+        LockRecorder::Scope calibration;
+        for (auto* parameter : all)
+        {
+            const auto value = parameter->getValue();
+            parameter->setValueNotifyingHost (value < 0.5f ? 1.0f : 0.0f);
+            parameter->setValueNotifyingHost (value);
+        }
+        return recordedMutexes (calibration);
     }
 
     std::vector<juce::AudioProcessorParameter*> all, ten;
