@@ -52,6 +52,21 @@ void addPolyphonicPlay (BenchPatch& patch)
     patch.settings.push_back ({ "mono", 0.0f });
 }
 
+namespace
+{
+BenchPatch patchFromRecord (const juce::var& record)
+{
+    BenchPatch patch;
+    patch.name = record.getProperty ("name", {}).toString();
+    if (auto* parameters = record.getProperty ("parameters", {}).getDynamicObject())
+        for (const auto& property : parameters->getProperties())
+            patch.settings.push_back ({ property.name.toString(), (float) property.value });
+
+    addPolyphonicPlay (patch);
+    return patch;
+}
+} // namespace
+
 bool patchFromPresetRecords (const juce::Array<juce::var>& records, const juce::String& presetName,
                              BenchPatch& patch)
 {
@@ -60,16 +75,18 @@ bool patchFromPresetRecords (const juce::Array<juce::var>& records, const juce::
         if (record.getProperty ("name", {}).toString() != presetName)
             continue;
 
-        patch = {};
-        patch.name = presetName;
-        if (auto* parameters = record.getProperty ("parameters", {}).getDynamicObject())
-            for (const auto& property : parameters->getProperties())
-                patch.settings.push_back ({ property.name.toString(), (float) property.value });
-
-        addPolyphonicPlay (patch);
+        patch = patchFromRecord (record);
         return true;
     }
     return false;
+}
+
+std::vector<BenchPatch> bankPatches (const juce::Array<juce::var>& records)
+{
+    std::vector<BenchPatch> patches;
+    for (const auto& record : records)
+        patches.push_back (patchFromRecord (record));
+    return patches;
 }
 
 BenchPatch heaviestPatch()

@@ -54,6 +54,9 @@ bool patchFromPresetRecords (const juce::Array<juce::var>& records, const juce::
 // the reverb in "Shimmer" and every equaliser band on.
 BenchPatch heaviestPatch();
 
+// Every preset of the records in bank order, each with polyphonic play.
+std::vector<BenchPatch> bankPatches (const juce::Array<juce::var>& records);
+
 // The presets of presetNames from the records (or an error naming the missing one), then the
 // heaviest patch.
 bool allPatches (const juce::Array<juce::var>& records, std::vector<BenchPatch>& patches, juce::String& error);

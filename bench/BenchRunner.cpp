@@ -16,6 +16,8 @@ const char* usageText =
     "Options:\n"
     "  --smoke          one short scenario (INIT, 1 note, 48 kHz, 256-sample blocks, 20 blocks)\n"
     "  --quick          48 kHz and 256-sample blocks only\n"
+    "  --bank           every factory preset, 16 notes, 48 kHz, 256-sample blocks, 3 runs of 0.5 s,\n"
+    "                   then the worst five (options after it override these)\n"
     "  --patch TEXT     only patches whose name contains TEXT\n"
     "  --rate HZ        one sample rate instead of 44100, 48000 and 96000\n"
     "  --block N        one block size instead of 64, 256 and 1024\n"
@@ -199,6 +201,17 @@ bool parseBenchOptions (int argc, char** argv, BenchOptions& options, juce::Stri
             options.blocksPerRun = 20;
             continue;
         }
+        if (arg == "--bank")
+        {
+            options.wholeBank = true;
+            options.sampleRates = { 48000.0 };
+            options.blockSizes = { 256 };
+            options.noteCounts = { 16 };
+            options.runs = 3;
+            options.runSeconds = 0.5;
+            options.worstCount = 5;
+            continue;
+        }
         if (arg == "--quick")
         {
             options.sampleRates = { 48000.0 };
@@ -234,13 +247,44 @@ int runBenchmarks (const juce::String& title, const BenchOptions& options, const
     std::printf ("median of %d run(s) of %s; speed = audio time / render time (x real time)\n\n", options.runs,
                  options.blocksPerRun > 0 ? (juce::String (options.blocksPerRun) + " blocks").toRawUTF8()
                                           : (juce::String (options.runSeconds) + " s").toRawUTF8());
-    std::printf ("%-18s %5s %6s %7s %6s %12s %13s %9s\n", "patch", "notes", "voices", "rate", "block", "speed (x RT)",
-                 "ns/voice-smp", "rms");
+    const auto selected = [&] (const BenchPatch& patch)
+    { return options.patchFilter.isEmpty() || patch.name.containsIgnoreCase (options.patchFilter); };
+
+    int nameWidth = 18;
+    for (const auto& patch : patches)
+        if (selected (patch))
+            nameWidth = juce::jmax (nameWidth, patch.name.length());
+
+    const auto printHeader = [nameWidth]
+    {
+        std::printf ("%-*s %5s %6s %7s %6s %12s %13s %9s\n", nameWidth, "patch", "notes", "voices", "rate", "block",
+                     "speed (x RT)", "ns/voice-smp", "rms");
+    };
+    printHeader();
+
+    struct Row
+    {
+        juce::String name;
+        int notes;
+        juce::String voices;
+        double rate;
+        int block;
+        double speed;
+        double nsPerVoiceSample;
+        double rms;
+    };
+    const auto printRow = [nameWidth] (const Row& row)
+    {
+        std::printf ("%-*s %5d %6s %7.0f %6d %12.1f %13.1f %9.5f\n", nameWidth, row.name.toRawUTF8(), row.notes,
+                     row.voices.toRawUTF8(), row.rate, row.block, row.speed, row.nsPerVoiceSample, row.rms);
+        std::fflush (stdout);
+    };
+    std::vector<Row> rows;
 
     int failures = 0;
     for (const auto& patch : patches)
     {
-        if (options.patchFilter.isNotEmpty() && ! patch.name.containsIgnoreCase (options.patchFilter))
+        if (! selected (patch))
             continue;
 
         for (auto notes : options.noteCounts)
@@ -250,7 +294,7 @@ int runBenchmarks (const juce::String& title, const BenchOptions& options, const
                     const auto r = runScenario (options, patch, notes, rate, block, makeTarget);
                     if (! r.ok || ! r.finite)
                     {
-                        std::printf ("%-18s %5d  FAILED: %s\n", patch.name.toRawUTF8(), notes,
+                        std::printf ("%-*s %5d  FAILED: %s\n", nameWidth, patch.name.toRawUTF8(), notes,
                                      r.ok ? "output not finite" : r.error.toRawUTF8());
                         ++failures;
                         continue;
@@ -259,10 +303,20 @@ int runBenchmarks (const juce::String& title, const BenchOptions& options, const
                     const auto speed = r.medianSeconds > 0.0 ? r.audioSeconds / r.medianSeconds : 0.0;
                     const auto nsPerVoiceSample = r.medianSeconds * 1e9 / (double) r.voiceSamples;
                     const auto voices = r.soundingVoices >= 0 ? juce::String (r.soundingVoices) : juce::String ("-");
-                    std::printf ("%-18s %5d %6s %7.0f %6d %12.1f %13.1f %9.5f\n", patch.name.toRawUTF8(), notes,
-                                 voices.toRawUTF8(), rate, block, speed, nsPerVoiceSample, r.rms);
-                    std::fflush (stdout);
+                    rows.push_back ({ patch.name, notes, voices, rate, block, speed, nsPerVoiceSample, r.rms });
+                    printRow (rows.back());
                 }
+    }
+
+    if (options.worstCount > 0 && ! rows.empty())
+    {
+        std::sort (rows.begin(), rows.end(),
+                   [] (const Row& a, const Row& b) { return a.nsPerVoiceSample > b.nsPerVoiceSample; });
+        rows.resize (juce::jmin (rows.size(), (size_t) options.worstCount));
+        std::printf ("\nworst %d by ns per voice-sample:\n", (int) rows.size());
+        printHeader();
+        for (const auto& row : rows)
+            printRow (row);
     }
 
     std::printf ("\npeak memory (max resident set): %.1f MB\n", peakMemoryMegabytes());
@@ -282,7 +336,9 @@ int runBenchmarkProgram (int argc, char** argv, const juce::String& title, const
     }
 
     std::vector<BenchPatch> patches;
-    if (! BenchPatches::allPatches (presetRecords, patches, message))
+    if (options.wholeBank)
+        patches = BenchPatches::bankPatches (presetRecords);
+    else if (! BenchPatches::allPatches (presetRecords, patches, message))
     {
         std::printf ("%s\n", message.toRawUTF8());
         return 1;

@@ -35,6 +35,8 @@ struct BenchOptions
     double warmUpSeconds = 0.3; // rendered before timing: attacks, reverb tails and caches settle
     int blocksPerRun = 0;       // when above 0, replaces runSeconds (the smoke run)
     juce::String patchFilter;   // only patches whose name contains this text
+    bool wholeBank = false;     // every factory preset instead of the named scenarios
+    int worstCount = 0;         // when above 0, the costliest scenarios are listed again at the end
 };
 
 // Reads the command line. False, with a message (usage on --help), when the program should

@@ -104,6 +104,15 @@ void SynthAudioProcessorEditor::showValueIfActive (juce::Component* component, c
         showMessage (text, helpKey);
 }
 
+void SynthAudioProcessorEditor::showValueIfUserOn (juce::Component& control, const juce::String& text,
+                                                   const juce::String& helpKey, bool newsToAll)
+{
+    // Hover help asks while capturing, with the mouse on the control.
+    const bool userOn = isCapturingValue() || (userIsOn != nullptr && userIsOn (control));
+    if (newsToAll || userOn)
+        showValueIfActive (&control, text, helpKey);
+}
+
 void SynthAudioProcessorEditor::showHelpFor (juce::Component* component)
 {
     const auto it = helpRegistry.find (component);

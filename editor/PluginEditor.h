@@ -65,6 +65,10 @@ public:
     void setStripText (const juce::String& text);
     void showHelpIfActive (juce::Component* component);
     void showValueIfActive (juce::Component* component, const juce::String& text, const juce::String& helpKey);
+    // As showValueIfActive, for a value message that is news only to a user on the control (a
+    // number moved by automation, a preset or randomize is not), unless newsToAll.
+    void showValueIfUserOn (juce::Component& control, const juce::String& text, const juce::String& helpKey,
+                            bool newsToAll);
     void showHelpFor (juce::Component* component);
     // True while a slider's value message is being captured as its hover help. Value callbacks
     // with a side effect (writing processor state) skip it then: hovering must change nothing.

@@ -13,6 +13,9 @@ constexpr std::array<int, 12> filterTypeDisplayOrder { 0, 1, 2, 3, 11, 8, 9, 10,
 // Delay divisions from short to long, per note value triplet, straight, dotted.
 constexpr std::array<int, 12> delayTimeDisplayOrder { 2, 0, 1, 5, 3, 4, 8, 6, 7, 9, 10, 11 };
 
+// The LfoWave rows: the choice order, except that "Smooth Random" comes before "Drift".
+constexpr std::array<int, 10> lfoWaveDisplayOrder { 0, 1, 2, 3, 4, 5, 6, 8, 7, 9 };
+
 // Arpeggiator modes: "Chord" right after "Off", the simple directions, the doubled and the
 // outside/inside walks, the alternating ones, and "Random" last.
 constexpr std::array<int, 13> arpModeDisplayOrder { 0, 6, 1, 2, 3, 4, 9, 10, 7, 8, 11, 12, 5 };

@@ -70,14 +70,7 @@ void EnvelopesTab::setupEnvelope (int i, int n)
     const auto name = sectionName (false, n);
     const auto id = [n] (const char* field) { return modulatorParameterId (false, n, field); };
 
-    styleCaptionLabel (s.title, name);
-    addAndMakeVisible (s.title);
-
-    buildCaptionedKnob (*this, lookAndFeel, tree, s.depth, s.depthCaption, s.depthAttachment, id ("Depth"), "Depth");
-    s.depth.setDoubleClickReturnValue (true, 0.0, juce::ModifierKeys::altModifier);
-    sendValueMessagesOf (editor, s.depth, ModulationKnob::envDepth, n);
-
-    buildTargetBox (*this, lookAndFeel, editor, tree, s.target, s.targetCaption, s.targetAttachment, id ("Target"), name);
+    buildSectionHead (*this, lookAndFeel, editor, tree, s, false, n);
 
     for (const auto& stage : stageKnobs)
     {

@@ -16,15 +16,8 @@ class SynthAudioProcessorEditor;
 // The controls of one modulation envelope, owned by the page (not a component). Envelopes 3
 // and 4 have no Enable, and their Decay and Sustain knobs exist unbound and hidden. The
 // bindings come last, so they are destroyed before the controls they observe.
-struct EnvelopeSection
+struct EnvelopeSection : ModulatorSectionControls
 {
-    juce::ToggleButton enable;
-    std::unique_ptr<ButtonAttachment> enableAttachment;
-    juce::Label title;
-    juce::Slider depth;
-    juce::Label depthCaption;
-    PanelComboBox target;
-    juce::Label targetCaption;
     juce::Slider attack;
     juce::Label attackCaption;
     juce::Slider decay;
@@ -33,8 +26,6 @@ struct EnvelopeSection
     juce::Label sustainCaption;
     juce::Slider release;
     juce::Label releaseCaption;
-    std::unique_ptr<SliderAttachment> depthAttachment;
-    std::unique_ptr<ComboBoxAttachment> targetAttachment;
     std::unique_ptr<SliderAttachment> attackAttachment, decayAttachment, sustainAttachment, releaseAttachment;
 };
 

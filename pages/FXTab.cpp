@@ -4,6 +4,7 @@
 #include "editor/PluginEditor.h"
 #include "pages/PageControls.h"
 #include "pages/ChoiceDisplayOrders.h"
+#include "pages/ComboItemHelp.h"
 #include "pages/EffectsRandomizer.h"
 #include "pages/FXValueTexts.h"
 #include "pages/ModTypeDefaults.h"
@@ -57,20 +58,6 @@ constexpr Cell typeCell { 1, 2 }, timeCell { 6, 3 }, modeCell { 7, 2 };
 constexpr int chorusIndex = 0;
 constexpr int firstOwnDialMode = 4; // Shimmer; the modes before it show Width
 constexpr int shimmerMode = 4, duckedMode = 5, gatedMode = 6;
-
-// Item help keyed by the option ("modType.chorus").
-std::function<HelpMessage (const juce::String&)> optionItemHelp (const juce::String& prefix, const juce::String& keyPrefix)
-{
-    return [prefix, keyPrefix] (const juce::String& item) {
-        return HelpMessage { prefix + item, optionHelpKey (keyPrefix, item) };
-    };
-}
-
-// Item help with one key for every item.
-std::function<HelpMessage (const juce::String&)> itemHelp (const juce::String& prefix, const juce::String& key)
-{
-    return [prefix, key] (const juce::String& item) { return HelpMessage { prefix + item, key }; };
-}
 } // namespace
 
 FXTab::FXTab (SynthAudioProcessor& p, SynthAudioProcessorEditor& e) : processor (p), editor (e)

@@ -3,6 +3,7 @@
 #include "editor/HelpTexts.h"
 #include "editor/PluginEditor.h"
 #include "pages/ChoiceDisplayOrders.h"
+#include "pages/ComboItemHelp.h"
 #include "pages/PageValueTexts.h"
 #include "processor/ChoiceItems.h"
 
@@ -51,13 +52,6 @@ struct FilterBoxSpec
 
 const FilterBoxSpec filterBoxSpecs[2] = { { "f1Type", "f1Saturation", 0, 1, 2 }, { "f2Type", "f2Saturation", 7, 7, 2 } };
 constexpr int typeRow = 1;
-
-std::function<HelpMessage (const juce::String&)> itemHelp (const juce::String& prefix, const juce::String& keyPrefix)
-{
-    return [prefix, keyPrefix] (const juce::String& item) {
-        return HelpMessage { prefix + item, optionHelpKey (keyPrefix, item) };
-    };
-}
 } // namespace
 
 FilterTab::FilterTab (SynthAudioProcessor& p, SynthAudioProcessorEditor& e) : processor (p), editor (e)
@@ -106,7 +100,7 @@ void FilterTab::buildFilterBoxes (int filter)
     styleCaptionLabel (typeCaptions[(size_t) filter], "Filter Type");
     addAndMakeVisible (typeCaptions[(size_t) filter]);
     typeAttachments[(size_t) filter] = makeChoiceIdAttachment (processor.apvts, spec.typeId, type);
-    editor.registerComboHelp (&type, itemHelp (name + " Type: ", "filterType"));
+    editor.registerComboHelp (&type, optionItemHelp (name + " Type: ", "filterType"));
     type.onChange = [this, &type] { editor.showHelpIfActive (&type); };
 
     auto& saturation = saturationBoxes[(size_t) filter];
@@ -117,7 +111,7 @@ void FilterTab::buildFilterBoxes (int filter)
     styleCaptionLabel (saturationCaptions[(size_t) filter], "Saturation");
     addAndMakeVisible (saturationCaptions[(size_t) filter]);
     saturationAttachments[(size_t) filter] = makeComboBoxAttachment (processor.apvts, spec.saturationId, saturation);
-    editor.registerComboHelp (&saturation, itemHelp (name + " Saturation: ", "filterSaturation"));
+    editor.registerComboHelp (&saturation, optionItemHelp (name + " Saturation: ", "filterSaturation"));
     saturation.onChange = [this, &saturation] { editor.showHelpIfActive (&saturation); };
 }
 
@@ -142,7 +136,7 @@ void FilterTab::buildRouting()
         editor.showValueIfActive (&mixSlider, filterMixMessage (mixSlider.getValue()), "filterMix");
     };
 
-    editor.registerComboHelp (&routingBox, itemHelp ("Filter Routing: ", "filterRouting"));
+    editor.registerComboHelp (&routingBox, optionItemHelp ("Filter Routing: ", "filterRouting"));
     // The attachment selects with a synchronous notification, so host and preset changes of
     // the routing show or hide the mix at once, as the user's choices do.
     routingBox.onChange = [this] {

@@ -3,6 +3,7 @@
 #include "editor/HelpTexts.h"
 #include "editor/PluginEditor.h"
 #include "editor/ThemeManager.h"
+#include "pages/ComboItemHelp.h"
 #include "pages/ModulatorRandomizer.h"
 #include "pages/PageControls.h"
 #include "processor/ChoiceItems.h"
@@ -27,13 +28,6 @@ const std::array<LfoCells, LFOsTab::numSections> lfoCells { {
 } };
 
 bool isFullLfo (int index) { return index < 2; }
-
-std::function<HelpMessage (const juce::String&)> itemHelp (const juce::String& prefix, const juce::String& keyPrefix)
-{
-    return [prefix, keyPrefix] (const juce::String& item) {
-        return HelpMessage { prefix + item, optionHelpKey (keyPrefix, item) };
-    };
-}
 } // namespace
 
 LFOsTab::LFOsTab (SynthAudioProcessor& p, SynthAudioProcessorEditor& e) : processor (p), editor (e)
@@ -69,25 +63,18 @@ void LFOsTab::setupLfo (int i, int n)
     const auto name = sectionName (true, n);
     const auto id = [n] (const char* field) { return modulatorParameterId (true, n, field); };
 
-    styleCaptionLabel (s.title, name);
-    addAndMakeVisible (s.title);
-
-    buildCaptionedKnob (*this, lookAndFeel, tree, s.depth, s.depthCaption, s.depthAttachment, id ("Depth"), "Depth");
-    s.depth.setDoubleClickReturnValue (true, 0.0, juce::ModifierKeys::altModifier);
-    sendValueMessagesOf (editor, s.depth, ModulationKnob::lfoDepth, n);
-
-    buildTargetBox (*this, lookAndFeel, editor, tree, s.target, s.targetCaption, s.targetAttachment, id ("Target"), name);
+    buildSectionHead (*this, lookAndFeel, editor, tree, s, true, n);
 
     fillLfoWaveItems (s.wave);
     setupBox (s.wave, s.waveCaption, "Wave", id ("Wave"));
     s.waveAttachment = makeChoiceIdAttachment (tree, id ("Wave"), s.wave);
-    editor.registerComboHelp (&s.wave, itemHelp (name + " Wave: ", "lfoWave"));
+    editor.registerComboHelp (&s.wave, optionItemHelp (name + " Wave: ", "lfoWave"));
     s.wave.onChange = [this, &s] { editor.showHelpIfActive (&s.wave); };
 
     s.mode.addItemList (lfoModeNames(), 1);
     setupBox (s.mode, s.modeCaption, "Mode", id ("Mode"));
     s.modeAttachment = makeComboBoxAttachment (tree, id ("Mode"), s.mode);
-    editor.registerComboHelp (&s.mode, itemHelp (name + " Mode: ", "lfoMode"));
+    editor.registerComboHelp (&s.mode, optionItemHelp (name + " Mode: ", "lfoMode"));
     s.mode.onChange = [this, &s] { editor.showHelpIfActive (&s.mode); };
 
     // The Rate dial and the Speed knob share one cell and one caption.
@@ -105,9 +92,7 @@ void LFOsTab::setupLfo (int i, int n)
     s.timing.addItemList (lfoTimingNames(), 1);
     setupBox (s.timing, s.timingCaption, "Timing", id ("Sync"));
     s.timingAttachment = makeComboBoxAttachment (tree, id ("Sync"), s.timing);
-    editor.registerComboHelp (&s.timing, [name] (const juce::String& item) {
-        return HelpMessage { name + " Speed: " + item, "lfoSync" };
-    });
+    editor.registerComboHelp (&s.timing, itemHelp (name + " Speed: ", "lfoSync"));
     // The binding selects with a synchronous notification, so a host or preset change of the
     // timing swaps the Rate dial and the Speed knob at once, as the user's choice does.
     s.timing.onChange = [this, &s] {

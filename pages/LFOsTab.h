@@ -18,15 +18,8 @@ class SynthAudioProcessorEditor;
 // field; LFO 3 and 4 only Speed, Wave, Depth and Target, and their Timing, Phase and Mode
 // controls exist unbound and hidden. Each binding follows the controls it observes, so it is
 // destroyed before them.
-struct LfoSection
+struct LfoSection : ModulatorSectionControls
 {
-    juce::ToggleButton enable;
-    std::unique_ptr<ButtonAttachment> enableAttachment;
-    juce::Label title;
-    juce::Slider depth;
-    juce::Label depthCaption;
-    PanelComboBox target;
-    juce::Label targetCaption;
     juce::Label rateCaption; // "Rate" over the dial, "Speed" over the Speed knob
     LfoRateDial rate;
     juce::Slider speed, phase;
@@ -38,8 +31,6 @@ struct LfoSection
     juce::Label waveCaption, phaseCaption;
     PanelComboBox mode;
     juce::Label modeCaption;
-    std::unique_ptr<SliderAttachment> depthAttachment;
-    std::unique_ptr<ComboBoxAttachment> targetAttachment;
     std::unique_ptr<ChoiceIdAttachment> waveAttachment;
     std::unique_ptr<ComboBoxAttachment> modeAttachment;
 };

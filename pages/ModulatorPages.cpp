@@ -1,6 +1,9 @@
 #include "pages/ModulatorPages.h"
 
 #include "editor/PluginEditor.h"
+#include "pages/ChoiceDisplayOrders.h"
+#include "pages/ModulatorParameters.h"
+#include "pages/PageControls.h"
 #include "pages/PageValueTexts.h"
 #include "processor/ChoiceItems.h"
 #include "processor/ModTargetTable.h"
@@ -62,11 +65,7 @@ ModulationValueText modulationValueText (ModulationKnob kind, int number, double
 
 void showModulationValue (SynthAudioProcessorEditor& editor, juce::Component& control, const ModulationValueText& message)
 {
-    // A number is news only to a user on the knob, not when automation, a preset or randomize
-    // moves it. Hover help asks while capturing.
-    const bool userOn = editor.isCapturingValue() || (editor.userIsOn != nullptr && editor.userIsOn (control));
-    if (message.direct || userOn)
-        editor.showValueIfActive (&control, message.text, message.helpKey);
+    editor.showValueIfUserOn (control, message.text, message.helpKey, message.direct);
 }
 
 void sendValueMessagesOf (SynthAudioProcessorEditor& editor, juce::Slider& knob, ModulationKnob kind, int number)
@@ -118,6 +117,22 @@ void buildTargetBox (juce::Component& page, juce::LookAndFeel& look, SynthAudioP
         if (box.getSelectedId() > 0)
             editor.showHelpIfActive (&box);
     };
+}
+
+void buildSectionHead (juce::Component& page, juce::LookAndFeel& look, SynthAudioProcessorEditor& editor,
+                       juce::AudioProcessorValueTreeState& tree, ModulatorSectionControls& s, bool isLfo, int number)
+{
+    const auto name = sectionName (isLfo, number);
+    const auto id = [isLfo, number] (const char* field) { return modulatorParameterId (isLfo, number, field); };
+
+    styleCaptionLabel (s.title, name);
+    page.addAndMakeVisible (s.title);
+
+    buildCaptionedKnob (page, look, tree, s.depth, s.depthCaption, s.depthAttachment, id ("Depth"), "Depth");
+    s.depth.setDoubleClickReturnValue (true, 0.0, juce::ModifierKeys::altModifier);
+    sendValueMessagesOf (editor, s.depth, isLfo ? ModulationKnob::lfoDepth : ModulationKnob::envDepth, number);
+
+    buildTargetBox (page, look, editor, tree, s.target, s.targetCaption, s.targetAttachment, id ("Target"), name);
 }
 
 void buildEnableToggle (juce::Component& page, juce::LookAndFeel& look, SynthAudioProcessorEditor& editor,

@@ -8,6 +8,7 @@
 
 #include "editor/PageLayout.h"
 #include "editor/PanelComboBox.h"
+#include "editor/ParameterAttachments.h"
 
 class SynthAudioProcessorEditor;
 
@@ -23,9 +24,6 @@ public:
     double proportionOfLengthToValue (double proportion) override;
     double valueToProportionOfLength (double value) override;
 };
-
-// The LfoWave rows: the choice order, except that "Smooth Random" comes before "Drift".
-constexpr std::array<int, 10> lfoWaveDisplayOrder { 0, 1, 2, 3, 4, 5, 6, 8, 7, 9 };
 
 // Clears the box and adds the wave names in display order, item id = choice index + 1.
 void fillLfoWaveItems (juce::ComboBox& box);
@@ -83,6 +81,28 @@ void buildTargetBox (juce::Component& page, juce::LookAndFeel& look, SynthAudioP
                      juce::AudioProcessorValueTreeState& tree, PanelComboBox& box, juce::Label& caption,
                      std::unique_ptr<ComboBoxAttachment>& slot, const juce::String& parameterId,
                      const juce::String& section);
+
+// What every LFO and envelope section has, owned by its page: the Enable switch with the title
+// as its caption, Depth and Target. Each binding follows the controls it observes, so it is
+// destroyed before them.
+struct ModulatorSectionControls
+{
+    juce::ToggleButton enable;
+    std::unique_ptr<ButtonAttachment> enableAttachment;
+    juce::Label title;
+    juce::Slider depth;
+    juce::Label depthCaption;
+    PanelComboBox target;
+    juce::Label targetCaption;
+    std::unique_ptr<SliderAttachment> depthAttachment;
+    std::unique_ptr<ComboBoxAttachment> targetAttachment;
+};
+
+// Builds the title, the Depth knob (alt-double-click sets it to 0) with its value messages and
+// the Target box of section number (1..4).
+void buildSectionHead (juce::Component& page, juce::LookAndFeel& look, SynthAudioProcessorEditor& editor,
+                       juce::AudioProcessorValueTreeState& tree, ModulatorSectionControls& section, bool isLfo,
+                       int number);
 
 // A section's Enable toggle (no text; the title is its caption) with its help "<section>: On".
 void buildEnableToggle (juce::Component& page, juce::LookAndFeel& look, SynthAudioProcessorEditor& editor,

@@ -3,6 +3,7 @@
 #include "editor/HelpTexts.h"
 #include "editor/PluginEditor.h"
 #include "editor/ThemeManager.h"
+#include "pages/ComboItemHelp.h"
 #include "pages/SoundRandomizer.h"
 #include "processor/PluginProcessor.h"
 
@@ -80,7 +81,7 @@ OscTab::OscTab (SynthAudioProcessor& p, SynthAudioProcessorEditor& e) : processo
     for (int i = 0; i < names.size(); ++i)
         pageSelector.addItem (names[i], i + 1);
     pageSelector.setSelectedId (oscPages.getCurrentTabIndex() + 1, juce::dontSendNotification);
-    editor.registerComboHelp (&pageSelector, [] (const juce::String& item) { return HelpMessage { "Page: " + item, {} }; });
+    editor.registerComboHelp (&pageSelector, itemHelp ("Page: ", {}));
     pageSelector.onChange = [this] {
         const int page = pageSelector.getSelectedId() - 1;
         if (page >= 0)
@@ -145,9 +146,7 @@ void OscTab::buildOscillator (int n)
     osc.table.setLookAndFeel (&lookAndFeel);
     osc.tableAttachment = makeComboBoxAttachment (processor.apvts, "osc" + juce::String (n) + "Table", osc.table);
     const auto prefix = "Osc " + juce::String (n) + " Table: ";
-    editor.registerComboHelp (&osc.table, [prefix] (const juce::String& item) {
-        return HelpMessage { prefix + item, optionHelpKey ("oscTable", item) };
-    });
+    editor.registerComboHelp (&osc.table, optionItemHelp (prefix, "oscTable"));
     osc.table.onChange = [this, &osc] { editor.showHelpIfActive (&osc.table); };
     styleCaptionLabel (osc.tableCaption, "Table");
     osc.page.addAndMakeVisible (osc.table);
@@ -191,11 +190,7 @@ void OscTab::updateWavePositionText (juce::Slider& positionKnob, juce::ComboBox&
 
 void OscTab::showValue (juce::Component& control, const OscValueText& message)
 {
-    // A numeric text is news only to a user on the knob, not when automation, a preset or
-    // randomize moves it. Hover help asks while capturing, with the mouse on the knob.
-    const bool userOn = editor.isCapturingValue() || (editor.userIsOn != nullptr && editor.userIsOn (control));
-    if (message.named || userOn)
-        editor.showValueIfActive (&control, message.text, message.helpKey);
+    editor.showValueIfUserOn (control, message.text, message.helpKey, message.named);
 }
 
 //==============================================================================

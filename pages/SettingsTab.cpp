@@ -2,6 +2,7 @@
 
 #include "editor/PluginEditor.h"
 #include "pages/ChoiceDisplayOrders.h"
+#include "pages/ComboItemHelp.h"
 #include "pages/PageValueTexts.h"
 #include "pages/SettingsLinks.h"
 #include "processor/ChoiceItems.h"
@@ -31,11 +32,6 @@ const juce::String volumeMessage = "Final Volume (after FX and EQ)";
 const juce::Colour redMetalLinkColour { 0xfff2ab52 };
 
 int R (float x) { return juce::roundToInt (x); }
-
-std::function<HelpMessage (const juce::String&)> itemHelp (const juce::String& prefix, const juce::String& helpKey)
-{
-    return [prefix, helpKey] (const juce::String& item) { return HelpMessage { prefix + item, helpKey }; };
-}
 } // namespace
 
 SettingsTab::SettingsTab (SynthAudioProcessor& p, SynthAudioProcessorEditor& e) : processor (p), editor (e)

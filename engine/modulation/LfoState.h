@@ -90,20 +90,28 @@ struct LfoState
     // The fade or rise gain of the mode at the current phase (1 for other modes).
     float modeGain() const noexcept
     {
-        const double cycles = cycleCount + phase / twoPi;
-
         if (mode >= (int) LfoMode::fade1x && mode <= (int) LfoMode::fade8x)
         {
             const double fadeCycles = (double) (1 << (mode - (int) LfoMode::fade1x));
-            return (float) std::max (0.0, 1.0 - cycles / fadeCycles);
+            return (float) std::max (0.0, 1.0 - cyclesSinceRestart() / fadeCycles);
         }
         if (mode == (int) LfoMode::rise4x)
-            return (float) std::clamp (cycles / 4.0, 0.0, 1.0);
+            return (float) std::clamp (cyclesSinceRestart() / 4.0, 0.0, 1.0);
 
         return 1.0f;
     }
 
+    // What evaluate() returns, without refreshing the display values: for the samples before the
+    // last of a block, whose display values nobody reads.
+    float value() noexcept
+    {
+        const float v = (mode == (int) LfoMode::oneShot && finished) ? heldValue : getValue();
+        return v * modeGain();
+    }
+
 private:
+    double cyclesSinceRestart() const noexcept { return cycleCount + phase / twoPi; }
+
     // After the phase passed 2 pi: the next cycle, counted, and the end of a one-shot cycle.
     void startNextCycle() noexcept;
 };

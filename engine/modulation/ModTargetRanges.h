@@ -68,6 +68,13 @@ namespace VoiceModTarget
     constexpr FilterTargets filter2 { f2Type, f2Cutoff, f2Resonance, f2Feedback, f2Drive, f2Saturation, f2EnvMod,
                                       { f2Attack, f2Decay, f2Sustain, f2Release } };
 
+    // Targets that change the oscillators' set-up: their own targets, drift, phase randomisation,
+    // unison and the octave.
+    constexpr bool isOscillatorSetUp (int id) noexcept
+    {
+        return (id >= osc1Wave && id <= osc3Mix) || (id >= drift && id <= globalOctave);
+    }
+
     // Targets that change an envelope's times (noise, amplitude and both filter envelopes).
     constexpr bool isEnvelopeTime (int id) noexcept
     {

@@ -82,25 +82,31 @@ bool anySourceModulatesVoice (const VoiceLfos& lfos, const ModEnvelopeSlots& env
 // Each sample, before anything reads modulation: clears the accumulators, evaluates LFOs 1..4 (gain applied) and
 // steps modulation envelopes 1..4, adding each with a non-negligible depth. An LFO that modulates nothing
 // in the voice is evaluated only when evaluateAllLfos is set (the last sample of a block): its value is a
-// function of its phase alone, so skipping the samples in between changes nothing that is read.
+// function of its phase alone, so skipping the samples in between changes nothing that is read. The LFOs
+// that do modulate the voice refresh their display values only then too.
+//
+// With stepUnheardEnvelopes false, a modulation envelope that adds nothing inside the voice is not
+// stepped here: the caller steps it for the whole block with stepUnheardModEnvelopes instead.
 template <typename ModEnvelopeSlots>
 void accumulateModulation (VoiceLfos& lfos, ModEnvelopeSlots& envelopes, ModTargets& targets,
-                           bool evaluateAllLfos = true) noexcept
+                           bool evaluateAllLfos = true, bool stepUnheardEnvelopes = true) noexcept
 {
     targets.clear();
 
     for (auto& lfo : lfos)
     {
         if (modulatesVoice (lfo))
-            targets.addFromModulatingSource (lfo.target, lfo.evaluate(), lfo.depth);
+            targets.addFromModulatingSource (lfo.target, evaluateAllLfos ? lfo.evaluate() : lfo.value(), lfo.depth);
         else if (evaluateAllLfos)
             lfo.evaluate();
     }
 
     for (auto& slot : envelopes)
     {
-        const float c = slot.step();
-        targets.addModEnvelope (slot.target, c, slot.depth);
+        if (ModTargets::isModulating (slot.target, slot.depth))
+            targets.addFromModulatingSource (slot.target, slot.step(), slot.depth);
+        else if (stepUnheardEnvelopes)
+            slot.step();
     }
 }
 
@@ -121,6 +127,18 @@ void stepModEnvelopeSamples (ModEnvelopeSlot& slot, int count) noexcept
         }
         slot.step();
     }
+}
+
+// The modulation envelopes that add nothing inside the voice, stepped count samples at once. Nothing
+// in the voice reads them: only their values at the end of the block are shown and reported, and
+// stepping an envelope depends on nothing but its own state, so the block can be stepped ahead of
+// the samples that read the others (see accumulateModulation).
+template <typename ModEnvelopeSlots>
+void stepUnheardModEnvelopes (ModEnvelopeSlots& envelopes, int count) noexcept
+{
+    for (auto& slot : envelopes)
+        if (! ModTargets::isModulating (slot.target, slot.depth))
+            stepModEnvelopeSamples (slot, count);
 }
 
 // A whole block (samples startSample..endSample - 1) in which no source modulates the voice (the

@@ -122,11 +122,14 @@ void WavetableOscillator::prepareSample (int table, float newPosition, double sa
     const float clampedPosition = clampUnit (newPosition);
 
     // At rest (position smoothing at its fixed point, no crossfade, fade-in done) the same
-    // inputs leave every value below as it is.
+    // inputs leave every value below as it is; so does a pitch that keeps the read set-up.
     if (atRest && targetTable == restInputs.table && clampedPosition == currentPosition
-        && cyclesPerSample == restInputs.cyclesPerSample && willBeRead == restInputs.willBeRead
-        && sampleRate == cachedSampleRate)
+        && willBeRead == restInputs.willBeRead && sampleRate == cachedSampleRate
+        && (cyclesPerSample == restInputs.cyclesPerSample || keepsReadSetUp (cyclesPerSample)))
+    {
+        restInputs.cyclesPerSample = cyclesPerSample;
         return;
+    }
 
     if (sampleRate != cachedSampleRate && sampleRate > 0.0)
         updateSampleRate (sampleRate);
@@ -156,6 +159,21 @@ void WavetableOscillator::prepareSample (int table, float newPosition, double sa
 
     updateReadState (cyclesPerSample);
     planReads();
+}
+
+// At rest, the pitch reaches the read set-up only through the band-limit level, the high-frequency
+// fade and the sync table (nothing at all when no table is read). A drifting or vibrato pitch
+// mostly stays inside the stretch of one level choice, well below the fade: then the set-up the
+// last pitch made is the one this pitch would make.
+bool WavetableOscillator::keepsReadSetUp (double c) const noexcept
+{
+    if (plan.analyticOnly || ! restInputs.willBeRead)
+        return true;
+
+    // Below 0.44 cycles per sample the fade is 1 for certain, for the last pitch as for this one.
+    return (audibleTables & (1u << syncTable)) == 0 && c < 0.44 && restInputs.cyclesPerSample < 0.44
+           && partialLimit == levelPartialLimit
+           && (c == levelCyclesPerSample || (c > steadyLevelLow && c < steadyLevelHigh));
 }
 
 void WavetableOscillator::updateSampleRate (double sampleRate) noexcept

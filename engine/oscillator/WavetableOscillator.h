@@ -90,6 +90,7 @@ public:
 
 private:
     void updateSampleRate (double sampleRate) noexcept;
+    bool keepsReadSetUp (double cyclesPerSample) const noexcept;
     void advanceCrossfade (int targetTable) noexcept;
     void moveWeightsTowardsZero (double g) noexcept;
     void updateReadState (double cyclesPerSample) noexcept;

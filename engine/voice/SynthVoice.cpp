@@ -313,6 +313,10 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
         // Envelope times are rarely modulated: without a source on them their sums stay 0 and
         // the per-sample checks can go.
         envelopeTimesModulated = anySourceModulates (lfos, modEnvelopes, VoiceModTarget::isEnvelopeTime);
+        // Sources on the filters or the level alone leave the oscillators' set-up as it would be
+        // without modulation, and steady stretches can render ahead as they do there.
+        oscillatorsModulated = anySourceModulates (lfos, modEnvelopes, VoiceModTarget::isOscillatorSetUp);
+        stepUnheardModEnvelopes (modEnvelopes, numSamples);
         renderSamples<true> (channels, numChannels, startSample, endSample, isOwner);
     }
     else
@@ -376,10 +380,11 @@ void SynthVoice::renderSamples (float* const* channels, int numChannels, int sta
             }
             oscillatorLayers.prepareSample (oscillators, oscillatorValues, sampleRate);
 
-            // Without modulation, drift or a glide, nothing that sets up the oscillators changes
-            // for the rest of the block once the phase amount and every oscillator have settled
-            // and no pitch change is pending: those samples repeat this one's set-up.
-            if constexpr (! modulated)
+            // Without modulation of the oscillators, drift or a glide, nothing that sets up the
+            // oscillators changes for the rest of the block once the phase amount and every
+            // oscillator have settled and no pitch change is pending: those samples repeat this
+            // one's set-up.
+            if (! modulated || ! oscillatorsModulated)
                 steadyOscillators = glideStepsLeft == 0 && ! (driftNow > 0.01f) && phaseAmountSettled
                                     && oscillatorLayers.beginSteady (oscillators, oscillatorValues);
         }
@@ -564,7 +569,7 @@ void SynthVoice::advanceOscillatorPhases() noexcept
 void SynthVoice::evaluateModulation (int samplePosition, bool lastSampleOfBlock) noexcept
 {
     applySharedLfoPhases (lfos, sharedLfoPhases, samplePosition, lastSampleOfBlock);
-    accumulateModulation (lfos, modEnvelopes, mod, lastSampleOfBlock);
+    accumulateModulation (lfos, modEnvelopes, mod, lastSampleOfBlock, false);
 }
 
 void SynthVoice::stepUnheardModulationSources (int startSample, int endSample) noexcept

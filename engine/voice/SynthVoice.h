@@ -248,6 +248,7 @@ private:
     double driftStep = 0.0, driftStepSin = 0.0, driftStepCos = 1.0; // of this block
     bool driftRotationValid = false; // the sines above follow the phases (within this block)
     bool envelopeTimesModulated = true; // a source adds to an envelope's times in this block
+    bool oscillatorsModulated = true;   // a source adds to a target of the oscillators' set-up in this block
 
     // Fat copies and unison layers of the three oscillators, and this sample's modulated values
     OscillatorLayers oscillatorLayers;

@@ -6,6 +6,7 @@
 #include "pages/FXTab.h"
 #include "processor/ParameterIndex.h"
 #include "support/LayoutHostProcessor.h"
+#include "support/ParameterAccess.h"
 #include "support/MessagePump.h"
 #include "support/ScriptedRandomSource.h"
 
@@ -16,25 +17,10 @@ namespace
 {
 using Values = std::map<juce::String, float>; // normalised, by id
 
-struct Rig
+struct Rig : ParameterAccess<Rig>
 {
     LayoutHostProcessor host;
     juce::AudioProcessorValueTreeState& tree = host.apvts;
-
-    juce::RangedAudioParameter& parameter (const juce::String& id) { return *tree.getParameter (id); }
-    float normalised (const juce::String& id) { return parameter (id).getValue(); }
-    float plain (const juce::String& id) { return parameter (id).convertFrom0to1 (normalised (id)); }
-    int index (const juce::String& id) { return juce::roundToInt (plain (id)); }
-    void setPlain (const juce::String& id, float v) { parameter (id).setValueNotifyingHost (parameter (id).convertTo0to1 (v)); }
-
-    Values values()
-    {
-        Values all;
-        for (int i = 0; i < numParameterIndices; ++i)
-            if (auto* p = tree.getParameter (paramIdAt (i)))
-                all[paramIdAt (i)] = p->getValue();
-        return all;
-    }
 };
 
 bool isEffectIndex (const juce::String& id)
@@ -43,15 +29,6 @@ bool isEffectIndex (const juce::String& id)
         if (paramIdAt (i) == id)
             return true;
     return false;
-}
-
-std::set<juce::String> changedIds (const Values& before, const Values& after)
-{
-    std::set<juce::String> changed;
-    for (const auto& [id, value] : before)
-        if (after.at (id) != value)
-            changed.insert (id);
-    return changed;
 }
 
 // Half a step of the parameter's grid, normalised: how far a snapped write may land from the
@@ -83,7 +60,7 @@ TEST (EffectsRandomizer, FiveHundredSeeds)
         JuceRandomSource random (generator);
         randomizeEffects (rig.tree, random);
 
-        for (const auto& id : changedIds (before, rig.values()))
+        for (const auto& id : changedBetween (before, rig.values()))
             EXPECT_TRUE (isEffectIndex (id)) << id;
 
         const bool mod = rig.plain ("modEnable") > 0.5f;
@@ -236,7 +213,7 @@ TEST (EffectsRandomizer, MutateMovesOnlyTheEnabledEffectsSettingsByASmallStep)
 
         const auto before = rig.values();
         mutateEffects (rig.tree, random);
-        const auto changed = changedIds (before, rig.values());
+        const auto changed = changedBetween (before, rig.values());
         for (const auto& id : changed)
         {
             EXPECT_EQ (allowed.count (id), 1u) << id;
@@ -263,7 +240,7 @@ TEST (EffectsRandomizer, MutateWithEverySkipDrawnStepsExactlyOnce)
     ScriptedRandomSource scripted (script, -1.0f);
     mutateEffects (rig.tree, scripted);
     EXPECT_EQ (scripted.draws, 17);
-    const auto changed = changedIds (before, rig.values());
+    const auto changed = changedBetween (before, rig.values());
     ASSERT_EQ (changed.size(), 1u);
     EXPECT_EQ (*changed.begin(), "gritWarm");
     EXPECT_NEAR (rig.normalised ("gritWarm"), 0.4f, 1e-6f);

@@ -11,11 +11,6 @@ namespace
 {
 using R = juce::Rectangle<int>;
 
-float plainOf (SynthAudioProcessor& processor, const juce::String& id)
-{
-    return processor.apvts.getRawParameterValue (id)->load();
-}
-
 void setPlain (SynthAudioProcessor& processor, const juce::String& id, float plain)
 {
     auto* parameter = processor.apvts.getParameter (id);

@@ -16,8 +16,6 @@ namespace
 using R = juce::Rectangle<int>;
 constexpr int pageWidth = 897, pageHeight = 434;
 
-float plain (SynthAudioProcessor& p, const juce::String& id) { return p.apvts.getRawParameterValue (id)->load(); }
-
 LFOsTab& lfoPage (OpenEditor& e)
 {
     e->lfosTab->setSize (pageWidth, pageHeight);
@@ -83,10 +81,10 @@ TEST (LFOsTab, TimingChoosesBetweenRateDialAndSpeedKnob)
     auto& s = lfoPage (e).sections[0];
 
     s.timing.setSelectedId (1, juce::sendNotificationSync);
-    EXPECT_EQ (plain (e.processor, "lfo1Sync"), 0.0f);
+    EXPECT_EQ (plainOf (e.processor, "lfo1Sync"), 0.0f);
     expectRateCell (s, false);
     s.timing.setSelectedId (2, juce::sendNotificationSync);
-    EXPECT_EQ (plain (e.processor, "lfo1Sync"), 1.0f);
+    EXPECT_EQ (plainOf (e.processor, "lfo1Sync"), 1.0f);
     expectRateCell (s, true);
 
     setParameterAndPoll (e.processor, "lfo1Sync", 0.0f);
@@ -148,7 +146,7 @@ TEST (LFOsTab, RateDialRunsReversed)
     juce::MouseWheelDetails up {};
     up.deltaY = 0.1f;
     dial.mouseWheelMove (wheelEvent, up);
-    EXPECT_LT (plain (e.processor, "lfo1Rate"), 7.0f) << "wheel up moves toward 1/16";
+    EXPECT_LT (plainOf (e.processor, "lfo1Rate"), 7.0f) << "wheel up moves toward 1/16";
 }
 
 TEST (LFOsTab, WaveRowsListSmoothRandomBeforeDriftAndBindById)
@@ -166,7 +164,7 @@ TEST (LFOsTab, WaveRowsListSmoothRandomBeforeDriftAndBindById)
     }
 
     box.setSelectedItemIndex (7, juce::sendNotificationSync);
-    EXPECT_EQ (plain (e.processor, "lfo2Wave"), 8.0f);
+    EXPECT_EQ (plainOf (e.processor, "lfo2Wave"), 8.0f);
     setParameterAndPoll (e.processor, "lfo2Wave", 7.0f);
     EXPECT_EQ (box.getSelectedItemIndex(), 8);
 }
@@ -276,7 +274,7 @@ TEST (ModulatorPages, ThemeChangesKeepEveryTarget)
         dispatchPendingMessages();
         ParameterPoller::shared()->pollNow();
         for (int i = 0; i < 8; ++i)
-            EXPECT_EQ (plain (e.processor, ids[i]), (float) targets[i]) << ids[i] << " in theme " << theme;
+            EXPECT_EQ (plainOf (e.processor, ids[i]), (float) targets[i]) << ids[i] << " in theme " << theme;
     }
     EXPECT_EQ (e->lfosTab->sections[0].target.getSelectedId(), 32);
 }
@@ -289,8 +287,8 @@ TEST (ModulatorPages, TargetsSurviveOpeningTheEditor)
     setParameterAndPoll (processor, "modEnv1Target", 23.0f);
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
     pumpMessagesFor (100);
-    EXPECT_EQ (plain (processor, "lfo3Target"), 31.0f);
-    EXPECT_EQ (plain (processor, "modEnv1Target"), 23.0f);
+    EXPECT_EQ (plainOf (processor, "lfo3Target"), 31.0f);
+    EXPECT_EQ (plainOf (processor, "modEnv1Target"), 23.0f);
 }
 
 TEST (LFOsTab, TimingBoxesAreNarrowedAwayFromTheMiddle)

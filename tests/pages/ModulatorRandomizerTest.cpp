@@ -5,6 +5,7 @@
 #include "pages/ModulatorRandomizer.h"
 #include "pages/SoundRandomizer.h"
 #include "processor/PluginProcessor.h"
+#include "support/ParameterAccess.h"
 #include "support/ScriptedRandomSource.h"
 
 #include <algorithm>
@@ -16,35 +17,16 @@ namespace
 {
 constexpr int firstModulatorIndex = 105, lastModulatorIndex = 152;
 
-struct Rig
+struct Rig : ParameterAccess<Rig>
 {
     SynthAudioProcessor processor;
     juce::AudioProcessorValueTreeState& tree = processor.apvts;
 
-    float plain (const juce::String& id)
-    {
-        auto* p = tree.getParameter (id);
-        return p->convertFrom0to1 (p->getValue());
-    }
-    void setPlain (const juce::String& id, float v)
-    {
-        auto* p = tree.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (v));
-    }
     float field (bool isLfo, int n, const char* name) { return plain (modulatorParameterId (isLfo, n, name)); }
     void setField (bool isLfo, int n, const char* name, float v) { setPlain (modulatorParameterId (isLfo, n, name), v); }
     bool has (bool isLfo, int n, const char* name)
     {
         return tree.getParameter (modulatorParameterId (isLfo, n, name)) != nullptr;
-    }
-
-    std::map<juce::String, float> values()
-    {
-        std::map<juce::String, float> all;
-        for (auto* p : processor.getParameters())
-            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
-                all[ranged->paramID] = ranged->getValue();
-        return all;
     }
 
     // Every modulator silent: depth 0, target "Off".
@@ -58,16 +40,6 @@ struct Rig
             }
     }
 };
-
-std::set<juce::String> changedBetween (const std::map<juce::String, float>& before,
-                                       const std::map<juce::String, float>& after)
-{
-    std::set<juce::String> changed;
-    for (const auto& [id, value] : before)
-        if (after.at (id) != value)
-            changed.insert (id);
-    return changed;
-}
 
 std::set<juce::String> modulatorIds()
 {
@@ -532,13 +504,7 @@ TEST (ModulatorEvolve, EditorEvolveChangesAtMostOneModulator)
 {
     OpenEditor e (ThemeIds::dark);
     auto& tree = e.processor.apvts;
-    const auto values = [&e] {
-        std::map<juce::String, float> all;
-        for (auto* p : e.processor.getParameters())
-            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
-                all[ranged->paramID] = ranged->getValue();
-        return all;
-    };
+    const auto values = [&e] { return parameterValues (e.processor); };
     // "lfo3" of "lfo3Depth", "modEnv1" of "modEnv1Attack".
     const auto modulatorOf = [] (const juce::String& id) {
         const int digit = id.indexOfAnyOf ("1234");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "PageBindingHarness.h"
 #include "PageTestSupport.h"
 #include "pages/EQTab.h"
 #include "pages/EnvelopesTab.h"
@@ -9,7 +10,7 @@
 #include "pages/OscTab.h"
 #include "pages/SettingsTab.h"
 
-#include <map>
+#include <algorithm>
 
 // Every parameter of the Filters, FX, EQ and Settings pages moves its own control there when the host
 // changes it, and no other control of those pages. Controls carry their parameter id as
@@ -31,35 +32,6 @@ const char* const fxIds[] = { "modEnable", "modType", "modRate", "modDepth", "mo
                              "reverbDuck", "reverbGate", "reverbEnable", "reverbSize", "reverbDecay", "reverbMix",
                              "reverbWidth", "outputVolume" };
 
-bool isBindable (juce::Component* c)
-{
-    return dynamic_cast<juce::Slider*> (c) != nullptr || dynamic_cast<juce::ComboBox*> (c) != nullptr
-           || dynamic_cast<juce::Button*> (c) != nullptr;
-}
-
-// What a control shows, as text that differs whenever the shown value does.
-juce::String shownValue (juce::Component* c)
-{
-    if (auto* slider = dynamic_cast<juce::Slider*> (c))
-        return juce::String (slider->getValue(), 6);
-    if (auto* box = dynamic_cast<juce::ComboBox*> (c))
-        return box->getText();
-    if (auto* button = dynamic_cast<juce::Button*> (c))
-        return button->getToggleState() ? "on" : "off";
-    return {};
-}
-
-// What a control bound to the parameter should show now.
-juce::String expectedValue (juce::Component* c, juce::RangedAudioParameter& parameter)
-{
-    const float plain = parameter.convertFrom0to1 (parameter.getValue());
-    if (dynamic_cast<juce::Slider*> (c) != nullptr)
-        return juce::String ((double) plain, 6);
-    if (dynamic_cast<juce::ComboBox*> (c) != nullptr)
-        return parameter.getCurrentValueAsText();
-    return plain >= 0.5f ? "on" : "off";
-}
-
 std::vector<juce::Component*> pagesOf (SynthAudioProcessorEditor& e)
 {
     return { e.oscTab.get(), e.filterTab.get(), e.fxTab.get(), e.eqTab.get(), e.lfosTab.get(), e.envelopesTab.get(),
@@ -75,42 +47,35 @@ void checkRows (SynthAudioProcessorEditor& editor, SynthAudioProcessor& processo
             pageControls.push_back (c);
     EXPECT_EQ (pageControls.size(), numIds) << "every bound control has a row";
 
-    for (size_t row = 0; row < numIds; ++row)
-    {
-        const juce::String id = ids[row];
-        SCOPED_TRACE (id);
-        auto* parameter = processor.apvts.getParameter (id);
-        ASSERT_NE (parameter, nullptr);
+    // Pages that are not shown are no children of the editor; look through all of them.
+    std::vector<juce::Component*> watched;
+    for (auto* pageOfEditor : pagesOf (editor))
+        for (auto* c : descendantsOf (*pageOfEditor))
+            if (isBindable (c) && c->getComponentID().isNotEmpty())
+                watched.push_back (c);
 
-        // Pages that are not shown are no children of the editor; look through all of them.
-        std::vector<juce::Component*> own;
-        for (auto* pageOfEditor : pagesOf (editor))
-            for (auto* c : descendantsOf (*pageOfEditor))
-                if (isBindable (c) && c->getComponentID() == id)
-                    own.push_back (c);
-        ASSERT_EQ (std::count_if (own.begin(), own.end(), [&] (auto* c) { return page.isParentOf (c); }), 1)
-            << "one control on the page";
-
-        std::map<juce::Component*, juce::String> before;
-        for (auto* c : pageControls)
-            before[c] = shownValue (c);
-
-        // Far from where it is, so that every kind of control shows a change.
-        const float target = parameter->getValue() < 0.5f ? 0.8f : 0.2f;
-        parameter->setValueNotifyingHost (target);
-        ParameterPoller::shared()->pollNow();
-
-        for (auto* c : own)
-        {
-            EXPECT_EQ (shownValue (c), expectedValue (c, *parameter)) << "own control";
-            EXPECT_NE (shownValue (c), before.count (c) ? before[c] : juce::String()) << "own control moved";
-        }
-        for (auto* c : pageControls)
-            if (c->getComponentID() != id)
-            {
-                EXPECT_EQ (shownValue (c), before[c]) << "control " << c->getComponentID() << " moved too";
-            }
-    }
+    const std::vector<juce::String> rows (ids, ids + numIds);
+    moveEachParameter (processor.apvts, rows, watched,
+                       [&] (const juce::String& id, juce::RangedAudioParameter& parameter, const auto& before,
+                            const auto& after) {
+                           ASSERT_EQ (std::count_if (watched.begin(), watched.end(),
+                                                     [&] (auto* c) { return c->getComponentID() == id && page.isParentOf (c); }),
+                                      1)
+                               << "one control on the page";
+                           for (size_t i = 0; i < watched.size(); ++i)
+                           {
+                               auto* c = watched[i];
+                               if (c->getComponentID() == id)
+                               {
+                                   EXPECT_EQ (after[i], expectedValue (*c, parameter)) << "own control";
+                                   EXPECT_NE (after[i], before[i]) << "own control moved";
+                               }
+                               else if (page.isParentOf (c))
+                               {
+                                   EXPECT_EQ (after[i], before[i]) << "control " << c->getComponentID() << " moved too";
+                               }
+                           }
+                       });
 }
 } // namespace
 

@@ -19,6 +19,12 @@ inline void setParameterAndPoll (SynthAudioProcessor& processor, const juce::Str
     ParameterPoller::shared()->pollNow();
 }
 
+// A parameter's plain value as the processor reads it.
+inline float plainOf (SynthAudioProcessor& processor, const juce::String& id)
+{
+    return processor.apvts.getRawParameterValue (id)->load();
+}
+
 // Every component under root (root excluded), depth first.
 inline std::vector<juce::Component*> descendantsOf (juce::Component& root)
 {

@@ -3,6 +3,7 @@
 #include "pages/OscValueText.h"
 #include "pages/SoundRandomizer.h"
 #include "processor/PluginProcessor.h"
+#include "support/ParameterAccess.h"
 #include "support/ScriptedRandomSource.h"
 
 #include <map>
@@ -38,49 +39,13 @@ Ids join (std::initializer_list<Ids> sets)
     return all;
 }
 
-struct Rig
+struct Rig : ParameterAccess<Rig>
 {
     SynthAudioProcessor processor;
     juce::AudioProcessorValueTreeState& tree = processor.apvts;
 
-    juce::RangedAudioParameter& parameter (const juce::String& id)
-    {
-        auto* p = tree.getParameter (id);
-        if (p == nullptr)
-            throw std::runtime_error (("no parameter " + id).toStdString());
-        return *p;
-    }
-    float plain (const juce::String& id)
-    {
-        auto& p = parameter (id);
-        return p.convertFrom0to1 (p.getValue());
-    }
-    float normalised (const juce::String& id) { return parameter (id).getValue(); }
     bool atDefault (const juce::String& id) { return parameter (id).getValue() == parameter (id).getDefaultValue(); }
-    void setPlain (const juce::String& id, float v)
-    {
-        auto& p = parameter (id);
-        p.setValueNotifyingHost (p.convertTo0to1 (v));
-    }
-
-    std::map<juce::String, float> values()
-    {
-        std::map<juce::String, float> all;
-        for (auto* p : processor.getParameters())
-            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
-                all[ranged->paramID] = ranged->getValue();
-        return all;
-    }
 };
-
-Ids changedBetween (const std::map<juce::String, float>& before, const std::map<juce::String, float>& after)
-{
-    Ids changed;
-    for (const auto& [id, value] : before)
-        if (after.at (id) != value)
-            changed.insert (id);
-    return changed;
-}
 
 bool isOneOf (float v, std::initializer_list<float> allowed)
 {

@@ -398,6 +398,24 @@ namespace
             advanceLfos (lfos, shared != nullptr, sampleRate);
         }
     }
+
+    using EnvelopeSlots = std::array<ModEnvelopeSlot, numModEnvelopes>;
+
+    // Both sides' envelopes alike: what is shown and what the next steps start from.
+    void expectSameEnvelopes (const EnvelopeSlots& sideA, const EnvelopeSlots& sideB, int block)
+    {
+        for (size_t i = 0; i < sideA.size(); ++i)
+        {
+            const auto& a = sideA[i];
+            const auto& b = sideB[i];
+            SCOPED_TRACE (testing::Message() << "block " << block << " envelope " << i);
+            EXPECT_EQ (a.value, b.value);
+            EXPECT_EQ (a.segment, b.segment);
+            EXPECT_EQ (a.noteOffLevel, b.noteOffLevel);
+            EXPECT_EQ (a.envelope.level, b.envelope.level);
+            EXPECT_EQ (a.envelope.stage, b.envelope.stage);
+        }
+    }
 } // namespace
 
 // Unheard sources stepped a whole block at a time end every block exactly where stepping them
@@ -464,15 +482,67 @@ TEST (VoiceModulationTest, UnheardSourcesSteppedPerBlockEndAsSteppedPerSample)
                     EXPECT_EQ (a.displayValue, b.displayValue);
                     EXPECT_EQ (a.displayPosition, b.displayPosition);
                 }
-                for (size_t i = 0; i < envelopesA.size(); ++i)
-                {
-                    const auto& a = envelopesA[i];
-                    const auto& b = envelopesB[i];
-                    ASSERT_EQ (a.value, b.value) << "block " << block << " envelope " << i;
-                    EXPECT_EQ (a.segment, b.segment);
-                    EXPECT_EQ (a.envelope.level, b.envelope.level);
-                    EXPECT_EQ (a.envelope.stage, b.envelope.stage);
-                }
+                expectSameEnvelopes (envelopesA, envelopesB, block);
             }
         }
+}
+
+// In a block where some source modulates the voice, the envelopes that add nothing inside it step
+// the whole block ahead of the samples: every sample's sums, and every envelope at each block end,
+// match stepping all of them sample by sample. Depth and target each make an envelope unheard.
+TEST (VoiceModulationTest, UnheardEnvelopesSteppedAheadLeaveSumsAndEnvelopesAsSteppedPerSample)
+{
+    constexpr double sampleRate = 48000.0;
+    const int blockLengths[] = { 1, 7, 256, 64, 3, 1024 };
+
+    struct SlotSetting
+    {
+        int target;
+        float depth;
+    };
+    const SlotSetting settings[numModEnvelopes] = {
+        { VoiceModTarget::f1Cutoff, 0.6f }, // heard
+        { VoiceModTarget::volume, 0.0f },   // no depth
+        { 0, 1.0f },                        // no target
+        { 64, -0.5f },                      // an effect target: reported, not heard
+    };
+
+    auto lfosA = makeVoiceLfos();
+    lfosA[0].target = VoiceModTarget::osc1Wave;
+    lfosA[0].depth = 0.3f;
+    auto lfosB = lfosA;
+
+    std::array<ModEnvelopeSlot, numModEnvelopes> perSample {}, ahead {};
+    for (auto* slots : { &perSample, &ahead })
+        for (size_t i = 0; i < slots->size(); ++i)
+        {
+            auto& slot = (*slots)[i];
+            slot.target = settings[i].target;
+            slot.depth = settings[i].depth;
+            slot.envelope.setSampleRate (sampleRate);
+            slot.setTimes (0.001f * (float) (i + 1), 0.004f, i == 2 ? 0.0f : 0.5f, 0.003f);
+            slot.noteOn();
+        }
+
+    ModTargets modA, modB;
+    for (int block = 0; block < 18; ++block)
+    {
+        const int length = blockLengths[block % 6];
+        if (block == 12)
+            for (auto* slots : { &perSample, &ahead })
+                for (auto& slot : *slots)
+                    slot.noteOff();
+
+        stepUnheardModEnvelopes (ahead, length);
+        for (int s = 0; s < length; ++s)
+        {
+            accumulateModulation (lfosA, perSample, modA, s == length - 1);
+            accumulateModulation (lfosB, ahead, modB, s == length - 1, false);
+            for (int id = 1; id <= ModTargetRange::lastVoice; ++id)
+                ASSERT_EQ (modA.get (id), modB.get (id)) << "block " << block << " sample " << s << " target " << id;
+        }
+
+        expectSameEnvelopes (perSample, ahead, block);
+        EXPECT_EQ (voiceFxModulation (lfosA, perSample).reverbSize, voiceFxModulation (lfosB, ahead).reverbSize);
+    }
 }

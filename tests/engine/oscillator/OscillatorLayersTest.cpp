@@ -151,6 +151,51 @@ TEST (OscillatorLayers, MatchesThePlainReferenceOverRandomSettings)
     std::printf ("largest difference from the reference: %.3g\n", largest);
 }
 
+// Oscillators whose position and table hold still, under a pitch that moves every sample (drift,
+// vibrato): a pitch that keeps the read set-up skips it, and every other pitch must still make it
+// anew. Wide sweeps carry each pitch across band-limit levels and their blend quarters, into the
+// high-frequency fade and across the sync table's pitch limit.
+TEST (OscillatorLayers, PitchMovingUnderSettledOscillatorsMatchesTheReference)
+{
+    constexpr double rate = 48000.0;
+    const int tables[] = { (int) WavetableId::original, (int) WavetableId::classic, (int) WavetableId::pulse,
+                           (int) WavetableId::sync, (int) WavetableId::wavefold };
+    // Cycles per sample: low, mid-range, and near the fade from 0.44.
+    const double pitches[] = { 0.0011, 0.021, 0.40 };
+
+    for (const int table : tables)
+    {
+        SCOPED_TRACE (testing::Message() << "table " << table);
+        VoicePair voice;
+        voice.sampleRate = rate;
+        OscillatorSampleValues values;
+        for (int k = 0; k < 3; ++k)
+        {
+            const auto i = (size_t) k;
+            voice.setTable (k, table);
+            voice.setIncrement (k, twoPi * pitches[i]);
+            values.position[i] = 0.15f + 0.3f * (float) k;
+            values.mix[i] = 0.5f;
+        }
+        voice.startNote ({ 0.0, 1.0, 2.0 }, values);
+
+        for (int s = 0; s < 6000; ++s)
+        {
+            // Held still for the fade-in, then slow sweeps of about +-0.4 octaves, each oscillator
+            // at its own speed, with stretches where the pitch repeats.
+            for (size_t k = 0; k < 3; ++k)
+            {
+                const double t = s < 400 ? 0.0 : (double) ((s - 400) / (2 + (int) k));
+                values.driftFactor[k] = std::exp2 (0.4 * std::sin (t * 0.003 * (double) (k + 1)));
+            }
+            double expected = 0.0;
+            const double out = voice.render (values, expected);
+            ASSERT_NEAR (out, expected, 1e-6) << "sample " << s;
+        }
+        ASSERT_EQ (voice.plain.bank.outOfRangeReads, 0);
+    }
+}
+
 // A unison layer starts pi/6 before its oscillator; with the oscillator at phase 0 (no phase
 // randomisation) that start is negative and used to be read before the start of the table.
 TEST (OscillatorLayers, UnisonLayerBeforePhaseZeroStaysInsideTheCycle)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -200,6 +201,50 @@ TEST (SynthVoiceStages, LfoOnCoarseMovesThePitchAnOctaveEachWay)
     EXPECT_NEAR (measure (playWithSquareLfo (VoiceModTarget::osc1Coarse, 1.0f, setUp)), 4.0, 0.2);
 }
 
+// With the filters off, a source on filter 1's cutoff changes nothing that is heard: the voice
+// must sound bit for bit as without it, also where it renders steady oscillators ahead (fat copies,
+// unison layers, three tables). A source on a target of the oscillators' set-up must move them
+// sample by sample, as when an envelope on oscillator 1's mix (at full mix, so it changes nothing)
+// makes the voice set the oscillators up every sample. Fat above 0.8 jitters the copies.
+TEST (SynthVoiceStages, SourcesOffTheOscillatorsLeaveThemAsUnmodulated)
+{
+    const auto setUp = [] (int lfoTarget, float depth, bool everySample) {
+        return [lfoTarget, depth, everySample] (SynthVoice& v) {
+            v.seedRandomSources (7); // the fat jitter and the start phases drawn alike in every render
+            v.setOsc1 (0.3f, 0, 0.0f, 0.6f, 1.0f);
+            v.setOsc2 (0.6f, -12, 5.0f, 0.0f, 0.5f);
+            v.setOsc3 (0.9f, 7, 0.0f, 0.3f, 0.4f);
+            v.setUnison (0.4f);
+            v.setFilterRouting ((int) FilterRouting::off);
+            v.setLfo (0, 6, (int) LfoWave::sine, 0, depth, lfoTarget, (int) LfoMode::retrigger, false, 3.0f);
+            v.setModEnvelope (1, 0.5f * depth, VoiceModTarget::f2Cutoff, 0.01f, 0.1f, 0.5f, 0.1f);
+            if (everySample)
+                v.setModEnvelope (2, 0.5f, VoiceModTarget::osc1Mix, 0.01f, 0.1f, 0.5f, 0.1f);
+        };
+    };
+    constexpr int length = 9600;
+    const auto sameBits = [] (const std::vector<float>& a, const std::vector<float>& b) {
+        return a.size() == b.size() && std::memcmp (a.data(), b.data(), a.size() * sizeof (float)) == 0;
+    };
+
+    const auto plain = play (setUp (VoiceModTarget::f1Cutoff, 0.0f, false), 52, length);
+    EXPECT_TRUE (sameBits (plain, play (setUp (VoiceModTarget::f1Cutoff, 0.8f, false), 52, length)));
+    EXPECT_TRUE (sameBits (plain, play (setUp (VoiceModTarget::f1Cutoff, 0.8f, true), 52, length)));
+
+    std::vector<int> oscillatorTargets { VoiceModTarget::drift, VoiceModTarget::phaseRandom, VoiceModTarget::unison,
+                                         VoiceModTarget::globalOctave };
+    for (const auto& osc : VoiceModTarget::oscillator)
+        oscillatorTargets.insert (oscillatorTargets.end(), { osc.position, osc.coarse, osc.fine, osc.fat, osc.mix });
+    for (const int target : oscillatorTargets)
+    {
+        const auto modulated = play (setUp (target, 0.8f, false), 52, length);
+        EXPECT_FALSE (sameBits (plain, modulated)) << "target " << target;
+        if (target != VoiceModTarget::osc1Mix) // the envelope would add to the source there
+        {
+            EXPECT_TRUE (sameBits (modulated, play (setUp (target, 0.8f, true), 52, length))) << "target " << target;
+        }
+    }
+}
 
 // "Classic" at position 0 is a bank-stored sine of opposite sign to the analytic table's sine; a
 // bank table also fades in over the first 3 ms of the note (144 samples at 48 kHz).
