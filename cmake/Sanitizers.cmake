@@ -40,6 +40,10 @@ endif()
 
 if(TARNWICK_SANITIZE STREQUAL "address")
     set(tarnwick_sanitizer_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+    # Every tree is Release, where the framework's assertions are compiled out. This tree logs
+    # them instead ("JUCE Assertion failure in <file>:<line>"), and the test mains turn such a
+    # line into a failure of the running test.
+    add_compile_definitions(JUCE_LOG_ASSERTIONS=1)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         # Known-benign framework spots, each explained in the file. ccache does not hash the
         # list's contents, so its hash rides on the command line: an edited list rebuilds.

@@ -286,7 +286,8 @@ bool DropdownPanel::keyPressed (const juce::KeyPress& key)
 
 void DropdownPanel::focusGained (FocusChangeType)
 {
-    list.grabKeyboardFocus();
+    if (list.isShowing())
+        list.grabKeyboardFocus();
 }
 
 void DropdownPanel::parentHierarchyChanged()

@@ -35,7 +35,8 @@ void SynthAudioProcessorEditor::openPanel (DropdownPanel& panel, juce::Rectangle
 {
     canvas.addAndMakeVisible (panel);
     panel.setAnchor (anchor, topLimit, DropdownPlacement::listBottom);
-    panel.grabKeyboardFocus();
+    if (panel.isShowing()) // focus needs a window (the editor may be painted without one)
+        panel.grabKeyboardFocus();
 }
 
 //==============================================================================
@@ -97,7 +98,7 @@ void SynthAudioProcessorEditor::closeComboDropdown (int id)
             box->setSelectedId (id, juce::sendNotificationSync);
             CustomLookAndFeel::consumeLastTouched (box.getComponent());
         }
-        if (box != nullptr)
+        if (box != nullptr && box->isShowing())
             box->grabKeyboardFocus();
     });
 }
@@ -153,7 +154,7 @@ void SynthAudioProcessorEditor::closeGroupedDropdown (int id)
             if (editor != nullptr && box != nullptr)
                 editor->showMessage (title + ": " + box->getText(), modTargetHelpKey (id - 1));
         }
-        if (box != nullptr)
+        if (box != nullptr && box->isShowing())
             box->grabKeyboardFocus();
     });
 }

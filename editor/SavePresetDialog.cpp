@@ -45,7 +45,8 @@ void SynthAudioProcessorEditor::SavePresetDialog::open (const juce::String& name
 
     setVisible (true);
     toFront (true);
-    nameEditor.grabKeyboardFocus();
+    if (nameEditor.isShowing()) // focus needs a window (the editor may be painted without one)
+        nameEditor.grabKeyboardFocus();
 }
 
 void SynthAudioProcessorEditor::SavePresetDialog::applyThemeColours()
@@ -91,7 +92,8 @@ void SynthAudioProcessorEditor::SavePresetDialog::deletePressed()
         saveAsButton.setVisible (false);
         overwriteButton.setVisible (false);
         applyThemeColours();
-        deleteButton.grabKeyboardFocus();
+        if (deleteButton.isShowing())
+            deleteButton.grabKeyboardFocus();
         return;
     }
 

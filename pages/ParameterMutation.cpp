@@ -9,7 +9,11 @@ void setParameterNormalised (juce::AudioProcessorValueTreeState& tree, const juc
 void setParameterPlain (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float plain)
 {
     if (auto* parameter = tree.getParameter (id))
-        parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, tree.getParameterRange (id).convertTo0to1 (plain)));
+    {
+        // Clamped in plain units first: the range's own conversion expects a value inside it.
+        const auto range = tree.getParameterRange (id);
+        parameter->setValueNotifyingHost (range.convertTo0to1 (juce::jlimit (range.start, range.end, plain)));
+    }
 }
 
 float normalisedValueOf (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float fallback)

@@ -166,6 +166,16 @@ void PerformanceSynth::allNotesOff (int midiChannel, bool allowTailOff)
 
     juce::Synthesiser::allNotesOff (midiChannel, allowTailOff);
 
+    // The framework forgets the sustain pedal of every channel, also of channels the message
+    // did not name; their pedals are still down. The voices of the named channels let go of it.
+    for (int channel = 1; channel <= numChannels; ++channel)
+        if (pedalDown[(size_t) channel - 1])
+            juce::Synthesiser::handleSustainPedal (channel, true);
+    for (auto* voice : voices)
+        for (int channel = 1; channel <= numChannels; ++channel)
+            if (! pedalDown[(size_t) channel - 1] && voice->isPlayingChannel (channel))
+                voice->setSustainPedalDown (false);
+
     if (mono)
         retriggerNewestHeldNote();
 }

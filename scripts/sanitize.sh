@@ -4,7 +4,9 @@
 #   build-asan  AddressSanitizer + UndefinedBehaviorSanitizer (-DTARNWICK_SANITIZE=address; any
 #               undefined behaviour is fatal): every unit test (tarnwick_tests), the editor's
 #               window tests (tarnwick_window_tests, under a virtual X display) and the VST3 host
-#               tests (tarnwick_host_tests, which load the sanitized Tarnwick.vst3 bundle).
+#               tests (tarnwick_host_tests and tarnwick_hosted_editor_tests, which load the
+#               sanitized Tarnwick.vst3 bundle). The tree logs the framework's assertions
+#               (JUCE_LOG_ASSERTIONS) and the test mains fail the running test on one.
 #   build-tsan  ThreadSanitizer (-DTARNWICK_SANITIZE=thread): the threading tests only.
 #
 # Heavy tests: suites named *Heavy* (e.g. FactoryBankHeavy, which renders minutes of audio over
@@ -44,7 +46,7 @@ run_asan()
     local tree="$trees/build-asan"
     echo "== ASan+UBSan build: $tree"
     configure "$tree" address
-    cmake --build "$tree" -j"$jobs" --target tarnwick_tests tarnwick_host_tests tarnwick_window_tests
+    cmake --build "$tree" -j"$jobs" --target tarnwick_tests tarnwick_host_tests tarnwick_window_tests tarnwick_hosted_editor_tests
     echo "== ASan+UBSan: unit, window and host tests (without the *Heavy* suites)"
     (cd "$tree" && xvfb-run -a -s "-screen 0 1920x1200x24" ctest --output-on-failure -j"$jobs" -E Heavy)
 }

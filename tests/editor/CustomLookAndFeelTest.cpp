@@ -133,7 +133,7 @@ std::vector<TextControl> textControls (CustomLookAndFeel& lnf)
               bar->setSize (301, 38);
               lnf.mainTabBarWidth = 301;
               for (auto* name : { "Osc", "Filter", "FX" })
-                  bar->addTab (withText ? name : "", juce::Colours::transparentBlack, -1);
+                  bar->addTab (withText ? name : " ", juce::Colours::transparentBlack, -1); // a tab needs a name
               bar->setCurrentTabIndex (1);
               bar->setLookAndFeel (nullptr);
               return std::unique_ptr<juce::Component> (std::move (bar)); } },

@@ -2,13 +2,18 @@
 
 #include "editor/PageLayout.h"
 #include "editor/PluginEditor.h"
+#include "editor/ThemeManager.h"
+#include "processor/HostAutomationScript.h"
 #include "processor/ProcessorHarness.h"
 #include "support/AllocationCounter.h"
 #include "support/LockRecorder.h"
 #include "support/MessagePump.h"
+#include "support/ScopedTheme.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <iostream>
 #include <random>
 #include <thread>
 #include <vector>
@@ -25,14 +30,6 @@
 namespace
 {
 using H = ProcessorHarness;
-
-std::vector<const void*> mutexesOf (const LockRecorder::Scope& scope)
-{
-    std::vector<const void*> mutexes;
-    for (size_t i = 0; i < scope.numMutexes(); ++i)
-        mutexes.push_back (scope.mutex (i));
-    return mutexes;
-}
 
 juce::MidiBuffer controllerMoves (int block)
 {
@@ -101,7 +98,7 @@ TEST (EditorThreading, AudioThreadWithTheEditorOpenAllocatesAndPostsNothing)
     {
         LockRecorder::Scope calibration;
         juce::MessageManager::callAsync ([] {});
-        postLocks = mutexesOf (calibration);
+        postLocks = recordedMutexes (calibration);
     }
     if (LockRecorder::available)
     {
@@ -158,4 +155,264 @@ TEST (EditorThreading, AudioThreadWithTheEditorOpenAllocatesAndPostsNothing)
     SKIP_WITHOUT_ALLOCATION_COUNTING();
     EXPECT_EQ (allocations, 0u);
     EXPECT_EQ (posts, 0u);
+}
+
+// The same audio-thread run with the whole editor open, once on each page, in two forms: host
+// automation of every parameter (ten of them every block, all of them every 50 blocks, as the
+// plug-in client writes them before each block) over the controller moves, and a controller-map
+// run (the controller moves alone, which the map turns into parameter writes on the audio
+// thread). Every allocation, post and lock of
+// the audio thread is counted and named: the design's own two locks (synthesiser, keyboard
+// state), the framework's parameter notification locks, the message queue's lock (a post).
+// Expected as with the editor closed: no allocation, no post, no other lock.
+namespace
+{
+enum class AudioRun
+{
+    hostAutomation,
+    controllerMap
+};
+
+struct AudioThreadCase
+{
+    int page;
+    AudioRun run;
+};
+
+struct AudioThreadCount
+{
+    std::size_t allocations = 0, posts = 0, synthesiser = 0, keyboard = 0, notification = 0, unknown = 0;
+};
+
+AudioThreadCount runBlocksWithTheEditorOpen (const AudioThreadCase& c)
+{
+    constexpr int blockSize = 32, numBlocks = 1500;
+    H h { 48000.0, blockSize };
+    h.useTestSound();
+    for (const auto* id : { "modEnable", "delayEnable", "gritEnable", "reverbEnable", "eqMidEnable" })
+        h.set (id, 1.0f);
+
+    std::unique_ptr<SynthAudioProcessorEditor> editor (
+        dynamic_cast<SynthAudioProcessorEditor*> (h.processor.createEditor()));
+    editor->tabs.setCurrentTabIndex (c.page);
+    pumpFor (50);
+
+    const HostAutomationScript script (h.processor.apvts, numBlocks + 8);
+    const auto automate = [&script] (int block, bool everyParameter) { script.apply (block, everyParameter); };
+    std::vector<juce::MidiBuffer> midi;
+    for (int b = 0; b < 64; ++b)
+        midi.push_back (controllerMoves (b));
+
+    // First-use set-up outside the count, then which mutexes a parameter write and a post take.
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    for (int b = 0; b < 8; ++b)
+    {
+        if (c.run == AudioRun::hostAutomation)
+            automate (numBlocks + b, true);
+        h.processor.processBlock (buffer, midi[(size_t) b]);
+    }
+    const auto notificationLocks = script.learnNotificationLocks();
+    std::vector<const void*> postLocks;
+    {
+        LockRecorder::Scope calibration;
+        juce::MessageManager::callAsync ([] {});
+        postLocks = recordedMutexes (calibration);
+    }
+    dispatchPendingMessages();
+
+    std::atomic<bool> done { false };
+    AudioThreadCount count;
+    std::thread audio ([&] {
+        juce::MidiBuffer events;
+        events.ensureSize (4096);
+        std::vector<std::pair<const void*, std::size_t>> locks;
+        locks.reserve (LockRecorder::maxMutexes);
+        {
+            AllocationCounter::Scope allocationScope;
+            LockRecorder::Scope lockScope;
+            for (int b = 0; b < numBlocks; ++b)
+            {
+                if (c.run == AudioRun::hostAutomation)
+                    automate (b, b % 50 == 0);
+                events.clear();
+                events.addEvents (midi[(size_t) b % midi.size()], 0, blockSize, 0);
+                h.processor.processBlock (buffer, events);
+                if (b % 50 == 0)
+                    std::this_thread::sleep_for (std::chrono::milliseconds (1)); // let the polls interleave
+            }
+            count.allocations = allocationScope.count();
+            for (size_t i = 0; i < lockScope.numMutexes(); ++i)
+                locks.emplace_back (lockScope.mutex (i), lockScope.timesLocked (i));
+        }
+        for (const auto& [mutex, times] : locks)
+        {
+            if (std::find (postLocks.begin(), postLocks.end(), mutex) != postLocks.end())
+                count.posts += times;
+            else if (mutexLiesWithin (mutex, &h.processor.synth, sizeof (h.processor.synth)))
+                count.synthesiser += times;
+            else if (mutexLiesWithin (mutex, &h.processor.keyboardState, sizeof (h.processor.keyboardState)))
+                count.keyboard += times;
+            else if (std::find (notificationLocks.begin(), notificationLocks.end(), mutex) != notificationLocks.end())
+                count.notification += times;
+            else
+                count.unknown += times;
+        }
+        done = true;
+    });
+
+    // The message thread keeps its queue drained (a post then allocates) and runs the editor's
+    // timers and polls meanwhile.
+    while (! done)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            std::this_thread::yield();
+    audio.join();
+    editor.reset();
+    return count;
+}
+} // namespace
+
+TEST (EditorThreading, AudioThreadCostsNothingMoreWithTheEditorOpenOnEachPage)
+{
+    const char* pageNames[] = { "Oscillators", "Filters", "FX", "EQ", "LFOs", "Envelopes", "Settings" };
+    std::vector<AudioThreadCase> cases;
+    for (int page = 0; page < 7; ++page)
+        for (const auto run : { AudioRun::hostAutomation, AudioRun::controllerMap })
+            cases.push_back ({ page, run });
+
+    for (const auto& c : cases)
+    {
+        const auto what = juce::String (pageNames[c.page]) + " page, "
+                          + (c.run == AudioRun::hostAutomation ? "host automation" : "controller map");
+        SCOPED_TRACE (what);
+        const auto count = runBlocksWithTheEditorOpen (c);
+        std::cout << "[ audio    ] " << what << ": allocations " << count.allocations << ", posts " << count.posts
+                  << ", locks: synthesiser " << count.synthesiser << ", keyboard state " << count.keyboard
+                  << ", parameter notification " << count.notification << ", other " << count.unknown << "\n";
+        if (LockRecorder::available)
+        {
+            EXPECT_EQ (count.posts, 0u) << "messages posted from the audio thread";
+            EXPECT_EQ (count.unknown, 0u) << "locks that are neither named nor the parameter notification's";
+            EXPECT_GT (count.synthesiser, 0u);
+        }
+        if (AllocationCounter::available)
+        {
+            EXPECT_EQ (count.allocations, 0u);
+        }
+    }
+}
+
+namespace
+{
+// Renders a fifth of a second after the given events, steps the display panel and counts the
+// trace's pixels far above and below the centre of the oscilloscope (the smaller of the two).
+int scopeTraceReach (H& h, SynthAudioProcessorEditor& editor, juce::MidiBuffer events)
+{
+    juce::AudioBuffer<float> buffer (2, h.blockSize);
+    for (int b = 0; b * h.blockSize < 9600; ++b)
+    {
+        h.processor.processBlock (buffer, events);
+        events.clear();
+    }
+    auto& panel = editor.displayPanel;
+    panel.timerCallback();
+    const auto accent = isOnRedMetalSurface (&panel) ? DisplayPanel::redMetalAccent : ThemeManager::getInstance()->palette.c10;
+    const auto image = editor.createComponentSnapshot (editor.getLocalBounds());
+    const auto area = editor.getLocalArea (&panel, panel.getLocalBounds());
+    int above = 0, below = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto p = image.getPixelAt (x, y);
+            const bool isTrace = std::abs (p.getRed() - accent.getRed()) <= 6 && std::abs (p.getGreen() - accent.getGreen()) <= 6
+                                 && std::abs (p.getBlue() - accent.getBlue()) <= 6;
+            above += isTrace && y < area.getCentreY() - area.getHeight() / 8 ? 1 : 0;
+            below += isTrace && y > area.getCentreY() + area.getHeight() / 8 ? 1 : 0;
+        }
+    return std::min (above, below);
+}
+} // namespace
+
+// A host's audio thread renders blocks for ten seconds (notes, the mod wheel, controllers 70 and
+// 74, host automation of every parameter) while the message thread runs the editor's timers,
+// steps the display panel (headless, its own timer does not run) and paints every page, so
+// every display mode, in turn. Under ThreadSanitizer any race between them is reported; here
+// the sound stays finite and every page paints. Then, with a plain sound and a note held, the
+// oscilloscope (mode 9) draws a trace that is not flat.
+TEST (EditorThreading, BlocksOnAnotherThreadWhileEveryPagePaints)
+{
+    constexpr int blockSize = 128;
+    constexpr double seconds = 10.0;
+    ScopedTheme theme (ThemeIds::dark);
+    H h { 48000.0, blockSize };
+
+    std::unique_ptr<SynthAudioProcessorEditor> editor (
+        dynamic_cast<SynthAudioProcessorEditor*> (h.processor.createEditor()));
+    std::vector<juce::AudioProcessorParameter*> all;
+    for (auto* parameter : h.processor.getParameters())
+        all.push_back (parameter);
+
+    std::atomic<bool> stop { false }, finite { true };
+    std::atomic<int> blocks { 0 };
+    std::thread audio ([&] {
+        std::mt19937 random (10u);
+        std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer events;
+        events.ensureSize (4096);
+        for (int b = 0; ! stop; ++b)
+        {
+            events.clear();
+            const int v = (b * 7) % 128;
+            events.addEvent (H::cc (1, v), 0);
+            events.addEvent (H::cc (70, 127 - v), 10);
+            events.addEvent (H::cc (74, (v + 64) % 128), 20);
+            if (b % 40 == 0)
+                events.addEvent (H::on (48 + (b / 40) % 24, 100), 30);
+            if (b % 40 == 30)
+                events.addEvent (H::off (48 + (b / 40) % 24), 30);
+            // A few parameters every block, every parameter now and then, as a host's lanes do.
+            for (size_t i = (size_t) b % 16; i < all.size(); i += (b % 100 == 0 ? 1 : 16))
+                all[i]->setValueNotifyingHost (unit (random));
+            h.processor.processBlock (buffer, events);
+            for (int ch = 0; ch < 2; ++ch)
+                if (! std::isfinite (buffer.getMagnitude (ch, 0, blockSize)))
+                    finite = false;
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::microseconds (1500));
+        }
+    });
+
+    const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+    int snapshots = 0, blankSnapshots = 0;
+    for (int page = 0; juce::Time::getMillisecondCounterHiRes() < end; page = (page + 1) % 7)
+    {
+        editor->tabs.setCurrentTabIndex (page);
+        pumpFor (30);
+        editor->displayPanel.timerCallback();
+        const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
+        ++snapshots;
+        if (image.getPixelAt (2, 2) == image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2))
+            ++blankSnapshots;
+    }
+    stop = true;
+    audio.join();
+
+    EXPECT_TRUE (finite.load());
+    EXPECT_GT (blocks.load(), 100);
+    EXPECT_GE (snapshots, 7);
+    EXPECT_EQ (blankSnapshots, 0);
+
+    // A plain sound, everything released and rung out: the trace is flat. Then a held note.
+    for (auto* parameter : all)
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+    h.useTestSound();
+    h.processor.reset();
+    editor->tabs.setCurrentTabIndex (6);
+    dispatchPendingMessages();
+    ASSERT_EQ (editor->displayPanel.getMode(), 9);
+    const auto silent = scopeTraceReach (h, *editor, {});
+    const auto sounding = scopeTraceReach (h, *editor, H::midi ({ { H::on (57, 100), 0 } }));
+    EXPECT_LE (silent, 2) << "a trace away from the centre line without a note";
+    EXPECT_GT (sounding, 10) << "the trace stays flat while a note sounds";
+    editor.reset();
 }

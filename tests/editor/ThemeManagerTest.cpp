@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "editor/ThemeManager.h"
 #include "processor/UserDataFolder.h"
+#include "support/AssertionLogger.h"
 
 #include <vector>
 
@@ -184,6 +185,7 @@ TEST_F (ThemeSettingsFile, NotificationsFollowChangesOnly)
 
 TEST_F (ThemeSettingsFile, ListenerListIgnoresDuplicatesNullsAndStrangers)
 {
+    ExpectedAssertions nullListener;
     ThemeManager manager (file);
     CountingListener listener, stranger;
     manager.addListener (&listener);

@@ -6,6 +6,8 @@ JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor", "-Wshadow", "-Wunused
 #include <pluginterfaces/vst/ivstcomponent.h>
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
+#include "../support/MessagePump.h"
+
 #include <cmath>
 
 namespace
@@ -174,6 +176,31 @@ bool HostedPlugin::setPlainValue (const juce::String& parameterId, double plainV
 
     p->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, normalised));
     return true;
+}
+
+juce::AudioProcessorEditor* HostedPlugin::openEditor()
+{
+    if (hostedEditor == nullptr)
+    {
+        hostedEditor.reset (plugin->createEditorIfNeeded());
+        if (hostedEditor == nullptr)
+            return nullptr;
+        hostedEditor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        hostedEditor->setVisible (true);
+    }
+    auto* shown = hostedEditor.get();
+    pumpUntil ([shown] { return shown->isShowing(); }, 2000);
+    pumpFor (100); // the embedded view attaches and paints
+    return shown;
+}
+
+void HostedPlugin::closeEditor()
+{
+    if (hostedEditor == nullptr)
+        return;
+    hostedEditor->removeFromDesktop();
+    hostedEditor.reset();
+    pumpFor (20);
 }
 
 juce::MemoryBlock HostedPlugin::getState()

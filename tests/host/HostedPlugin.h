@@ -56,6 +56,15 @@ public:
     // Names of the groups containing a hosted parameter, outermost first (empty at the root).
     juce::StringArray groupPath (const juce::AudioProcessorParameter& parameter);
 
+    // The instance's editor as a host embeds it: the instance's createEditorIfNeeded, put on the
+    // desktop in a window of its own and pumped until it shows. Needs an X display (and a tolerant
+    // X error handler on a bare server). nullptr when the plug-in gives no editor.
+    juce::AudioProcessorEditor* openEditor();
+    // Takes the window off the desktop, deletes the editor (the instance lets its view go) and
+    // pumps the messages that follow. Nothing happens when no editor is open.
+    void closeEditor();
+    juce::AudioProcessorEditor* editor() const noexcept { return hostedEditor.get(); }
+
     int numOutputChannels() const { return plugin->getTotalNumOutputChannels(); }
 
     static float peak (const juce::AudioBuffer<float>& buffer);
@@ -67,6 +76,8 @@ private:
 
     std::unique_ptr<juce::AudioPluginInstance> plugin;
     juce::PluginDescription pluginDescription;
+    // Declared after the instance: destroyed first, as a host closes the view before the plug-in.
+    std::unique_ptr<juce::AudioProcessorEditor> hostedEditor;
     juce::MidiBuffer queuedMidi;
     double rate = 0.0;
     int block = 0;

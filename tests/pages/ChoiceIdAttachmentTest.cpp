@@ -5,6 +5,7 @@
 #include "processor/ChoiceItems.h"
 #include "support/LayoutHostProcessor.h"
 #include "support/MessagePump.h"
+#include "support/AssertionLogger.h"
 
 #include <thread>
 
@@ -129,6 +130,7 @@ TEST_F (BoundTypeBox, APresetChangeFiresOnChangeOnceAndSendsNoGesture)
 
 TEST (ChoiceIdAttachment, AnUnknownIdGivesNullAndLeavesTheBoxAlone)
 {
+    ExpectedAssertions pageError;
     LayoutHostProcessor host;
     juce::ComboBox box;
     addChoiceItems (box, filterTypeNames(), filterTypeDisplayOrder);
@@ -144,6 +146,7 @@ TEST (ChoiceIdAttachment, AnUnknownIdGivesNullAndLeavesTheBoxAlone)
 
 TEST (ChoiceIdAttachment, AnIdBeyondTheChoicesWritesNothing)
 {
+    ExpectedAssertions pageError;
     LayoutHostProcessor host;
     juce::ComboBox box;
     addChoiceItems (box, filterTypeNames(), filterTypeDisplayOrder);

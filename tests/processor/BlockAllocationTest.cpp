@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "HostAutomationScript.h"
 #include "ProcessorHarness.h"
 #include "support/AllocationCounter.h"
 #include "support/LockRecorder.h"
@@ -118,24 +119,6 @@ TEST (BlockAllocation, SteadyStateBlocksWithNotesAndMovingParametersAllocateNoth
     EXPECT_EQ (allocations, 0u);
 }
 
-namespace
-{
-std::vector<const void*> recordedMutexes (const LockRecorder::Scope& scope)
-{
-    std::vector<const void*> mutexes;
-    for (size_t i = 0; i < scope.numMutexes(); ++i)
-        mutexes.push_back (scope.mutex (i));
-    return mutexes;
-}
-
-bool lies (const void* mutex, const void* object, size_t size)
-{
-    const auto* p = static_cast<const char*> (mutex);
-    const auto* begin = static_cast<const char*> (object);
-    return p >= begin && p < begin + size;
-}
-} // namespace
-
 // Host automation applied the way the framework's VST3 client applies it: on the audio thread,
 // before each block, setValueNotifyingHost for every parameter whose value changed. Ten
 // parameters move every 32 samples and, every 50 blocks, every parameter at once, while notes,
@@ -156,33 +139,14 @@ TEST (BlockAllocation, HostAutomationBetweenBlocksAllocatesNothingAndTakesOnlyKn
     for (const auto* id : { "modEnable", "delayEnable", "gritEnable", "reverbEnable", "eqMidEnable" })
         h.set (id, 1.0f);
 
-    std::vector<juce::AudioProcessorParameter*> all;
-    for (auto* parameter : h.processor.getParameters())
-        all.push_back (parameter);
-    std::vector<juce::AudioProcessorParameter*> ten;
-    for (const auto* id : { "f1Cutoff", "f1Resonance", "osc1Wave", "osc2Mix", "reverbMix", "delayFeedback",
-                            "lfo1Depth", "eqMidGain", "drive", "outputVolume" })
-        ten.push_back (h.processor.apvts.getParameter (id));
-
-    std::mt19937 random (99u);
-    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
-    std::vector<float> values ((size_t) (numBlocks + 8) * all.size());
-    for (auto& v : values)
-        v = unit (random);
+    const HostAutomationScript script (h.processor.apvts, numBlocks + 8);
 
     std::vector<juce::MidiBuffer> midi;
     for (int b = 0; b < 64; ++b)
         midi.push_back (eventsForBlock (b));
     juce::AudioBuffer<float> buffer (2, blockSize);
 
-    // As the client does: only a changed value is passed on.
-    const auto automate = [&] (int block, bool everyParameter) {
-        const auto* row = values.data() + (size_t) block * all.size();
-        for (size_t i = 0; i < all.size(); ++i)
-            if (everyParameter || std::find (ten.begin(), ten.end(), all[i]) != ten.end())
-                if (all[i]->getValue() != row[i])
-                    all[i]->setValueNotifyingHost (row[i]);
-    };
+    const auto automate = [&script] (int block, bool everyParameter) { script.apply (block, everyParameter); };
 
     for (int b = 0; b < 8; ++b) // first-use set-up outside the count
     {
@@ -190,17 +154,7 @@ TEST (BlockAllocation, HostAutomationBetweenBlocksAllocatesNothingAndTakesOnlyKn
         h.processor.processBlock (buffer, midi[(size_t) b]);
     }
 
-    std::vector<const void*> notificationLocks;
-    {
-        LockRecorder::Scope calibration;
-        for (auto* parameter : all)
-        {
-            const auto value = parameter->getValue();
-            parameter->setValueNotifyingHost (value < 0.5f ? 1.0f : 0.0f);
-            parameter->setValueNotifyingHost (value);
-        }
-        notificationLocks = recordedMutexes (calibration);
-    }
+    const auto notificationLocks = script.learnNotificationLocks();
 
     juce::MidiBuffer events;
     events.ensureSize (4096); // the host's buffer, not the plug-in's, must not grow in the count
@@ -230,9 +184,9 @@ TEST (BlockAllocation, HostAutomationBetweenBlocksAllocatesNothingAndTakesOnlyKn
     std::size_t synthesiser = 0, keyboard = 0, notification = 0;
     for (const auto& [mutex, times] : locks)
     {
-        if (lies (mutex, &h.processor.synth, sizeof (h.processor.synth)))
+        if (mutexLiesWithin (mutex, &h.processor.synth, sizeof (h.processor.synth)))
             synthesiser += times;
-        else if (lies (mutex, &h.processor.keyboardState, sizeof (h.processor.keyboardState)))
+        else if (mutexLiesWithin (mutex, &h.processor.keyboardState, sizeof (h.processor.keyboardState)))
             keyboard += times;
         else if (std::find (notificationLocks.begin(), notificationLocks.end(), mutex) != notificationLocks.end())
             notification += times;

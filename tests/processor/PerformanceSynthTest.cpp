@@ -205,3 +205,23 @@ TEST_P (HungNotes, AfterEveryNoteOffNoVoiceIsActive)
 }
 
 INSTANTIATE_TEST_SUITE_P (Seeds, HungNotes, ::testing::Range (1, 13));
+
+// All notes off names a channel; the sustain pedal held on another channel stays down, so keys
+// released there, also ones struck after the message, ring until that pedal comes up.
+TEST (PerformanceSynthPedal, AllNotesOffOnOneChannelKeepsAnotherChannelsPedal)
+{
+    SynthRig rig (kRate);
+    rig.send ({ SynthRig::pedal (true, 2), SynthRig::on (60, 2, 100), SynthRig::on (64, 1, 100) });
+    rig.render (64);
+    rig.send ({ SynthRig::allOff (1) });
+    rig.send ({ SynthRig::on (67, 2, 100) });
+    rig.render (64);
+    rig.send ({ SynthRig::off (60, 2), SynthRig::off (67, 2) });
+    rig.render (2000);
+    rig.render (1); // frees the voice whose release has ended
+    EXPECT_EQ (rig.activeVoices(), 2) << "the notes on channel 2 are held by its pedal";
+    rig.send ({ SynthRig::pedal (false, 2) });
+    rig.render (1000);
+    rig.render (1);
+    EXPECT_EQ (rig.activeVoices(), 0);
+}

@@ -2,6 +2,7 @@
 #include "processor/PresetDocument.h"
 #include "processor/UntrustedJson.h"
 #include "support/LayoutHostProcessor.h"
+#include "support/AssertionLogger.h"
 
 #include <cmath>
 
@@ -240,6 +241,7 @@ TEST_F (PresetDocumentTest, ReaderAppliesItsFallbacksAndDropsWhatDoesNotFit)
 
 TEST_F (PresetDocumentTest, HostileInputNeverCrashesOrYieldsNonFiniteNumbers)
 {
+    ExpectedAssertions malformedJsonAndEmptyKeys;
     const std::string deep (200000, '[');
     const std::string cases[] = {
         R"({"presets": [{"parameters": {"x": nan}}]})",

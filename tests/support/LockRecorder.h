@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 // Records which mutexes the calling thread locks while a scope is alive. The test binary
 // interposes pthread_mutex_lock and pthread_mutex_trylock (under every framework lock on this
@@ -40,3 +41,20 @@ public:
     // Called by the interposed lock functions.
     static void recordLock (const void* mutex) noexcept;
 };
+
+// The mutexes a scope has recorded so far, in the order first locked.
+inline std::vector<const void*> recordedMutexes (const LockRecorder::Scope& scope)
+{
+    std::vector<const void*> mutexes;
+    for (std::size_t i = 0; i < scope.numMutexes(); ++i)
+        mutexes.push_back (scope.mutex (i));
+    return mutexes;
+}
+
+// True when the mutex lies inside the object, i.e. guards it.
+inline bool mutexLiesWithin (const void* mutex, const void* object, std::size_t size)
+{
+    const auto* p = static_cast<const char*> (mutex);
+    const auto* begin = static_cast<const char*> (object);
+    return p >= begin && p < begin + size;
+}

@@ -2,6 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <utility>
+
 // The build allows no modal loops, so the framework's runDispatchLoopUntil does not exist.
 // The framework's own single-message dispatcher (declared here; defined in its Linux message
 // loop) runs posted calls and timers one message at a time.
@@ -18,22 +20,14 @@ inline void dispatchPendingMessages()
     }
 }
 
-// Keeps dispatching messages (posted calls, timers) for about the given time.
-inline void pumpMessagesFor (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
-
-// Dispatches messages until the condition holds or the time is up; says whether it held. Timer
-// tests wait on what a tick does rather than on a fixed time, so a loaded machine cannot fail them.
+// Keeps dispatching messages (posted calls, timers) until the condition holds or the time is
+// up; true when it held. Polls, sleeping 1 ms whenever the queue is empty. Timer tests wait on
+// what a tick does rather than on a fixed time, so a loaded machine cannot fail them.
 template <typename Condition>
-bool pumpMessagesUntil (Condition&& condition, int timeoutMilliseconds = 5000)
+bool pumpUntil (Condition&& done, int timeoutMilliseconds = 5000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
-    while (! condition())
+    while (! done())
     {
         if (juce::Time::getMillisecondCounter() >= end)
             return false;
@@ -41,4 +35,34 @@ bool pumpMessagesUntil (Condition&& condition, int timeoutMilliseconds = 5000)
             juce::Thread::sleep (1);
     }
     return true;
+}
+
+// Keeps dispatching messages for about the given time.
+inline void pumpFor (int milliseconds)
+{
+    pumpUntil ([] { return false; }, milliseconds);
+}
+
+// The older names of pumpFor and pumpUntil.
+inline void pumpMessagesFor (int milliseconds) { pumpFor (milliseconds); }
+template <typename Condition>
+bool pumpMessagesUntil (Condition&& condition, int timeoutMilliseconds = 5000)
+{
+    return pumpUntil (std::forward<Condition> (condition), timeoutMilliseconds);
+}
+
+// Dispatches messages for about the given time the way a host's event loop does: asleep in the
+// loop's poll until a message or an X event arrives, so the pump itself costs no CPU (a 1-ms
+// polling pump costs several percent of a core). For CPU measurements. A 50-ms ticker wakes the
+// loop so the time limit is kept when nothing else happens.
+inline void pumpBlockingFor (int milliseconds)
+{
+    struct Ticker : juce::Timer
+    {
+        void timerCallback() override {}
+    } ticker;
+    ticker.startTimer (50);
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+    while (juce::Time::getMillisecondCounter() < end)
+        juce::dispatchNextMessageOnSystemQueue (false);
 }

@@ -4,6 +4,7 @@
 #include "editor/ThemeManager.h"
 #include "processor/PluginProcessor.h"
 #include "support/MessagePump.h"
+#include "WindowedEditor.h"
 
 #include <memory>
 #include <set>
@@ -12,26 +13,6 @@
 
 namespace
 {
-struct WindowedEditor
-{
-    WindowedEditor()
-    {
-        editor.reset (dynamic_cast<SynthAudioProcessorEditor*> (processor.createEditor()));
-        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable);
-        editor->setVisible (true);
-        pumpMessagesFor (200);
-    }
-    ~WindowedEditor()
-    {
-        editor->removeFromDesktop();
-        editor.reset();
-        pumpMessagesFor (20);
-    }
-
-    SynthAudioProcessor processor;
-    std::unique_ptr<SynthAudioProcessorEditor> editor;
-};
-
 int distinctColours (const juce::Image& image)
 {
     std::set<juce::uint32> colours;

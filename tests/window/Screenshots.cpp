@@ -2,13 +2,17 @@
 // 1, 1.5 and 2, the dropdown lists and the save-preset dialog in every theme, then the display
 // panel of every page in every theme at scale 2, once silent and once while a note is held
 // (blocks rendered on a thread of their own at the pace of real time), into PNG files, for
-// people to look at. Exits non-zero when an image is blank (one colour only) or cannot be written.
+// people to look at. Exits non-zero when an image is blank (one colour only), when an area that
+// shows text (the strip, the tab bar, the preset box, an open list, the dialog) has no ink, or
+// when an image cannot be written.
 //
 //     tarnwick_screenshots <output folder>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -69,14 +73,49 @@ bool isBlank (const juce::Image& image)
     return true;
 }
 
+// True when the area holds marks that stand out from its most common colour: text drawn in it.
+bool hasInk (const juce::Image& image, juce::Rectangle<int> area)
+{
+    area = area.getIntersection (image.getBounds());
+    std::map<juce::uint32, int> counts;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            ++counts[image.getPixelAt (x, y).getARGB()];
+    if (counts.empty())
+        return false;
+    const auto background = juce::Colour (std::max_element (counts.begin(), counts.end(), [] (const auto& a, const auto& b) {
+                                              return a.second < b.second;
+                                          })->first);
+    int ink = 0;
+    for (const auto& [argb, count] : counts)
+        if (std::abs (juce::Colour (argb).getPerceivedBrightness() - background.getPerceivedBrightness()) > 0.2f)
+            ink += count;
+    return ink >= 20;
+}
+
+// Where components that show text lie in an image of the editor taken at the given scale.
+std::vector<juce::Rectangle<int>> textAreas (SynthAudioProcessorEditor& editor,
+                                             std::initializer_list<juce::Component*> components, float scale)
+{
+    std::vector<juce::Rectangle<int>> areas;
+    for (auto* component : components)
+        if (component != nullptr && component->isShowing())
+            // Inset, so that an outline alone does not pass for text.
+            areas.push_back ((editor.getLocalArea (component, component->getLocalBounds()).toFloat() * scale)
+                                 .reduced (4.0f * scale)
+                                 .toNearestInt());
+    return areas;
+}
+
 void setParameter (SynthAudioProcessor& processor, const char* id, int plainValue)
 {
     auto* parameter = processor.apvts.getParameter (id);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) plainValue));
 }
 
-// Writes the image as a PNG; false (with a report) when it is blank or cannot be written.
-bool writeScreenshot (const juce::Image& image, const juce::File& file)
+// Writes the image as a PNG; false (with a report) when it is blank, a text area in it has no
+// ink, or it cannot be written.
+bool writeScreenshot (const juce::Image& image, const juce::File& file, const std::vector<juce::Rectangle<int>>& textAreasToCheck)
 {
     file.deleteFile();
     juce::FileOutputStream out (file);
@@ -86,18 +125,35 @@ bool writeScreenshot (const juce::Image& image, const juce::File& file)
         std::cerr << (isBlank (image) ? "blank image: " : "cannot write: ") << file.getFileName() << "\n";
         return false;
     }
+    for (const auto& area : textAreasToCheck)
+    {
+        if (! hasInk (image, area))
+        {
+            std::cerr << "text area without ink at " << area.toString() << ": " << file.getFileName() << "\n";
+            return false;
+        }
+    }
     return true;
 }
 
 // The editor at display scale 1.5 once the message loop has settled, as <prefix>-<what>-theme<n>.png.
-// Returns 1 when the image is blank or cannot be written, else 0.
+// Returns 1 when the image is blank, the open list or dialog shows no text, or the image cannot
+// be written, else 0.
 int shootTheme (SynthAudioProcessorEditor& editor, const juce::File& folder, const juce::String& prefix,
                 const char* what, int& written)
 {
     pumpMessagesFor (150);
     const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.5f);
     const auto theme = ThemeManager::getInstance()->themeId;
-    if (! writeScreenshot (image, folder.getChildFile (prefix + "-" + what + "-theme" + juce::String (theme) + ".png")))
+    const auto name = prefix + "-" + what + "-theme" + juce::String (theme) + ".png";
+    const auto shown = textAreas (editor, { editor.comboPanel.get(), editor.groupedPanel.get(), editor.presetPanel.get(),
+                                            editor.savePresetDialog.get() }, 1.5f);
+    if (shown.empty())
+    {
+        std::cerr << "no list or dialog open: " << name << "\n";
+        return 1;
+    }
+    if (! writeScreenshot (image, folder.getChildFile (name), shown))
         return 1;
     ++written;
     return 0;
@@ -248,7 +304,8 @@ int renderAll (const juce::File& folder)
                 const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, scale);
                 const auto name = juce::String (pageNames[page]) + shot.variant + "-theme" + juce::String (theme) + "-x"
                                   + juce::String (scale, 1).replaceCharacter ('.', '_') + ".png";
-                if (writeScreenshot (image, folder.getChildFile (name)))
+                const auto text = textAreas (*editor, { &editor->messageStrip, &editor->tabs.getTabbedButtonBar(), &editor->presetBox }, scale);
+                if (writeScreenshot (image, folder.getChildFile (name), text))
                     ++written;
                 else
                     ++failures;
@@ -289,17 +346,10 @@ int renderAll (const juce::File& folder)
                     displayImages.push_back (image);
                     const auto name = "display-" + juce::String (pageNames[page]) + "-theme" + juce::String (theme)
                                       + (held ? "-note" : "-silent") + ".png";
-                    const auto file = folder.getChildFile (name);
-                    file.deleteFile();
-                    juce::FileOutputStream out (file);
-                    juce::PNGImageFormat png;
-                    if (isBlank (image) || ! out.openedOk() || ! png.writeImageToStream (image, out))
-                    {
-                        std::cerr << (isBlank (image) ? "blank image: " : "cannot write: ") << name << "\n";
+                    if (writeScreenshot (image, folder.getChildFile (name), {}))
+                        ++written;
+                    else
                         ++failures;
-                        continue;
-                    }
-                    ++written;
                 }
             }
         }
