@@ -7,6 +7,7 @@
 // table are all generated from it, so an index can never disagree with its id.
 
 // X (id, display name), in index order.
+// clang-format off
 #define TARNWICK_PARAMETER_TABLE(X) \
     X (f1Cutoff,        "Cutoff")                   /* 0 */ \
     X (f1Resonance,     "Resonance")                /* 1 */ \
@@ -212,6 +213,7 @@
     X (arpOctaves,      "Arp Octaves")              /* 201 */ \
     X (arpGate,         "Arp Gate")                 /* 202 */ \
     X (arpLatch,        "Arp Latch")                /* 203 */
+// clang-format on
 
 constexpr int numParameterIndices = 204;
 

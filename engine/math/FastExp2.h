@@ -26,6 +26,7 @@ constexpr double c1 = 0x1.62e42fefa39efp-1, c2 = 0x1.ebfbdff82c424p-3, c3 = 0x1.
 // For i = 0..127, with v = 2^(i/128) exactly and s = v rounded to a double: the bits of the relative
 // rounding error (v - s) / s, rounded to a double, then the bits of s less i << 45 (adding k << 45
 // for k = i + 128 n later multiplies s by 2^n).
+// clang-format off
 inline constexpr std::uint64_t table[2 * tableSize] = {
     0x0000000000000000ull, 0x3ff0000000000000ull, 0x3c9b3b4f1a88bf6eull, 0x3feff63da9fb3335ull,
     0xbc7160139cd8dc5dull, 0x3fefec9a3e778061ull, 0xbc905e7a108766d1ull, 0x3fefe315e86e7f85ull,
@@ -92,6 +93,7 @@ inline constexpr std::uint64_t table[2 * tableSize] = {
     0x3c8a64a931d185eeull, 0x3fefd0765b6e4540ull, 0xbc8e37bae43be3edull, 0x3fefdbfdad9cbe14ull,
     0x3c77893b4d91cd9dull, 0x3fefe7c1819e90d8ull, 0x3c5305c14160cc89ull, 0x3feff3c22b8f71f1ull,
 };
+// clang-format on
 
 inline double fromBits (std::uint64_t u) noexcept
 {

@@ -331,7 +331,7 @@ void writeFingerprints (const char* path)
     FILE* file = std::fopen (path, "w");
     ASSERT_NE (file, nullptr);
     std::fprintf (file, "#pragma once\n\n// Recorded by SynthVoiceRenderFingerprintTest; see there.\n\n"
-                        "#include <vector>\n\nnamespace VoiceRenderFingerprints\n{\n");
+                        "#include <vector>\n\nnamespace VoiceRenderFingerprints\n{\n// clang-format off\n");
     std::fprintf (file, "inline const std::vector<std::vector<double>> all {\n");
     const auto list = patches();
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -342,7 +342,7 @@ void writeFingerprints (const char* path)
             std::fprintf (file, "%s%.9g,%s", n % 8 == 0 ? "      " : " ", prints[n], n % 8 == 7 ? "\n" : "");
         std::fprintf (file, "\n    },\n");
     }
-    std::fprintf (file, "};\n} // namespace VoiceRenderFingerprints\n");
+    std::fprintf (file, "};\n// clang-format on\n} // namespace VoiceRenderFingerprints\n");
     std::fclose (file);
 }
 } // namespace

@@ -6,6 +6,7 @@
 
 namespace VoiceRenderFingerprints
 {
+// clang-format off
 inline const std::vector<std::vector<double>> all {
     { // init
       -0.169094622, 0.0682382435, 0.0268782377, -0.789425254, 0.0492599085, 0.00793839246, 0.456607014, -0.284719408,
@@ -208,4 +209,5 @@ inline const std::vector<std::vector<double>> all {
       0.691258132, 0.545105636, 0.225498974, 0.320050269, 0.55290705, -0.384738326,
     },
 };
+// clang-format on
 } // namespace VoiceRenderFingerprints
