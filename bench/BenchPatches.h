@@ -25,7 +25,7 @@ struct BenchPatch
 namespace BenchPatches
 {
 // Factory presets measured by name, in this order.
-inline const juce::StringArray presetNames { "INIT - Default", "BASS - Bumblebee" };
+inline const juce::StringArray presetNames{ "INIT - Default", "BASS - Bumblebee" };
 
 constexpr const char* heaviestName = "HEAVIEST";
 
@@ -45,8 +45,7 @@ void addPolyphonicPlay (BenchPatch& patch);
 
 // The patch named presetName from the bank's records, with polyphonic play; false when the
 // bank holds no preset of that name.
-bool patchFromPresetRecords (const juce::Array<juce::var>& records, const juce::String& presetName,
-                             BenchPatch& patch);
+bool patchFromPresetRecords (const juce::Array<juce::var>& records, const juce::String& presetName, BenchPatch& patch);
 
 // Three oscillators on bank tables crossfading while LFOs move their positions, Fat 1 with
 // jitter, unison, drift and phase randomisation, noise, two ladder filters in series with both

@@ -50,7 +50,10 @@ class ScenarioPlayer
 {
 public:
     ScenarioPlayer (BenchTarget& targetToUse, const BenchPatch& patchToUse, double rate, int blockSize)
-        : target (targetToUse), patch (patchToUse), sampleRate (rate), buffer (numChannels, blockSize)
+        : target (targetToUse)
+        , patch (patchToUse)
+        , sampleRate (rate)
+        , buffer (numChannels, blockSize)
     {
         midi.ensureSize (4096);
     }
@@ -134,7 +137,8 @@ ScenarioResult runScenario (const BenchOptions& options, const BenchPatch& patch
     ScenarioPlayer player (*target, patch, rate, blockSize);
     player.startNotes (BenchPatches::heldNotes (numNotes));
 
-    const auto blocksFor = [&] (double seconds) { return juce::jmax (1, (int) std::lround (seconds * rate / blockSize)); };
+    const auto blocksFor = [&] (double seconds)
+    { return juce::jmax (1, (int) std::lround (seconds * rate / blockSize)); };
     if (options.blocksPerRun <= 0)
         player.render (blocksFor (options.warmUpSeconds));
     else
@@ -162,7 +166,7 @@ ScenarioResult runScenario (const BenchOptions& options, const BenchPatch& patch
 
 double peakMemoryMegabytes()
 {
-    rusage usage {};
+    rusage usage{};
     getrusage (RUSAGE_SELF, &usage);
     return (double) usage.ru_maxrss / 1024.0; // kilobytes on Linux
 }
@@ -225,11 +229,36 @@ bool parseBenchOptions (int argc, char** argv, BenchOptions& options, juce::Stri
         }
         if (hasValue && readNumber (argv[i + 1], value))
         {
-            if (arg == "--rate") { options.sampleRates = { value }; ++i; continue; }
-            if (arg == "--block") { options.blockSizes = { (int) value }; ++i; continue; }
-            if (arg == "--notes" && value <= 16) { options.noteCounts = { (int) value }; ++i; continue; }
-            if (arg == "--runs") { options.runs = (int) value; ++i; continue; }
-            if (arg == "--seconds") { options.runSeconds = value; ++i; continue; }
+            if (arg == "--rate")
+            {
+                options.sampleRates = { value };
+                ++i;
+                continue;
+            }
+            if (arg == "--block")
+            {
+                options.blockSizes = { (int) value };
+                ++i;
+                continue;
+            }
+            if (arg == "--notes" && value <= 16)
+            {
+                options.noteCounts = { (int) value };
+                ++i;
+                continue;
+            }
+            if (arg == "--runs")
+            {
+                options.runs = (int) value;
+                ++i;
+                continue;
+            }
+            if (arg == "--seconds")
+            {
+                options.runSeconds = value;
+                ++i;
+                continue;
+            }
         }
 
         message = "Unknown or incomplete option: " + arg + "\n" + usageText;

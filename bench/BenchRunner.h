@@ -27,16 +27,16 @@ using BenchTargetFactory = std::function<std::unique_ptr<BenchTarget> (juce::Str
 
 struct BenchOptions
 {
-    std::vector<double> sampleRates { 44100.0, 48000.0, 96000.0 };
-    std::vector<int> blockSizes { 64, 256, 1024 };
-    std::vector<int> noteCounts { 1, 16 };
-    int runs = 5;               // the median is reported
-    double runSeconds = 1.0;    // audio rendered per timed run
+    std::vector<double> sampleRates{ 44100.0, 48000.0, 96000.0 };
+    std::vector<int> blockSizes{ 64, 256, 1024 };
+    std::vector<int> noteCounts{ 1, 16 };
+    int runs = 5; // the median is reported
+    double runSeconds = 1.0; // audio rendered per timed run
     double warmUpSeconds = 0.3; // rendered before timing: attacks, reverb tails and caches settle
-    int blocksPerRun = 0;       // when above 0, replaces runSeconds (the smoke run)
-    juce::String patchFilter;   // only patches whose name contains this text
-    bool wholeBank = false;     // every factory preset instead of the named scenarios
-    int worstCount = 0;         // when above 0, the costliest scenarios are listed again at the end
+    int blocksPerRun = 0; // when above 0, replaces runSeconds (the smoke run)
+    juce::String patchFilter; // only patches whose name contains this text
+    bool wholeBank = false; // every factory preset instead of the named scenarios
+    int worstCount = 0; // when above 0, the costliest scenarios are listed again at the end
 };
 
 // Reads the command line. False, with a message (usage on --help), when the program should

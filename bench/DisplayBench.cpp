@@ -16,52 +16,52 @@
 
 namespace
 {
-    void set (SynthAudioProcessor& processor, const char* id, float plainValue)
-    {
-        if (auto* parameter = processor.apvts.getParameter (id))
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-    }
-
-    void useWorstCaseOverview (SynthAudioProcessor& processor)
-    {
-        const char* oscillators[] = { "osc1", "osc2", "osc3" };
-        const float coarse[] = { -24.0f, 24.0f, 23.0f };
-        for (int j = 0; j < 3; ++j)
-        {
-            const juce::String o (oscillators[j]);
-            set (processor, (o + "Table").toRawUTF8(), 3.0f + (float) j);
-            set (processor, (o + "Wave").toRawUTF8(), 0.53f);
-            set (processor, (o + "Coarse").toRawUTF8(), coarse[j]);
-            set (processor, (o + "Fine").toRawUTF8(), 7.0f);
-            set (processor, (o + "Unison").toRawUTF8(), 1.0f);
-            set (processor, (o + "Mix").toRawUTF8(), 1.0f);
-        }
-        set (processor, "unison", 1.0f);
-        set (processor, "drift", 1.0f);
-        set (processor, "phaseRandom", 1.0f);
-        set (processor, "noiseMix", 1.0f);
-        set (processor, "noiseHighpass", 0.5f);
-    }
-
-    struct Figures
-    {
-        double median = 0.0, worst = 0.0;
-    };
-
-    template <typename Work>
-    Figures time (int runs, Work&& work)
-    {
-        std::vector<double> ms;
-        for (int i = 0; i < runs; ++i)
-        {
-            const auto start = juce::Time::getMillisecondCounterHiRes();
-            work();
-            ms.push_back (juce::Time::getMillisecondCounterHiRes() - start);
-        }
-        std::sort (ms.begin(), ms.end());
-        return { ms[ms.size() / 2], ms.back() };
-    }
+void set (SynthAudioProcessor& processor, const char* id, float plainValue)
+{
+    if (auto* parameter = processor.apvts.getParameter (id))
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
 }
+
+void useWorstCaseOverview (SynthAudioProcessor& processor)
+{
+    const char* oscillators[] = { "osc1", "osc2", "osc3" };
+    const float coarse[] = { -24.0f, 24.0f, 23.0f };
+    for (int j = 0; j < 3; ++j)
+    {
+        const juce::String o (oscillators[j]);
+        set (processor, (o + "Table").toRawUTF8(), 3.0f + (float) j);
+        set (processor, (o + "Wave").toRawUTF8(), 0.53f);
+        set (processor, (o + "Coarse").toRawUTF8(), coarse[j]);
+        set (processor, (o + "Fine").toRawUTF8(), 7.0f);
+        set (processor, (o + "Unison").toRawUTF8(), 1.0f);
+        set (processor, (o + "Mix").toRawUTF8(), 1.0f);
+    }
+    set (processor, "unison", 1.0f);
+    set (processor, "drift", 1.0f);
+    set (processor, "phaseRandom", 1.0f);
+    set (processor, "noiseMix", 1.0f);
+    set (processor, "noiseHighpass", 0.5f);
+}
+
+struct Figures
+{
+    double median = 0.0, worst = 0.0;
+};
+
+template <typename Work>
+Figures time (int runs, Work&& work)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        work();
+        ms.push_back (juce::Time::getMillisecondCounterHiRes() - start);
+    }
+    std::sort (ms.begin(), ms.end());
+    return { ms[ms.size() / 2], ms.back() };
+}
+} // namespace
 
 int main (int argc, char** argv)
 {
@@ -75,24 +75,27 @@ int main (int argc, char** argv)
 
     // The panel's size on the oscillator page on red metal (design pixels) and at twice that.
     for (const auto redMetal : { true, false })
-    for (const auto scale : { 1, 2 })
-    {
-        juce::Component host;
-        host.getProperties().set ("redMetalSurface", redMetal);
-        host.setSize (260 * scale, 160 * scale);
-        DisplayPanel panel (*processor);
-        host.addAndMakeVisible (panel);
-        panel.setBounds (0, 0, 253 * scale, 131 * scale);
-        panel.setMode (3);
+        for (const auto scale : { 1, 2 })
+        {
+            juce::Component host;
+            host.getProperties().set ("redMetalSurface", redMetal);
+            host.setSize (260 * scale, 160 * scale);
+            DisplayPanel panel (*processor);
+            host.addAndMakeVisible (panel);
+            panel.setBounds (0, 0, 253 * scale, 131 * scale);
+            panel.setMode (3);
 
-        juce::Image image (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true);
-        const auto paint = time (runs, [&] {
-            juce::Graphics g (image);
-            panel.paintEntireComponent (g, false);
-        });
-        std::printf ("overview paint %s %dx%d px: median %.3f ms, worst %.3f ms\n",
-                     redMetal ? "red metal" : "plain", panel.getWidth(), panel.getHeight(), paint.median, paint.worst);
-    }
+            juce::Image image (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true);
+            const auto paint = time (runs,
+                                     [&]
+                                     {
+                                         juce::Graphics g (image);
+                                         panel.paintEntireComponent (g, false);
+                                     });
+            std::printf ("overview paint %s %dx%d px: median %.3f ms, worst %.3f ms\n",
+                         redMetal ? "red metal" : "plain", panel.getWidth(), panel.getHeight(), paint.median,
+                         paint.worst);
+        }
 
     OverviewSettings settings;
     settings.table = { 3, 4, 5 };
@@ -104,6 +107,7 @@ int main (int argc, char** argv)
     OverviewState state;
     std::vector<float> samples;
     const auto compute = time (runs, [&] { computeOverviewSamples (settings, state, 1.0 / 30.0, 253, samples); });
-    std::printf ("overview samples only (%zu points): median %.3f ms, worst %.3f ms\n", samples.size(), compute.median, compute.worst);
+    std::printf ("overview samples only (%zu points): median %.3f ms, worst %.3f ms\n", samples.size(), compute.median,
+                 compute.worst);
     return 0;
 }

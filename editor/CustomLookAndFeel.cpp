@@ -20,10 +20,7 @@ const juce::Colour woodRim = juce::Colour (0xffbd8548).withAlpha (0.4f);
 
 const juce::String mainTabBarId ("mainTabBar");
 
-const ThemePalette& palette()
-{
-    return ThemeManager::getInstance()->palette;
-}
+const ThemePalette& palette() { return ThemeManager::getInstance()->palette; }
 
 bool property (const juce::Component& c, const char* name)
 {
@@ -40,28 +37,23 @@ void paintWoodBox (juce::Graphics& g, juce::Rectangle<float> r)
 {
     g.setColour (woodFrame);
     g.fillRoundedRectangle (r, 3.0f);
-    const juce::Rectangle<float> inner (r.getX() + 1.0f, r.getY() + 1.0f,
-                                        juce::jmax (0.0f, r.getWidth() - 2.0f),
+    const juce::Rectangle<float> inner (r.getX() + 1.0f, r.getY() + 1.0f, juce::jmax (0.0f, r.getWidth() - 2.0f),
                                         juce::jmax (0.0f, r.getHeight() - 2.0f));
-    g.setGradientFill (juce::ColourGradient (woodTop, 0.0f, inner.getY(),
-                                             woodBottom, 0.0f, inner.getBottom(), false));
+    g.setGradientFill (juce::ColourGradient (woodTop, 0.0f, inner.getY(), woodBottom, 0.0f, inner.getBottom(), false));
     g.fillRoundedRectangle (inner, 2.0f);
     g.setColour (woodRim);
     g.drawRoundedRectangle (inner, 2.0f, 0.6f);
 }
 
 // A line from radius r1 to r2 out of the centre, at a screen angle (0 points right, clockwise).
-void drawRadialLine (juce::Graphics& g, juce::Point<float> centre, float angleRadians,
-                     float r1, float r2, float thickness)
+void drawRadialLine (juce::Graphics& g, juce::Point<float> centre, float angleRadians, float r1, float r2,
+                     float thickness)
 {
     const float dx = std::cos (angleRadians), dy = std::sin (angleRadians);
     g.drawLine (centre.x + r1 * dx, centre.y + r1 * dy, centre.x + r2 * dx, centre.y + r2 * dy, thickness);
 }
 
-float degrees (float d)
-{
-    return juce::degreesToRadians (d);
-}
+float degrees (float d) { return juce::degreesToRadians (d); }
 } // namespace
 
 juce::WeakReference<juce::Component> CustomLookAndFeel::lastTouchedComponent;
@@ -175,10 +167,7 @@ juce::String CustomLookAndFeel::shortFilterName (const juce::String& name)
 {
     if (name.endsWith (" dB Lowpass"))
         return "LP " + name.upToFirstOccurrenceOf (" dB", false, false);
-    return name.replace ("Ladder ", "Lad ")
-        .replace (" dB", "")
-        .replace ("Bandpass", "BP")
-        .replace ("Highpass", "HP");
+    return name.replace ("Ladder ", "Lad ").replace (" dB", "").replace ("Bandpass", "BP").replace ("Highpass", "HP");
 }
 
 juce::String CustomLookAndFeel::shortComboText (const juce::Component& box, const juce::String& text)
@@ -214,10 +203,7 @@ EditorImage CustomLookAndFeel::buttonImageFor (int width, int height, bool lit) 
     return lit ? EditorImage::button60Lit : EditorImage::button60Unlit;
 }
 
-void CustomLookAndFeel::setLastTouched (juce::Component* component)
-{
-    lastTouchedComponent = component;
-}
+void CustomLookAndFeel::setLastTouched (juce::Component* component) { lastTouchedComponent = component; }
 
 bool CustomLookAndFeel::consumeLastTouched (juce::Component* component)
 {
@@ -229,8 +215,7 @@ bool CustomLookAndFeel::consumeLastTouched (juce::Component* component)
 
 //==============================================================================
 void CustomLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button,
-                                              const juce::Colour& backgroundColour,
-                                              bool isMouseOver, bool isButtonDown)
+                                              const juce::Colour& backgroundColour, bool isMouseOver, bool isButtonDown)
 {
     const auto bounds = button.getLocalBounds().toFloat();
 
@@ -256,10 +241,7 @@ void CustomLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
     g.drawRoundedRectangle (box, 6.0f, 1.0f);
 }
 
-juce::Font CustomLookAndFeel::getTextButtonFont (juce::TextButton&, int)
-{
-    return editorFont (15.0f);
-}
+juce::Font CustomLookAndFeel::getTextButtonFont (juce::TextButton&, int) { return editorFont (15.0f); }
 
 void CustomLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
@@ -305,8 +287,7 @@ void CustomLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton&
         g.setFont (editorFont (juce::jmin (0.75f * h, 15.0f)));
         const juce::Rectangle<float> textArea (s + 6.0f, 0.0f,
                                                juce::jmax ((float) button.getWidth() - (s + 6.0f), 0.0f), h);
-        g.drawFittedText (button.getButtonText(), textArea.toNearestInt(),
-                          juce::Justification::centredLeft, 1);
+        g.drawFittedText (button.getButtonText(), textArea.toNearestInt(), juce::Justification::centredLeft, 1);
     }
 }
 
@@ -319,10 +300,7 @@ void CustomLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, i
     g.drawRect (0, 0, width, height, 1);
 }
 
-juce::Font CustomLookAndFeel::getPopupMenuFont()
-{
-    return editorFont (17.0f);
-}
+juce::Font CustomLookAndFeel::getPopupMenuFont() { return editorFont (17.0f); }
 
 juce::Component* CustomLookAndFeel::getParentComponentForMenuOptions (const juce::PopupMenu::Options& options)
 {
@@ -332,8 +310,8 @@ juce::Component* CustomLookAndFeel::getParentComponentForMenuOptions (const juce
 }
 
 //==============================================================================
-void CustomLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool,
-                                      int, int, int, int, juce::ComboBox& box)
+void CustomLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int,
+                                      juce::ComboBox& box)
 {
     if (isOnRedMetalSurface (&box))
     {
@@ -349,10 +327,7 @@ void CustomLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, 
                             juce::jmax (0.0f, (float) height - 1.0f), 3.0f, 1.0f);
 }
 
-juce::Font CustomLookAndFeel::getComboBoxFont (juce::ComboBox&)
-{
-    return editorFont (15.0f);
-}
+juce::Font CustomLookAndFeel::getComboBoxFont (juce::ComboBox&) { return editorFont (15.0f); }
 
 juce::Label* CustomLookAndFeel::createComboBoxTextBox (juce::ComboBox&)
 {
@@ -371,11 +346,12 @@ void CustomLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& 
 juce::PopupMenu::Options CustomLookAndFeel::getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label)
 {
     setLastTouched (&box);
-    return juce::PopupMenu::Options().withTargetComponent (&box)
-                                     .withItemThatMustBeVisible (box.getSelectedId())
-                                     .withMinimumWidth (box.getWidth())
-                                     .withMaximumNumColumns (1)
-                                     .withStandardItemHeight (label.getHeight());
+    return juce::PopupMenu::Options()
+        .withTargetComponent (&box)
+        .withItemThatMustBeVisible (box.getSelectedId())
+        .withMinimumWidth (box.getWidth())
+        .withMaximumNumColumns (1)
+        .withStandardItemHeight (label.getHeight());
 }
 
 //==============================================================================
@@ -385,8 +361,9 @@ void CustomLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
     const bool redMetal = isOnRedMetalSurface (&label);
     const auto bounds = label.getLocalBounds();
 
-    if (box != nullptr && (property (*box, "shortTargetNames") || property (*box, "shortRoutingNames")
-                           || property (*box, "shortFilterNames")))
+    if (box != nullptr
+        && (property (*box, "shortTargetNames") || property (*box, "shortRoutingNames")
+            || property (*box, "shortFilterNames")))
     {
         g.fillAll (label.findColour (juce::Label::backgroundColourId));
         g.setColour (redMetal ? gold : label.findColour (juce::Label::textColourId));
@@ -417,15 +394,11 @@ void CustomLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
     g.drawText (label.getText(), bounds, label.getJustificationType(), false);
 }
 
-juce::Font CustomLookAndFeel::getLabelFont (juce::Label& label)
-{
-    return withEditorFamily (label.getFont());
-}
+juce::Font CustomLookAndFeel::getLabelFont (juce::Label& label) { return withEditorFamily (label.getFont()); }
 
 //==============================================================================
-void CustomLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
-                                          float position, float startAngle, float endAngle,
-                                          juce::Slider& slider)
+void CustomLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float position,
+                                          float startAngle, float endAngle, juce::Slider& slider)
 {
     if (isOnRedMetalSurface (&slider))
         drawRedMetalKnob (g, x, y, width, height, position, slider);
@@ -433,8 +406,8 @@ void CustomLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w
         drawFlatKnob (g, x, y, width, height, position, startAngle, endAngle);
 }
 
-void CustomLookAndFeel::drawFlatKnob (juce::Graphics& g, int x, int y, int width, int height,
-                                      float position, float startAngle, float endAngle)
+void CustomLookAndFeel::drawFlatKnob (juce::Graphics& g, int x, int y, int width, int height, float position,
+                                      float startAngle, float endAngle)
 {
     const auto& p = palette();
     const float w = (float) juce::jmax (width - 8, 0);
@@ -456,8 +429,8 @@ void CustomLookAndFeel::drawFlatKnob (juce::Graphics& g, int x, int y, int width
     g.fillEllipse (juce::Rectangle<float> (2.0f * dotRadius, 2.0f * dotRadius).withCentre (dot));
 }
 
-void CustomLookAndFeel::drawRedMetalKnob (juce::Graphics& g, int x, int y, int width, int height,
-                                          float position, const juce::Slider& slider)
+void CustomLookAndFeel::drawRedMetalKnob (juce::Graphics& g, int x, int y, int width, int height, float position,
+                                          const juce::Slider& slider)
 {
     const float v = (float) juce::jmin (width, height);
     const juce::Rectangle<float> square ((float) x + ((float) width - v) / 2.0f,
@@ -471,8 +444,8 @@ void CustomLookAndFeel::drawRedMetalKnob (juce::Graphics& g, int x, int y, int w
     g.setColour (knobWhite);
     const float tickWidth = juce::jmax (0.026190476f * v, 1.5f);
     for (int i = 0; i <= n; ++i)
-        drawRadialLine (g, centre, degrees (135.0f + (float) i * 270.0f / (float) n),
-                        0.3904762f * v, 0.45714286f * v, tickWidth);
+        drawRadialLine (g, centre, degrees (135.0f + (float) i * 270.0f / (float) n), 0.3904762f * v, 0.45714286f * v,
+                        tickWidth);
 
     // The pointer spans the same 270 degrees as the ticks, whatever the slider's own angles.
     const float pointerAngle = degrees (135.0f + juce::jlimit (0.0f, 1.0f, position) * 270.0f);
@@ -499,8 +472,7 @@ int CustomLookAndFeel::getTabButtonBestWidth (juce::TabBarButton& button, int ta
     return LookAndFeel_V4::getTabButtonBestWidth (button, tabDepth);
 }
 
-void CustomLookAndFeel::drawTabButton (juce::TabBarButton& button, juce::Graphics& g,
-                                       bool isMouseOver, bool)
+void CustomLookAndFeel::drawTabButton (juce::TabBarButton& button, juce::Graphics& g, bool isMouseOver, bool)
 {
     auto& bar = button.getTabbedButtonBar();
     const int index = button.getIndex();
@@ -521,8 +493,8 @@ void CustomLookAndFeel::drawTabButton (juce::TabBarButton& button, juce::Graphic
         tw = juce::jmax (tw - 16.0f, 0.0f);
 
     const float h = local.getHeight();
-    const float gap = mainBar ? (float) (int) bar.getProperties().getWithDefault ("panelGap", 5)
-                              : juce::jmin (0.25f * h, 10.0f);
+    const float gap =
+        mainBar ? (float) (int) bar.getProperties().getWithDefault ("panelGap", 5) : juce::jmin (0.25f * h, 10.0f);
     const float m = juce::jmin (h, gap);
     float y0 = local.getY() + m;
     float th = h - m;
@@ -533,8 +505,8 @@ void CustomLookAndFeel::drawTabButton (juce::TabBarButton& button, juce::Graphic
 
     const juce::Rectangle<float> area (x0, y0, tw, th);
     juce::Path shape;
-    shape.addRoundedRectangle (area.getX(), area.getY(), area.getWidth(), area.getHeight(), 6.0f, 6.0f,
-                               first, last, first, last);
+    shape.addRoundedRectangle (area.getX(), area.getY(), area.getWidth(), area.getHeight(), 6.0f, 6.0f, first, last,
+                               first, last);
 
     const auto& p = palette();
     const bool front = button.isFrontTab();
@@ -567,6 +539,4 @@ void CustomLookAndFeel::drawTabButton (juce::TabBarButton& button, juce::Graphic
     g.drawText (button.getButtonText(), area.toNearestInt(), juce::Justification::centred, false);
 }
 
-void CustomLookAndFeel::drawTabbedButtonBarBackground (juce::TabbedButtonBar&, juce::Graphics&)
-{
-}
+void CustomLookAndFeel::drawTabbedButtonBarBackground (juce::TabbedButtonBar&, juce::Graphics&) {}

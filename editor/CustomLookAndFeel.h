@@ -57,8 +57,8 @@ public:
     int mainTabBarWidth = 0;
 
     // Button
-    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
-                               bool isMouseOver, bool isButtonDown) override;
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour, bool isMouseOver,
+                               bool isButtonDown) override;
     juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool isMouseOver, bool isButtonDown) override;
     void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool isMouseOver, bool isButtonDown) override;
@@ -69,8 +69,8 @@ public:
     juce::Component* getParentComponentForMenuOptions (const juce::PopupMenu::Options&) override;
 
     // ComboBox
-    void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown,
-                       int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox&) override;
+    void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY, int buttonW,
+                       int buttonH, juce::ComboBox&) override;
     juce::Font getComboBoxFont (juce::ComboBox&) override;
     juce::Label* createComboBoxTextBox (juce::ComboBox&) override;
     void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
@@ -81,8 +81,8 @@ public:
     juce::Font getLabelFont (juce::Label&) override;
 
     // Slider
-    void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float position,
-                           float startAngle, float endAngle, juce::Slider&) override;
+    void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float position, float startAngle,
+                           float endAngle, juce::Slider&) override;
 
     // TabbedButtonBar
     int getTabButtonOverlap (int tabDepth) override;
@@ -93,10 +93,9 @@ public:
     void drawTabAreaBehindFrontButton (juce::TabbedButtonBar&, juce::Graphics&, int, int) override {}
 
 private:
-    void drawFlatKnob (juce::Graphics&, int x, int y, int width, int height, float position,
-                       float startAngle, float endAngle);
-    void drawRedMetalKnob (juce::Graphics&, int x, int y, int width, int height, float position,
-                           const juce::Slider&);
+    void drawFlatKnob (juce::Graphics&, int x, int y, int width, int height, float position, float startAngle,
+                       float endAngle);
+    void drawRedMetalKnob (juce::Graphics&, int x, int y, int width, int height, float position, const juce::Slider&);
 
     EditorImages::Ptr images;
 

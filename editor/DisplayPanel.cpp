@@ -10,44 +10,45 @@
 
 namespace
 {
-    constexpr int modeNone = 0, modeOverview = 3, modeFilters = 4, modeEffects = 5, modeEq = 6,
-                  modeLfo = 7, modeEnvelope = 8, modeScope = 9;
+constexpr int modeNone = 0, modeOverview = 3, modeFilters = 4, modeEffects = 5, modeEq = 6, modeLfo = 7,
+              modeEnvelope = 8, modeScope = 9;
 
-    bool hasAnalyser (int mode) noexcept { return mode == modeEffects || mode == modeEq; }
-    bool isAnimated (int mode) noexcept { return mode == modeOverview || (mode >= modeEffects && mode <= modeScope); }
-    bool takesClicks (int mode) noexcept { return mode == modeEffects || mode == modeLfo || mode == modeEnvelope; }
+bool hasAnalyser (int mode) noexcept { return mode == modeEffects || mode == modeEq; }
+bool isAnimated (int mode) noexcept { return mode == modeOverview || (mode >= modeEffects && mode <= modeScope); }
+bool takesClicks (int mode) noexcept { return mode == modeEffects || mode == modeLfo || mode == modeEnvelope; }
 
-    // The values the filter drawing depends on, polled in mode 4.
-    constexpr std::array<int, 11> drawnFilterParameters {
-        ParameterIndex::filterRouting,
-        ParameterIndex::f1Type, ParameterIndex::f1Cutoff, ParameterIndex::f1Resonance, ParameterIndex::f1Feedback, ParameterIndex::drive,
-        ParameterIndex::f2Type, ParameterIndex::f2Cutoff, ParameterIndex::f2Resonance, ParameterIndex::f2Feedback, ParameterIndex::f2Drive,
-    };
+// The values the filter drawing depends on, polled in mode 4.
+constexpr std::array<int, 11> drawnFilterParameters{
+    ParameterIndex::filterRouting, ParameterIndex::f1Type,     ParameterIndex::f1Cutoff, ParameterIndex::f1Resonance,
+    ParameterIndex::f1Feedback,    ParameterIndex::drive,      ParameterIndex::f2Type,   ParameterIndex::f2Cutoff,
+    ParameterIndex::f2Resonance,   ParameterIndex::f2Feedback, ParameterIndex::f2Drive,
+};
 
-    // Half-open containment, so a click on the shared edge of two areas belongs to one.
-    bool containsHalfOpen (const juce::Rectangle<float>& r, juce::Point<float> p) noexcept
-    {
-        return p.x >= r.getX() && p.x < r.getRight() && p.y >= r.getY() && p.y < r.getBottom();
-    }
+// Half-open containment, so a click on the shared edge of two areas belongs to one.
+bool containsHalfOpen (const juce::Rectangle<float>& r, juce::Point<float> p) noexcept
+{
+    return p.x >= r.getX() && p.x < r.getRight() && p.y >= r.getY() && p.y < r.getBottom();
 }
+} // namespace
 
-const std::array<DisplayPanel::EffectSwitch, 4> DisplayPanel::effectSwitches { {
+const std::array<DisplayPanel::EffectSwitch, 4> DisplayPanel::effectSwitches{ {
     { ParameterIndex::modEnable, "Mod", "Modulation" },
     { ParameterIndex::delayEnable, "Delay", "Delay" },
     { ParameterIndex::gritEnable, "Grit", "Grit" },
     { ParameterIndex::reverbEnable, "Reverb", "Reverb" },
 } };
 
-const juce::PathStrokeType DisplayPanel::curveStroke { 2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
-const juce::Colour DisplayPanel::redMetalAccent { 0xffffa348 };
-const juce::Colour DisplayPanel::redMetalMarker { 0xffffd29a };
-const juce::Colour DisplayPanel::redMetalText { 0xfff4e1c7 };
+const juce::PathStrokeType DisplayPanel::curveStroke{ 2.0f, juce::PathStrokeType::curved,
+                                                      juce::PathStrokeType::rounded };
+const juce::Colour DisplayPanel::redMetalAccent{ 0xffffa348 };
+const juce::Colour DisplayPanel::redMetalMarker{ 0xffffd29a };
+const juce::Colour DisplayPanel::redMetalText{ 0xfff4e1c7 };
 
 DisplayPanel::DisplayPanel (SynthAudioProcessor& p)
-    : processor (p),
-      analyser (std::make_unique<SpectrumAnalyser>()),
-      scopeWindow (std::make_unique<ScopeWindow>()),
-      scopeScratch (std::make_unique<std::array<float, 2 * ScopeWindow::maxPeriod + 1>>())
+    : processor (p)
+    , analyser (std::make_unique<SpectrumAnalyser>())
+    , scopeWindow (std::make_unique<ScopeWindow>())
+    , scopeScratch (std::make_unique<std::array<float, 2 * ScopeWindow::maxPeriod + 1>>())
 {
     setInterceptsMouseClicks (false, false);
     setOpaque (false);
@@ -78,10 +79,7 @@ double DisplayPanel::sampleRate() const noexcept
     return rate > 0.0 ? rate : 44100.0;
 }
 
-bool DisplayPanel::isRedMetal() const
-{
-    return isOnRedMetalSurface (this);
-}
+bool DisplayPanel::isRedMetal() const { return isOnRedMetalSurface (this); }
 
 //==============================================================================
 void DisplayPanel::setMode (int newMode)
@@ -115,7 +113,7 @@ void DisplayPanel::setMode (int newMode)
 
 std::array<float, 12> DisplayPanel::readDrawnFilterValues() const noexcept
 {
-    std::array<float, 12> values {};
+    std::array<float, 12> values{};
     for (size_t i = 0; i < drawnFilterParameters.size(); ++i)
         values[i] = raw (drawnFilterParameters[i]);
     values[11] = (float) sampleRate();
@@ -157,10 +155,10 @@ void DisplayPanel::advanceLfoClocks()
     const auto& scope = processor.scopeBuffer;
     const bool voiceOwnsScope = scope.displayFrequency.load (relaxed) > 0.0f;
 
-    static constexpr std::array<int, 2> modeParams { ParameterIndex::lfo1Mode, ParameterIndex::lfo2Mode };
-    static constexpr std::array<int, 2> syncParams { ParameterIndex::lfo1Sync, ParameterIndex::lfo2Sync };
-    static constexpr std::array<int, 2> rateParams { ParameterIndex::lfo1Rate, ParameterIndex::lfo2Rate };
-    static constexpr std::array<int, 2> speedParams { ParameterIndex::lfo1Speed, ParameterIndex::lfo2Speed };
+    static constexpr std::array<int, 2> modeParams{ ParameterIndex::lfo1Mode, ParameterIndex::lfo2Mode };
+    static constexpr std::array<int, 2> syncParams{ ParameterIndex::lfo1Sync, ParameterIndex::lfo2Sync };
+    static constexpr std::array<int, 2> rateParams{ ParameterIndex::lfo1Rate, ParameterIndex::lfo2Rate };
+    static constexpr std::array<int, 2> speedParams{ ParameterIndex::lfo1Speed, ParameterIndex::lfo2Speed };
 
     for (size_t n = 0; n < lfoDisplay.size(); ++n)
     {
@@ -242,7 +240,8 @@ void DisplayPanel::handleClick (juce::Point<float> position, bool leftButton)
         parameter->endChangeGesture();
 
         if (onMessage)
-            onMessage (juce::String (effectSwitch.name) + ": " + (wasOff ? "On" : "Off"), parameterIds[(size_t) effectSwitch.parameter]);
+            onMessage (juce::String (effectSwitch.name) + ": " + (wasOff ? "On" : "Off"),
+                       parameterIds[(size_t) effectSwitch.parameter]);
         requestRepaint();
         return;
     }

@@ -20,8 +20,7 @@ class SynthAudioProcessor;
 // nothing). It reads the processor without locks and listens to no parameter: the animated
 // modes repaint at 30 Hz anyway, and the filter view polls the values it draws at 15 Hz, so
 // nothing the audio thread does ever posts a message.
-class DisplayPanel : public juce::Component,
-                     private juce::Timer
+class DisplayPanel : public juce::Component, private juce::Timer
 {
 public:
     explicit DisplayPanel (SynthAudioProcessor& processor);
@@ -52,7 +51,10 @@ public:
     // Milliseconds between ticks, 0 when the mode runs no timer.
     int getTickIntervalMs() const noexcept { return isTimerRunning() ? getTimerInterval() : 0; }
 
-    const std::array<float, SpectrumAnalyser::numBands>& getSpectrumBands() const noexcept { return analyser->getBands(); }
+    const std::array<float, SpectrumAnalyser::numBands>& getSpectrumBands() const noexcept
+    {
+        return analyser->getBands();
+    }
     // Display clock of LFO n (0..3): its position in cycles and the fraction of that.
     double getLfoDisplayPosition (int n) const noexcept { return lfoDisplay[(size_t) juce::jlimit (0, 3, n)].position; }
     double getLfoDisplayFraction (int n) const noexcept { return lfoDisplay[(size_t) juce::jlimit (0, 3, n)].fraction; }
@@ -65,9 +67,9 @@ public:
 
     // Drawing constants shared by every curve of the panel.
     static const juce::PathStrokeType curveStroke;
-    static const juce::Colour redMetalAccent;  // ffffa348
-    static const juce::Colour redMetalMarker;  // ffffd29a
-    static const juce::Colour redMetalText;    // fff4e1c7
+    static const juce::Colour redMetalAccent; // ffffa348
+    static const juce::Colour redMetalMarker; // ffffd29a
+    static const juce::Colour redMetalText; // fff4e1c7
 
 protected:
     // Seams for the tests, which run without a screen.
@@ -124,9 +126,9 @@ private:
     int mode = 0;
 
     std::unique_ptr<SpectrumAnalyser> analyser;
-    std::array<juce::Rectangle<float>, 4> effectBoxes {};
+    std::array<juce::Rectangle<float>, 4> effectBoxes{};
 
-    std::array<LfoClock, 4> lfoDisplay {};
+    std::array<LfoClock, 4> lfoDisplay{};
     double lastLfoTick = 0.0;
 
     float scopeGain = 0.0f;
@@ -138,7 +140,7 @@ private:
     OverviewState overview;
     std::vector<float> overviewSamples;
 
-    std::array<float, 12> drawnFilterValues {};
+    std::array<float, 12> drawnFilterValues{};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DisplayPanel)
 };

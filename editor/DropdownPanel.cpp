@@ -4,45 +4,44 @@
 
 namespace
 {
-    constexpr int boxMargin = 8;
-    constexpr int buttonRowHeight = 22;
-    constexpr int buttonGap = 6;
-    const juce::Colour goldText (0xfff2ab52);
+constexpr int boxMargin = 8;
+constexpr int buttonRowHeight = 22;
+constexpr int buttonGap = 6;
+const juce::Colour goldText (0xfff2ab52);
 
-    struct Colours
-    {
-        ThemeId themeId;
-        const ThemePalette& palette;
-    };
+struct Colours
+{
+    ThemeId themeId;
+    const ThemePalette& palette;
+};
 
-    Colours currentColours()
-    {
-        auto* themes = ThemeManager::getInstance();
-        return { themes->themeId, themes->palette };
-    }
-
-    // Gold text in theme 3; elsewhere the page text colour.
-    juce::Colour plainTextColour (const Colours& colours)
-    {
-        return colours.themeId == ThemeIds::veduvOzuze ? goldText : colours.palette.c6;
-    }
-
-    juce::Colour rowTextColour (const Colours& colours, bool isCurrentValue)
-    {
-        if (colours.themeId == ThemeIds::veduvOzuze || ! isCurrentValue)
-            return plainTextColour (colours);
-        // The current value in the accent, lifted on the dark palette.
-        return colours.themeId == ThemeIds::light ? colours.palette.c10 : colours.palette.c10.brighter (0.3f);
-    }
+Colours currentColours()
+{
+    auto* themes = ThemeManager::getInstance();
+    return { themes->themeId, themes->palette };
 }
 
-DropdownPanel::DropdownPanel (std::vector<DropdownEntry> systemList,
-                              std::vector<DropdownEntry> userList,
-                              int selected, bool showUser, bool withUserList)
-    : systemEntries (std::move (systemList)),
-      userEntries (std::move (userList)),
-      selectedId (selected),
-      hasUserList (withUserList)
+// Gold text in theme 3; elsewhere the page text colour.
+juce::Colour plainTextColour (const Colours& colours)
+{
+    return colours.themeId == ThemeIds::veduvOzuze ? goldText : colours.palette.c6;
+}
+
+juce::Colour rowTextColour (const Colours& colours, bool isCurrentValue)
+{
+    if (colours.themeId == ThemeIds::veduvOzuze || ! isCurrentValue)
+        return plainTextColour (colours);
+    // The current value in the accent, lifted on the dark palette.
+    return colours.themeId == ThemeIds::light ? colours.palette.c10 : colours.palette.c10.brighter (0.3f);
+}
+} // namespace
+
+DropdownPanel::DropdownPanel (std::vector<DropdownEntry> systemList, std::vector<DropdownEntry> userList, int selected,
+                              bool showUser, bool withUserList)
+    : systemEntries (std::move (systemList))
+    , userEntries (std::move (userList))
+    , selectedId (selected)
+    , hasUserList (withUserList)
 {
     setWantsKeyboardFocus (true);
     setAlwaysOnTop (true);
@@ -69,10 +68,7 @@ DropdownPanel::DropdownPanel (std::vector<DropdownEntry> systemList,
     setShowingUser (showUser);
 }
 
-DropdownPanel::~DropdownPanel()
-{
-    list.setModel (nullptr);
-}
+DropdownPanel::~DropdownPanel() { list.setModel (nullptr); }
 
 const std::vector<DropdownEntry>& DropdownPanel::currentEntries() const noexcept
 {
@@ -188,8 +184,8 @@ void DropdownPanel::scrollSelectedRowToMiddle()
 
     const int visible = viewport->getViewHeight();
     const int contentHeight = rowHeight * (int) currentEntries().size();
-    const int position = juce::jlimit (0, juce::jmax (0, contentHeight - visible),
-                                       row * rowHeight - (visible - rowHeight) / 2);
+    const int position =
+        juce::jlimit (0, juce::jmax (0, contentHeight - visible), row * rowHeight - (visible - rowHeight) / 2);
     viewport->setViewPosition (0, position);
 }
 
@@ -210,10 +206,7 @@ void DropdownPanel::paint (juce::Graphics& g)
     }
 }
 
-int DropdownPanel::getNumRows()
-{
-    return (int) currentEntries().size();
-}
+int DropdownPanel::getNumRows() { return (int) currentEntries().size(); }
 
 void DropdownPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
 {
@@ -245,15 +238,9 @@ void DropdownPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int
     g.drawText (entry.name, 8, top, width - 16, height - top, juce::Justification::centredLeft, true);
 }
 
-void DropdownPanel::listBoxItemClicked (int row, const juce::MouseEvent&)
-{
-    chooseRow (row);
-}
+void DropdownPanel::listBoxItemClicked (int row, const juce::MouseEvent&) { chooseRow (row); }
 
-void DropdownPanel::returnKeyPressed (int row)
-{
-    chooseRow (row);
-}
+void DropdownPanel::returnKeyPressed (int row) { chooseRow (row); }
 
 void DropdownPanel::selectedRowsChanged (int row)
 {

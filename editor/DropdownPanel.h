@@ -10,20 +10,18 @@
 // items, a grouped modulation-target list, or the preset list with a "System" and a "User"
 // page. The panel covers its whole parent; the visible box is boxRect and a click anywhere
 // else dismisses it.
-class DropdownPanel : public juce::Component,
-                      private juce::ListBoxModel
+class DropdownPanel : public juce::Component, private juce::ListBoxModel
 {
 public:
     static constexpr int rowHeight = 24;
 
-    DropdownPanel (std::vector<DropdownEntry> systemEntries,
-                   std::vector<DropdownEntry> userEntries,
-                   int selectedId, bool showUser, bool hasUserList);
+    DropdownPanel (std::vector<DropdownEntry> systemEntries, std::vector<DropdownEntry> userEntries, int selectedId,
+                   bool showUser, bool hasUserList);
     ~DropdownPanel() override;
 
-    std::function<void (int)> onChoose;       // a row was chosen (click or Return): its id
-    std::function<void (int)> onHighlight;    // the selected row changed: its id
-    std::function<void()> onDismiss;          // Escape, or a click outside the box
+    std::function<void (int)> onChoose; // a row was chosen (click or Return): its id
+    std::function<void (int)> onHighlight; // the selected row changed: its id
+    std::function<void()> onDismiss; // Escape, or a click outside the box
     std::function<void (bool)> onModeChanged; // the shown page changed; true for the user page
 
     // The highlighted row as the strip should show it; written by the editor, read by its timer.
@@ -64,8 +62,8 @@ private:
     int selectedId = 0;
     bool showingUser = false;
     bool hasUserList = false;
-    juce::TextButton systemButton { "System" }, userButton { "User" };
-    juce::ListBox list { "presets", nullptr };
+    juce::TextButton systemButton{ "System" }, userButton{ "User" };
+    juce::ListBox list{ "presets", nullptr };
     juce::Rectangle<int> anchor;
     int topLimit = 0, bottomLimit = 0;
     juce::Rectangle<int> boxRect;

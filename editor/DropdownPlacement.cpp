@@ -6,16 +6,15 @@ juce::Rectangle<int> comboListAnchor (juce::Rectangle<int> box, float widest)
 {
     const int width = juce::jmax (box.getWidth(), 120, (int) std::ceil (widest) + 48);
     const int x = box.getX() < edgeMargin
-                      ? edgeMargin
-                      : juce::jmin (box.getX(), juce::jmax (edgeMargin, canvasWidth - width - edgeMargin));
+        ? edgeMargin
+        : juce::jmin (box.getX(), juce::jmax (edgeMargin, canvasWidth - width - edgeMargin));
     return { x, box.getY(), width, box.getHeight() };
 }
 
 juce::Rectangle<int> groupedListAnchor (juce::Rectangle<int> box)
 {
-    const int x = box.getX() >= edgeMargin
-                      ? juce::jmin (canvasWidth - groupedListWidth - edgeMargin, box.getX())
-                      : edgeMargin;
+    const int x =
+        box.getX() >= edgeMargin ? juce::jmin (canvasWidth - groupedListWidth - edgeMargin, box.getX()) : edgeMargin;
     return { x, box.getY(), groupedListWidth, box.getHeight() };
 }
 
@@ -53,4 +52,4 @@ float widestText (const std::vector<DropdownEntry>& entries, const juce::Font& f
         widest = juce::jmax (widest, font.getStringWidthFloat (entry.name));
     return widest;
 }
-}
+} // namespace DropdownPlacement

@@ -20,10 +20,7 @@ std::shared_ptr<DropdownPanel> detachPanel (std::unique_ptr<DropdownPanel>& memb
     return panel;
 }
 
-juce::String itemText (const juce::ComboBox& box, int id)
-{
-    return box.getItemText (box.indexOfItemId (id));
-}
+juce::String itemText (const juce::ComboBox& box, int id) { return box.getItemText (box.indexOfItemId (id)); }
 } // namespace
 
 juce::Rectangle<int> SynthAudioProcessorEditor::boundsInCanvas (juce::Component& component)
@@ -86,21 +83,23 @@ void SynthAudioProcessorEditor::closeComboDropdown (int id)
     juce::Component::SafePointer<PanelComboBox> box (comboPanelOwner.getComponent());
     comboPanelOwner = nullptr;
 
-    juce::MessageManager::callAsync ([panel, box, id] {
-        if (box == nullptr)
-            return;
-
-        if (id > 0 && id != box->getSelectedId())
+    juce::MessageManager::callAsync (
+        [panel, box, id]
         {
-            // The box's own handlers see it as last touched, so their help shows although the
-            // mouse is over the list and not the box.
-            CustomLookAndFeel::setLastTouched (box.getComponent());
-            box->setSelectedId (id, juce::sendNotificationSync);
-            CustomLookAndFeel::consumeLastTouched (box.getComponent());
-        }
-        if (box != nullptr && box->isShowing())
-            box->grabKeyboardFocus();
-    });
+            if (box == nullptr)
+                return;
+
+            if (id > 0 && id != box->getSelectedId())
+            {
+                // The box's own handlers see it as last touched, so their help shows although the
+                // mouse is over the list and not the box.
+                CustomLookAndFeel::setLastTouched (box.getComponent());
+                box->setSelectedId (id, juce::sendNotificationSync);
+                CustomLookAndFeel::consumeLastTouched (box.getComponent());
+            }
+            if (box != nullptr && box->isShowing())
+                box->grabKeyboardFocus();
+        });
 }
 
 //==============================================================================
@@ -144,19 +143,21 @@ void SynthAudioProcessorEditor::closeGroupedDropdown (int id)
     juce::Component::SafePointer<juce::ComboBox> box (groupedPanelOwner.getComponent());
     const auto title = groupedTitle;
 
-    juce::MessageManager::callAsync ([panel, editor, box, id, title] {
-        if (editor == nullptr || box == nullptr)
-            return;
-
-        if (id > 0)
+    juce::MessageManager::callAsync (
+        [panel, editor, box, id, title]
         {
-            box->setSelectedId (id, juce::sendNotificationSync);
-            if (editor != nullptr && box != nullptr)
-                editor->showMessage (title + ": " + box->getText(), modTargetHelpKey (id - 1));
-        }
-        if (box != nullptr && box->isShowing())
-            box->grabKeyboardFocus();
-    });
+            if (editor == nullptr || box == nullptr)
+                return;
+
+            if (id > 0)
+            {
+                box->setSelectedId (id, juce::sendNotificationSync);
+                if (editor != nullptr && box != nullptr)
+                    editor->showMessage (title + ": " + box->getText(), modTargetHelpKey (id - 1));
+            }
+            if (box != nullptr && box->isShowing())
+                box->grabKeyboardFocus();
+        });
 }
 
 //==============================================================================
@@ -193,14 +194,16 @@ void SynthAudioProcessorEditor::closePresetDropdown (int id)
     auto panel = detachPanel (presetPanel, canvas);
     juce::Component::SafePointer<SynthAudioProcessorEditor> editor (this);
 
-    juce::MessageManager::callAsync ([panel, editor, id] {
-        // Item ids are preset indices + 1; the box's change handler loads a different preset.
-        // A box left stale by a state restore could already show the chosen item and would
-        // then not notify.
-        if (editor != nullptr && id >= 0)
+    juce::MessageManager::callAsync (
+        [panel, editor, id]
         {
-            editor->syncPresetBar();
-            editor->presetBox.setSelectedId (id + 1, juce::sendNotificationSync);
-        }
-    });
+            // Item ids are preset indices + 1; the box's change handler loads a different preset.
+            // A box left stale by a state restore could already show the chosen item and would
+            // then not notify.
+            if (editor != nullptr && id >= 0)
+            {
+                editor->syncPresetBar();
+                editor->presetBox.setSelectedId (id + 1, juce::sendNotificationSync);
+            }
+        });
 }

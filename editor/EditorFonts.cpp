@@ -18,10 +18,7 @@ const juce::String& editorFontFamily()
     return family;
 }
 
-juce::Font editorFont (float height, int styleFlags)
-{
-    return juce::Font (editorFontFamily(), height, styleFlags);
-}
+juce::Font editorFont (float height, int styleFlags) { return juce::Font (editorFontFamily(), height, styleFlags); }
 
 juce::Font withEditorFamily (juce::Font font)
 {

@@ -14,18 +14,19 @@ void SynthAudioProcessorEditor::registerHelp (juce::Component* component, std::f
 void SynthAudioProcessorEditor::registerHelpText (juce::Component* component, const juce::String& text,
                                                   const juce::String& helpKey)
 {
-    registerHelp (component, [text, helpKey] { return HelpMessage { text, helpKey }; });
+    registerHelp (component, [text, helpKey] { return HelpMessage{ text, helpKey }; });
 }
 
-void SynthAudioProcessorEditor::registerComboHelp (PanelComboBox* box, std::function<HelpMessage (const juce::String&)> itemHelp)
+void SynthAudioProcessorEditor::registerComboHelp (PanelComboBox* box,
+                                                   std::function<HelpMessage (const juce::String&)> itemHelp)
 {
     if (box == nullptr || itemHelp == nullptr)
         return;
 
     comboItemHelp[box] = itemHelp;
-    registerHelp (box, [safeBox = juce::Component::SafePointer<PanelComboBox> (box), itemHelp] {
-        return safeBox != nullptr ? itemHelp (safeBox->getText()) : HelpMessage();
-    });
+    registerHelp (box,
+                  [safeBox = juce::Component::SafePointer<PanelComboBox> (box), itemHelp]
+                  { return safeBox != nullptr ? itemHelp (safeBox->getText()) : HelpMessage(); });
     box->popupHandler = [this, box] { showComboDropdown (box); };
 }
 
@@ -52,10 +53,7 @@ void SynthAudioProcessorEditor::showMessage (const juce::String& text, const juc
     messenger.showMessage (text, helpKey);
 }
 
-void SynthAudioProcessorEditor::setStripText (const juce::String& text)
-{
-    messenger.setStripText (text);
-}
+void SynthAudioProcessorEditor::setStripText (const juce::String& text) { messenger.setStripText (text); }
 
 bool SynthAudioProcessorEditor::isMouseOnComponent (juce::Component& component)
 {
@@ -147,8 +145,8 @@ juce::String SynthAudioProcessorEditor::currentHoverText()
 
 void SynthAudioProcessorEditor::showTouchHelp (juce::Component* component, bool isTouch)
 {
-    const auto text = touchHelpText (component, isTouch, *this,
-                                     [this] (juce::Component& c) { return helpTextFor (&c); });
+    const auto text =
+        touchHelpText (component, isTouch, *this, [this] (juce::Component& c) { return helpTextFor (&c); });
     if (text.isNotEmpty())
         messenger.showAndHold (text);
 }

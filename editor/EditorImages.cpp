@@ -7,7 +7,7 @@
 
 namespace
 {
-std::atomic<int> decodes { 0 };
+std::atomic<int> decodes{ 0 };
 
 struct EmbeddedImage
 {
@@ -19,12 +19,15 @@ EmbeddedImage embeddedImage (EditorImage which)
 {
     switch (which)
     {
-        case EditorImage::faceplate:     return { BinaryData::faceplate_png, BinaryData::faceplate_pngSize };
-        case EditorImage::dialBody:      return { BinaryData::dial_body_reference_png, BinaryData::dial_body_reference_pngSize };
-        case EditorImage::button80Unlit: return { BinaryData::button_80_unlit4x_png, BinaryData::button_80_unlit4x_pngSize };
-        case EditorImage::button80Lit:   return { BinaryData::button_80_lit4x_png, BinaryData::button_80_lit4x_pngSize };
-        case EditorImage::button60Unlit: return { BinaryData::button_60_unlit4x_png, BinaryData::button_60_unlit4x_pngSize };
-        case EditorImage::button60Lit:   return { BinaryData::button_60_lit4x_png, BinaryData::button_60_lit4x_pngSize };
+        case EditorImage::faceplate: return { BinaryData::faceplate_png, BinaryData::faceplate_pngSize };
+        case EditorImage::dialBody:
+            return { BinaryData::dial_body_reference_png, BinaryData::dial_body_reference_pngSize };
+        case EditorImage::button80Unlit:
+            return { BinaryData::button_80_unlit4x_png, BinaryData::button_80_unlit4x_pngSize };
+        case EditorImage::button80Lit: return { BinaryData::button_80_lit4x_png, BinaryData::button_80_lit4x_pngSize };
+        case EditorImage::button60Unlit:
+            return { BinaryData::button_60_unlit4x_png, BinaryData::button_60_unlit4x_pngSize };
+        case EditorImage::button60Lit: return { BinaryData::button_60_lit4x_png, BinaryData::button_60_lit4x_pngSize };
     }
     return { nullptr, 0 };
 }
@@ -58,12 +61,6 @@ const juce::Image& EditorImages::get (EditorImage which)
     return images[index];
 }
 
-bool EditorImages::isDecoded (EditorImage which) const noexcept
-{
-    return decoded[static_cast<size_t> (which)];
-}
+bool EditorImages::isDecoded (EditorImage which) const noexcept { return decoded[static_cast<size_t> (which)]; }
 
-int EditorImages::decodeCount() noexcept
-{
-    return decodes.load();
-}
+int EditorImages::decodeCount() noexcept { return decodes.load(); }

@@ -42,5 +42,5 @@ public:
 private:
     static constexpr int imageCount = 6;
     std::array<juce::Image, imageCount> images;
-    std::array<bool, imageCount> decoded {};
+    std::array<bool, imageCount> decoded{};
 };

@@ -100,7 +100,7 @@ bool SynthAudioProcessorEditor::handlePresetDialogAction (int action, const juce
     refreshPresetBox();
 
     const char* verb = action == SavePresetDialog::deletePreset ? "Deleted preset: "
-                       : action == SavePresetDialog::overwrite ? "Updated preset: "
+        : action == SavePresetDialog::overwrite                 ? "Updated preset: "
                                                                 : "Saved preset: ";
     showMessage (verb + name, "");
     return true;

@@ -30,15 +30,9 @@ bool hasSectionPrefix (const juce::String& key)
 }
 } // namespace
 
-HelpTextTable::HelpTextTable()
-{
-    load (embeddedHelpDocument());
-}
+HelpTextTable::HelpTextTable() { load (embeddedHelpDocument()); }
 
-HelpTextTable::HelpTextTable (const juce::String& jsonText)
-{
-    load (jsonText);
-}
+HelpTextTable::HelpTextTable (const juce::String& jsonText) { load (jsonText); }
 
 const HelpTextTable& HelpTextTable::getInstance()
 {

@@ -17,8 +17,7 @@ juce::String hoverHelpText (juce::Component* under, juce::Component& root, const
     return {};
 }
 
-juce::String touchHelpText (juce::Component* touched, bool isTouch, juce::Component& root,
-                            const HelpTextSource& helpOf)
+juce::String touchHelpText (juce::Component* touched, bool isTouch, juce::Component& root, const HelpTextSource& helpOf)
 {
     if (! isTouch)
         return {};

@@ -20,10 +20,7 @@ void MessageStrip::setLabelInset (int inset)
     resized();
 }
 
-void MessageStrip::setText (const juce::String& text)
-{
-    label.setText (text, juce::dontSendNotification);
-}
+void MessageStrip::setText (const juce::String& text) { label.setText (text, juce::dontSendNotification); }
 
 void MessageStrip::applyThemeColours()
 {
@@ -37,8 +34,7 @@ void MessageStrip::paint (juce::Graphics& g)
         return;
 
     const auto& palette = ThemeManager::getInstance()->palette;
-    auto area = juce::Rectangle<float> (1.0f, 1.0f,
-                                        (float) juce::jmax (0, getWidth() - 2),
+    auto area = juce::Rectangle<float> (1.0f, 1.0f, (float) juce::jmax (0, getWidth() - 2),
                                         (float) juce::jmax (0, getHeight() - 2));
     g.setColour (palette.c2);
     g.fillRoundedRectangle (area, 6.0f);

@@ -16,10 +16,8 @@ struct BandGeometry
 
 BandGeometry bandOf (const TabLayoutMetrics& m)
 {
-    return { (float) m.originX + 4.5f * (float) m.cellWidth,
-             (float) (2 * m.cellHeight - m.gap) * 0.5f,
-             (float) (m.originY + m.gap),
-             (float) (m.originY + 3 * m.cellHeight) };
+    return { (float) m.originX + 4.5f * (float) m.cellWidth, (float) (2 * m.cellHeight - m.gap) * 0.5f,
+             (float) (m.originY + m.gap), (float) (m.originY + 3 * m.cellHeight) };
 }
 
 const ThemePalette& palette() { return ThemeManager::getInstance()->palette; }
@@ -87,7 +85,8 @@ int labelDrop (const TabLayoutMetrics& m, int row, bool redMetal)
 }
 } // namespace
 
-void placeKnobCell (const TabLayoutMetrics& m, juce::Slider& knob, juce::Label& label, int column, int row, bool redMetal)
+void placeKnobCell (const TabLayoutMetrics& m, juce::Slider& knob, juce::Label& label, int column, int row,
+                    bool redMetal)
 {
     const int x0 = cellX (m, column), y0 = cellY (m, row);
     if (redMetal)
@@ -104,7 +103,8 @@ void placeKnobCell (const TabLayoutMetrics& m, juce::Slider& knob, juce::Label& 
     label.setBounds (x0 + m.knobInset, y0 + m.labelTop + labelDrop (m, row, redMetal), m.knobSize, m.labelHeight);
 }
 
-void placeComboCell (const TabLayoutMetrics& m, juce::ComboBox& box, juce::Label& label, int column, int row, bool redMetal)
+void placeComboCell (const TabLayoutMetrics& m, juce::ComboBox& box, juce::Label& label, int column, int row,
+                     bool redMetal)
 {
     const int x0 = cellX (m, column), y0 = cellY (m, row);
     const int w = m.comboWidth;
@@ -114,7 +114,8 @@ void placeComboCell (const TabLayoutMetrics& m, juce::ComboBox& box, juce::Label
     label.setBounds (x, y0 + m.labelTop + labelDrop (m, row, redMetal), w, m.labelHeight);
 }
 
-void placeToggleCell (const TabLayoutMetrics& m, juce::Button& toggle, juce::Label& label, int column, int row, bool redMetal)
+void placeToggleCell (const TabLayoutMetrics& m, juce::Button& toggle, juce::Label& label, int column, int row,
+                      bool redMetal)
 {
     const int x0 = cellX (m, column), y0 = cellY (m, row);
     label.setJustificationType (juce::Justification::centred);
@@ -223,11 +224,11 @@ void paintRedMetalPanel (juce::Graphics& g, const TabLayoutMetrics& m)
     const auto inner = redMetalPanelOutline (m, 3.0f * s);
     const auto B = outer.getBounds();
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff4c121c), B.getX(), B.getY(),
-                                             juce::Colour (0xffd87f7b), B.getX(), B.getBottom(), false));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff4c121c), B.getX(), B.getY(), juce::Colour (0xffd87f7b),
+                                             B.getX(), B.getBottom(), false));
     g.fillPath (outer);
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff21140d), B.getX(), B.getY(),
-                                             juce::Colour (0xff593116), B.getX(), B.getBottom(), false));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff21140d), B.getX(), B.getY(), juce::Colour (0xff593116),
+                                             B.getX(), B.getBottom(), false));
     g.fillPath (inner);
 
     const juce::Colour glow (0xffd97719);
@@ -254,10 +255,7 @@ void styleKnob (juce::Slider& slider)
     slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
 }
 
-juce::String paramIdAt (int index)
-{
-    return parameterIds[(size_t) index];
-}
+juce::String paramIdAt (int index) { return parameterIds[(size_t) index]; }
 
 juce::String formatValueText (const juce::Component* component, double value, const juce::String& suffix, int decimals)
 {
@@ -292,7 +290,8 @@ juce::String formatValueText (const juce::Component* component, double value, co
     return decimals == 0 ? juce::String (value) : juce::String (value, decimals);
 }
 
-void setSliderFromParameter (juce::AudioProcessorValueTreeState& tree, juce::Slider& slider, const juce::String& parameterId)
+void setSliderFromParameter (juce::AudioProcessorValueTreeState& tree, juce::Slider& slider,
+                             const juce::String& parameterId)
 {
     auto* parameter = tree.getParameter (parameterId);
     if (parameter == nullptr)

@@ -17,25 +17,25 @@
 struct TabLayoutMetrics
 {
     float scale = 1.0f;
-    int originX = 0;     // x of column 0 (may be negative on a page narrower than the grid)
-    int originY = 0;     // y of row 0
+    int originX = 0; // x of column 0 (may be negative on a page narrower than the grid)
+    int originY = 0; // y of row 0
     int cellWidth = 100;
     int cellHeight = 100;
-    int gap = 5;         // between panels
+    int gap = 5; // between panels
     int knobSize = 60;
     int labelHeight = 20;
     int comboWidth = 80;
     int comboHeight = 25;
     int toggleSize = 24;
-    int knobTop = 15;    // offsets from the top of a cell
+    int knobTop = 15; // offsets from the top of a cell
     int comboTop = 32;
     int labelTop = 75;
-    int knobInset = 20;  // (cellWidth - knobSize) / 2
+    int knobInset = 20; // (cellWidth - knobSize) / 2
 
     // Metrics for a component of width x height. Products are rounded halves-to-even in
     // single precision, halvings of integers truncate toward zero.
-    static TabLayoutMetrics recompute (int width, int height, float designWidth, float designHeight,
-                                       int topMargin, float fillFraction, float minScale, float maxScale);
+    static TabLayoutMetrics recompute (int width, int height, float designWidth, float designHeight, int topMargin,
+                                       float fillFraction, float minScale, float maxScale);
 
     // A page's metrics: recompute with the arguments every caller passes, then the grid moved
     // to the page's top-left corner (originX = 16 - gap, originY = -2) instead of centred.
@@ -48,9 +48,12 @@ struct TabLayoutMetrics
 
 // Each sets the bounds of a control and its caption label in cell (column, row). redMetal is
 // true in theme 3, where knobs grow and labels sit lower.
-void placeKnobCell (const TabLayoutMetrics& m, juce::Slider& knob, juce::Label& label, int column, int row, bool redMetal);
-void placeComboCell (const TabLayoutMetrics& m, juce::ComboBox& box, juce::Label& label, int column, int row, bool redMetal);
-void placeToggleCell (const TabLayoutMetrics& m, juce::Button& toggle, juce::Label& label, int column, int row, bool redMetal);
+void placeKnobCell (const TabLayoutMetrics& m, juce::Slider& knob, juce::Label& label, int column, int row,
+                    bool redMetal);
+void placeComboCell (const TabLayoutMetrics& m, juce::ComboBox& box, juce::Label& label, int column, int row,
+                     bool redMetal);
+void placeToggleCell (const TabLayoutMetrics& m, juce::Button& toggle, juce::Label& label, int column, int row,
+                      bool redMetal);
 
 // The upper and lower side panel (two closed sub-paths), and the middle band (a trapezoid
 // wider at the top).
@@ -76,7 +79,8 @@ juce::String formatValueText (const juce::Component* component, double value, co
 
 // Moves the slider to the parameter's value without notifying anybody; an unknown id does
 // nothing.
-void setSliderFromParameter (juce::AudioProcessorValueTreeState& tree, juce::Slider& slider, const juce::String& parameterId);
+void setSliderFromParameter (juce::AudioProcessorValueTreeState& tree, juce::Slider& slider,
+                             const juce::String& parameterId);
 
 // Bindings of controls to parameters (see ParameterAttachments.h for why they are our own).
 // An unknown id gives null.

@@ -6,8 +6,8 @@
 // One row of an in-editor dropdown list.
 struct DropdownEntry
 {
-    juce::String name;       // the row text
-    int id = 0;              // a combo item id, or a preset index in the preset list
+    juce::String name; // the row text
+    int id = 0; // a combo item id, or a preset index in the preset list
     bool startsGroup = false; // a separator is drawn above the row
 };
 

@@ -48,7 +48,10 @@ void ParameterPoller::pollNow()
 
 //==============================================================================
 PolledParameter::PolledParameter (juce::RangedAudioParameter& p, std::function<void (float)> move)
-    : parameter (p), moveControl (std::move (move)), lastSeen (p.getValue()), poller (ParameterPoller::shared())
+    : parameter (p)
+    , moveControl (std::move (move))
+    , lastSeen (p.getValue())
+    , poller (ParameterPoller::shared())
 {
     poller->add (this);
 }
@@ -101,34 +104,37 @@ void PolledParameter::endGesture() { parameter.endChangeGesture(); }
 
 //==============================================================================
 SliderAttachment::SliderAttachment (juce::RangedAudioParameter& parameter, juce::Slider& s)
-    : slider (s), binding (parameter, [this] (float v) { moveSlider (v); })
+    : slider (s)
+    , binding (parameter, [this] (float v) { moveSlider (v); })
 {
     auto* p = &parameter;
-    slider.valueFromTextFunction = [p] (const juce::String& text) { return (double) p->convertFrom0to1 (p->getValueForText (text)); };
+    slider.valueFromTextFunction = [p] (const juce::String& text)
+    { return (double) p->convertFrom0to1 (p->getValueForText (text)); };
     slider.textFromValueFunction = [p] (double value) { return p->getText (p->convertTo0to1 ((float) value), 0); };
     slider.setDoubleClickReturnValue (true, parameter.convertFrom0to1 (parameter.getDefaultValue()));
 
     // The slider maps through the parameter's own range (with its conversion functions and
     // skew), whatever start and end the slider is given.
     auto range = parameter.getNormalisableRange();
-    juce::NormalisableRange<double> sliderRange {
-        (double) range.start, (double) range.end,
-        [range] (double start, double end, double normalised) mutable {
-            range.start = (float) start;
-            range.end = (float) end;
-            return (double) range.convertFrom0to1 ((float) normalised);
-        },
-        [range] (double start, double end, double plain) mutable {
-            range.start = (float) start;
-            range.end = (float) end;
-            return (double) range.convertTo0to1 ((float) plain);
-        },
-        [range] (double start, double end, double plain) mutable {
-            range.start = (float) start;
-            range.end = (float) end;
-            return (double) range.snapToLegalValue ((float) plain);
-        }
-    };
+    juce::NormalisableRange<double> sliderRange{ (double) range.start, (double) range.end,
+                                                 [range] (double start, double end, double normalised) mutable
+                                                 {
+                                                     range.start = (float) start;
+                                                     range.end = (float) end;
+                                                     return (double) range.convertFrom0to1 ((float) normalised);
+                                                 },
+                                                 [range] (double start, double end, double plain) mutable
+                                                 {
+                                                     range.start = (float) start;
+                                                     range.end = (float) end;
+                                                     return (double) range.convertTo0to1 ((float) plain);
+                                                 },
+                                                 [range] (double start, double end, double plain) mutable
+                                                 {
+                                                     range.start = (float) start;
+                                                     range.end = (float) end;
+                                                     return (double) range.snapToLegalValue ((float) plain);
+                                                 } };
     sliderRange.interval = range.interval;
     sliderRange.skew = range.skew;
     sliderRange.symmetricSkew = range.symmetricSkew;
@@ -155,7 +161,9 @@ void SliderAttachment::sliderValueChanged (juce::Slider*)
 
 //==============================================================================
 ComboBoxAttachment::ComboBoxAttachment (juce::RangedAudioParameter& p, juce::ComboBox& b)
-    : box (b), parameter (p), binding (p, [this] (float v) { moveBox (v); })
+    : box (b)
+    , parameter (p)
+    , binding (p, [this] (float v) { moveBox (v); })
 {
     binding.sendInitialUpdate();
     box.addListener (this);
@@ -187,7 +195,8 @@ void ComboBoxAttachment::comboBoxChanged (juce::ComboBox*)
 
 //==============================================================================
 ButtonAttachment::ButtonAttachment (juce::RangedAudioParameter& parameter, juce::Button& b)
-    : button (b), binding (parameter, [this] (float v) { moveButton (v); })
+    : button (b)
+    , binding (parameter, [this] (float v) { moveButton (v); })
 {
     binding.sendInitialUpdate();
     button.addListener (this);

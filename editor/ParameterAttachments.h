@@ -24,8 +24,7 @@
 class PolledParameter;
 
 // The one timer that polls every live binding; it runs while any binding exists.
-class ParameterPoller : public std::enable_shared_from_this<ParameterPoller>,
-                        private juce::Timer
+class ParameterPoller : public std::enable_shared_from_this<ParameterPoller>, private juce::Timer
 {
 public:
     static constexpr int pollsPerSecond = 30;

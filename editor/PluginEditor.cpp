@@ -15,8 +15,8 @@ const ThemeManager& theme() { return *ThemeManager::getInstance(); }
 // The page area's metrics; the editor lays its own controls out on the same grid.
 TabLayoutMetrics editorMetrics()
 {
-    return TabLayoutMetrics::recompute (SynthAudioProcessorEditor::designWidth, 434, 700.0f, 400.0f, 45, 0.9f,
-                                        0.96525f, 1.5f);
+    return TabLayoutMetrics::recompute (SynthAudioProcessorEditor::designWidth, 434, 700.0f, 400.0f, 45, 0.9f, 0.96525f,
+                                        1.5f);
 }
 } // namespace
 
@@ -37,7 +37,8 @@ void SynthAudioProcessorEditor::buildCanvas()
     canvas.addAndMakeVisible (tabs);
     canvas.addAndMakeVisible (messageStrip);
     canvas.addAndMakeVisible (displayPanel);
-    displayPanel.onMessage = [this] (const juce::String& text, const juce::String& helpKey) { showMessage (text, helpKey); };
+    displayPanel.onMessage = [this] (const juce::String& text, const juce::String& helpKey)
+    { showMessage (text, helpKey); };
 
     // (The oscillator page's inner tab bar is followed from where the pages are built.)
     tabs.getTabbedButtonBar().addChangeListener (this);
@@ -62,17 +63,18 @@ void SynthAudioProcessorEditor::buildCanvas()
     prevPresetButton.onClick = [this] { stepPreset (-1); };
     nextPresetButton.onClick = [this] { stepPreset (1); };
 
-    registerHelp (&presetBox, [this] { return HelpMessage { "Preset: " + presetBox.getText(), "action.preset" }; });
+    registerHelp (&presetBox, [this] { return HelpMessage{ "Preset: " + presetBox.getText(), "action.preset" }; });
     registerHelpText (&randomizeButton, "Randomize", "action.randomize");
     registerHelpText (&mutateButton, "Mutate", "action.mutate");
     registerHelpText (&prevPresetButton, "Previous preset", "action.previousPreset");
     registerHelpText (&nextPresetButton, "Next preset", "action.nextPreset");
-    registerHelp (&saveButton, [this] { return HelpMessage { saveButton.getButtonText(), "action.presetSave" }; });
+    registerHelp (&saveButton, [this] { return HelpMessage{ saveButton.getButtonText(), "action.presetSave" }; });
 
     styleTopBarButton (saveButton, "Save");
     updateSaveButtonText();
     saveButton.onClick = [this] { openSavePresetDialog(); };
-    savePresetDialog->onAction = [this] (int action, const juce::String& name) { return handlePresetDialogAction (action, name); };
+    savePresetDialog->onAction = [this] (int action, const juce::String& name)
+    { return handlePresetDialogAction (action, name); };
     canvas.addChildComponent (*savePresetDialog);
 
     // The host may resize (0.75 to 2 times the design size); a corner resizer shows.
@@ -107,10 +109,7 @@ void SynthAudioProcessorEditor::styleTopBarButton (juce::TextButton& button, con
 }
 
 // Destruction steps that need no page type, in order after the timer and the touch listener.
-void SynthAudioProcessorEditor::releaseShell()
-{
-    tabs.getTabbedButtonBar().removeChangeListener (this);
-}
+void SynthAudioProcessorEditor::releaseShell() { tabs.getTabbedButtonBar().removeChangeListener (this); }
 
 void SynthAudioProcessorEditor::releaseThemeAndLooks()
 {
@@ -135,7 +134,10 @@ void SynthAudioProcessorEditor::paint (juce::Graphics& g)
         g.fillAll (theme().palette.c0);
 }
 
-SynthAudioProcessorEditor::Canvas::Canvas (SynthAudioProcessorEditor& owner) : editor (owner) {}
+SynthAudioProcessorEditor::Canvas::Canvas (SynthAudioProcessorEditor& owner)
+    : editor (owner)
+{
+}
 
 void SynthAudioProcessorEditor::Canvas::paint (juce::Graphics& g)
 {
@@ -168,8 +170,8 @@ void SynthAudioProcessorEditor::resized()
     if (W >= 1 && H >= 1)
     {
         const float s = juce::jmin ((float) W / (float) designWidth, (float) H / (float) designHeight);
-        canvas.setTransform (juce::AffineTransform::scale (s).translated (((float) W - (float) designWidth * s) / 2.0f,
-                                                                          ((float) H - (float) designHeight * s) / 2.0f));
+        canvas.setTransform (juce::AffineTransform::scale (s).translated (
+            ((float) W - (float) designWidth * s) / 2.0f, ((float) H - (float) designHeight * s) / 2.0f));
         canvas.setBounds (0, 0, designWidth, designHeight);
     }
 
@@ -193,8 +195,9 @@ void SynthAudioProcessorEditor::resized()
     if (presetPanel != nullptr)
     {
         presetPanel->setBounds (canvas.getLocalBounds());
-        presetPanel->setAnchor (DropdownPlacement::presetListAnchor (prevPresetButton.getBounds(), nextPresetButton.getBounds()),
-                                DropdownPlacement::presetListTop, DropdownPlacement::listBottom);
+        presetPanel->setAnchor (
+            DropdownPlacement::presetListAnchor (prevPresetButton.getBounds(), nextPresetButton.getBounds()),
+            DropdownPlacement::presetListTop, DropdownPlacement::listBottom);
     }
 
     tabs.getTabbedButtonBar().getProperties().set ("panelGap", m.gap);

@@ -81,9 +81,9 @@ public:
 
     // Whether the user is on a component: its mouse button is down or the mouse is over it,
     // children not counting. Tests replace it (headless, nothing is ever under the mouse).
-    std::function<bool (juce::Component&)> userIsOn { isMouseOnComponent };
+    std::function<bool (juce::Component&)> userIsOn{ isMouseOnComponent };
     // The component under the main mouse source when that is a mouse (not touch or pen).
-    std::function<juce::Component*()> componentUnderMouse { componentUnderMainMouse };
+    std::function<juce::Component*()> componentUnderMouse{ componentUnderMainMouse };
 
     // Dropdown lists drawn inside the canvas; close with -1 closes without a choice.
     void showComboDropdown (PanelComboBox* box);
@@ -131,7 +131,10 @@ public:
     class TouchHelpListener : public juce::MouseListener
     {
     public:
-        explicit TouchHelpListener (SynthAudioProcessorEditor& owner) : editor (owner) {}
+        explicit TouchHelpListener (SynthAudioProcessorEditor& owner)
+            : editor (owner)
+        {
+        }
         void mouseDown (const juce::MouseEvent& event) override;
 
     private:
@@ -182,14 +185,14 @@ public:
     std::unordered_map<PanelComboBox*, std::function<HelpMessage (const juce::String&)>> comboItemHelp;
     juce::Component::SafePointer<juce::ComboBox> groupedPanelOwner;
     juce::String groupedTitle;
-    juce::TextButton prevPresetButton { "<" }, nextPresetButton { ">" };
+    juce::TextButton prevPresetButton{ "<" }, nextPresetButton{ ">" };
     // The same object as the base's processor, typed: it hides the base's reference on purpose.
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow-field")
     SynthAudioProcessor& processor;
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
     CustomLookAndFeel lookAndFeel;
-    Canvas canvas { *this };
-    juce::TabbedComponent tabs { juce::TabbedButtonBar::TabsAtTop };
+    Canvas canvas{ *this };
+    juce::TabbedComponent tabs{ juce::TabbedButtonBar::TabsAtTop };
     juce::Rectangle<int> topBarRect;
     std::unique_ptr<OscTab> oscTab;
     std::unique_ptr<FilterTab> filterTab;
@@ -201,9 +204,9 @@ public:
     MessageStrip messageStrip;
     std::unordered_map<juce::Component*, std::function<HelpMessage()>> helpRegistry;
     // The strip's text, its hold against hover help and the capture of value messages.
-    StripMessenger messenger { messageStrip };
-    TouchHelpListener touchHelpListener { *this };
-    DisplayPanel displayPanel { processor };
+    StripMessenger messenger{ messageStrip };
+    TouchHelpListener touchHelpListener{ *this };
+    DisplayPanel displayPanel{ processor };
     juce::Rectangle<int> displayRect;
     juce::Label presetLabel;
     PanelComboBox presetBox;

@@ -26,11 +26,11 @@ public:
     juce::String openedName;
     juce::Label titleLabel;
     juce::TextEditor nameEditor;
-    juce::TextButton saveAsButton { "Save As" }, overwriteButton { "Overwrite" }, deleteButton { "Delete" },
-        cancelButton { "Cancel" };
+    juce::TextButton saveAsButton{ "Save As" }, overwriteButton{ "Overwrite" }, deleteButton{ "Delete" },
+        cancelButton{ "Cancel" };
 
     // Milliseconds of a monotonic clock; tests replace it.
-    std::function<juce::uint32()> clock { [] { return juce::Time::getMillisecondCounter(); } };
+    std::function<juce::uint32()> clock{ [] { return juce::Time::getMillisecondCounter(); } };
 
     void open (const juce::String& name, bool editing);
     // Colours of the current theme for the dialog's present state.

@@ -4,7 +4,8 @@
 #include "editor/MessageStrip.h"
 
 StripMessenger::StripMessenger (MessageStrip& s, Clock c)
-    : strip (s), clock (std::move (c))
+    : strip (s)
+    , clock (std::move (c))
 {
 }
 
@@ -48,15 +49,9 @@ void StripMessenger::hoverTick (const std::function<juce::String()>& hoverText)
     setStripText (text.isEmpty() ? juce::String (idleText) : text);
 }
 
-void StripMessenger::startHold()
-{
-    holdUntilMs = clock() + holdMs;
-}
+void StripMessenger::startHold() { holdUntilMs = clock() + holdMs; }
 
-bool StripMessenger::isHeld() const
-{
-    return holdUntilMs != 0 && clock() < holdUntilMs;
-}
+bool StripMessenger::isHeld() const { return holdUntilMs != 0 && clock() < holdUntilMs; }
 
 juce::String StripMessenger::capture (const std::function<void()>& fn)
 {

@@ -14,8 +14,8 @@ ThemePalette makePalette (const char* name, const std::array<juce::uint32, 16>& 
 {
     ThemePalette p;
     p.name = name;
-    juce::Colour* fields[] = { &p.c0, &p.c1, &p.c2, &p.c3, &p.c4, &p.c5, &p.c6, &p.c7, &p.c8,
-                               &p.c10, &p.c15, &p.c16, &p.c17, &p.c18, &p.c19, &p.c21 };
+    juce::Colour* fields[] = { &p.c0, &p.c1,  &p.c2,  &p.c3,  &p.c4,  &p.c5,  &p.c6,  &p.c7,
+                               &p.c8, &p.c10, &p.c15, &p.c16, &p.c17, &p.c18, &p.c19, &p.c21 };
     for (size_t i = 0; i < argb.size(); ++i)
         *fields[i] = juce::Colour (argb[i]);
     return p;
@@ -24,18 +24,18 @@ ThemePalette makePalette (const char* name, const std::array<juce::uint32, 16>& 
 
 ThemePalette makeDarkJuicePalette()
 {
-    return makePalette ("Dark Juice", { 0xff323e44, 0xff323e44, 0xff202036, 0xff3a3a5c, 0xff404060,
-                                        0xff555577, 0xffc8c8d8, 0xffc8c8d8, 0xff888898, 0xff00d4ff,
-                                        0xffe04848, 0xffffd84a, 0xff3a3a5c, 0xff555577, 0xff00d4ff,
-                                        0xff2a2a44 });
+    return makePalette ("Dark Juice",
+                        { 0xff323e44, 0xff323e44, 0xff202036, 0xff3a3a5c, 0xff404060, 0xff555577, 0xffc8c8d8,
+                          0xffc8c8d8, 0xff888898, 0xff00d4ff, 0xffe04848, 0xffffd84a, 0xff3a3a5c, 0xff555577,
+                          0xff00d4ff, 0xff2a2a44 });
 }
 
 ThemePalette makeLightPalette()
 {
-    return makePalette ("Light", { 0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff, 0xffa8b8d4,
-                                   0xffc8d8e8, 0xff1f3a5c, 0xff1f3a5c, 0xff6080a0, 0xff2070d0,
-                                   0xfff44336, 0xffff9800, 0xffffffff, 0xff7090b8, 0xff2070d0,
-                                   0xffe6ecf5 });
+    return makePalette ("Light",
+                        { 0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff, 0xffa8b8d4, 0xffc8d8e8, 0xff1f3a5c,
+                          0xff1f3a5c, 0xff6080a0, 0xff2070d0, 0xfff44336, 0xffff9800, 0xffffffff, 0xff7090b8,
+                          0xff2070d0, 0xffe6ecf5 });
 }
 
 ThemeManager* ThemeManager::getInstance()
@@ -45,7 +45,8 @@ ThemeManager* ThemeManager::getInstance()
 }
 
 ThemeManager::ThemeManager (const juce::File& file)
-    : palette (makeDarkJuicePalette()), settingsFile (file)
+    : palette (makeDarkJuicePalette())
+    , settingsFile (file)
 {
     // A settings object lives only for one read or write; reading never creates the file.
     juce::PropertiesFile settings (settingsFile, settingsOptions());
@@ -55,10 +56,7 @@ ThemeManager::ThemeManager (const juce::File& file)
     developmentMode = settings.getBoolValue (developmentModeKey, false);
 }
 
-ThemeManager::~ThemeManager()
-{
-    listeners.clear();
-}
+ThemeManager::~ThemeManager() { listeners.clear(); }
 
 void ThemeManager::applyTheme (ThemeId id)
 {
@@ -98,10 +96,7 @@ void ThemeManager::addListener (Listener* listener)
         listeners.add (listener);
 }
 
-void ThemeManager::removeListener (Listener* listener)
-{
-    listeners.remove (listener);
-}
+void ThemeManager::removeListener (Listener* listener) { listeners.remove (listener); }
 
 juce::PropertiesFile::Options ThemeManager::settingsOptions()
 {
@@ -115,12 +110,12 @@ juce::PropertiesFile::Options ThemeManager::settingsOptions()
 
 juce::File ThemeManager::defaultSettingsFile()
 {
-   #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
     const auto options = settingsOptions();
     return userDataFolder().getParentDirectory().getChildFile (options.applicationName + options.filenameSuffix);
-   #else
+#else
     return settingsOptions().getDefaultFile();
-   #endif
+#endif
 }
 
 bool isOnRedMetalSurface (const juce::Component* component)

@@ -18,23 +18,23 @@ constexpr ThemeId veduvOzuze = 3;
 // The colours every painting routine of the editor reads at paint time.
 struct ThemePalette
 {
-    juce::String name;       // "Dark Juice" or "Light"
-    juce::Colour c0;         // window background (editor and canvas without faceplate)
-    juce::Colour c1;         // page background, tab colours, effect-chain boxes
-    juce::Colour c2;         // panel fill: canvas panels, strip, dialogs, front tab
-    juce::Colour c3;         // control background: combos, buttons, toggles, menus, back tabs
-    juce::Colour c4;         // outlines; display centre lines and grid; tab outline in "Light"
-    juce::Colour c5;         // inactive display curves; tab outline in "Dark Juice"
-    juce::Colour c6;         // text everywhere
-    juce::Colour c7;         // combo-box arrow colour id
-    juce::Colour c8;         // secondary display text and lines
-    juce::Colour c10;        // accent
-    juce::Colour c15;        // danger
-    juce::Colour c16;        // second accent (filter 2 curve)
-    juce::Colour c17;        // slider track, rotary outline, flat knob body
-    juce::Colour c18;        // flat knob rim
-    juce::Colour c19;        // rotary fill
-    juce::Colour c21;        // highlight: popup item, selected dropdown row
+    juce::String name; // "Dark Juice" or "Light"
+    juce::Colour c0; // window background (editor and canvas without faceplate)
+    juce::Colour c1; // page background, tab colours, effect-chain boxes
+    juce::Colour c2; // panel fill: canvas panels, strip, dialogs, front tab
+    juce::Colour c3; // control background: combos, buttons, toggles, menus, back tabs
+    juce::Colour c4; // outlines; display centre lines and grid; tab outline in "Light"
+    juce::Colour c5; // inactive display curves; tab outline in "Dark Juice"
+    juce::Colour c6; // text everywhere
+    juce::Colour c7; // combo-box arrow colour id
+    juce::Colour c8; // secondary display text and lines
+    juce::Colour c10; // accent
+    juce::Colour c15; // danger
+    juce::Colour c16; // second accent (filter 2 curve)
+    juce::Colour c17; // slider track, rotary outline, flat knob body
+    juce::Colour c18; // flat knob rim
+    juce::Colour c19; // rotary fill
+    juce::Colour c21; // highlight: popup item, selected dropdown row
 };
 
 ThemePalette makeDarkJuicePalette();

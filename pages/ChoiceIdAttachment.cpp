@@ -1,7 +1,8 @@
 #include "pages/ChoiceIdAttachment.h"
 
 ChoiceIdAttachment::ChoiceIdAttachment (juce::RangedAudioParameter& parameter, juce::ComboBox& b)
-    : box (&b), attachment (parameter, [this] (float value) { selectChoiceItemFromParameter (value); })
+    : box (&b)
+    , attachment (parameter, [this] (float value) { selectChoiceItemFromParameter (value); })
 {
     attachment.sendInitialUpdate();
     // Listening starts only after the box shows the parameter, so the first selection is not

@@ -19,7 +19,7 @@ struct BandKnobSpec
 };
 
 // In the order the page builds them (by parameter index).
-const std::array<BandKnobSpec, EQTab::numBandKnobs> bandKnobSpecs { {
+const std::array<BandKnobSpec, EQTab::numBandKnobs> bandKnobSpecs{ {
     { P::eqMid2Freq, "Mid 2 Hz", "EQ Mid 2 Freq", " Hz", 0, 6, 3 },
     { P::eqMid2Gain, "Mid 2 dB", "EQ Mid 2 Gain", " dB", 1, 7, 3 },
     { P::eqMid2Q, "Mid 2 Q", "EQ Mid 2 Q", "", 2, 8, 3 },
@@ -43,7 +43,7 @@ struct BandSwitchSpec
     int column, row;
 };
 
-const std::array<BandSwitchSpec, EQTab::numBands> bandSwitchSpecs { {
+const std::array<BandSwitchSpec, EQTab::numBands> bandSwitchSpecs{ {
     { P::eqLowEnable, "Low", 2, 2 },
     { P::eqMidEnable, "Mid 1", 3, 3 },
     { P::eqHighEnable, "High", 6, 2 },
@@ -51,7 +51,9 @@ const std::array<BandSwitchSpec, EQTab::numBands> bandSwitchSpecs { {
 } };
 } // namespace
 
-EQTab::EQTab (SynthAudioProcessor& p, SynthAudioProcessorEditor& e) : processor (p), editor (e)
+EQTab::EQTab (SynthAudioProcessor& p, SynthAudioProcessorEditor& e)
+    : processor (p)
+    , editor (e)
 {
     setLookAndFeel (&lookAndFeel);
     setupKnob (volumeKnob.slider, volumeKnob.caption, volumeKnob.attachment, P::outputVolume, "Volume",
@@ -88,9 +90,8 @@ void EQTab::setupKnob (juce::Slider& slider, juce::Label& caption, std::unique_p
 {
     const auto parameterId = paramIdAt (index);
     buildCaptionedKnob (*this, lookAndFeel, processor.apvts, slider, caption, slot, parameterId, captionText);
-    slider.onValueChange = [this, &slider, messageLabel, parameterId, suffix, decimals] {
-        showValue (slider, messageLabel, (float) slider.getValue(), parameterId, suffix, decimals);
-    };
+    slider.onValueChange = [this, &slider, messageLabel, parameterId, suffix, decimals]
+    { showValue (slider, messageLabel, (float) slider.getValue(), parameterId, suffix, decimals); };
 }
 
 void EQTab::setupBandToggle (juce::ToggleButton& toggle, std::unique_ptr<ButtonAttachment>& slot, int index)
@@ -100,9 +101,12 @@ void EQTab::setupBandToggle (juce::ToggleButton& toggle, std::unique_ptr<ButtonA
     toggle.setLookAndFeel (&lookAndFeel);
     addAndMakeVisible (toggle);
     slot = makeButtonAttachment (processor.apvts, parameterId, toggle);
-    editor.registerHelp (&toggle, [&toggle, parameterId] {
-        return HelpMessage { "EQ " + toggle.getName() + ": " + (toggle.getToggleState() ? "On" : "Off"), parameterId };
-    });
+    editor.registerHelp (&toggle,
+                         [&toggle, parameterId] {
+                             return HelpMessage{
+                                 "EQ " + toggle.getName() + ": " + (toggle.getToggleState() ? "On" : "Off"), parameterId
+                             };
+                         });
     // The attachment clicks the switch for every host change too, so this stays free of
     // side effects.
     toggle.onClick = [this, &toggle] { editor.showHelpIfActive (&toggle); };
@@ -133,7 +137,8 @@ void EQTab::resized()
     const bool redMetal = isRedMetalTheme();
 
     for (size_t i = 0; i < knobs.size(); ++i)
-        placeKnobCell (metrics, knobs[i].slider, knobs[i].caption, bandKnobSpecs[i].column, bandKnobSpecs[i].row, redMetal);
+        placeKnobCell (metrics, knobs[i].slider, knobs[i].caption, bandKnobSpecs[i].column, bandKnobSpecs[i].row,
+                       redMetal);
     for (size_t i = 0; i < bandSwitches.size(); ++i)
         placeToggleCell (metrics, bandSwitches[i], bandCaptions[i], bandSwitchSpecs[i].column, bandSwitchSpecs[i].row,
                          redMetal);

@@ -15,8 +15,7 @@ void SynthAudioProcessorEditor::evolveModulation()
 
     switch (step.action)
     {
-        case EvolveAction::none:
-            return;
+        case EvolveAction::none: return;
         case EvolveAction::silence:
             setModulatorParameter (processor.apvts, slot.isLfo, slot.number, "Depth", 0.0f);
             break;

@@ -12,13 +12,11 @@
 #include "pages/OscTab.h"
 #include "pages/SettingsTab.h"
 
-juce::AudioProcessorEditor* SynthAudioProcessor::createEditor()
-{
-    return new SynthAudioProcessorEditor (*this);
-}
+juce::AudioProcessorEditor* SynthAudioProcessor::createEditor() { return new SynthAudioProcessorEditor (*this); }
 
 SynthAudioProcessorEditor::SynthAudioProcessorEditor (SynthAudioProcessor& p)
-    : juce::AudioProcessorEditor (p), processor (p)
+    : juce::AudioProcessorEditor (p)
+    , processor (p)
 {
     buildShell();
     createPages();
@@ -57,10 +55,7 @@ void SynthAudioProcessorEditor::createPages()
     oscTab->oscPages.getTabbedButtonBar().addChangeListener (this);
 }
 
-void SynthAudioProcessorEditor::releasePages()
-{
-    oscTab->oscPages.getTabbedButtonBar().removeChangeListener (this);
-}
+void SynthAudioProcessorEditor::releasePages() { oscTab->oscPages.getTabbedButtonBar().removeChangeListener (this); }
 
 void SynthAudioProcessorEditor::refreshPageThemes()
 {

@@ -16,15 +16,15 @@ constexpr float eighthNote = 3.0f / 11.0f; // "1/8" among the twelve delay divis
 
 // The setting every randomize starts from, in the order it is written.
 const BaseValue baseValues[] = {
-    { "modEnable", 0.0f },      { "modType", 0.0f },           { "modRate", 0.4f },
-    { "modDepth", 0.6f },       { "modTone", 0.5f },           { "modDelay", 0.28f },
-    { "modFeedback", 0.0f },    { "modMix", 0.8f },            { "delayEnable", 0.0f },
-    { "delayTime", eighthNote }, { "delayFeedback", 0.3f },    { "delayMix", 0.3f },
-    { "gritEnable", 0.0f },     { "gritWarm", 0.0f },          { "gritTube", 0.0f },
-    { "gritCrush", 0.0f },      { "reverbMode", 0.0f },        { "reverbPreDelay", 0.0f },
-    { "reverbShimmer", 0.5f },  { "reverbDuck", 0.5f },        { "reverbGate", 13.0f / 48.0f }, // 150 ms
-    { "reverbEnable", 0.0f },   { "reverbSize", 0.5f },        { "reverbDecay", 0.5f },
-    { "reverbWidth", 1.0f },    { "reverbMix", 0.3f },
+    { "modEnable", 0.0f },       { "modType", 0.0f },       { "modRate", 0.4f },
+    { "modDepth", 0.6f },        { "modTone", 0.5f },       { "modDelay", 0.28f },
+    { "modFeedback", 0.0f },     { "modMix", 0.8f },        { "delayEnable", 0.0f },
+    { "delayTime", eighthNote }, { "delayFeedback", 0.3f }, { "delayMix", 0.3f },
+    { "gritEnable", 0.0f },      { "gritWarm", 0.0f },      { "gritTube", 0.0f },
+    { "gritCrush", 0.0f },       { "reverbMode", 0.0f },    { "reverbPreDelay", 0.0f },
+    { "reverbShimmer", 0.5f },   { "reverbDuck", 0.5f },    { "reverbGate", 13.0f / 48.0f }, // 150 ms
+    { "reverbEnable", 0.0f },    { "reverbSize", 0.5f },    { "reverbDecay", 0.5f },
+    { "reverbWidth", 1.0f },     { "reverbMix", 0.3f },
 };
 
 // A type's settings as the randomizer writes them (normalised).
@@ -45,7 +45,11 @@ bool isOn (juce::AudioProcessorValueTreeState& tree, const juce::String& id) { r
 class EffectsDraw
 {
 public:
-    EffectsDraw (juce::AudioProcessorValueTreeState& t, RandomSource& r) : tree (t), random (r) {}
+    EffectsDraw (juce::AudioProcessorValueTreeState& t, RandomSource& r)
+        : tree (t)
+        , random (r)
+    {
+    }
 
     void run()
     {
@@ -78,9 +82,9 @@ private:
         set ("modMix", 0.8f);
 
         const float s = draw();
-        const ModTypeSetting setting = s < 0.5f    ? ModTypeSetting { 0.0f, 0.4f, 0.6f, 0.0f, true }
-                                       : s < 0.75f ? ModTypeSetting { 0.5f, 0.28f, 0.8f, 0.8f, false }
-                                                   : ModTypeSetting { 1.0f, 0.14f, 0.8f, 0.8f, false };
+        const ModTypeSetting setting = s < 0.5f ? ModTypeSetting{ 0.0f, 0.4f, 0.6f, 0.0f, true }
+            : s < 0.75f                         ? ModTypeSetting{ 0.5f, 0.28f, 0.8f, 0.8f, false }
+                                                : ModTypeSetting{ 1.0f, 0.14f, 0.8f, 0.8f, false };
         set ("modType", setting.type);
         set ("modRate", setting.rate);
         set ("modDepth", setting.depth);
@@ -221,7 +225,8 @@ void mutateEffects (juce::AudioProcessorValueTreeState& tree, RandomSource& rand
 
     std::vector<juce::String> candidates;
     bool moved = false;
-    const auto add = [&] (const juce::String& id) {
+    const auto add = [&] (const juce::String& id)
+    {
         candidates.push_back (id);
         moved = mutateParameter (tree, random, id) || moved;
     };

@@ -8,8 +8,8 @@
 
 namespace
 {
-const juce::Identifier displayIndexProperty { "envDisplayIndex" };
-constexpr GridCell none { -1, -1 };
+const juce::Identifier displayIndexProperty{ "envDisplayIndex" };
+constexpr GridCell none{ -1, -1 };
 
 struct EnvelopeCells
 {
@@ -17,7 +17,7 @@ struct EnvelopeCells
 };
 
 // Envelope 2 keeps envelope 1's order (Attack left of Decay, Depth left of Target).
-const std::array<EnvelopeCells, EnvelopesTab::numSections> envelopeCells { {
+const std::array<EnvelopeCells, EnvelopesTab::numSections> envelopeCells{ {
     { { 0, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 }, { 0, 2 }, { 1, 2 }, { 2, 2 } },
     { { 7, 0 }, { 8, 0 }, { 7, 1 }, { 8, 1 }, { 7, 2 }, { 8, 2 }, { 6, 2 } },
     { { 2, 3 }, none, none, { 3, 3 }, { 0, 3 }, { 1, 3 }, none },
@@ -35,7 +35,7 @@ struct StageKnob
     ModulationKnob kind;
 };
 
-const std::array<StageKnob, 4> stageKnobs { {
+const std::array<StageKnob, 4> stageKnobs{ {
     { &EnvelopeSection::attack, &EnvelopeSection::attackCaption, &EnvelopeSection::attackAttachment, "Attack",
       ModulationKnob::envAttack },
     { &EnvelopeSection::decay, &EnvelopeSection::decayCaption, &EnvelopeSection::decayAttachment, "Decay",
@@ -47,7 +47,9 @@ const std::array<StageKnob, 4> stageKnobs { {
 } };
 } // namespace
 
-EnvelopesTab::EnvelopesTab (SynthAudioProcessor& p, SynthAudioProcessorEditor& e) : processor (p), editor (e)
+EnvelopesTab::EnvelopesTab (SynthAudioProcessor& p, SynthAudioProcessorEditor& e)
+    : processor (p)
+    , editor (e)
 {
     for (int i = 0; i < numSections; ++i)
         setupEnvelope (i, i + 1);
@@ -84,10 +86,9 @@ void EnvelopesTab::setupEnvelope (int i, int n)
         buildEnableToggle (*this, lookAndFeel, editor, tree, s.enable, s.enableAttachment, id ("Enable"), name,
                            "modEnvEnable");
 
-    for (auto* c : std::initializer_list<juce::Component*> { &s.depth, &s.target, &s.attack, &s.decay, &s.sustain,
-                                                             &s.release, &s.enable, &s.title, &s.depthCaption,
-                                                             &s.targetCaption, &s.attackCaption, &s.decayCaption,
-                                                             &s.sustainCaption, &s.releaseCaption })
+    for (auto* c : std::initializer_list<juce::Component*>{
+             &s.depth, &s.target, &s.attack, &s.decay, &s.sustain, &s.release, &s.enable, &s.title, &s.depthCaption,
+             &s.targetCaption, &s.attackCaption, &s.decayCaption, &s.sustainCaption, &s.releaseCaption })
         c->getProperties().set (displayIndexProperty, i);
 }
 
@@ -156,8 +157,8 @@ void EnvelopesTab::resized()
         placeKnobCell (metrics, s.depth, s.depthCaption, cells.depth.column, cells.depth.row, redMetal);
         placeComboCell (metrics, s.target, s.targetCaption, cells.target.column, cells.target.row, redMetal);
 
-        for (auto* c : std::initializer_list<juce::Component*> { &s.decay, &s.decayCaption, &s.sustain,
-                                                                 &s.sustainCaption, &s.title })
+        for (auto* c : std::initializer_list<juce::Component*>{ &s.decay, &s.decayCaption, &s.sustain,
+                                                                &s.sustainCaption, &s.title })
             c->setVisible (full);
         if (! full)
             continue;

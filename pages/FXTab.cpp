@@ -22,7 +22,7 @@ struct KnobSpec
 };
 
 // In the order the page builds them.
-const std::array<KnobSpec, FXTab::numKnobs> knobSpecs { {
+const std::array<KnobSpec, FXTab::numKnobs> knobSpecs{ {
     { "modRate", "Rate", 0, 0 },
     { "modDepth", "Depth", 1, 0 },
     { "modFeedback", "Feedback", 0, 1 }, // Feedback and Delay share a cell: one of them shows
@@ -52,15 +52,17 @@ struct Cell
     int column, row;
 };
 
-constexpr Cell modToggleCell { 2, 2 }, delayToggleCell { 5, 3 }, gritToggleCell { 3, 3 }, reverbToggleCell { 6, 2 };
-constexpr Cell typeCell { 1, 2 }, timeCell { 6, 3 }, modeCell { 7, 2 };
+constexpr Cell modToggleCell{ 2, 2 }, delayToggleCell{ 5, 3 }, gritToggleCell{ 3, 3 }, reverbToggleCell{ 6, 2 };
+constexpr Cell typeCell{ 1, 2 }, timeCell{ 6, 3 }, modeCell{ 7, 2 };
 
 constexpr int chorusIndex = 0;
 constexpr int firstOwnDialMode = 4; // Shimmer; the modes before it show Width
 constexpr int shimmerMode = 4, duckedMode = 5, gatedMode = 6;
 } // namespace
 
-FXTab::FXTab (SynthAudioProcessor& p, SynthAudioProcessorEditor& e) : processor (p), editor (e)
+FXTab::FXTab (SynthAudioProcessor& p, SynthAudioProcessorEditor& e)
+    : processor (p)
+    , editor (e)
 {
     setLookAndFeel (&lookAndFeel);
     // Every binding shows its parameter before any handler exists: opening the editor must not
@@ -82,7 +84,8 @@ FXTab::~FXTab()
 void FXTab::buildControls()
 {
     size_t next = 0;
-    const auto addKnobsUpTo = [this, &next] (size_t end) {
+    const auto addKnobsUpTo = [this, &next] (size_t end)
+    {
         for (; next < end; ++next)
             addKnob (knobs[next], knobSpecs[next].parameterId, knobSpecs[next].caption);
     };
@@ -146,10 +149,11 @@ void FXTab::installCallbacks()
     for (auto* toggle : { &modToggle, &delayToggle, &gritToggle, &reverbToggle })
     {
         auto& button = toggle->button;
-        editor.registerHelp (&button, [&button] {
-            return HelpMessage { button.getName() + ": " + (button.getToggleState() ? "On" : "Off"),
-                                 button.getComponentID() };
-        });
+        editor.registerHelp (&button,
+                             [&button] {
+                                 return HelpMessage{ button.getName() + ": " + (button.getToggleState() ? "On" : "Off"),
+                                                     button.getComponentID() };
+                             });
         // The attachment clicks the switch for host changes too, so this stays free of side
         // effects.
         button.onClick = [this, &button] { editor.showHelpIfActive (&button); };
@@ -164,19 +168,20 @@ void FXTab::installCallbacks()
     // which knobs show. The type's defaults belong to the user's own choice alone.
     if (typeAttachment != nullptr)
         typeAttachment->onUserChoice = [this] (int typeIndex) { writeModTypeDefaults (processor.apvts, typeIndex); };
-    typeBox.box.onChange = [this] {
+    typeBox.box.onChange = [this]
+    {
         editor.showHelpIfActive (&typeBox.box);
         updateModTypeVisibility();
     };
     timeBox.box.onChange = [this] { editor.showHelpIfActive (&timeBox.box); };
-    modeBox.box.onChange = [this] {
+    modeBox.box.onChange = [this]
+    {
         updateReverbModeVisibility();
         editor.showHelpIfActive (&modeBox.box);
     };
 
-    const auto showOnChange = [this] (juce::Slider& slider) {
-        slider.onValueChange = [this, &slider] { showKnobValue (slider); };
-    };
+    const auto showOnChange = [this] (juce::Slider& slider)
+    { slider.onValueChange = [this, &slider] { showKnobValue (slider); }; };
     for (auto& k : knobs)
         showOnChange (k.slider);
     showOnChange (volumeKnob.slider);
@@ -257,16 +262,19 @@ void FXTab::updateReverbModeVisibility()
 void FXTab::syncFromParameters()
 {
     auto& tree = processor.apvts;
-    const auto syncToggle = [&tree] (SectionToggle& toggle) {
+    const auto syncToggle = [&tree] (SectionToggle& toggle)
+    {
         if (auto* parameter = tree.getParameter (toggle.button.getComponentID()))
             toggle.button.setToggleState (parameter->getValue() > 0.5f, juce::dontSendNotification);
     };
-    const auto syncBox = [&tree] (CaptionedBox& box, int lastIndex) {
+    const auto syncBox = [&tree] (CaptionedBox& box, int lastIndex)
+    {
         if (auto* parameter = tree.getParameter (box.box.getComponentID()))
             box.box.setSelectedId (juce::roundToInt ((float) lastIndex * parameter->getValue()) + 1,
                                    juce::dontSendNotification);
     };
-    const auto syncKnobs = [this, &tree] (size_t begin, size_t end) {
+    const auto syncKnobs = [this, &tree] (size_t begin, size_t end)
+    {
         for (size_t i = begin; i < end; ++i)
             setSliderFromParameter (tree, knobs[i].slider, knobSpecs[i].parameterId);
     };
@@ -325,16 +333,14 @@ void FXTab::resized()
     for (size_t i = 0; i < knobs.size(); ++i)
         placeKnobCell (metrics, knobs[i].slider, knobs[i].caption, knobSpecs[i].column, knobSpecs[i].row, redMetal);
 
-    const auto placeBox = [this, redMetal] (CaptionedBox& box, Cell cell) {
-        placeComboCell (metrics, box.box, box.caption, cell.column, cell.row, redMetal);
-    };
+    const auto placeBox = [this, redMetal] (CaptionedBox& box, Cell cell)
+    { placeComboCell (metrics, box.box, box.caption, cell.column, cell.row, redMetal); };
     placeBox (typeBox, typeCell);
     placeBox (timeBox, timeCell);
     placeBox (modeBox, modeCell);
 
-    const auto placeToggle = [this, redMetal] (SectionToggle& toggle, Cell cell) {
-        placeToggleCell (metrics, toggle.button, toggle.caption, cell.column, cell.row, redMetal);
-    };
+    const auto placeToggle = [this, redMetal] (SectionToggle& toggle, Cell cell)
+    { placeToggleCell (metrics, toggle.button, toggle.caption, cell.column, cell.row, redMetal); };
     placeToggle (modToggle, modToggleCell);
     placeToggle (delayToggle, delayToggleCell);
     placeToggle (gritToggle, gritToggleCell);
@@ -345,8 +351,8 @@ void FXTab::resized()
     for (const auto* id : { "modFeedback", "delayFeedback", "reverbPreDelay" })
     {
         auto& caption = *captionOf (id);
-        caption.setBounds (caption.getX() + (metrics.knobSize - metrics.cellWidth) / 2, caption.getY(), metrics.cellWidth,
-                           caption.getHeight());
+        caption.setBounds (caption.getX() + (metrics.knobSize - metrics.cellWidth) / 2, caption.getY(),
+                           metrics.cellWidth, caption.getHeight());
     }
 
     placeCentreVolumeKnob (metrics, volumeKnob.slider, volumeKnob.caption, redMetal);

@@ -9,11 +9,11 @@ namespace
 {
 enum class TextKind
 {
-    modRate,    // Hz by the type's curve
-    fromStep,   // the value, decimals from the knob's step
+    modRate, // Hz by the type's curve
+    fromStep, // the value, decimals from the knob's step
     modDelayMs, // 25 v + 5 ms with two decimals
-    percent,    // 100 v rounded to a whole percent
-    volume      // decibels or "Mute"
+    percent, // 100 v rounded to a whole percent
+    volume // decibels or "Mute"
 };
 
 struct TextRow
@@ -77,16 +77,13 @@ juce::String fxValueMessage (const juce::String& parameterId, const juce::Slider
             case TextKind::modRate:
                 return valueMessage (row.label, &knob, modRateHz (value, modTypeIndex), row.suffix,
                                      modRateDecimals (value, knob.getInterval(), modTypeIndex));
-            case TextKind::fromStep:
-                return valueMessage (row.label, &knob, value, row.suffix, -1);
-            case TextKind::modDelayMs:
-                return valueMessage (row.label, &knob, value * 25.0 + 5.0, row.suffix, 2);
+            case TextKind::fromStep: return valueMessage (row.label, &knob, value, row.suffix, -1);
+            case TextKind::modDelayMs: return valueMessage (row.label, &knob, value * 25.0 + 5.0, row.suffix, 2);
             case TextKind::percent:
                 // Rounded before printing: with no decimals the number text would otherwise
                 // show the fraction of a continuous knob.
                 return valueMessage (row.label, &knob, std::round (value * 100.0), row.suffix, 0);
-            case TextKind::volume:
-                return juce::String (row.label) + ": " + outputVolumeText (value);
+            case TextKind::volume: return juce::String (row.label) + ": " + outputVolumeText (value);
         }
     }
     return {};

@@ -20,7 +20,7 @@ struct KnobSpec
 };
 
 // Filter 1 in the left panel, filter 2 mirrored in the right one.
-const std::array<KnobSpec, FilterTab::numKnobs> knobSpecs { {
+const std::array<KnobSpec, FilterTab::numKnobs> knobSpecs{ {
     { "f1Cutoff", "Cutoff", "Cutoff", " Hz", 0, 0, 0 },
     { "f1Resonance", "Reso", "Resonance", "", -1, 1, 0 },
     { "f1EnvMod", "Env Mod", "Env Mod", "", -1, 1, 1 },
@@ -50,11 +50,14 @@ struct FilterBoxSpec
     int typeColumn, saturationColumn, saturationRow;
 };
 
-const FilterBoxSpec filterBoxSpecs[2] = { { "f1Type", "f1Saturation", 0, 1, 2 }, { "f2Type", "f2Saturation", 7, 7, 2 } };
+const FilterBoxSpec filterBoxSpecs[2] = { { "f1Type", "f1Saturation", 0, 1, 2 },
+                                          { "f2Type", "f2Saturation", 7, 7, 2 } };
 constexpr int typeRow = 1;
 } // namespace
 
-FilterTab::FilterTab (SynthAudioProcessor& p, SynthAudioProcessorEditor& e) : processor (p), editor (e)
+FilterTab::FilterTab (SynthAudioProcessor& p, SynthAudioProcessorEditor& e)
+    : processor (p)
+    , editor (e)
 {
     setLookAndFeel (&lookAndFeel);
     buildKnobs();
@@ -79,7 +82,8 @@ void FilterTab::buildKnobs()
         const auto& spec = knobSpecs[i];
         buildCaptionedKnob (*this, lookAndFeel, processor.apvts, knob.slider, knob.caption, knob.attachment,
                             spec.parameterId, spec.caption);
-        knob.slider.onValueChange = [this, &knob, &spec] {
+        knob.slider.onValueChange = [this, &knob, &spec]
+        {
             showValue (knob.slider, spec.message, (float) knob.slider.getValue(), spec.parameterId, spec.suffix,
                        spec.decimals);
         };
@@ -132,14 +136,14 @@ void FilterTab::buildRouting()
     mixSlider.setLookAndFeel (&lookAndFeel);
     addAndMakeVisible (mixSlider);
     mixAttachment = makeSliderAttachment (processor.apvts, "filterMix", mixSlider);
-    mixSlider.onValueChange = [this] {
-        editor.showValueIfActive (&mixSlider, filterMixMessage (mixSlider.getValue()), "filterMix");
-    };
+    mixSlider.onValueChange = [this]
+    { editor.showValueIfActive (&mixSlider, filterMixMessage (mixSlider.getValue()), "filterMix"); };
 
     editor.registerComboHelp (&routingBox, optionItemHelp ("Filter Routing: ", "filterRouting"));
     // The attachment selects with a synchronous notification, so host and preset changes of
     // the routing show or hide the mix at once, as the user's choices do.
-    routingBox.onChange = [this] {
+    routingBox.onChange = [this]
+    {
         editor.showHelpIfActive (&routingBox);
         updateMixVisibility();
     };
@@ -161,8 +165,8 @@ void FilterTab::refreshTheme()
     repaint();
 }
 
-void FilterTab::showValue (juce::Component& control, const juce::String& label, float value, const juce::String& helpKey,
-                           const juce::String& suffix, int decimals)
+void FilterTab::showValue (juce::Component& control, const juce::String& label, float value,
+                           const juce::String& helpKey, const juce::String& suffix, int decimals)
 {
     editor.showValueIfActive (&control, valueMessage (label, &control, value, suffix, decimals), helpKey);
 }
@@ -182,7 +186,8 @@ void FilterTab::resized()
     {
         const auto& spec = filterBoxSpecs[f];
         placeComboCell (metrics, typeBoxes[f], typeCaptions[f], spec.typeColumn, typeRow, false);
-        placeComboCell (metrics, saturationBoxes[f], saturationCaptions[f], spec.saturationColumn, spec.saturationRow, false);
+        placeComboCell (metrics, saturationBoxes[f], saturationCaptions[f], spec.saturationColumn, spec.saturationRow,
+                        false);
     }
 
     // "Feedback" is wider than a knob: its caption takes the whole cell, about the same centre.
@@ -197,7 +202,8 @@ void FilterTab::layoutCentreColumn()
     const float s = metrics.scale;
     const int cx = juce::roundToInt ((float) metrics.originX + 4.5f * (float) metrics.cellWidth);
     const int w = juce::roundToInt (80.0f * s);
-    const int y1 = metrics.originY + 2 * metrics.cellHeight + juce::roundToInt (10.0f * s) + juce::roundToInt (4.0f * s);
+    const int y1 =
+        metrics.originY + 2 * metrics.cellHeight + juce::roundToInt (10.0f * s) + juce::roundToInt (4.0f * s);
     routingCaption.setBounds (cx - w / 2, y1, w, metrics.labelHeight);
     routingBox.getProperties().set ("clipSelectedText", true);
     routingBox.setBounds (cx - w / 2, y1 + metrics.labelHeight + juce::roundToInt (2.0f * s), w, metrics.comboHeight);

@@ -11,8 +11,8 @@
 
 namespace
 {
-const juce::Identifier displayIndexProperty { "lfoDisplayIndex" };
-constexpr GridCell none { -1, -1 };
+const juce::Identifier displayIndexProperty{ "lfoDisplayIndex" };
+constexpr GridCell none{ -1, -1 };
 
 // The cells of a section; the lower sections have only their four controls.
 struct LfoCells
@@ -20,7 +20,7 @@ struct LfoCells
     GridCell mode, phase, wave, rate, timing, target, depth, toggle;
 };
 
-const std::array<LfoCells, LFOsTab::numSections> lfoCells { {
+const std::array<LfoCells, LFOsTab::numSections> lfoCells{ {
     { { 0, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 }, { 2, 1 }, { 0, 2 }, { 1, 2 }, { 2, 2 } },
     { { 8, 0 }, { 7, 0 }, { 8, 1 }, { 7, 1 }, { 6, 1 }, { 8, 2 }, { 7, 2 }, { 6, 2 } },
     { none, none, { 3, 3 }, { 2, 3 }, none, { 1, 3 }, { 0, 3 }, none },
@@ -30,7 +30,9 @@ const std::array<LfoCells, LFOsTab::numSections> lfoCells { {
 bool isFullLfo (int index) { return index < 2; }
 } // namespace
 
-LFOsTab::LFOsTab (SynthAudioProcessor& p, SynthAudioProcessorEditor& e) : processor (p), editor (e)
+LFOsTab::LFOsTab (SynthAudioProcessor& p, SynthAudioProcessorEditor& e)
+    : processor (p)
+    , editor (e)
 {
     for (int i = 0; i < numSections; ++i)
         setupLfo (i, i + 1);
@@ -95,7 +97,8 @@ void LFOsTab::setupLfo (int i, int n)
     editor.registerComboHelp (&s.timing, itemHelp (name + " Speed: ", "lfoSync"));
     // The binding selects with a synchronous notification, so a host or preset change of the
     // timing swaps the Rate dial and the Speed knob at once, as the user's choice does.
-    s.timing.onChange = [this, &s] {
+    s.timing.onChange = [this, &s]
+    {
         editor.showHelpIfActive (&s.timing);
         resized();
     };
@@ -104,10 +107,10 @@ void LFOsTab::setupLfo (int i, int n)
         buildEnableToggle (*this, lookAndFeel, editor, tree, s.enable, s.enableAttachment, id ("Enable"), name,
                            "lfoEnable");
 
-    for (auto* c : std::initializer_list<juce::Component*> { &s.depth, &s.target, &s.rate, &s.speed, &s.phase, &s.wave,
-                                                             &s.mode, &s.timing, &s.enable, &s.title, &s.depthCaption,
-                                                             &s.targetCaption, &s.rateCaption, &s.phaseCaption,
-                                                             &s.waveCaption, &s.modeCaption, &s.timingCaption })
+    for (auto* c : std::initializer_list<juce::Component*>{ &s.depth, &s.target, &s.rate, &s.speed, &s.phase, &s.wave,
+                                                            &s.mode, &s.timing, &s.enable, &s.title, &s.depthCaption,
+                                                            &s.targetCaption, &s.rateCaption, &s.phaseCaption,
+                                                            &s.waveCaption, &s.modeCaption, &s.timingCaption })
         c->getProperties().set (displayIndexProperty, i);
 }
 
@@ -174,8 +177,8 @@ void LFOsTab::placeSection (int i, bool redMetal)
     placeComboCell (metrics, s.target, s.targetCaption, cells.target.column, cells.target.row, redMetal);
     placeKnobCell (metrics, s.depth, s.depthCaption, cells.depth.column, cells.depth.row, redMetal);
 
-    for (auto* c : std::initializer_list<juce::Component*> { &s.mode, &s.modeCaption, &s.phase, &s.phaseCaption,
-                                                             &s.timing, &s.timingCaption, &s.title })
+    for (auto* c : std::initializer_list<juce::Component*>{ &s.mode, &s.modeCaption, &s.phase, &s.phaseCaption,
+                                                            &s.timing, &s.timingCaption, &s.title })
         c->setVisible (! simple);
     if (simple)
         return;

@@ -8,9 +8,9 @@
 namespace
 {
 // Group membership in draw order; D is every other target, ascending.
-const std::vector<int> groupA { 29 };
-const std::vector<int> groupB { 31, 32, 34, 22 };
-const std::vector<int> groupC { 1, 3, 20, 23, 27 };
+const std::vector<int> groupA{ 29 };
+const std::vector<int> groupB{ 31, 32, 34, 22 };
+const std::vector<int> groupC{ 1, 3, 20, 23, 27 };
 
 bool contains (const std::vector<int>& list, int value)
 {
@@ -41,7 +41,7 @@ const EnvelopeTargetLimit* limitRowOf (int target)
 }
 } // namespace
 
-const std::array<EnvelopeTargetLimit, 14> envelopeTargetLimits { {
+const std::array<EnvelopeTargetLimit, 14> envelopeTargetLimits{ {
     { 21, "ampAttack", false, true },
     { 22, "ampDecay", false, true },
     { 23, "ampSustain", true, true },
@@ -58,7 +58,7 @@ const std::array<EnvelopeTargetLimit, 14> envelopeTargetLimits { {
     { 51, "f2Release", false, false },
 } };
 
-const std::array<MovableTarget, 13> movableModulationTargets { {
+const std::array<MovableTarget, 13> movableModulationTargets{ {
     { 1, "osc1Wave" },
     { 6, "osc2Wave" },
     { 11, "osc3Wave" },
@@ -92,7 +92,7 @@ std::vector<int> modulationTargetGroup (int group)
 
 std::vector<int> inactiveModulationTargets (juce::AudioProcessorValueTreeState& tree)
 {
-    std::vector<int> inactive { ModulatorTargets::globalOctave };
+    std::vector<int> inactive{ ModulatorTargets::globalOctave };
     appendRange (inactive, 72, 85);
 
     const auto plain = [&tree] (const char* id) { return plainValueOf (tree, id); };
@@ -147,11 +147,11 @@ std::vector<int> inactiveModulationTargets (juce::AudioProcessorValueTreeState& 
 int chooseRandomModulationTarget (RandomSource& random, float weightA, float weightB, float weightC, float weightD,
                                   const std::vector<int>& excluded)
 {
-    const std::array<std::vector<int>, 4> groups { without (modulationTargetGroup (0), excluded),
-                                                   without (modulationTargetGroup (1), excluded),
-                                                   without (modulationTargetGroup (2), excluded),
-                                                   without (modulationTargetGroup (3), excluded) };
-    std::array<float, 4> weights { weightA, weightB, weightC, weightD };
+    const std::array<std::vector<int>, 4> groups{ without (modulationTargetGroup (0), excluded),
+                                                  without (modulationTargetGroup (1), excluded),
+                                                  without (modulationTargetGroup (2), excluded),
+                                                  without (modulationTargetGroup (3), excluded) };
+    std::array<float, 4> weights{ weightA, weightB, weightC, weightD };
     float total = 0.0f;
     for (size_t g = 0; g < groups.size(); ++g)
     {
@@ -247,4 +247,3 @@ void limitModulatorOnEnvelopeTarget (juce::AudioProcessorValueTreeState& tree, b
         }
     }
 }
-

@@ -14,7 +14,7 @@
 // to. Message thread only.
 
 // Shapes gentle enough for a modulator on the amplitude envelope: Sine, Triangle, Smooth Random.
-constexpr std::array<int, 3> calmLfoWaves { 0, 1, 8 };
+constexpr std::array<int, 3> calmLfoWaves{ 0, 1, 8 };
 // The slowest rate index allowed on an amplitude-envelope target ("1/2"; lower is faster).
 constexpr int calmLfoRateIndex = 4;
 constexpr float calmLfoSpeedHz = 2.0f;
@@ -26,7 +26,7 @@ struct EnvelopeTargetLimit
     int target;
     const char* parameterId;
     bool isLevel; // 0..1, else a time of 0.001..5 s
-    bool isAmp;   // a modulator on it is calmed
+    bool isAmp; // a modulator on it is calmed
 };
 extern const std::array<EnvelopeTargetLimit, 14> envelopeTargetLimits;
 
@@ -58,4 +58,3 @@ int chooseRandomModulationTarget (RandomSource& random, float weightA, float wei
 // and rate, envelope times of at least 20 ms). Other targets and -1 change nothing.
 void limitModulatorOnEnvelopeTarget (juce::AudioProcessorValueTreeState& tree, bool isLfo, int number, int target,
                                      RandomSource& random);
-

@@ -35,7 +35,7 @@ ModulationValueText modulationValueText (ModulationKnob kind, int number, double
     const bool isLfo = kind <= ModulationKnob::lfoPhase;
     const auto name = sectionName (isLfo, number);
     const auto numeric = [&] (const char* field, double shown, const char* suffix, const char* helpKey) {
-        return ModulationValueText { valueMessage (name + " " + field, control, shown, suffix, -1), helpKey, false };
+        return ModulationValueText{ valueMessage (name + " " + field, control, shown, suffix, -1), helpKey, false };
     };
 
     switch (kind)
@@ -53,26 +53,26 @@ ModulationValueText modulationValueText (ModulationKnob kind, int number, double
             const int index = juce::jlimit (0, 14, juce::roundToInt (value));
             return { name + " Rate: " + lfoSyncRateNames()[index], "lfoRate", true };
         }
-        case ModulationKnob::lfoSpeed:   return numeric ("Speed", value, " Hz", "lfoSpeed");
-        case ModulationKnob::lfoPhase:   return numeric ("Phase", value * 90.0, " degrees", "lfoPhase");
-        case ModulationKnob::envAttack:  return numeric ("Attack", value, "s", "modEnvAttack");
-        case ModulationKnob::envDecay:   return numeric ("Decay", value, "s", "modEnvDecay");
+        case ModulationKnob::lfoSpeed: return numeric ("Speed", value, " Hz", "lfoSpeed");
+        case ModulationKnob::lfoPhase: return numeric ("Phase", value * 90.0, " degrees", "lfoPhase");
+        case ModulationKnob::envAttack: return numeric ("Attack", value, "s", "modEnvAttack");
+        case ModulationKnob::envDecay: return numeric ("Decay", value, "s", "modEnvDecay");
         case ModulationKnob::envSustain: return numeric ("Sustain", value, "", "modEnvSustain");
         case ModulationKnob::envRelease: return numeric ("Release", value, "s", "modEnvRelease");
     }
     return {};
 }
 
-void showModulationValue (SynthAudioProcessorEditor& editor, juce::Component& control, const ModulationValueText& message)
+void showModulationValue (SynthAudioProcessorEditor& editor, juce::Component& control,
+                          const ModulationValueText& message)
 {
     editor.showValueIfUserOn (control, message.text, message.helpKey, message.direct);
 }
 
 void sendValueMessagesOf (SynthAudioProcessorEditor& editor, juce::Slider& knob, ModulationKnob kind, int number)
 {
-    knob.onValueChange = [&editor, &knob, kind, number] {
-        showModulationValue (editor, knob, modulationValueText (kind, number, knob.getValue(), &knob));
-    };
+    knob.onValueChange = [&editor, &knob, kind, number]
+    { showModulationValue (editor, knob, modulationValueText (kind, number, knob.getValue(), &knob)); };
 }
 
 int sectionIndexAt (const TabLayoutMetrics& metrics, juce::Point<float> point)
@@ -110,10 +110,13 @@ void buildTargetBox (juce::Component& page, juce::LookAndFeel& look, SynthAudioP
     slot = makeComboBoxAttachment (tree, parameterId, box);
 
     box.popupHandler = [&editor, &box, section] { editor.showGroupedDropdown (&box, section + " Target"); };
-    editor.registerHelp (&box, [&box, section] {
-        return HelpMessage { section + " Target: " + box.getText(), modTargetHelpKey (box.getSelectedId() - 1) };
-    });
-    box.onChange = [&editor, &box] {
+    editor.registerHelp (
+        &box,
+        [&box, section] {
+            return HelpMessage{ section + " Target: " + box.getText(), modTargetHelpKey (box.getSelectedId() - 1) };
+        });
+    box.onChange = [&editor, &box]
+    {
         if (box.getSelectedId() > 0)
             editor.showHelpIfActive (&box);
     };
@@ -145,8 +148,9 @@ void buildEnableToggle (juce::Component& page, juce::LookAndFeel& look, SynthAud
     toggle.setLookAndFeel (&look);
     page.addAndMakeVisible (toggle);
     slot = makeButtonAttachment (tree, parameterId, toggle);
-    editor.registerHelp (&toggle, [&toggle, section, helpKey] {
-        return HelpMessage { section + (toggle.getToggleState() ? ": On" : ": Off"), helpKey };
-    });
+    editor.registerHelp (&toggle,
+                         [&toggle, section, helpKey] {
+                             return HelpMessage{ section + (toggle.getToggleState() ? ": On" : ": Off"), helpKey };
+                         });
     toggle.onClick = [&editor, &toggle] { editor.showHelpIfActive (&toggle); };
 }

@@ -31,8 +31,15 @@ void fillLfoWaveItems (juce::ComboBox& box);
 // The knobs whose value messages the pages send.
 enum class ModulationKnob
 {
-    lfoDepth, lfoRate, lfoSpeed, lfoPhase,
-    envDepth, envAttack, envDecay, envSustain, envRelease
+    lfoDepth,
+    lfoRate,
+    lfoSpeed,
+    lfoPhase,
+    envDepth,
+    envAttack,
+    envDecay,
+    envSustain,
+    envRelease
 };
 
 // A knob's message. direct: it names a state ("LFO 3: Off", a rate) and goes to the editor's own
@@ -50,7 +57,8 @@ ModulationValueText modulationValueText (ModulationKnob kind, int number, double
 
 // Sends a knob's message to the strip: direct ones always through the editor's rule, numeric
 // ones only while the user is on the knob (or hover help asks).
-void showModulationValue (SynthAudioProcessorEditor& editor, juce::Component& control, const ModulationValueText& message);
+void showModulationValue (SynthAudioProcessorEditor& editor, juce::Component& control,
+                          const ModulationValueText& message);
 
 // Makes the knob send its message (knob kind of section number) whenever its value changes.
 void sendValueMessagesOf (SynthAudioProcessorEditor& editor, juce::Slider& knob, ModulationKnob kind, int number);

@@ -61,4 +61,3 @@ int modulatorTarget (juce::AudioProcessorValueTreeState& tree, bool isLfo, int n
 {
     return (int) modulatorPlainValue (tree, isLfo, number, "Target");
 }
-

@@ -92,7 +92,8 @@ int drawEnvelope (juce::AudioProcessorValueTreeState& tree, int n, RandomSource&
 
     const float shortDecay = random.nextFloat();
     const float decayDraw = random.nextFloat();
-    setModulatorParameter (tree, false, n, "Decay", shortDecay < 0.7f ? 0.1f + 0.4f * decayDraw : 0.5f + 0.5f * decayDraw);
+    setModulatorParameter (tree, false, n, "Decay",
+                           shortDecay < 0.7f ? 0.1f + 0.4f * decayDraw : 0.5f + 0.5f * decayDraw);
 
     const float sustain1 = random.nextFloat();
     const float sustain2 = random.nextFloat();
@@ -139,7 +140,8 @@ void randomizeLfoTiming (juce::AudioProcessorValueTreeState& tree, int number, R
     setModulatorParameter (tree, true, number, "Enable", 1.0f);
 }
 
-void randomizeLfo (juce::AudioProcessorValueTreeState& tree, int number, RandomSource& random, RandomSource& targetRandom)
+void randomizeLfo (juce::AudioProcessorValueTreeState& tree, int number, RandomSource& random,
+                   RandomSource& targetRandom)
 {
     if (number < 1 || number > numModulators)
         return;
@@ -364,7 +366,8 @@ bool retargetModulator (juce::AudioProcessorValueTreeState& tree, bool isLfo, in
     used.push_back (modulatorTarget (tree, isLfo, number));
     for (const bool otherIsLfo : { true, false })
         for (int n = 1; n <= numModulators; ++n)
-            if (isModulatorOn (tree, otherIsLfo, n) && std::abs (modulatorDepth (tree, otherIsLfo, n)) > zeroModulationDepth)
+            if (isModulatorOn (tree, otherIsLfo, n)
+                && std::abs (modulatorDepth (tree, otherIsLfo, n)) > zeroModulationDepth)
                 used.push_back (modulatorTarget (tree, otherIsLfo, n));
 
     std::vector<int> candidates;
@@ -407,7 +410,8 @@ std::vector<ModulatorSlot> spareModulatorSlots (juce::AudioProcessorValueTreeSta
     std::vector<ModulatorSlot> spare;
     for (const bool isLfo : { true, false })
     {
-        const auto isActive = [&active, isLfo] (int n) {
+        const auto isActive = [&active, isLfo] (int n)
+        {
             return std::any_of (active.begin(), active.end(),
                                 [isLfo, n] (const ModulatorSlot& s) { return s.isLfo == isLfo && s.number == n; });
         };

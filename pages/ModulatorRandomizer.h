@@ -20,21 +20,22 @@
 // sources: their own draws, and the shared one the target choice uses.
 
 // The LfoSyncRate indices a re-drawn LFO mostly takes ("2/1", "1/1", "1/2", "1/3", "1/4").
-constexpr std::array<int, 5> lfoRandomRates { 8, 6, 4, 3, 2 };
+constexpr std::array<int, 5> lfoRandomRates{ 8, 6, 4, 3, 2 };
 // The sources of a page's Randomize and of a re-draw: a randomly seeded generator of their own,
 // and the shared system generator that target choices draw from.
 struct FreshModulatorDraws
 {
     juce::Random own;
-    JuceRandomSource random { own };
-    JuceRandomSource shared { juce::Random::getSystemRandom() };
+    JuceRandomSource random{ own };
+    JuceRandomSource shared{ juce::Random::getSystemRandom() };
 };
 
 // Sync (70 %), a speed of 0.1 to 8 Hz, and on.
 void randomizeLfoTiming (juce::AudioProcessorValueTreeState& tree, int number, RandomSource& random);
 
 // Re-draw one modulator (number outside 1..4 does nothing).
-void randomizeLfo (juce::AudioProcessorValueTreeState& tree, int number, RandomSource& random, RandomSource& targetRandom);
+void randomizeLfo (juce::AudioProcessorValueTreeState& tree, int number, RandomSource& random,
+                   RandomSource& targetRandom);
 void randomizeEnvelope (juce::AudioProcessorValueTreeState& tree, int number, RandomSource& random,
                         RandomSource& targetRandom);
 
@@ -71,8 +72,8 @@ struct ModulatorSlot
 enum class EvolveAction
 {
     none,
-    silence,  // depth 0
-    redraw,   // a spare modulator drawn anew
+    silence, // depth 0
+    redraw, // a spare modulator drawn anew
     retarget, // an active modulator re-aimed
 };
 

@@ -19,24 +19,24 @@ KnobPlace placeOf (OscKnob kind)
 {
     switch (kind)
     {
-        case OscKnob::position:    return { "Position", 0, 0 };
-        case OscKnob::coarse:      return { "Coarse", 0, 1 };
-        case OscKnob::fine:        return { "Fine", 1, 1 };
-        case OscKnob::fat:         return { "Fat", 1, 0 };
-        case OscKnob::mix:         return { "Mix", 1, 2 };
-        case OscKnob::noiseType:   return { "Type", 7, 0 };
+        case OscKnob::position: return { "Position", 0, 0 };
+        case OscKnob::coarse: return { "Coarse", 0, 1 };
+        case OscKnob::fine: return { "Fine", 1, 1 };
+        case OscKnob::fat: return { "Fat", 1, 0 };
+        case OscKnob::mix: return { "Mix", 1, 2 };
+        case OscKnob::noiseType: return { "Type", 7, 0 };
         case OscKnob::noiseAttack: return { "Attack", 7, 1 };
-        case OscKnob::noiseDecay:  return { "Decay", 8, 1 };
+        case OscKnob::noiseDecay: return { "Decay", 8, 1 };
         case OscKnob::noiseFilter: return { "Filter", 8, 0 };
-        case OscKnob::noiseMix:    return { "Mix", 7, 2 };
-        case OscKnob::volume:      return { "Volume", -1, -1 };
-        case OscKnob::drift:       return { "Drift", 5, 3 };
+        case OscKnob::noiseMix: return { "Mix", 7, 2 };
+        case OscKnob::volume: return { "Volume", -1, -1 };
+        case OscKnob::drift: return { "Drift", 5, 3 };
         case OscKnob::phaseRandom: return { "Phase Rnd", 6, 3 };
-        case OscKnob::unison:      return { "Unison", 7, 3 };
-        case OscKnob::ampAttack:   return { "Attack", 0, 3 };
-        case OscKnob::ampDecay:    return { "Decay", 1, 3 };
-        case OscKnob::ampSustain:  return { "Sustain", 2, 3 };
-        case OscKnob::ampRelease:  return { "Release", 3, 3 };
+        case OscKnob::unison: return { "Unison", 7, 3 };
+        case OscKnob::ampAttack: return { "Attack", 0, 3 };
+        case OscKnob::ampDecay: return { "Decay", 1, 3 };
+        case OscKnob::ampSustain: return { "Sustain", 2, 3 };
+        case OscKnob::ampRelease: return { "Release", 3, 3 };
     }
     return { "", 0, 0 };
 }
@@ -60,7 +60,9 @@ int knobIndex (OscKnob kind, int oscillator)
 bool themeIsRedMetal() { return ThemeManager::getInstance()->themeId == ThemeIds::veduvOzuze; }
 } // namespace
 
-OscTab::OscTab (SynthAudioProcessor& p, SynthAudioProcessorEditor& e) : processor (p), editor (e)
+OscTab::OscTab (SynthAudioProcessor& p, SynthAudioProcessorEditor& e)
+    : processor (p)
+    , editor (e)
 {
     setLookAndFeel (&lookAndFeel);
 
@@ -82,7 +84,8 @@ OscTab::OscTab (SynthAudioProcessor& p, SynthAudioProcessorEditor& e) : processo
         pageSelector.addItem (names[i], i + 1);
     pageSelector.setSelectedId (oscPages.getCurrentTabIndex() + 1, juce::dontSendNotification);
     editor.registerComboHelp (&pageSelector, itemHelp ("Page: ", {}));
-    pageSelector.onChange = [this] {
+    pageSelector.onChange = [this]
+    {
         const int page = pageSelector.getSelectedId() - 1;
         if (page >= 0)
             oscPages.setCurrentTabIndex (page, true);
@@ -96,9 +99,10 @@ OscTab::OscTab (SynthAudioProcessor& p, SynthAudioProcessorEditor& e) : processo
     monoToggle.setButtonText ({});
     monoToggle.setLookAndFeel (&lookAndFeel);
     monoAttachment = makeButtonAttachment (processor.apvts, "mono", monoToggle);
-    editor.registerHelp (&monoToggle, [this] {
-        return HelpMessage { monoToggle.getToggleState() ? "Mono: On" : "Mono: Off", "mono" };
-    });
+    editor.registerHelp (&monoToggle,
+                         [this] {
+                             return HelpMessage{ monoToggle.getToggleState() ? "Mono: On" : "Mono: Off", "mono" };
+                         });
     monoToggle.onClick = [this] { editor.showHelpIfActive (&monoToggle); };
     styleCaptionLabel (monoCaption, "Mono");
     addAndMakeVisible (monoToggle);
@@ -107,7 +111,7 @@ OscTab::OscTab (SynthAudioProcessor& p, SynthAudioProcessorEditor& e) : processo
 
 OscTab::~OscTab()
 {
-    for (auto* c : std::initializer_list<juce::Component*> { this, &oscPages, &pageSelector, &monoToggle })
+    for (auto* c : std::initializer_list<juce::Component*>{ this, &oscPages, &pageSelector, &monoToggle })
         c->setLookAndFeel (nullptr);
     for (auto& o : oscillators)
         o.table.setLookAndFeel (nullptr);
@@ -156,7 +160,8 @@ void OscTab::buildOscillator (int n)
 void OscTab::buildOscillatorPages()
 {
     for (int n = 1; n <= 3; ++n)
-        oscPages.addTab ("Osc " + juce::String (n), juce::Colours::transparentBlack, &oscillators[(size_t) n - 1].page, false);
+        oscPages.addTab ("Osc " + juce::String (n), juce::Colours::transparentBlack, &oscillators[(size_t) n - 1].page,
+                         false);
     oscPages.setOutline (0);
     oscPages.setTabBarDepth (0);
     oscPages.getTabbedButtonBar().setVisible (false);
@@ -184,8 +189,9 @@ void OscTab::showKnobValue (Knob& k)
 
 void OscTab::updateWavePositionText (juce::Slider& positionKnob, juce::ComboBox& tableBox, int oscillator)
 {
-    showValue (positionKnob, oscValueText (OscKnob::position, oscillator, (float) positionKnob.getValue(),
-                                           tableBox.getSelectedItemIndex()));
+    showValue (
+        positionKnob,
+        oscValueText (OscKnob::position, oscillator, (float) positionKnob.getValue(), tableBox.getSelectedItemIndex()));
 }
 
 void OscTab::showValue (juce::Component& control, const OscValueText& message)
@@ -269,7 +275,8 @@ void OscTab::placeOscillatorKnobs (int n, bool redMetal)
     auto& osc = oscillators[(size_t) n - 1];
     const int w = juce::roundToInt (80.0f * m.scale);
     const int y2 = m.originY + 2 * m.cellHeight;
-    osc.table.setBounds (m.originX + (m.cellWidth - w) / 2, y2 + m.knobTop + (m.knobSize - m.comboHeight) / 2, w, m.comboHeight);
+    osc.table.setBounds (m.originX + (m.cellWidth - w) / 2, y2 + m.knobTop + (m.knobSize - m.comboHeight) / 2, w,
+                         m.comboHeight);
     osc.tableCaption.setBounds (m.originX, knob (OscKnob::mix, n).caption.getY(), m.cellWidth, m.labelHeight);
 }
 

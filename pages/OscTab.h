@@ -66,7 +66,7 @@ public:
     // that shows them, so the view lets go of them before they go.
     std::array<Oscillator, 3> oscillators;
     // The inner tabs that show one oscillator at a time; the editor follows their changes.
-    juce::TabbedComponent oscPages { juce::TabbedButtonBar::TabsAtTop };
+    juce::TabbedComponent oscPages{ juce::TabbedButtonBar::TabsAtTop };
     PanelComboBox pageSelector;
     // Oscillator 1 Position, Coarse, Fine, Fat, Mix, the same for 2 and 3, noise Type,
     // Attack, Decay, Filter, Mix, Volume, Drift, Phase Rnd, Unison, amp Attack to Release.

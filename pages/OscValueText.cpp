@@ -9,34 +9,34 @@ namespace
 {
 struct KnobText
 {
-    const char* label;   // after "Osc n " for the per-oscillator knobs
+    const char* label; // after "Osc n " for the per-oscillator knobs
     const char* suffix;
     int decimals;
-    const char* id;      // after "osc" + n for the per-oscillator knobs
+    const char* id; // after "osc" + n for the per-oscillator knobs
 };
 
 KnobText knobText (OscKnob kind)
 {
     switch (kind)
     {
-        case OscKnob::position:    return { "Position", "", 2, "Wave" };
-        case OscKnob::coarse:      return { "Coarse", " semitones", 0, "Coarse" };
-        case OscKnob::fine:        return { "Fine", " cents", 0, "Fine" };
-        case OscKnob::fat:         return { "Fat", "", 2, "Unison" };
-        case OscKnob::mix:         return { "Mix", "", 2, "Mix" };
-        case OscKnob::noiseType:   return { "Noise Type", "", 2, "noiseType" };
+        case OscKnob::position: return { "Position", "", 2, "Wave" };
+        case OscKnob::coarse: return { "Coarse", " semitones", 0, "Coarse" };
+        case OscKnob::fine: return { "Fine", " cents", 0, "Fine" };
+        case OscKnob::fat: return { "Fat", "", 2, "Unison" };
+        case OscKnob::mix: return { "Mix", "", 2, "Mix" };
+        case OscKnob::noiseType: return { "Noise Type", "", 2, "noiseType" };
         case OscKnob::noiseAttack: return { "Noise Attack", " s", 2, "noiseAttack" };
-        case OscKnob::noiseDecay:  return { "Noise Decay", "s", 2, "noiseDecay" };
+        case OscKnob::noiseDecay: return { "Noise Decay", "s", 2, "noiseDecay" };
         case OscKnob::noiseFilter: return { "Noise Filter", " Hz", 0, "noiseHighpass" };
-        case OscKnob::noiseMix:    return { "Noise", "", 2, "noiseMix" };
-        case OscKnob::volume:      return { "Volume (into FX)", " dB", 1, "volume" };
-        case OscKnob::drift:       return { "Drift", "", 2, "drift" };
+        case OscKnob::noiseMix: return { "Noise", "", 2, "noiseMix" };
+        case OscKnob::volume: return { "Volume (into FX)", " dB", 1, "volume" };
+        case OscKnob::drift: return { "Drift", "", 2, "drift" };
         case OscKnob::phaseRandom: return { "Phase Random", "", 2, "phaseRandom" };
-        case OscKnob::unison:      return { "Unison", "", 2, "unison" };
-        case OscKnob::ampAttack:   return { "Amp Attack", " s", 3, "ampAttack" };
-        case OscKnob::ampDecay:    return { "Amp Decay", " s", 3, "ampDecay" };
-        case OscKnob::ampSustain:  return { "Amp Sustain", "", 2, "ampSustain" };
-        case OscKnob::ampRelease:  return { "Amp Release", " s", 3, "ampRelease" };
+        case OscKnob::unison: return { "Unison", "", 2, "unison" };
+        case OscKnob::ampAttack: return { "Amp Attack", " s", 3, "ampAttack" };
+        case OscKnob::ampDecay: return { "Amp Decay", " s", 3, "ampDecay" };
+        case OscKnob::ampSustain: return { "Amp Sustain", "", 2, "ampSustain" };
+        case OscKnob::ampRelease: return { "Amp Release", " s", 3, "ampRelease" };
     }
     return { "", "", 2, "" };
 }
@@ -85,8 +85,8 @@ juce::String oscKnobParameterId (OscKnob kind, int oscillator)
 OscValueText oscValueText (OscKnob kind, int oscillator, float value, int tableIndex)
 {
     const auto t = knobText (kind);
-    const juce::String label = isPerOscillator (kind) ? "Osc " + juce::String (oscillator) + " " + t.label
-                                                      : juce::String (t.label);
+    const juce::String label =
+        isPerOscillator (kind) ? "Osc " + juce::String (oscillator) + " " + t.label : juce::String (t.label);
     const auto key = oscKnobParameterId (kind, oscillator);
 
     const auto name = specialName (kind, value, tableIndex);

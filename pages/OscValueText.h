@@ -5,10 +5,24 @@
 // The knobs of the oscillator page, as far as their value messages differ.
 enum class OscKnob
 {
-    position, coarse, fine, fat, mix,                          // per oscillator
-    noiseType, noiseAttack, noiseDecay, noiseFilter, noiseMix,
-    volume, drift, phaseRandom, unison,
-    ampAttack, ampDecay, ampSustain, ampRelease
+    position,
+    coarse,
+    fine,
+    fat,
+    mix, // per oscillator
+    noiseType,
+    noiseAttack,
+    noiseDecay,
+    noiseFilter,
+    noiseMix,
+    volume,
+    drift,
+    phaseRandom,
+    unison,
+    ampAttack,
+    ampDecay,
+    ampSustain,
+    ampRelease
 };
 
 // A knob's value message for the strip. named: the text names a state (a wave shape, a noise

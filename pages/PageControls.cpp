@@ -38,7 +38,8 @@ void placeCentreVolumeKnob (const TabLayoutMetrics& m, juce::Slider& knob, juce:
 
 void widenCaptionToCell (const TabLayoutMetrics& m, juce::Label& caption)
 {
-    caption.setBounds (caption.getX() + (m.knobSize - m.cellWidth) / 2, caption.getY(), m.cellWidth, caption.getHeight());
+    caption.setBounds (caption.getX() + (m.knobSize - m.cellWidth) / 2, caption.getY(), m.cellWidth,
+                       caption.getHeight());
 }
 
 bool isRedMetalTheme() { return ThemeManager::getInstance()->themeId == ThemeIds::veduvOzuze; }

@@ -19,7 +19,10 @@ public:
 class JuceRandomSource final : public RandomSource
 {
 public:
-    explicit JuceRandomSource (juce::Random& randomToUse) : random (randomToUse) {}
+    explicit JuceRandomSource (juce::Random& randomToUse)
+        : random (randomToUse)
+    {
+    }
 
     float nextFloat() override { return random.nextFloat(); }
     int nextInt (int maxValue) override { return random.nextInt (maxValue); }

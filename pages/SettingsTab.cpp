@@ -19,7 +19,7 @@ struct SettingsKnob
 };
 
 // Integer-stepped knobs: their messages show whole numbers.
-const std::array<SettingsKnob, SettingsTab::numKnobs> settingsKnobs { {
+const std::array<SettingsKnob, SettingsTab::numKnobs> settingsKnobs{ {
     { "globalOctave", "Octave", "Global Octave", " octaves", 0, 1 },
     { "slide", "Slide", "Slide", " ms", 1, 3 },
     { "pitchBendRange", "Pitch Bend", "Pitch Bend", " semitones each way", 2, 3 },
@@ -29,12 +29,14 @@ const std::array<SettingsKnob, SettingsTab::numKnobs> settingsKnobs { {
 
 const juce::String volumeMessage = "Final Volume (after FX and EQ)";
 // The light text links take on red metal, where the palette's accent would not read.
-const juce::Colour redMetalLinkColour { 0xfff2ab52 };
+const juce::Colour redMetalLinkColour{ 0xfff2ab52 };
 
 int R (float x) { return juce::roundToInt (x); }
 } // namespace
 
-SettingsTab::SettingsTab (SynthAudioProcessor& p, SynthAudioProcessorEditor& e) : processor (p), editor (e)
+SettingsTab::SettingsTab (SynthAudioProcessor& p, SynthAudioProcessorEditor& e)
+    : processor (p)
+    , editor (e)
 {
     setLookAndFeel (&lookAndFeel);
     buildInformation();
@@ -90,7 +92,8 @@ void SettingsTab::buildTheme()
     addAndMakeVisible (themeCaption);
     editor.registerComboHelp (&themeBox, itemHelp ("Theme: ", "action.theme"));
 
-    themeBox.onChange = [this] {
+    themeBox.onChange = [this]
+    {
         const int id = themeBox.getSelectedId();
         if (id <= 0)
             return;
@@ -109,7 +112,8 @@ void SettingsTab::buildPanic()
     styleCaptionLabel (panicCaption, "All Notes Off");
     addAndMakeVisible (panicCaption);
     editor.registerHelpText (&panicButton, "Panic", "action.panic");
-    panicButton.onClick = [this] {
+    panicButton.onClick = [this]
+    {
         processor.reset();
         editor.showMessage ("Panic: notes and effect tails cleared.", "action.panic");
     };
@@ -126,7 +130,8 @@ void SettingsTab::buildVoices()
     styleCaptionLabel (voicesCaption, "Voices");
     addAndMakeVisible (voicesCaption);
 
-    voicesSlider.onValueChange = [this] {
+    voicesSlider.onValueChange = [this]
+    {
         const int voices = juce::jlimit (minVoices, maxVoices, juce::roundToInt (voicesSlider.getValue()));
         // Hover help runs this callback to learn the message; only the user's moves may write,
         // or hovering would undo a host's restore that the knob does not show yet.
@@ -140,10 +145,10 @@ void SettingsTab::buildKnobs()
 {
     buildCaptionedKnob (*this, lookAndFeel, processor.apvts, volumeKnob.slider, volumeKnob.caption,
                         volumeKnob.attachment, "outputVolume", "Volume");
-    volumeKnob.slider.onValueChange = [this] {
-        editor.showValueIfActive (&volumeKnob.slider,
-                                  volumeMessage + ": " + outputVolumeText (volumeKnob.slider.getValue()),
-                                  "outputVolume");
+    volumeKnob.slider.onValueChange = [this]
+    {
+        editor.showValueIfActive (
+            &volumeKnob.slider, volumeMessage + ": " + outputVolumeText (volumeKnob.slider.getValue()), "outputVolume");
     };
 
     for (size_t i = 0; i < knobs.size(); ++i)
@@ -152,9 +157,11 @@ void SettingsTab::buildKnobs()
         const auto& knobData = settingsKnobs[i];
         buildCaptionedKnob (*this, lookAndFeel, processor.apvts, knob.slider, knob.caption, knob.attachment,
                             knobData.parameterId, knobData.caption);
-        knob.slider.onValueChange = [this, &knob, &knobData] {
+        knob.slider.onValueChange = [this, &knob, &knobData]
+        {
             const double whole = juce::roundToInt (knob.slider.getValue());
-            editor.showValueIfActive (&knob.slider, valueMessage (knobData.message, &knob.slider, whole, knobData.suffix, 0),
+            editor.showValueIfActive (&knob.slider,
+                                      valueMessage (knobData.message, &knob.slider, whole, knobData.suffix, 0),
                                       knobData.parameterId);
         };
     }
@@ -196,9 +203,11 @@ void SettingsTab::buildArpToggle (juce::ToggleButton& toggle, juce::Label& capti
     styleCaptionLabel (caption, captionText);
     addAndMakeVisible (caption);
     slot = makeButtonAttachment (processor.apvts, parameterId, toggle);
-    editor.registerHelp (&toggle, [&toggle, captionText, parameterId] {
-        return HelpMessage { captionText + ": " + (toggle.getToggleState() ? "On" : "Off"), parameterId };
-    });
+    editor.registerHelp (
+        &toggle,
+        [&toggle, captionText, parameterId] {
+            return HelpMessage{ captionText + ": " + (toggle.getToggleState() ? "On" : "Off"), parameterId };
+        });
     // The attachment clicks the toggle for every host change too, so this only speaks.
     toggle.onClick = [this, &toggle] { editor.showHelpIfActive (&toggle); };
 }
@@ -222,10 +231,7 @@ void SettingsTab::refreshTheme()
     repaint();
 }
 
-void SettingsTab::timerCallback()
-{
-    voicesSlider.setValue (processor.voiceLimit.load(), juce::dontSendNotification);
-}
+void SettingsTab::timerCallback() { voicesSlider.setValue (processor.voiceLimit.load(), juce::dontSendNotification); }
 
 void SettingsTab::paint (juce::Graphics& g) { paintPageBackground (g, *this, metrics); }
 
@@ -252,7 +258,8 @@ void SettingsTab::resized()
     placeComboCell (metrics, rateBox, rateCaption, 7, 1, redMetal);
 
     for (size_t i = 0; i < knobs.size(); ++i)
-        placeKnobCell (metrics, knobs[i].slider, knobs[i].caption, settingsKnobs[i].column, settingsKnobs[i].row, redMetal);
+        placeKnobCell (metrics, knobs[i].slider, knobs[i].caption, settingsKnobs[i].column, settingsKnobs[i].row,
+                       redMetal);
     placeKnobCell (metrics, voicesSlider, voicesCaption, 0, 2, redMetal);
     // "Pitch Bend" is wider than a knob.
     widenCaptionToCell (metrics, knobs[pitchBendKnob].caption);
@@ -278,16 +285,17 @@ void SettingsTab::layoutInformation (bool redMetal)
     const auto& m = metrics;
     const float s = m.scale;
     const int h = R (19.0f * s);
-    const int labelX = R ((float) m.originX + 4.5f * (float) m.cellWidth + (float) m.cellHeight - 0.5f * (float) m.gap) + m.gap;
+    const int labelX =
+        R ((float) m.originX + 4.5f * (float) m.cellWidth + (float) m.cellHeight - 0.5f * (float) m.gap) + m.gap;
     const int labelWidth = R (72.0f * s);
     const int valueX = labelX + labelWidth;
     const int valueWidth = juce::jmax (0, m.originX + 9 * m.cellWidth - m.gap - valueX);
     const int middle = m.originY + 3 * m.cellHeight + m.gap + (m.cellHeight - m.gap) / 2;
     const int top = middle - 2 * h + (redMetal ? R (5.0f * s) : 0);
 
-    const std::array<std::pair<juce::Label*, juce::Component*>, 3> rows { { { &websiteLabel, &websiteLink },
-                                                                           { &manualLabel, &manualLink },
-                                                                           { &versionLabel, &versionText } } };
+    const std::array<std::pair<juce::Label*, juce::Component*>, 3> rows{
+        { { &websiteLabel, &websiteLink }, { &manualLabel, &manualLink }, { &versionLabel, &versionText } }
+    };
     const auto font = lookAndFeel.getLabelFont (knobs[octaveKnob].caption);
     for (size_t row = 0; row < rows.size(); ++row)
     {

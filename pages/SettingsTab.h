@@ -23,8 +23,7 @@ class SynthAudioProcessorEditor;
 // when the user moves it, never while the editor asks what it would say (hover help). A 15 Hz
 // timer moves the knob to voiceLimit, which a restored host state may change while the page
 // is open. The Theme box drives the ThemeManager and saves the choice. Message thread only.
-class SettingsTab : public juce::Component,
-                    public juce::Timer
+class SettingsTab : public juce::Component, public juce::Timer
 {
 public:
     SettingsTab (SynthAudioProcessor& processor, SynthAudioProcessorEditor& editor);
@@ -59,7 +58,7 @@ public:
     CaptionedKnob volumeKnob;
     PanelComboBox themeBox;
     juce::Label themeCaption;
-    juce::TextButton panicButton { "Panic" };
+    juce::TextButton panicButton{ "Panic" };
     juce::Label panicCaption;
     juce::Slider voicesSlider;
     juce::Label voicesCaption;

@@ -103,7 +103,7 @@ struct Oscillator1
 
 Oscillator1 randomizeOscillator1 (Tree& tree, RandomSource& random)
 {
-    Oscillator1 result {};
+    Oscillator1 result{};
     const float centred = random.nextFloat();
     if (centred < 0.25f)
         result.position = 0.5f;
@@ -401,13 +401,16 @@ void mutateSound (Tree& tree, RandomSource& random)
         if (isAboveZero (tree, id))
             mutateParameter (tree, random, id);
 
-    const int routing = (int) tree.getParameterRange ("filterRouting").convertFrom0to1 (normalisedValueOf (tree, "filterRouting"));
+    const int routing =
+        (int) tree.getParameterRange ("filterRouting").convertFrom0to1 (normalisedValueOf (tree, "filterRouting"));
     if (routing == filter1Only || routing == parallel || routing == serial)
-        mutateAll (tree, random, { "f1Cutoff", "f1Resonance", "f1Feedback", "drive", "f1EnvMod", "f1Accent",
-                                   "f1Attack", "f1Decay", "f1Sustain", "f1Release" });
+        mutateAll (tree, random,
+                   { "f1Cutoff", "f1Resonance", "f1Feedback", "drive", "f1EnvMod", "f1Accent", "f1Attack", "f1Decay",
+                     "f1Sustain", "f1Release" });
     if (routing == filter2Only || routing == parallel || routing == serial)
-        mutateAll (tree, random, { "f2Cutoff", "f2Resonance", "f2Feedback", "f2Drive", "f2EnvMod",
-                                   "f2Attack", "f2Decay", "f2Sustain", "f2Release" });
+        mutateAll (tree, random,
+                   { "f2Cutoff", "f2Resonance", "f2Feedback", "f2Drive", "f2EnvMod", "f2Attack", "f2Decay", "f2Sustain",
+                     "f2Release" });
     if (routing == parallel)
         mutateParameter (tree, random, "filterMix");
 }

@@ -10,13 +10,17 @@ struct ArpNoteList
 {
     static constexpr int capacity = 256;
 
-    std::array<std::uint8_t, capacity> notes {};
+    std::array<std::uint8_t, capacity> notes{};
     int size = 0;
 
-    void clear() noexcept                    { size = 0; }
-    void add (int note) noexcept             { if (size < capacity) notes[(std::size_t) size++] = (std::uint8_t) note; }
+    void clear() noexcept { size = 0; }
+    void add (int note) noexcept
+    {
+        if (size < capacity)
+            notes[(std::size_t) size++] = (std::uint8_t) note;
+    }
     int operator[] (int index) const noexcept { return notes[(std::size_t) index]; }
-    bool isEmpty() const noexcept            { return size == 0; }
+    bool isEmpty() const noexcept { return size == 0; }
 };
 
 // Every held note with each chord offset in each octave, ascending and without repeats;

@@ -5,16 +5,16 @@
 #include <cmath>
 
 const ArpChordShape arpChordIntervals[arpNumChords] = {
-    { 1, { 0 } },               // Single Note
-    { 2, { 0, 12 } },           // Octave
-    { 3, { 0, 7, 12 } },        // Power
-    { 3, { 0, 3, 7 } },         // Minor
-    { 3, { 0, 4, 7 } },         // Major
-    { 4, { 0, 4, 7, 10 } },     // 7th
-    { 3, { 0, 5, 7 } },         // Sus4
-    { 4, { 0, 7, 12, 16 } },    // Open
-    { 4, { -12, 0, 3, 7 } },    // Bass & Minor
-    { 4, { -12, 0, 4, 7 } },    // Bass & Major
+    { 1, { 0 } }, // Single Note
+    { 2, { 0, 12 } }, // Octave
+    { 3, { 0, 7, 12 } }, // Power
+    { 3, { 0, 3, 7 } }, // Minor
+    { 3, { 0, 4, 7 } }, // Major
+    { 4, { 0, 4, 7, 10 } }, // 7th
+    { 3, { 0, 5, 7 } }, // Sus4
+    { 4, { 0, 7, 12, 16 } }, // Open
+    { 4, { -12, 0, 3, 7 } }, // Bass & Minor
+    { 4, { -12, 0, 4, 7 } }, // Bass & Major
 };
 
 const double arpBeatsPerStep[arpNumRates] = { 4.0, 2.0, 1.0, 0.5, 0.25, 0.125 };
@@ -33,17 +33,17 @@ const std::uint8_t arpRhythmSteps[arpNumRhythms][arpMaxRhythmLength] = {
     { 1, 0, 0, 1, 0, 0, 0, 1 }, // Late Hit
     { 1, 0, 0, 1, 0, 0, 0, 0 }, // Charleston
     { 1, 0, 1, 1, 1, 0, 1, 1 }, // Galloping
-    { 1, 0, 1 },                // 3 Steps
-    { 1, 0, 0, 1, 0 },          // 5 Steps
-    { 1, 0, 0, 1, 0, 0 },       // 6 Steps
-    { 1, 0, 0, 1, 0, 1, 0 },    // 7 Steps
+    { 1, 0, 1 }, // 3 Steps
+    { 1, 0, 0, 1, 0 }, // 5 Steps
+    { 1, 0, 0, 1, 0, 0 }, // 6 Steps
+    { 1, 0, 0, 1, 0, 1, 0 }, // 7 Steps
 };
 
 namespace
 {
-    bool isSwingRhythm (int rhythm) noexcept { return rhythm == 4 || rhythm == 5; }
-    bool hasSoftHits (int rhythm) noexcept   { return rhythm >= 1 && rhythm <= 5; }
-}
+bool isSwingRhythm (int rhythm) noexcept { return rhythm == 4 || rhythm == 5; }
+bool hasSoftHits (int rhythm) noexcept { return rhythm >= 1 && rhythm <= 5; }
+} // namespace
 
 double arpEffectiveTempo (double tempo) noexcept
 {

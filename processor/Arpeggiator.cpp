@@ -8,42 +8,39 @@
 
 namespace
 {
-    constexpr int noteOffStatus = 0x80;
-    constexpr int noteOnStatus = 0x90;
-    constexpr int controllerStatus = 0xb0;
-    constexpr int allSoundOffController = 120;
-    constexpr int allNotesOffController = 123;
+constexpr int noteOffStatus = 0x80;
+constexpr int noteOnStatus = 0x90;
+constexpr int controllerStatus = 0xb0;
+constexpr int allSoundOffController = 120;
+constexpr int allNotesOffController = 123;
 
-    int statusOf (const std::uint8_t* data) noexcept { return data[0] & 0xf0; }
+int statusOf (const std::uint8_t* data) noexcept { return data[0] & 0xf0; }
 
-    bool isNoteOn (const std::uint8_t* data, int size) noexcept
-    {
-        return size >= 3 && statusOf (data) == noteOnStatus && (data[2] & 0x7f) > 0;
-    }
-
-    // Note-off, or note-on with velocity 0.
-    bool isNoteOff (const std::uint8_t* data, int size) noexcept
-    {
-        return size >= 3 && (statusOf (data) == noteOffStatus
-                             || (statusOf (data) == noteOnStatus && (data[2] & 0x7f) == 0));
-    }
-
-    bool isAllNotesOrSoundOff (const std::uint8_t* data, int size) noexcept
-    {
-        return size >= 3 && statusOf (data) == controllerStatus
-               && (data[1] == allNotesOffController || data[1] == allSoundOffController);
-    }
-
-    double usableSampleRate (double sampleRate, double fallback) noexcept
-    {
-        return (std::isfinite (sampleRate) && sampleRate > 0.0) ? std::min (sampleRate, 1.0e6) : fallback;
-    }
-}
-
-Arpeggiator::Arpeggiator()
+bool isNoteOn (const std::uint8_t* data, int size) noexcept
 {
-    resetState (false);
+    return size >= 3 && statusOf (data) == noteOnStatus && (data[2] & 0x7f) > 0;
 }
+
+// Note-off, or note-on with velocity 0.
+bool isNoteOff (const std::uint8_t* data, int size) noexcept
+{
+    return size >= 3
+        && (statusOf (data) == noteOffStatus || (statusOf (data) == noteOnStatus && (data[2] & 0x7f) == 0));
+}
+
+bool isAllNotesOrSoundOff (const std::uint8_t* data, int size) noexcept
+{
+    return size >= 3 && statusOf (data) == controllerStatus
+        && (data[1] == allNotesOffController || data[1] == allSoundOffController);
+}
+
+double usableSampleRate (double sampleRate, double fallback) noexcept
+{
+    return (std::isfinite (sampleRate) && sampleRate > 0.0) ? std::min (sampleRate, 1.0e6) : fallback;
+}
+} // namespace
+
+Arpeggiator::Arpeggiator() { resetState (false); }
 
 void Arpeggiator::prepare (double sampleRate, int maximumBlockSize)
 {
@@ -119,9 +116,10 @@ std::size_t Arpeggiator::outputBytesNeeded (int numSamples, double sampleRate, s
     constexpr std::size_t allInputNotes = 16 * 128;
 
     // The shortest step the clamped tempo allows bounds the number of steps in a block.
-    const auto shortest = computeArpStepLengths ((int) ArpRate::thirtySecond, (int) ArpRhythm::swing,
-                                                 arpMaximumTempo, sampleRate);
-    const auto steps = (std::size_t) std::max (numSamples, 0) / (std::size_t) std::min (shortest.even, shortest.odd) + 2;
+    const auto shortest =
+        computeArpStepLengths ((int) ArpRate::thirtySecond, (int) ArpRhythm::swing, arpMaximumTempo, sampleRate);
+    const auto steps =
+        (std::size_t) std::max (numSamples, 0) / (std::size_t) std::min (shortest.even, shortest.odd) + 2;
     const auto inputEvents = inputBytes / smallestEventBytes;
 
     // Every arpeggiator note-off follows a note-on, apart from notes already sounding.
@@ -130,7 +128,8 @@ std::size_t Arpeggiator::outputBytesNeeded (int numSamples, double sampleRate, s
     return inputBytes + events * bytesPerNoteEvent;
 }
 
-const juce::MidiBuffer& Arpeggiator::process (const juce::MidiBuffer& input, int numSamples, double tempo, double sampleRate)
+const juce::MidiBuffer& Arpeggiator::process (const juce::MidiBuffer& input, int numSamples, double tempo,
+                                              double sampleRate)
 {
     const auto length = std::max (numSamples, 0);
     const auto fs = usableSampleRate (sampleRate, preparedSampleRate);
@@ -139,7 +138,8 @@ const juce::MidiBuffer& Arpeggiator::process (const juce::MidiBuffer& input, int
         output.clear();
 
     // Does nothing for any block that prepare() has sized the buffer for.
-    output.ensureSize ((std::size_t) output.data.size() + outputBytesNeeded (length, fs, (std::size_t) input.data.size()));
+    output.ensureSize ((std::size_t) output.data.size()
+                       + outputBytesNeeded (length, fs, (std::size_t) input.data.size()));
 
     if (restartRequested.exchange (false))
     {
@@ -173,8 +173,9 @@ const juce::MidiBuffer& Arpeggiator::process (const juce::MidiBuffer& input, int
 
         // Note events are taken in at once: they only change the held set, which the next
         // stretch of the timeline reads, so this matches queueing them up to that point.
-        if (settings.enabled && (isNoteOn (event.data, event.numBytes) || isNoteOff (event.data, event.numBytes)
-                                 || isAllNotesOrSoundOff (event.data, event.numBytes)))
+        if (settings.enabled
+            && (isNoteOn (event.data, event.numBytes) || isNoteOff (event.data, event.numBytes)
+                || isAllNotesOrSoundOff (event.data, event.numBytes)))
             takeNoteEvent (event.data, event.numBytes, settings);
         else
             output.addEvent (event.data, event.numBytes, position);
@@ -303,7 +304,8 @@ void Arpeggiator::passHeldThrough (int position)
             stopSounding (note, position);
 }
 
-void Arpeggiator::playNextStep (int offset, int spanLength, double tempo, double sampleRate, const BlockSettings& settings)
+void Arpeggiator::playNextStep (int offset, int spanLength, double tempo, double sampleRate,
+                                const BlockSettings& settings)
 {
     if (! running)
     {
@@ -392,8 +394,8 @@ void Arpeggiator::startStep (int position, int stepLength, int stepValue, const 
             stopSounding (note, position);
 
     gateOpen = true;
-    const auto gateLength = legato ? stepLength
-                                   : std::clamp (roundHalfEven (stepLength * (double) settings.gate), 1, stepLength - 1);
+    const auto gateLength =
+        legato ? stepLength : std::clamp (roundHalfEven (stepLength * (double) settings.gate), 1, stepLength - 1);
     afterGateSamples = stepLength - gateLength;
     samplesLeft = gateLength;
 }
@@ -407,7 +409,8 @@ void Arpeggiator::stopTimeline() noexcept
 
 const ArpNoteList& Arpeggiator::currentPattern (const BlockSettings& settings) noexcept
 {
-    if (patternValid && patternChord == settings.chord && patternOctaves == settings.octaves && patternMode == settings.mode)
+    if (patternValid && patternChord == settings.chord && patternOctaves == settings.octaves
+        && patternMode == settings.mode)
         return pattern;
 
     expandArpChord (held, settings.chord, settings.octaves, expanded);
@@ -455,8 +458,7 @@ void Arpeggiator::releaseHeldNotes()
 void Arpeggiator::addNote (bool on, int channel, int note, int velocity, int position)
 {
     const std::uint8_t bytes[3] = { (std::uint8_t) ((on ? noteOnStatus : noteOffStatus) | ((channel - 1) & 0x0f)),
-                                    (std::uint8_t) note,
-                                    (std::uint8_t) (on ? velocity : 0) };
+                                    (std::uint8_t) note, (std::uint8_t) (on ? velocity : 0) };
     output.addEvent (bytes, 3, position);
 }
 

@@ -58,15 +58,15 @@ public:
     void seedRandom (juce::int64 seed) noexcept { random.setSeed (seed); }
 
     // Settings, written once per block by the processor (or through setParameters).
-    std::atomic<bool> enabled { true };
-    std::atomic<int> chord { 8 };
-    std::atomic<int> mode { 1 };
-    std::atomic<int> rhythm { 0 };
-    std::atomic<int> rate { 4 };
-    std::atomic<float> gate { 0.5f };
-    std::atomic<int> octaves { 1 };
-    std::atomic<bool> latch { true };
-    std::atomic<bool> restartRequested { false }; // raised by a state restore
+    std::atomic<bool> enabled{ true };
+    std::atomic<int> chord{ 8 };
+    std::atomic<int> mode{ 1 };
+    std::atomic<int> rhythm{ 0 };
+    std::atomic<int> rate{ 4 };
+    std::atomic<float> gate{ 0.5f };
+    std::atomic<int> octaves{ 1 };
+    std::atomic<bool> latch{ true };
+    std::atomic<bool> restartRequested{ false }; // raised by a state restore
 
 private:
     struct BlockSettings
@@ -100,15 +100,15 @@ private:
 
     int afterGateSamples = 1;
 
-    std::array<std::array<std::uint8_t, 128>, 16> heldInput {};
+    std::array<std::array<std::uint8_t, 128>, 16> heldInput{};
     bool wasEnabled = false;
-    std::array<bool, 128> held {};
-    std::array<bool, 128> down {};
+    std::array<bool, 128> held{};
+    std::array<bool, 128> down{};
     int downCount = 0;
     bool latchWasOn = false;
-    std::array<std::uint8_t, 128> heldVelocity {};
-    std::array<std::uint8_t, 128> soundingVelocity {};
-    std::array<bool, 128> sounding {};
+    std::array<std::uint8_t, 128> heldVelocity{};
+    std::array<std::uint8_t, 128> soundingVelocity{};
+    std::array<bool, 128> sounding{};
     int lastVelocity = 100;
     int stepIndex = -1;
     int noteIndex = -1;
@@ -119,7 +119,7 @@ private:
 
     // The pattern is rebuilt only when the held set, the chord, the octaves or the mode change.
     ArpNoteList expanded, pattern;
-    std::array<bool, 128> patternMembers {};
+    std::array<bool, 128> patternMembers{};
     bool patternValid = false;
     int patternChord = -1, patternOctaves = -1, patternMode = -1;
 

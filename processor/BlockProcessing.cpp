@@ -158,8 +158,9 @@ void SynthAudioProcessor::mergeBlockMidi (juce::MidiBuffer& hostMidi, int numSam
     {
         // Without room for everything, a note-on could be kept while its note-off is lost: keep
         // only what cannot start a note, as far as it fits, and release everything.
-        if (! fits && (isNoteOn (event)
-                       || blockMidi.data.size() + midiEventHeaderBytes + event.numBytes > blockMidiCapacityBytes))
+        if (! fits
+            && (isNoteOn (event)
+                || blockMidi.data.size() + midiEventHeaderBytes + event.numBytes > blockMidiCapacityBytes))
             continue;
 
         blockMidi.addEvent (event.data, event.numBytes, juce::jlimit (0, lastPosition, event.samplePosition));

@@ -28,9 +28,23 @@ juce::StringArray arpRateNames();
 enum class ChoiceList
 {
     none,
-    wavetable, filterType, saturationType, filterRouting, modFxType, delayDivision, reverbMode,
-    lfoTiming, lfoSyncRate, lfoWave, lfoStartPhase, lfoMode, modTarget,
-    arpChord, arpMode, arpRhythm, arpRate
+    wavetable,
+    filterType,
+    saturationType,
+    filterRouting,
+    modFxType,
+    delayDivision,
+    reverbMode,
+    lfoTiming,
+    lfoSyncRate,
+    lfoWave,
+    lfoStartPhase,
+    lfoMode,
+    modTarget,
+    arpChord,
+    arpMode,
+    arpRhythm,
+    arpRate
 };
 
 // Number of items of a list: the count of its enumeration.
@@ -38,24 +52,24 @@ constexpr int numChoiceItems (ChoiceList list) noexcept
 {
     switch (list)
     {
-        case ChoiceList::none:           return 0;
-        case ChoiceList::wavetable:      return (int) WavetableId::count;
-        case ChoiceList::filterType:     return (int) FilterType::count;
+        case ChoiceList::none: return 0;
+        case ChoiceList::wavetable: return (int) WavetableId::count;
+        case ChoiceList::filterType: return (int) FilterType::count;
         case ChoiceList::saturationType: return (int) SaturationType::count;
-        case ChoiceList::filterRouting:  return (int) FilterRouting::count;
-        case ChoiceList::modFxType:      return (int) ModFxType::count;
-        case ChoiceList::delayDivision:  return (int) DelayDivision::count;
-        case ChoiceList::reverbMode:     return (int) ReverbMode::count;
-        case ChoiceList::lfoTiming:      return (int) LfoTiming::count;
-        case ChoiceList::lfoSyncRate:    return (int) LfoSyncRate::count;
-        case ChoiceList::lfoWave:        return (int) LfoWave::count;
-        case ChoiceList::lfoStartPhase:  return (int) LfoStartPhase::count;
-        case ChoiceList::lfoMode:        return (int) LfoMode::count;
-        case ChoiceList::modTarget:      return ModTargetRange::count;
-        case ChoiceList::arpChord:       return (int) ArpChord::count;
-        case ChoiceList::arpMode:        return (int) ArpMode::count;
-        case ChoiceList::arpRhythm:      return (int) ArpRhythm::count;
-        case ChoiceList::arpRate:        return (int) ArpRate::count;
+        case ChoiceList::filterRouting: return (int) FilterRouting::count;
+        case ChoiceList::modFxType: return (int) ModFxType::count;
+        case ChoiceList::delayDivision: return (int) DelayDivision::count;
+        case ChoiceList::reverbMode: return (int) ReverbMode::count;
+        case ChoiceList::lfoTiming: return (int) LfoTiming::count;
+        case ChoiceList::lfoSyncRate: return (int) LfoSyncRate::count;
+        case ChoiceList::lfoWave: return (int) LfoWave::count;
+        case ChoiceList::lfoStartPhase: return (int) LfoStartPhase::count;
+        case ChoiceList::lfoMode: return (int) LfoMode::count;
+        case ChoiceList::modTarget: return ModTargetRange::count;
+        case ChoiceList::arpChord: return (int) ArpChord::count;
+        case ChoiceList::arpMode: return (int) ArpMode::count;
+        case ChoiceList::arpRhythm: return (int) ArpRhythm::count;
+        case ChoiceList::arpRate: return (int) ArpRate::count;
     }
     return 0;
 }

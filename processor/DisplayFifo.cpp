@@ -3,7 +3,8 @@
 #include <algorithm>
 
 DisplayFifo::DisplayFifo()
-    : left (capacity, 0.0f), right (capacity, 0.0f)
+    : left (capacity, 0.0f)
+    , right (capacity, 0.0f)
 {
 }
 

@@ -20,7 +20,7 @@ public:
     int pull (float* leftOut, float* rightOut, int maxFrames) noexcept;
 
     // Set by the reader while it shows the spectrum; nothing is written while false.
-    std::atomic<bool> enabled { false };
-    juce::AbstractFifo fifo { capacity };
+    std::atomic<bool> enabled{ false };
+    juce::AbstractFifo fifo{ capacity };
     std::vector<float> left, right;
 };

@@ -6,37 +6,34 @@
 
 namespace
 {
-    bool isOn (float value) noexcept { return value > 0.5f; }
+bool isOn (float value) noexcept { return value > 0.5f; }
 
-    // Choice values are truncated; anything that is not a finite number picks the first item.
-    int choiceIndex (float value) noexcept
-    {
-        return std::isfinite (value) ? static_cast<int> (juce::jlimit (-1000.0f, 1000.0f, value)) : 0;
-    }
-
-    // A modulated equaliser setting stays inside its parameter's range.
-    float clampedTo (int index, float value) noexcept
-    {
-        const auto& range = parameterSpec (index).range;
-        return juce::jlimit (range.minimum, range.maximum, value);
-    }
-
-    // Per unit of modulation a frequency moves four octaves, a Q two octaves and a gain 15 dB.
-    float scaledFrequency (const float* s, int index, float mod) noexcept
-    {
-        return clampedTo (index, s[index] * std::exp2 (4.0f * mod));
-    }
-
-    float scaledQ (const float* s, int index, float mod) noexcept
-    {
-        return clampedTo (index, s[index] * std::exp2 (2.0f * mod));
-    }
-
-    float offsetGain (const float* s, int index, float mod) noexcept
-    {
-        return clampedTo (index, s[index] + 15.0f * mod);
-    }
+// Choice values are truncated; anything that is not a finite number picks the first item.
+int choiceIndex (float value) noexcept
+{
+    return std::isfinite (value) ? static_cast<int> (juce::jlimit (-1000.0f, 1000.0f, value)) : 0;
 }
+
+// A modulated equaliser setting stays inside its parameter's range.
+float clampedTo (int index, float value) noexcept
+{
+    const auto& range = parameterSpec (index).range;
+    return juce::jlimit (range.minimum, range.maximum, value);
+}
+
+// Per unit of modulation a frequency moves four octaves, a Q two octaves and a gain 15 dB.
+float scaledFrequency (const float* s, int index, float mod) noexcept
+{
+    return clampedTo (index, s[index] * std::exp2 (4.0f * mod));
+}
+
+float scaledQ (const float* s, int index, float mod) noexcept
+{
+    return clampedTo (index, s[index] * std::exp2 (2.0f * mod));
+}
+
+float offsetGain (const float* s, int index, float mod) noexcept { return clampedTo (index, s[index] + 15.0f * mod); }
+} // namespace
 
 FxParams makeFxParams (const float* s) noexcept
 {

@@ -4,7 +4,7 @@ namespace ModTargetTable
 {
 // The help key is the id of the modulated parameter, except for "Off" and the filter-type and
 // saturation targets, whose two filters share one help text per kind.
-const std::array<ModTargetInfo, ModTargetRange::count> entries { {
+const std::array<ModTargetInfo, ModTargetRange::count> entries{ {
     { "OFF", "Off", "targetOff" }, // 0
     { "O1_WV", "Osc 1 - Position", "osc1Wave" }, // 1
     { "O1_CO", "Osc 1 - Coarse", "osc1Coarse" }, // 2
@@ -93,10 +93,7 @@ const std::array<ModTargetInfo, ModTargetRange::count> entries { {
     { "EQ_LP", "EQ - High Cut", "eqLpFreq" }, // 85
 } };
 
-const ModTargetInfo& get (int id) noexcept
-{
-    return entries[(size_t) juce::jlimit (0, ModTargetRange::count - 1, id)];
-}
+const ModTargetInfo& get (int id) noexcept { return entries[(size_t) juce::jlimit (0, ModTargetRange::count - 1, id)]; }
 } // namespace ModTargetTable
 
 juce::StringArray makeModTargetNames()

@@ -233,13 +233,13 @@ constexpr int lastWithoutParameter = stepMod2Amount2;
 
 constexpr bool namesParameter (int index) noexcept
 {
-    return index >= 0 && index < numParameterIndices
-        && (index < firstWithoutParameter || index > lastWithoutParameter);
+    return index >= 0 && index < numParameterIndices && (index < firstWithoutParameter || index > lastWithoutParameter);
 }
 } // namespace ParameterIndex
 
 static_assert (ParameterIndex::arpLatch == numParameterIndices - 1, "parameter table size");
 static_assert (ParameterIndex::outputVolume == 86 && ParameterIndex::eqLowEnable == 87
-               && ParameterIndex::arpEnable == 196, "parameter table order");
-static_assert (ParameterIndex::firstWithoutParameter == 153
-               && ParameterIndex::lastWithoutParameter == 195, "step modulator block");
+                   && ParameterIndex::arpEnable == 196,
+               "parameter table order");
+static_assert (ParameterIndex::firstWithoutParameter == 153 && ParameterIndex::lastWithoutParameter == 195,
+               "step modulator block");

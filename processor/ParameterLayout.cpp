@@ -6,27 +6,25 @@
 #include <algorithm>
 
 #define TARNWICK_PARAMETER_ID(id, name) #id,
-const std::array<const char*, numParameterIndices> parameterIds { { TARNWICK_PARAMETER_TABLE (TARNWICK_PARAMETER_ID) } };
+const std::array<const char*, numParameterIndices> parameterIds{ { TARNWICK_PARAMETER_TABLE (TARNWICK_PARAMETER_ID) } };
 #undef TARNWICK_PARAMETER_ID
 
 #define TARNWICK_PARAMETER_NAME(id, name) name,
-const std::array<const char*, numParameterIndices> parameterDisplayNames { { TARNWICK_PARAMETER_TABLE (TARNWICK_PARAMETER_NAME) } };
+const std::array<const char*, numParameterIndices> parameterDisplayNames{ { TARNWICK_PARAMETER_TABLE (
+    TARNWICK_PARAMETER_NAME) } };
 #undef TARNWICK_PARAMETER_NAME
 
 juce::StringArray wavetableNames()
 {
-    return { "Original", "Classic", "Hollow", "Metal", "Soft", "Grain", "Reed",
-             "Glass", "Pulse", "Sync", "Triangle", "Vowels", "Wavefold" };
+    return { "Original", "Classic", "Hollow", "Metal",    "Soft",   "Grain",   "Reed",
+             "Glass",    "Pulse",   "Sync",   "Triangle", "Vowels", "Wavefold" };
 }
 
 namespace
 {
 constexpr int parameterVersionHint = 1;
 
-juce::ParameterID parameterIdFor (int index)
-{
-    return { parameterIds[(size_t) index], parameterVersionHint };
-}
+juce::ParameterID parameterIdFor (int index) { return { parameterIds[(size_t) index], parameterVersionHint }; }
 
 void putInSlot (ParameterSlots& slots, int index, std::unique_ptr<juce::RangedAudioParameter> parameter)
 {
@@ -43,28 +41,28 @@ std::unique_ptr<juce::AudioProcessorParameterGroup> makeGroup (const juce::Strin
 void addFloatParameter (ParameterSlots& slots, int index, juce::NormalisableRange<float> range, float defaultValue,
                         const juce::String& label)
 {
-    putInSlot (slots, index, std::make_unique<juce::AudioParameterFloat> (parameterIdFor (index),
-                                                                          parameterDisplayNames[(size_t) index],
-                                                                          range, defaultValue,
-                                                                          juce::AudioParameterFloatAttributes().withLabel (label)));
+    putInSlot (slots, index,
+               std::make_unique<juce::AudioParameterFloat> (parameterIdFor (index),
+                                                            parameterDisplayNames[(size_t) index], range, defaultValue,
+                                                            juce::AudioParameterFloatAttributes().withLabel (label)));
 }
 
 void addIntParameter (ParameterSlots& slots, int index, int minimum, int maximum, int defaultValue)
 {
-    putInSlot (slots, index, std::make_unique<juce::AudioParameterInt> (parameterIdFor (index),
-                                                                        parameterDisplayNames[(size_t) index],
-                                                                        minimum, maximum, defaultValue));
+    putInSlot (slots, index,
+               std::make_unique<juce::AudioParameterInt> (parameterIdFor (index), parameterDisplayNames[(size_t) index],
+                                                          minimum, maximum, defaultValue));
 }
 
 void addBoolParameter (ParameterSlots& slots, int index, bool defaultValue)
 {
-    putInSlot (slots, index, std::make_unique<juce::AudioParameterBool> (parameterIdFor (index),
-                                                                         parameterDisplayNames[(size_t) index],
-                                                                         defaultValue));
+    putInSlot (slots, index,
+               std::make_unique<juce::AudioParameterBool> (parameterIdFor (index),
+                                                           parameterDisplayNames[(size_t) index], defaultValue));
 }
 
-void addChoiceParameter (ParameterSlots& slots, int index, const juce::StringArray& items,
-                         int defaultIndex, bool automatable)
+void addChoiceParameter (ParameterSlots& slots, int index, const juce::StringArray& items, int defaultIndex,
+                         bool automatable)
 {
     const auto id = parameterIdFor (index);
     const juce::String name (parameterDisplayNames[(size_t) index]);
@@ -72,7 +70,8 @@ void addChoiceParameter (ParameterSlots& slots, int index, const juce::StringArr
     if (automatable)
         putInSlot (slots, index, std::make_unique<juce::AudioParameterChoice> (id, name, items, defaultIndex));
     else
-        putInSlot (slots, index, std::make_unique<NonAutomatable<juce::AudioParameterChoice>> (id, name, items, defaultIndex));
+        putInSlot (slots, index,
+                   std::make_unique<NonAutomatable<juce::AudioParameterChoice>> (id, name, items, defaultIndex));
 }
 
 void moveParametersIntoGroup (juce::AudioProcessorParameterGroup& group, ParameterSlots& slots,
@@ -92,10 +91,7 @@ namespace
 {
 // Hosts see a unit label only on values already in percent (the arpeggiator gate); every other
 // value keeps the framework's plain value text.
-juce::String hostLabel (const ParameterSpec& spec)
-{
-    return spec.unit == ValueUnit::percent ? "%" : "";
-}
+juce::String hostLabel (const ParameterSpec& spec) { return spec.unit == ValueUnit::percent ? "%" : ""; }
 
 void createParameter (ParameterSlots& slots, const ParameterSpec& spec)
 {
@@ -110,11 +106,10 @@ void createParameter (ParameterSlots& slots, const ParameterSpec& spec)
         case ParameterKind::integer:
             addIntParameter (slots, spec.index, (int) range.minimum, (int) range.maximum, (int) spec.defaultValue);
             break;
-        case ParameterKind::boolean:
-            addBoolParameter (slots, spec.index, spec.defaultValue > 0.5f);
-            break;
+        case ParameterKind::boolean: addBoolParameter (slots, spec.index, spec.defaultValue > 0.5f); break;
         case ParameterKind::choice:
-            addChoiceParameter (slots, spec.index, choiceItems (spec.choices), (int) spec.defaultValue, spec.automatable);
+            addChoiceParameter (slots, spec.index, choiceItems (spec.choices), (int) spec.defaultValue,
+                                spec.automatable);
             break;
     }
 }

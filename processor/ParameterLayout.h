@@ -25,8 +25,8 @@ void addFloatParameter (ParameterSlots& slots, int index, juce::NormalisableRang
                         const juce::String& label = {});
 void addIntParameter (ParameterSlots& slots, int index, int minimum, int maximum, int defaultValue);
 void addBoolParameter (ParameterSlots& slots, int index, bool defaultValue);
-void addChoiceParameter (ParameterSlots& slots, int index, const juce::StringArray& items,
-                         int defaultIndex, bool automatable = true);
+void addChoiceParameter (ParameterSlots& slots, int index, const juce::StringArray& items, int defaultIndex,
+                         bool automatable = true);
 
 // Moves the parameters at the listed indices, in list order, out of their slots into the group.
 void moveParametersIntoGroup (juce::AudioProcessorParameterGroup& group, ParameterSlots& slots,

@@ -5,53 +5,78 @@ namespace
 {
 // Row builders: the kind fixes what a row needs (a choice takes its range from its item list,
 // a switch is 0..1 shown as on or off).
-enum class SoundReset { kept, reset };
+enum class SoundReset
+{
+    kept,
+    reset
+};
 
 constexpr ParameterSpec floating (int index, ParameterGroup group, ParameterRange range, float defaultValue,
                                   ValueUnit unit, SoundReset reset)
 {
-    return { index, group, ParameterKind::floating, range, defaultValue, ChoiceList::none, unit,
-             true, reset == SoundReset::reset };
+    return { index, group, ParameterKind::floating,   range, defaultValue, ChoiceList::none,
+             unit,  true,  reset == SoundReset::reset };
 }
 
 constexpr ParameterSpec integer (int index, ParameterGroup group, int minimum, int maximum, int defaultValue,
                                  ValueUnit unit, SoundReset reset)
 {
-    return { index, group, ParameterKind::integer, { (float) minimum, (float) maximum, 1.0f, 1.0f },
-             (float) defaultValue, ChoiceList::none, unit, true, reset == SoundReset::reset };
+    return { index,
+             group,
+             ParameterKind::integer,
+             { (float) minimum, (float) maximum, 1.0f, 1.0f },
+             (float) defaultValue,
+             ChoiceList::none,
+             unit,
+             true,
+             reset == SoundReset::reset };
 }
 
 constexpr ParameterSpec boolean (int index, ParameterGroup group, bool defaultValue, SoundReset reset)
 {
-    return { index, group, ParameterKind::boolean, { 0.0f, 1.0f, 1.0f, 1.0f }, defaultValue ? 1.0f : 0.0f,
-             ChoiceList::none, ValueUnit::onOff, true, reset == SoundReset::reset };
+    return { index,
+             group,
+             ParameterKind::boolean,
+             { 0.0f, 1.0f, 1.0f, 1.0f },
+             defaultValue ? 1.0f : 0.0f,
+             ChoiceList::none,
+             ValueUnit::onOff,
+             true,
+             reset == SoundReset::reset };
 }
 
 template <typename Item>
-constexpr ParameterSpec choice (int index, ParameterGroup group, ChoiceList list, Item defaultItem,
-                                SoundReset reset, bool automatable = true)
+constexpr ParameterSpec choice (int index, ParameterGroup group, ChoiceList list, Item defaultItem, SoundReset reset,
+                                bool automatable = true)
 {
-    return { index, group, ParameterKind::choice, { 0.0f, (float) (numChoiceItems (list) - 1), 1.0f, 1.0f },
-             (float) (int) defaultItem, list, ValueUnit::choice, automatable, reset == SoundReset::reset };
+    return { index,
+             group,
+             ParameterKind::choice,
+             { 0.0f, (float) (numChoiceItems (list) - 1), 1.0f, 1.0f },
+             (float) (int) defaultItem,
+             list,
+             ValueUnit::choice,
+             automatable,
+             reset == SoundReset::reset };
 }
 
 // Ranges that several parameters share.
-constexpr ParameterRange unitRange { 0.0f, 1.0f, 0.01f, 1.0f };
-constexpr ParameterRange centsRange { -100.0f, 100.0f, 1.0f, 1.0f };
-constexpr ParameterRange attackRange { 0.0f, 2.0f, 0.001f, 0.5f };
-constexpr ParameterRange decayRange { 0.001f, 5.0f, 0.001f, 0.5f };
-constexpr ParameterRange releaseRange { 0.0f, 5.0f, 0.001f, 0.5f };
-constexpr ParameterRange cutoffRange { 20.0f, 20000.0f, 1.0f, 0.3f };
-constexpr ParameterRange resonanceRange { 0.0f, 1.5f, 0.01f, 1.0f };
-constexpr ParameterRange noiseTimeRange { 0.0f, 2.0f, 0.01f, 1.0f };
-constexpr ParameterRange modTimeRange { 0.0f, 2.0f, 0.001f, 0.5f };
-constexpr ParameterRange depthRange { -1.0f, 1.0f, 0.01f, 1.0f };
-constexpr ParameterRange lfoSpeedRange { 0.05f, 10.0f, 0.001f, 0.35f };
-constexpr ParameterRange feedbackRange { 0.0f, 0.95f, 0.01f, 1.0f };
-constexpr ParameterRange gainRange { -15.0f, 15.0f, 0.1f, 1.0f };
-constexpr ParameterRange midQRange { 0.3f, 6.0f, 0.01f, 0.5f };
-constexpr ParameterRange shelfQRange { 0.3f, 2.0f, 0.001f, 0.5f };
-constexpr ParameterRange midFreqRange { 200.0f, 8000.0f, 1.0f, 0.3f };
+constexpr ParameterRange unitRange{ 0.0f, 1.0f, 0.01f, 1.0f };
+constexpr ParameterRange centsRange{ -100.0f, 100.0f, 1.0f, 1.0f };
+constexpr ParameterRange attackRange{ 0.0f, 2.0f, 0.001f, 0.5f };
+constexpr ParameterRange decayRange{ 0.001f, 5.0f, 0.001f, 0.5f };
+constexpr ParameterRange releaseRange{ 0.0f, 5.0f, 0.001f, 0.5f };
+constexpr ParameterRange cutoffRange{ 20.0f, 20000.0f, 1.0f, 0.3f };
+constexpr ParameterRange resonanceRange{ 0.0f, 1.5f, 0.01f, 1.0f };
+constexpr ParameterRange noiseTimeRange{ 0.0f, 2.0f, 0.01f, 1.0f };
+constexpr ParameterRange modTimeRange{ 0.0f, 2.0f, 0.001f, 0.5f };
+constexpr ParameterRange depthRange{ -1.0f, 1.0f, 0.01f, 1.0f };
+constexpr ParameterRange lfoSpeedRange{ 0.05f, 10.0f, 0.001f, 0.35f };
+constexpr ParameterRange feedbackRange{ 0.0f, 0.95f, 0.01f, 1.0f };
+constexpr ParameterRange gainRange{ -15.0f, 15.0f, 0.1f, 1.0f };
+constexpr ParameterRange midQRange{ 0.3f, 6.0f, 0.01f, 0.5f };
+constexpr ParameterRange shelfQRange{ 0.3f, 2.0f, 0.001f, 0.5f };
+constexpr ParameterRange midFreqRange{ 200.0f, 8000.0f, 1.0f, 0.3f };
 
 using namespace ParameterIndex;
 using G = ParameterGroup;
@@ -63,7 +88,7 @@ constexpr bool notAutomatable = false;
 
 // One row per published parameter, in host order: index, group, kind with range and default,
 // unit, and whether "reset sound" covers it.
-constexpr std::array<ParameterSpec, numParameters> rows { {
+constexpr std::array<ParameterSpec, numParameters> rows{ {
     // Oscillators
     choice (osc1Table, G::osc1, L::wavetable, WavetableId::original, kept, notAutomatable),
     floating (osc1Wave, G::osc1, unitRange, 0.5f, U::none, sound),
@@ -184,7 +209,7 @@ constexpr std::array<ParameterSpec, numParameters> rows { {
     floating (modDepth, G::fxMod, unitRange, 0.6f, U::none, kept),
     floating (modFeedback, G::fxMod, feedbackRange, 0.0f, U::none, kept),
     floating (modDelay, G::fxMod, unitRange, 0.28f, U::none, kept),
-    floating (modTone, G::fxMod, ParameterRange { -1.0f, 1.0f, 0.0f, 1.0f }, 0.0f, U::none, kept),
+    floating (modTone, G::fxMod, ParameterRange{ -1.0f, 1.0f, 0.0f, 1.0f }, 0.0f, U::none, kept),
     floating (modMix, G::fxMod, unitRange, 0.8f, U::none, kept),
     boolean (delayEnable, G::fxDelay, false, kept),
     choice (delayTime, G::fxDelay, L::delayDivision, DelayDivision::sixteenthDotted, kept),
@@ -198,18 +223,18 @@ constexpr std::array<ParameterSpec, numParameters> rows { {
     choice (reverbMode, G::fxReverb, L::reverbMode, ReverbMode::hall, kept),
     floating (reverbSize, G::fxReverb, unitRange, 0.5f, U::none, kept),
     floating (reverbDecay, G::fxReverb, unitRange, 0.5f, U::none, kept),
-    floating (reverbPreDelay, G::fxReverb, ParameterRange { 0.0f, 200.0f, 1.0f, 1.0f }, 0.0f, U::milliseconds, kept),
+    floating (reverbPreDelay, G::fxReverb, ParameterRange{ 0.0f, 200.0f, 1.0f, 1.0f }, 0.0f, U::milliseconds, kept),
     floating (reverbWidth, G::fxReverb, unitRange, 0.0f, U::none, kept),
     floating (reverbShimmer, G::fxReverb, unitRange, 0.5f, U::none, kept),
     floating (reverbDuck, G::fxReverb, unitRange, 0.5f, U::none, kept),
-    floating (reverbGate, G::fxReverb, ParameterRange { 20.0f, 500.0f, 1.0f, 1.0f }, 150.0f, U::milliseconds, kept),
+    floating (reverbGate, G::fxReverb, ParameterRange{ 20.0f, 500.0f, 1.0f, 1.0f }, 150.0f, U::milliseconds, kept),
     floating (reverbMix, G::fxReverb, unitRange, 0.1f, U::none, kept),
     floating (outputVolume, G::fxOutput, unitRange, 0.8f, U::gainFactor, kept),
 
     // Output equaliser
     boolean (eqLowEnable, G::eqLow, false, kept),
-    floating (eqHpFreq, G::eqLow, ParameterRange { 20.0f, 1000.0f, 1.0f, 0.3f }, 20.0f, U::hertz, kept),
-    floating (eqLowFreq, G::eqLow, ParameterRange { 40.0f, 500.0f, 1.0f, 0.3f }, 120.0f, U::hertz, kept),
+    floating (eqHpFreq, G::eqLow, ParameterRange{ 20.0f, 1000.0f, 1.0f, 0.3f }, 20.0f, U::hertz, kept),
+    floating (eqLowFreq, G::eqLow, ParameterRange{ 40.0f, 500.0f, 1.0f, 0.3f }, 120.0f, U::hertz, kept),
     floating (eqLowGain, G::eqLow, gainRange, 0.0f, U::decibels, kept),
     floating (eqLowQ, G::eqLow, shelfQRange, 0.707f, U::none, kept),
     boolean (eqMidEnable, G::eqMid1, false, kept),
@@ -221,28 +246,28 @@ constexpr std::array<ParameterSpec, numParameters> rows { {
     floating (eqMid2Gain, G::eqMid2, gainRange, 0.0f, U::decibels, kept),
     floating (eqMid2Q, G::eqMid2, midQRange, 0.7f, U::none, kept),
     boolean (eqHighEnable, G::eqHigh, false, kept),
-    floating (eqHighFreq, G::eqHigh, ParameterRange { 1000.0f, 18000.0f, 1.0f, 0.3f }, 8000.0f, U::hertz, kept),
+    floating (eqHighFreq, G::eqHigh, ParameterRange{ 1000.0f, 18000.0f, 1.0f, 0.3f }, 8000.0f, U::hertz, kept),
     floating (eqHighGain, G::eqHigh, gainRange, 0.0f, U::decibels, kept),
     floating (eqHighQ, G::eqHigh, shelfQRange, 0.707f, U::none, kept),
-    floating (eqLpFreq, G::eqHigh, ParameterRange { 1000.0f, 20000.0f, 1.0f, 0.3f }, 20000.0f, U::hertz, kept),
+    floating (eqLpFreq, G::eqHigh, ParameterRange{ 1000.0f, 20000.0f, 1.0f, 0.3f }, 20000.0f, U::hertz, kept),
 
     // Settings
     integer (globalOctave, G::performance, -2, 2, 0, U::octaves, kept),
     integer (pitchBendRange, G::performance, 0, 24, 2, U::semitones, kept),
-    floating (slide, G::performance, ParameterRange { 0.0f, 2000.0f, 1.0f, 0.4f }, 0.0f, U::milliseconds, kept),
+    floating (slide, G::performance, ParameterRange{ 0.0f, 2000.0f, 1.0f, 0.4f }, 0.0f, U::milliseconds, kept),
     boolean (arpEnable, G::arp, true, kept),
     choice (arpChord, G::arp, L::arpChord, ArpChord::bassAndMinor, kept),
     choice (arpMode, G::arp, L::arpMode, ArpMode::up, kept),
     choice (arpRhythm, G::arp, L::arpRhythm, ArpRhythm::straight, kept),
     choice (arpRate, G::arp, L::arpRate, ArpRate::sixteenth, kept),
     integer (arpOctaves, G::arp, 1, 5, 1, U::none, kept),
-    floating (arpGate, G::arp, ParameterRange { 1.0f, 100.0f, 1.0f, 1.0f }, 50.0f, U::percent, kept),
+    floating (arpGate, G::arp, ParameterRange{ 1.0f, 100.0f, 1.0f, 1.0f }, 50.0f, U::percent, kept),
     boolean (arpLatch, G::arp, true, kept),
 } };
 // Row position of every ParameterIndex; -1 where no row names it.
 constexpr std::array<int, numParameterIndices> rowPositions()
 {
-    std::array<int, numParameterIndices> positions {};
+    std::array<int, numParameterIndices> positions{};
     for (auto& position : positions)
         position = -1;
     for (int row = 0; row < numParameters; ++row)
@@ -252,7 +277,7 @@ constexpr std::array<int, numParameterIndices> rowPositions()
 
 constexpr bool everyParameterHasExactlyOneRow()
 {
-    std::array<int, numParameterIndices> rowsPerIndex {};
+    std::array<int, numParameterIndices> rowsPerIndex{};
     for (const auto& spec : rows)
     {
         if (! ParameterIndex::namesParameter (spec.index))
@@ -295,7 +320,7 @@ static_assert (defaultsLieInTheirRanges(), "defaults lie in their ranges; exactl
 constexpr std::array<int, numParameterIndices> rowOfIndex = rowPositions();
 } // namespace
 
-const std::array<ParameterGroupInfo, (size_t) ParameterGroup::count> parameterGroups { {
+const std::array<ParameterGroupInfo, (size_t) ParameterGroup::count> parameterGroups{ {
     { "oscillators", "Oscillators", "oscillators_osc1", "Oscillator 1" },
     { "oscillators", "Oscillators", "oscillators_osc2", "Oscillator 2" },
     { "oscillators", "Oscillators", "oscillators_osc3", "Oscillator 3" },
@@ -353,18 +378,18 @@ juce::String valueSuffix (ValueUnit unit)
 {
     switch (unit)
     {
-        case ValueUnit::hertz:        return " Hz";
-        case ValueUnit::decibels:     return " dB";
-        case ValueUnit::seconds:      return " s";
+        case ValueUnit::hertz: return " Hz";
+        case ValueUnit::decibels: return " dB";
+        case ValueUnit::seconds: return " s";
         case ValueUnit::milliseconds: return " ms";
-        case ValueUnit::semitones:    return " semitones";
-        case ValueUnit::cents:        return " cents";
-        case ValueUnit::octaves:      return " octaves";
-        case ValueUnit::percent:      return "%";
+        case ValueUnit::semitones: return " semitones";
+        case ValueUnit::cents: return " cents";
+        case ValueUnit::octaves: return " octaves";
+        case ValueUnit::percent: return "%";
         case ValueUnit::none:
         case ValueUnit::gainFactor:
         case ValueUnit::onOff:
-        case ValueUnit::choice:       break;
+        case ValueUnit::choice: break;
     }
     return {};
 }

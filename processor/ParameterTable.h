@@ -12,12 +12,18 @@
 // Rows are in the order the host lists the parameters (group by group); a row's id and display
 // name are those of its ParameterIndex in parameterIds / parameterDisplayNames.
 
-enum class ParameterKind { floating, integer, boolean, choice };
+enum class ParameterKind
+{
+    floating,
+    integer,
+    boolean,
+    choice
+};
 
 // What the plain value means, so the editor can word it.
 enum class ValueUnit
 {
-    none,         // an amount, position or ratio without unit
+    none, // an amount, position or ratio without unit
     hertz,
     decibels,
     seconds,
@@ -25,22 +31,44 @@ enum class ValueUnit
     semitones,
     cents,
     octaves,
-    percent,      // already in percent
-    gainFactor,   // a linear factor 0..1 the editor shows in decibels, 0 as "Mute"
-    onOff,        // a switch
-    choice        // the item text of the parameter's choice list
+    percent, // already in percent
+    gainFactor, // a linear factor 0..1 the editor shows in decibels, 0 as "Mute"
+    onOff, // a switch
+    choice // the item text of the parameter's choice list
 };
 
 // The sub-groups the host shows, in host order; each sits in one of the seven top-level groups.
 enum class ParameterGroup
 {
-    osc1, osc2, osc3, noise, analog, oscVolume,
-    routing, filter1, filter2,
-    lfo1, lfo2, lfo3, lfo4,
-    amp, env1, env2, env3, env4,
-    fxMod, fxDelay, fxGrit, fxReverb, fxOutput,
-    eqLow, eqMid1, eqMid2, eqHigh,
-    performance, arp,
+    osc1,
+    osc2,
+    osc3,
+    noise,
+    analog,
+    oscVolume,
+    routing,
+    filter1,
+    filter2,
+    lfo1,
+    lfo2,
+    lfo3,
+    lfo4,
+    amp,
+    env1,
+    env2,
+    env3,
+    env4,
+    fxMod,
+    fxDelay,
+    fxGrit,
+    fxReverb,
+    fxOutput,
+    eqLow,
+    eqMid1,
+    eqMid2,
+    eqHigh,
+    performance,
+    arp,
     count
 };
 
@@ -64,19 +92,19 @@ struct ParameterRange
 
 struct ParameterSpec
 {
-    int index;                 // ParameterIndex
+    int index; // ParameterIndex
     ParameterGroup group;
     ParameterKind kind;
-    ParameterRange range;      // a choice runs over its item indices, a switch over 0..1
-    float defaultValue;        // plain: a choice's item index, 0 or 1 for a switch
+    ParameterRange range; // a choice runs over its item indices, a switch over 0..1
+    float defaultValue; // plain: a choice's item index, 0 or 1 for a switch
     ChoiceList choices;
     ValueUnit unit;
     bool automatable;
-    bool resetsWithSound;      // returned to its default by "reset sound"
+    bool resetsWithSound; // returned to its default by "reset sound"
 };
 
-constexpr int numParameters = numParameterIndices
-                            - (ParameterIndex::lastWithoutParameter - ParameterIndex::firstWithoutParameter + 1);
+constexpr int numParameters =
+    numParameterIndices - (ParameterIndex::lastWithoutParameter - ParameterIndex::firstWithoutParameter + 1);
 
 // Every published parameter, in host order.
 extern const std::array<ParameterSpec, numParameters> parameterTable;

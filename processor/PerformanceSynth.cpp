@@ -29,7 +29,7 @@ juce::SynthesiserVoice* PerformanceSynth::findVoiceToSteal (juce::SynthesiserSou
     if (voices.size() > maxStealableVoices)
         return juce::Synthesiser::findVoiceToSteal (sound, midiChannel, midiNoteNumber);
 
-    std::array<juce::SynthesiserVoice*, maxStealableVoices> usable {};
+    std::array<juce::SynthesiserVoice*, maxStealableVoices> usable{};
     size_t numUsable = 0;
     juce::SynthesiserVoice* low = nullptr; // lowest held note, protected
     juce::SynthesiserVoice* top = nullptr; // highest held note, protected
@@ -52,12 +52,14 @@ juce::SynthesiserVoice* PerformanceSynth::findVoiceToSteal (juce::SynthesiserSou
     }
 
     std::sort (usable.begin(), usable.begin() + (std::ptrdiff_t) numUsable,
-               [] (const juce::SynthesiserVoice* a, const juce::SynthesiserVoice* b) { return a->wasStartedBefore (*b); });
+               [] (const juce::SynthesiserVoice* a, const juce::SynthesiserVoice* b)
+               { return a->wasStartedBefore (*b); });
 
     if (top == low) // a single held note: the lowest is kept
         top = nullptr;
 
-    const auto oldest = [&] (auto&& accepts) -> juce::SynthesiserVoice* {
+    const auto oldest = [&] (auto&& accepts) -> juce::SynthesiserVoice*
+    {
         for (size_t i = 0; i < numUsable; ++i)
             if (accepts (usable[i]))
                 return usable[i];

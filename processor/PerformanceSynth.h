@@ -16,9 +16,9 @@ class PerformanceSynth : public juce::Synthesiser
 public:
     struct NoteSlot
     {
-        uint64_t order = 0;    // 0 when not held, else the note counter at its last note-on
+        uint64_t order = 0; // 0 when not held, else the note counter at its last note-on
         float velocity = 0.0f; // last note-on velocity, 0..1
-        bool keyDown = false;  // the key is physically down
+        bool keyDown = false; // the key is physically down
     };
 
     static constexpr int numChannels = 16;
@@ -35,7 +35,10 @@ public:
     // Puts voice 0 on the newest held note (mono mode). Call with the lock held.
     void retriggerNewestHeldNote();
 
-    static int slotIndex (int midiChannel, int midiNoteNumber) noexcept { return (midiChannel - 1) * 128 + midiNoteNumber; }
+    static int slotIndex (int midiChannel, int midiNoteNumber) noexcept
+    {
+        return (midiChannel - 1) * 128 + midiNoteNumber;
+    }
     const NoteSlot& getNoteSlot (int midiChannel, int midiNoteNumber) const noexcept
     {
         return noteSlots[(size_t) slotIndex (midiChannel, midiNoteNumber)];
@@ -62,12 +65,13 @@ private:
     static bool isValidNote (int midiNoteNumber) noexcept { return midiNoteNumber >= 0 && midiNoteNumber < 128; }
 
     SynthVoice* synthVoice (int index) const noexcept;
-    void startVoiceTakingOver (juce::SynthesiserVoice*, int midiChannel, int midiNoteNumber, float velocity, bool legato);
+    void startVoiceTakingOver (juce::SynthesiserVoice*, int midiChannel, int midiNoteNumber, float velocity,
+                               bool legato);
     void chooseMonoVoice();
     int channelOf (const juce::SynthesiserVoice&) const noexcept;
 
-    std::array<NoteSlot, numSlots> noteSlots {};
-    std::array<bool, numChannels> pedalDown {};
+    std::array<NoteSlot, numSlots> noteSlots{};
+    std::array<bool, numChannels> pedalDown{};
     uint64_t noteCounter = 0;
     bool mono = false;
     int monoNote = -1;

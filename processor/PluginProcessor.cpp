@@ -11,11 +11,11 @@ namespace
 constexpr double longestDelaySeconds = 4.0;
 constexpr double delayMarginSeconds = 0.25;
 constexpr int pendingMidiBytes = 4096;
-}
+} // namespace
 
 SynthAudioProcessor::SynthAudioProcessor()
-    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, "PARAMETERS", createParameterLayout())
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    , apvts (*this, nullptr, "PARAMETERS", createParameterLayout())
 {
     for (size_t i = 0; i < rawParameterValues.size(); ++i)
         if (auto* id = parameterIds[i])
@@ -109,8 +109,7 @@ void SynthAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize
 
     // A preset fade-out under way must not be cut short by a re-prepare: the processor stays
     // silent (and so ready), and the preset manager's fade-in brings the sound back.
-    const bool headingToSilence = outputSilent.load() || fadeOutRequested.load()
-                               || outputFade.getTargetValue() == 0.0f;
+    const bool headingToSilence = outputSilent.load() || fadeOutRequested.load() || outputFade.getTargetValue() == 0.0f;
     const auto fadeGain = headingToSilence ? 0.0f : 1.0f;
     outputFade.reset ((int) std::floor (sampleRate * presetFadeSeconds));
     outputFade.setCurrentAndTargetValue (fadeGain);
@@ -119,15 +118,9 @@ void SynthAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize
     prepared.store (true);
 }
 
-void SynthAudioProcessor::releaseResources()
-{
-    prepared.store (false);
-}
+void SynthAudioProcessor::releaseResources() { prepared.store (false); }
 
-void SynthAudioProcessor::reset()
-{
-    resetRequested.store (true);
-}
+void SynthAudioProcessor::reset() { resetRequested.store (true); }
 
 bool SynthAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -169,7 +162,4 @@ void SynthAudioProcessor::resetEffects() noexcept
     outputLimiter.resetGain();
 }
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new SynthAudioProcessor();
-}
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new SynthAudioProcessor(); }

@@ -115,12 +115,12 @@ public:
 
     // Block guard: 0 free, 1 taken. The audio thread and the preset manager try-lock it by
     // compare-and-swap and release it by exchange with 0; neither ever waits for it.
-    std::atomic<int> processGuard { 0 };
+    std::atomic<int> processGuard{ 0 };
     juce::MidiBuffer pendingMidi;
 
     // One pointer per parameter index; null where the index names no parameter.
-    std::array<std::atomic<float>*, numParameterIndices> rawParameterValues {};
-    std::array<float, numParameterIndices> parameterSnapshot {};
+    std::array<std::atomic<float>*, numParameterIndices> rawParameterValues{};
+    std::array<float, numParameterIndices> parameterSnapshot{};
 
     // Every voice holds the addresses of these two, so they are declared before the synthesiser
     // and outlive its voices (a voice gives up its display ownership when destroyed).
@@ -131,30 +131,30 @@ public:
 
     DcBlocker dcBlocker; // on the summed voices, before the master effects
     MasterFxChain masterFx;
-    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> delayLine { 192000 };
+    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> delayLine{ 192000 };
     OutputEq outputEq;
     OutputLimiter outputLimiter;
 
     double currentTempo = 120.0;
-    std::atomic<double> standaloneTempo { 120.0 };
-    std::atomic<int> voiceLimit { 16 };
+    std::atomic<double> standaloneTempo{ 120.0 };
+    std::atomic<int> voiceLimit{ 16 };
     Arpeggiator arpeggiator;
 
-    std::atomic<bool> resetRequested { false };
-    std::atomic<bool> effectsResetRequested { false };
-    std::atomic<bool> releaseNotesRequested { false };
-    std::atomic<bool> prepared { false };
-    std::atomic<bool> fadeOutRequested { false };
-    std::atomic<bool> outputSilent { false };
-    std::atomic<bool> fadeInRequested { false };
-    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputFade { 1.0f };
+    std::atomic<bool> resetRequested{ false };
+    std::atomic<bool> effectsResetRequested{ false };
+    std::atomic<bool> releaseNotesRequested{ false };
+    std::atomic<bool> prepared{ false };
+    std::atomic<bool> fadeOutRequested{ false };
+    std::atomic<bool> outputSilent{ false };
+    std::atomic<bool> fadeInRequested{ false };
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputFade{ 1.0f };
 
-    std::array<std::atomic<float>*, 2> lfoRateParams {};
-    std::array<std::atomic<float>*, 2> lfoSyncParams {};
-    std::array<std::atomic<float>*, 4> lfoSpeedParams {};
+    std::array<std::atomic<float>*, 2> lfoRateParams{};
+    std::array<std::atomic<float>*, 2> lfoSyncParams{};
+    std::array<std::atomic<float>*, 4> lfoSpeedParams{};
 
     // LFO phases in cycles at the end of the last block, read by the display.
-    std::array<std::atomic<double>, 4> displayLfoPhases {};
+    std::array<std::atomic<double>, 4> displayLfoPhases{};
 
     DisplayFifo displayFifo;
 
@@ -189,7 +189,7 @@ private:
     juce::RangedAudioParameter* f1ResonanceParameter = nullptr;
     juce::RangedAudioParameter* f1AttackParameter = nullptr;
     juce::RangedAudioParameter* f1DecayParameter = nullptr;
-    std::array<juce::RangedAudioParameter*, 3> oscWaveParameters {};
+    std::array<juce::RangedAudioParameter*, 3> oscWaveParameters{};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthAudioProcessor)
 };

@@ -13,15 +13,15 @@ constexpr int minVoiceLimit = 1, maxVoiceLimit = 16;
 constexpr double minTempo = 20.0, maxTempo = 300.0, defaultTempo = 120.0;
 
 // Attributes the processor adds to the tree's root; they are not parameters.
-const juce::Identifier voiceLimitAttribute { "voiceLimit" };
-const juce::Identifier standaloneTempoAttribute { "standaloneTempo" };
-const juce::Identifier presetIdAttribute { "presetId" };
-const juce::Identifier versionAttribute { "version" };
-const juce::Identifier importedTablesAttribute { "importedTables" };
+const juce::Identifier voiceLimitAttribute{ "voiceLimit" };
+const juce::Identifier standaloneTempoAttribute{ "standaloneTempo" };
+const juce::Identifier presetIdAttribute{ "presetId" };
+const juce::Identifier versionAttribute{ "version" };
+const juce::Identifier importedTablesAttribute{ "importedTables" };
 
 // An attribute's number held to a range; a missing or unreadable one gives the fallback.
-double numberAttribute (const juce::XmlElement& xml, const juce::Identifier& name,
-                        double fallback, double minimum, double maximum)
+double numberAttribute (const juce::XmlElement& xml, const juce::Identifier& name, double fallback, double minimum,
+                        double maximum)
 {
     const auto value = parseFiniteNumber (xml.getStringAttribute (name));
     return value ? juce::jlimit (minimum, maximum, *value) : fallback;
@@ -70,8 +70,7 @@ void SynthAudioProcessor::setStateInformation (const void* data, int sizeInBytes
 
     xml->removeAttribute (importedTablesAttribute);
     const auto presetId = xml->getStringAttribute (presetIdAttribute);
-    for (const auto& attribute : { presetIdAttribute, voiceLimitAttribute,
-                                   standaloneTempoAttribute, versionAttribute })
+    for (const auto& attribute : { presetIdAttribute, voiceLimitAttribute, standaloneTempoAttribute, versionAttribute })
         xml->removeAttribute (attribute);
 
     auto tree = juce::ValueTree::fromXml (*xml);

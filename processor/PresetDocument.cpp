@@ -42,10 +42,7 @@ void cleanRecord (juce::var& record)
             values.remove (values.getName (i));
 }
 
-juce::String withCrlfLineEnds (const juce::String& text)
-{
-    return text.replace ("\r\n", "\n").replace ("\n", "\r\n");
-}
+juce::String withCrlfLineEnds (const juce::String& text) { return text.replace ("\r\n", "\n").replace ("\n", "\r\n"); }
 } // namespace
 
 bool readPresetDocument (const void* data, std::size_t numBytes, juce::Array<juce::var>& records)
@@ -122,8 +119,7 @@ juce::var createPresetRecord (const juce::Array<juce::AudioProcessorParameter*>&
 
     for (auto* parameter : parameters)
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            values->setProperty (ranged->getParameterID(),
-                                 (double) ranged->convertFrom0to1 (ranged->getValue()));
+            values->setProperty (ranged->getParameterID(), (double) ranged->convertFrom0to1 (ranged->getValue()));
 
     juce::DynamicObject::Ptr record (new juce::DynamicObject());
     record->setProperty (versionKey, PresetDocument::recordVersion);
@@ -153,9 +149,7 @@ juce::String presetDocumentText (const juce::Array<juce::var>& records)
     return withCrlfLineEnds (juce::JSON::toString (juce::var (document.get()), false, 15));
 }
 
-bool writePresetFile (const juce::File& file,
-                      const juce::Array<juce::var>& records,
-                      const FileBytesWriter& writer)
+bool writePresetFile (const juce::File& file, const juce::Array<juce::var>& records, const FileBytesWriter& writer)
 {
     const auto text = presetDocumentText (records);
     const juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
@@ -163,17 +157,13 @@ bool writePresetFile (const juce::File& file,
     const auto parsesBack = [expected = records.size()] (const juce::MemoryBlock& written)
     {
         juce::Array<juce::var> readBack;
-        return readPresetDocument (written.getData(), written.getSize(), readBack)
-            && readBack.size() == expected;
+        return readPresetDocument (written.getData(), written.getSize(), readBack) && readBack.size() == expected;
     };
 
     return replaceFileSafely (file, bytes, presetBackupFile (file), writer, parsesBack);
 }
 
-juce::File presetBackupFile (const juce::File& file)
-{
-    return file.getSiblingFile (file.getFileName() + ".bak");
-}
+juce::File presetBackupFile (const juce::File& file) { return file.getSiblingFile (file.getFileName() + ".bak"); }
 
 juce::File userPresetFileIn (const juce::File& applicationDataFolder)
 {

@@ -64,8 +64,7 @@ juce::String presetDocumentText (const juce::Array<juce::var>& records);
 // bytes and parse back to the same number of records before it replaces the file; the previous
 // file is kept as presetBackupFile (file). False on any failure, and a failure leaves the old
 // file as it was. The writer is replaceable so that tests can make the disk fail.
-bool writePresetFile (const juce::File& file,
-                      const juce::Array<juce::var>& records,
+bool writePresetFile (const juce::File& file, const juce::Array<juce::var>& records,
                       const FileBytesWriter& writer = writeFileBytes);
 
 // Where writePresetFile keeps the previous version of a file: the same name with ".bak" added.

@@ -37,7 +37,11 @@ int indexOfRecordWithId (const juce::Array<juce::var>& records, const juce::Stri
 class ScopedInterProcessLock
 {
 public:
-    ScopedInterProcessLock (const juce::String& name, int timeoutMs) : lock (name), entered (lock.enter (timeoutMs)) {}
+    ScopedInterProcessLock (const juce::String& name, int timeoutMs)
+        : lock (name)
+        , entered (lock.enter (timeoutMs))
+    {
+    }
     ~ScopedInterProcessLock()
     {
         if (entered)
@@ -53,17 +57,15 @@ private:
 } // namespace
 
 PresetManager::PresetManager (SynthAudioProcessor& processorToUse, UserPresetStorage storageToUse)
-    : processor (processorToUse), storage (std::move (storageToUse))
+    : processor (processorToUse)
+    , storage (std::move (storageToUse))
 {
     appendRecords (readFactoryPresets());
     numFactoryPresets = presets.size();
     loadUserPresets();
 }
 
-PresetManager::~PresetManager()
-{
-    stopTimer();
-}
+PresetManager::~PresetManager() { stopTimer(); }
 
 //==============================================================================
 void PresetManager::selectPreset (int index)
@@ -161,10 +163,7 @@ void PresetManager::applyPreset (const juce::var& record)
     processor.resetForPresetChange();
 }
 
-juce::var PresetManager::createPresetFromCurrentState() const
-{
-    return createPresetRecord (processor.getParameters());
-}
+juce::var PresetManager::createPresetFromCurrentState() const { return createPresetRecord (processor.getParameters()); }
 
 //==============================================================================
 int PresetManager::saveUserPreset (const juce::String& name)
@@ -172,17 +171,18 @@ int PresetManager::saveUserPreset (const juce::String& name)
     auto record = createPresetFromCurrentState();
     juce::String id;
 
-    const auto saved = changeUserFile ([&] (juce::Array<juce::var>& records)
-    {
-        id = makeUnusedPresetId (records);
+    const auto saved = changeUserFile (
+        [&] (juce::Array<juce::var>& records)
+        {
+            id = makeUnusedPresetId (records);
 
-        if (id.isEmpty())
-            return false;
+            if (id.isEmpty())
+                return false;
 
-        setUserPresetIdentity (record, id, name);
-        records.add (record);
-        return true;
-    });
+            setUserPresetIdentity (record, id, name);
+            records.add (record);
+            return true;
+        });
 
     if (! saved)
         return -1;
@@ -204,16 +204,17 @@ bool PresetManager::updateUserPreset (const juce::String& id, const juce::String
     auto record = createPresetFromCurrentState();
     setUserPresetIdentity (record, id, name);
 
-    return changeUserFile ([&] (juce::Array<juce::var>& records)
-    {
-        const auto index = indexOfRecordWithId (records, id);
+    return changeUserFile (
+        [&] (juce::Array<juce::var>& records)
+        {
+            const auto index = indexOfRecordWithId (records, id);
 
-        if (index < 0)
-            return false;
+            if (index < 0)
+                return false;
 
-        records.set (index, record);
-        return true;
-    });
+            records.set (index, record);
+            return true;
+        });
 }
 
 bool PresetManager::deleteUserPreset (const juce::String& id)
@@ -221,16 +222,17 @@ bool PresetManager::deleteUserPreset (const juce::String& id)
     if (isFactoryOrEmptyId (id))
         return false;
 
-    return changeUserFile ([&] (juce::Array<juce::var>& records)
-    {
-        const auto index = indexOfRecordWithId (records, id);
+    return changeUserFile (
+        [&] (juce::Array<juce::var>& records)
+        {
+            const auto index = indexOfRecordWithId (records, id);
 
-        if (index < 0)
-            return false;
+            if (index < 0)
+                return false;
 
-        records.remove (index);
-        return true;
-    });
+            records.remove (index);
+            return true;
+        });
 }
 
 bool PresetManager::changeUserFile (const std::function<bool (juce::Array<juce::var>&)>& change)

@@ -72,14 +72,14 @@ public:
     bool writeUserPresetFile (const juce::Array<juce::var>& records);
 
     //==============================================================================
-    std::atomic<bool> showUserPresets { false };
+    std::atomic<bool> showUserPresets{ false };
     juce::var pendingPreset;
     SynthAudioProcessor& processor;
     juce::Array<juce::var> presets;
     juce::StringArray presetNames;
     juce::StringArray presetIds;
     int numFactoryPresets = 0;
-    std::atomic<int> currentIndex { -1 };
+    std::atomic<int> currentIndex{ -1 };
 
 private:
     void appendRecords (const juce::Array<juce::var>& records);

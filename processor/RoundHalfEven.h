@@ -10,8 +10,10 @@ inline int roundHalfEven (double x) noexcept
         return 0;
 
     constexpr double limit = 2147483000.0;
-    if (x > limit)  return (int) limit;
-    if (x < -limit) return (int) -limit;
+    if (x > limit)
+        return (int) limit;
+    if (x < -limit)
+        return (int) -limit;
 
     auto below = std::floor (x);
     const auto fraction = x - below;

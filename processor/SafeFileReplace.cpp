@@ -9,9 +9,7 @@ bool holdsExactly (const juce::File& file, const juce::MemoryBlock& bytes)
 }
 
 // Temporary file, checked write, read-back, rename. No backup.
-bool replaceByRename (const juce::File& target,
-                      const juce::MemoryBlock& bytes,
-                      const FileBytesWriter& writer,
+bool replaceByRename (const juce::File& target, const juce::MemoryBlock& bytes, const FileBytesWriter& writer,
                       const std::function<bool (const juce::MemoryBlock&)>& isAcceptable)
 {
     if (target.isDirectory() || target.getParentDirectory().createDirectory().failed())
@@ -50,9 +48,7 @@ bool writeFileBytes (const juce::File& destination, const juce::MemoryBlock& byt
     return out.getStatus().wasOk();
 }
 
-bool replaceFileSafely (const juce::File& target,
-                        const juce::MemoryBlock& bytes,
-                        const juce::File& backup,
+bool replaceFileSafely (const juce::File& target, const juce::MemoryBlock& bytes, const juce::File& backup,
                         const FileBytesWriter& writer,
                         const std::function<bool (const juce::MemoryBlock&)>& isAcceptable)
 {

@@ -19,8 +19,6 @@ bool writeFileBytes (const juce::File& destination, const juce::MemoryBlock& byt
 // file replace the target by rename. Finally the target is read back once more. The parent
 // folders are created first. False whenever the target may not hold exactly bytes; a failure
 // before the rename leaves the old target untouched.
-bool replaceFileSafely (const juce::File& target,
-                        const juce::MemoryBlock& bytes,
-                        const juce::File& backup,
+bool replaceFileSafely (const juce::File& target, const juce::MemoryBlock& bytes, const juce::File& backup,
                         const FileBytesWriter& writer = writeFileBytes,
                         const std::function<bool (const juce::MemoryBlock&)>& isAcceptable = {});

@@ -91,8 +91,7 @@ int xmlElementDepth (std::string_view text)
 
 std::unique_ptr<juce::XmlElement> readStateChunkXml (const void* data, int sizeInBytes, StateChunkLimits limits)
 {
-    if (data == nullptr || sizeInBytes <= chunkHeaderBytes
-        || juce::ByteOrder::littleEndianInt (data) != xmlChunkMagic)
+    if (data == nullptr || sizeInBytes <= chunkHeaderBytes || juce::ByteOrder::littleEndianInt (data) != xmlChunkMagic)
         return {};
 
     const auto declaredLength = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
@@ -153,10 +152,8 @@ void cleanRestoredParameterTree (juce::ValueTree& tree, juce::AudioProcessorValu
         const auto id = child.getProperty (idProperty).toString();
         const auto value = parseFiniteNumber (child.getProperty (valueProperty).toString());
 
-        const bool keep = child.hasType (parameterType)
-                       && state.getParameter (id) != nullptr
-                       && value.has_value()
-                       && seen.insert (id).second;
+        const bool keep = child.hasType (parameterType) && state.getParameter (id) != nullptr && value.has_value()
+            && seen.insert (id).second;
 
         if (keep)
             ++i;

@@ -19,8 +19,7 @@ struct StateChunkLimits
 // The XML element of a chunk in the framework's XML-to-binary format (magic, 32-bit length,
 // text; anything after the text is ignored). Nothing when the magic or the length is wrong, the
 // text is not UTF-8, is too long, nests too deep, carries a DOCTYPE, or does not parse.
-std::unique_ptr<juce::XmlElement> readStateChunkXml (const void* data, int sizeInBytes,
-                                                     StateChunkLimits limits = {});
+std::unique_ptr<juce::XmlElement> readStateChunkXml (const void* data, int sizeInBytes, StateChunkLimits limits = {});
 
 // The deepest element nesting of XML text, counted over the raw characters without parsing
 // (comments, CDATA, processing instructions and declarations are skipped).

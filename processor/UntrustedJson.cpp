@@ -91,8 +91,7 @@ juce::var parseUntrustedJson (const void* data, std::size_t numBytes, UntrustedJ
         numBytes -= 3;
     }
 
-    if (std::memchr (bytes, 0, numBytes) != nullptr
-        || ! juce::CharPointer_UTF8::isValidString (bytes, (int) numBytes)
+    if (std::memchr (bytes, 0, numBytes) != nullptr || ! juce::CharPointer_UTF8::isValidString (bytes, (int) numBytes)
         || jsonNestingDepth (bytes, numBytes) > limits.maxNesting)
         return {};
 

@@ -8,10 +8,7 @@ namespace
 {
 // Integer and choice values reach the voices truncated toward zero. A value that is not a finite
 // number (never produced by the parameter ranges) becomes 0 instead of undefined behaviour.
-int whole (float value) noexcept
-{
-    return std::isfinite (value) ? (int) juce::jlimit (-1.0e6f, 1.0e6f, value) : 0;
-}
+int whole (float value) noexcept { return std::isfinite (value) ? (int) juce::jlimit (-1.0e6f, 1.0e6f, value) : 0; }
 
 constexpr int numTables = (int) WavetableId::count;
 
@@ -86,20 +83,18 @@ void SynthAudioProcessor::updateVoiceParameters() noexcept
         voice->setUnison (at (unison));
 
         // LFOs 1 and 2 are complete; 3 and 4 always run free in Shared mode from phase 0.
-        voice->setLfo (0, wholeAt (lfo1Rate), wholeAt (lfo1Wave), wholeAt (lfo1Phase),
-                       at (lfo1Depth) * at (lfo1Enable), wholeAt (lfo1Target), wholeAt (lfo1Mode),
-                       wholeAt (lfo1Sync) != 0, at (lfo1Speed));
-        voice->setLfo (1, wholeAt (lfo2Rate), wholeAt (lfo2Wave), wholeAt (lfo2Phase),
-                       at (lfo2Depth) * at (lfo2Enable), wholeAt (lfo2Target), wholeAt (lfo2Mode),
-                       wholeAt (lfo2Sync) != 0, at (lfo2Speed));
+        voice->setLfo (0, wholeAt (lfo1Rate), wholeAt (lfo1Wave), wholeAt (lfo1Phase), at (lfo1Depth) * at (lfo1Enable),
+                       wholeAt (lfo1Target), wholeAt (lfo1Mode), wholeAt (lfo1Sync) != 0, at (lfo1Speed));
+        voice->setLfo (1, wholeAt (lfo2Rate), wholeAt (lfo2Wave), wholeAt (lfo2Phase), at (lfo2Depth) * at (lfo2Enable),
+                       wholeAt (lfo2Target), wholeAt (lfo2Mode), wholeAt (lfo2Sync) != 0, at (lfo2Speed));
         voice->setLfo (2, 0, wholeAt (lfo3Wave), 0, at (lfo3Depth), wholeAt (lfo3Target), 0, false, at (lfo3Speed));
         voice->setLfo (3, 0, wholeAt (lfo4Wave), 0, at (lfo4Depth), wholeAt (lfo4Target), 0, false, at (lfo4Speed));
 
         // Envelopes 1 and 2 are full ADSR shapes; 3 and 4 attack-release (short decay, full sustain).
-        voice->setModEnvelope (0, at (modEnv1Depth) * at (modEnv1Enable), wholeAt (modEnv1Target),
-                               at (modEnv1Attack), at (modEnv1Decay), at (modEnv1Sustain), at (modEnv1Release));
-        voice->setModEnvelope (1, at (modEnv2Depth) * at (modEnv2Enable), wholeAt (modEnv2Target),
-                               at (modEnv2Attack), at (modEnv2Decay), at (modEnv2Sustain), at (modEnv2Release));
+        voice->setModEnvelope (0, at (modEnv1Depth) * at (modEnv1Enable), wholeAt (modEnv1Target), at (modEnv1Attack),
+                               at (modEnv1Decay), at (modEnv1Sustain), at (modEnv1Release));
+        voice->setModEnvelope (1, at (modEnv2Depth) * at (modEnv2Enable), wholeAt (modEnv2Target), at (modEnv2Attack),
+                               at (modEnv2Decay), at (modEnv2Sustain), at (modEnv2Release));
         voice->setModEnvelope (2, at (modEnv3Depth), wholeAt (modEnv3Target), at (modEnv3Attack), 0.001f, 1.0f,
                                at (modEnv3Release));
         voice->setModEnvelope (3, at (modEnv4Depth), wholeAt (modEnv4Target), at (modEnv4Attack), 0.001f, 1.0f,

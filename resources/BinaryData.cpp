@@ -17,7 +17,7 @@ namespace
 {
 struct Bytes
 {
-    const char* const* data;    // the generated array's pointer, read at lookup time
+    const char* const* data; // the generated array's pointer, read at lookup time
     int size;
 };
 

@@ -12,7 +12,7 @@ namespace BinaryData
 {
 // faceplate_png and faceplate_pngSize, help_json and help_jsonSize, ... for every file.
 #define TARNWICK_PUBLISH_RESOURCE(identifier, fileName) \
-    using TarnwickResourceData::identifier;             \
+    using TarnwickResourceData::identifier; \
     using TarnwickResourceData::identifier##Size;
 TARNWICK_FOR_EACH_RESOURCE (TARNWICK_PUBLISH_RESOURCE)
 #undef TARNWICK_PUBLISH_RESOURCE

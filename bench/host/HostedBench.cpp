@@ -27,7 +27,10 @@ float normalisedValue (juce::AudioProcessorParameter& parameter, float plainValu
 class HostedTarget : public BenchTarget
 {
 public:
-    explicit HostedTarget (std::unique_ptr<HostedPlugin> pluginToUse) : plugin (std::move (pluginToUse)) {}
+    explicit HostedTarget (std::unique_ptr<HostedPlugin> pluginToUse)
+        : plugin (std::move (pluginToUse))
+    {
+    }
 
     bool setParameter (const juce::String& id, float plainValue) override
     {
@@ -62,10 +65,12 @@ int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
     const auto title = "Tarnwick render benchmark (VST3 bundle " + HostedPlugin::bundle().getFullPathName() + ")";
-    return runBenchmarkProgram (argc, argv, title, readBankFile(), [] (juce::String& error) -> std::unique_ptr<BenchTarget> {
-        auto plugin = HostedPlugin::load (error);
-        if (plugin == nullptr)
-            return nullptr;
-        return std::make_unique<HostedTarget> (std::move (plugin));
-    });
+    return runBenchmarkProgram (argc, argv, title, readBankFile(),
+                                [] (juce::String& error) -> std::unique_ptr<BenchTarget>
+                                {
+                                    auto plugin = HostedPlugin::load (error);
+                                    if (plugin == nullptr)
+                                        return nullptr;
+                                    return std::make_unique<HostedTarget> (std::move (plugin));
+                                });
 }

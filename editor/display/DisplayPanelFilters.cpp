@@ -10,11 +10,11 @@
 
 namespace
 {
-    constexpr int combType = (int) FilterType::comb;
+constexpr int combType = (int) FilterType::comb;
 }
 
-void DisplayPanel::drawFilterCurve (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour,
-                                    bool comb, double combFrequency, const FilterSet* sets, int numSets)
+void DisplayPanel::drawFilterCurve (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, bool comb,
+                                    double combFrequency, const FilterSet* sets, int numSets)
 {
     const auto points = computeFilterCurve (sets, numSets, comb, combFrequency, area.getWidth());
     juce::Path path;
@@ -42,7 +42,8 @@ void DisplayPanel::paintFilters (juce::Graphics& g, juce::Rectangle<float> area)
     g.drawHorizontalLine ((int) zeroY, area.getX(), area.getRight());
     g.setColour (palette.c4.withAlpha (0.4f));
     for (const auto f : { 100.0, 1000.0, 10000.0 })
-        g.drawVerticalLine ((int) (area.getX() + area.getWidth() * (float) filterPlotPosition (f)), area.getY(), area.getBottom());
+        g.drawVerticalLine ((int) (area.getX() + area.getWidth() * (float) filterPlotPosition (f)), area.getY(),
+                            area.getBottom());
 
     const auto routing = (int) raw (filterRouting);
     if (routing == (int) FilterRouting::off)
@@ -65,7 +66,8 @@ void DisplayPanel::paintFilters (juce::Graphics& g, juce::Rectangle<float> area)
     {
         g.setColour (colour);
         g.setFont (editorFont (12.0f));
-        g.drawText (text, juce::Rectangle<float> (area.getX(), labelTop, width, 14.0f), juce::Justification::centredRight, false);
+        g.drawText (text, juce::Rectangle<float> (area.getX(), labelTop, width, 14.0f),
+                    juce::Justification::centredRight, false);
     };
 
     switch (routing)
@@ -84,13 +86,12 @@ void DisplayPanel::paintFilters (juce::Graphics& g, juce::Rectangle<float> area)
             break;
         case (int) FilterRouting::serial:
         {
-            const auto combFrequency = ! comb1 ? sets[1].cutoff
-                                     : (comb2 ? std::min (sets[0].cutoff, sets[1].cutoff) : sets[0].cutoff);
+            const auto combFrequency =
+                ! comb1 ? sets[1].cutoff : (comb2 ? std::min (sets[0].cutoff, sets[1].cutoff) : sets[0].cutoff);
             drawFilterCurve (g, area, colour1, comb1 || comb2, combFrequency, sets, 2);
             label ("F1+F2", colour1, area.getWidth());
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }

@@ -11,62 +11,62 @@
 
 namespace
 {
-    constexpr double twoPi = 6.283185307179586;
-    constexpr float waveScale = 0.425f; // the wave fills 85% of its height
+constexpr double twoPi = 6.283185307179586;
+constexpr float waveScale = 0.425f; // the wave fills 85% of its height
 
-    bool isRandomWave (int wave) noexcept
-    {
-        return wave >= (int) LfoWave::sampleAndHold && wave <= (int) LfoWave::smoothRandom;
-    }
-
-    double periodicWaveValue (int wave, double d) noexcept
-    {
-        switch (wave)
-        {
-            case (int) LfoWave::sine: return std::sin (twoPi * d);
-            case (int) LfoWave::triangle: return 4.0 * std::abs (d - 0.5) - 1.0;
-            case (int) LfoWave::rampUp: return 2.0 * d - 1.0;
-            case (int) LfoWave::rampDown: return 1.0 - 2.0 * d;
-            case (int) LfoWave::square: return d < 0.5 ? 1.0 : -1.0;
-            case (int) LfoWave::impulse: return std::sin (4.0 * twoPi * d + twoPi / 4.0) * (1.0 - d);
-            default: return 0.0;
-        }
-    }
-
-    struct LfoParams
-    {
-        int wave, depth, phase, enable;
-    };
-    constexpr std::array<LfoParams, 4> lfoParams { {
-        { ParameterIndex::lfo1Wave, ParameterIndex::lfo1Depth, ParameterIndex::lfo1Phase, ParameterIndex::lfo1Enable },
-        { ParameterIndex::lfo2Wave, ParameterIndex::lfo2Depth, ParameterIndex::lfo2Phase, ParameterIndex::lfo2Enable },
-        { ParameterIndex::lfo3Wave, ParameterIndex::lfo3Depth, -1, -1 },
-        { ParameterIndex::lfo4Wave, ParameterIndex::lfo4Depth, -1, -1 },
-    } };
-
-    struct EnvelopeParams
-    {
-        int attack, decay, sustain, release, depth, enable;
-    };
-    constexpr std::array<EnvelopeParams, 4> envelopeParams { {
-        { ParameterIndex::modEnv1Attack, ParameterIndex::modEnv1Decay, ParameterIndex::modEnv1Sustain,
-          ParameterIndex::modEnv1Release, ParameterIndex::modEnv1Depth, ParameterIndex::modEnv1Enable },
-        { ParameterIndex::modEnv2Attack, ParameterIndex::modEnv2Decay, ParameterIndex::modEnv2Sustain,
-          ParameterIndex::modEnv2Release, ParameterIndex::modEnv2Depth, ParameterIndex::modEnv2Enable },
-        { ParameterIndex::modEnv3Attack, -1, -1, ParameterIndex::modEnv3Release, ParameterIndex::modEnv3Depth, -1 },
-        { ParameterIndex::modEnv4Attack, -1, -1, ParameterIndex::modEnv4Release, ParameterIndex::modEnv4Depth, -1 },
-    } };
+bool isRandomWave (int wave) noexcept
+{
+    return wave >= (int) LfoWave::sampleAndHold && wave <= (int) LfoWave::smoothRandom;
 }
 
-juce::Rectangle<float> DisplayPanel::drawModulatorTitle (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& title)
+double periodicWaveValue (int wave, double d) noexcept
+{
+    switch (wave)
+    {
+        case (int) LfoWave::sine: return std::sin (twoPi * d);
+        case (int) LfoWave::triangle: return 4.0 * std::abs (d - 0.5) - 1.0;
+        case (int) LfoWave::rampUp: return 2.0 * d - 1.0;
+        case (int) LfoWave::rampDown: return 1.0 - 2.0 * d;
+        case (int) LfoWave::square: return d < 0.5 ? 1.0 : -1.0;
+        case (int) LfoWave::impulse: return std::sin (4.0 * twoPi * d + twoPi / 4.0) * (1.0 - d);
+        default: return 0.0;
+    }
+}
+
+struct LfoParams
+{
+    int wave, depth, phase, enable;
+};
+constexpr std::array<LfoParams, 4> lfoParams{ {
+    { ParameterIndex::lfo1Wave, ParameterIndex::lfo1Depth, ParameterIndex::lfo1Phase, ParameterIndex::lfo1Enable },
+    { ParameterIndex::lfo2Wave, ParameterIndex::lfo2Depth, ParameterIndex::lfo2Phase, ParameterIndex::lfo2Enable },
+    { ParameterIndex::lfo3Wave, ParameterIndex::lfo3Depth, -1, -1 },
+    { ParameterIndex::lfo4Wave, ParameterIndex::lfo4Depth, -1, -1 },
+} };
+
+struct EnvelopeParams
+{
+    int attack, decay, sustain, release, depth, enable;
+};
+constexpr std::array<EnvelopeParams, 4> envelopeParams{ {
+    { ParameterIndex::modEnv1Attack, ParameterIndex::modEnv1Decay, ParameterIndex::modEnv1Sustain,
+      ParameterIndex::modEnv1Release, ParameterIndex::modEnv1Depth, ParameterIndex::modEnv1Enable },
+    { ParameterIndex::modEnv2Attack, ParameterIndex::modEnv2Decay, ParameterIndex::modEnv2Sustain,
+      ParameterIndex::modEnv2Release, ParameterIndex::modEnv2Depth, ParameterIndex::modEnv2Enable },
+    { ParameterIndex::modEnv3Attack, -1, -1, ParameterIndex::modEnv3Release, ParameterIndex::modEnv3Depth, -1 },
+    { ParameterIndex::modEnv4Attack, -1, -1, ParameterIndex::modEnv4Release, ParameterIndex::modEnv4Depth, -1 },
+} };
+} // namespace
+
+juce::Rectangle<float> DisplayPanel::drawModulatorTitle (juce::Graphics& g, juce::Rectangle<float> area,
+                                                         const juce::String& title)
 {
     const auto titleHeight = juce::jmin (area.getHeight(), 18.0f);
     g.setColour (ThemeManager::getInstance()->palette.c8);
     g.setFont (editorFont (12.0f));
     g.drawText (title, area.withHeight (titleHeight), juce::Justification::centredLeft, false);
 
-    return { area.getX() + 5.0f, area.getY() + titleHeight + 8.0f,
-             juce::jmax (area.getWidth() - 10.0f, 0.0f),
+    return { area.getX() + 5.0f, area.getY() + titleHeight + 8.0f, juce::jmax (area.getWidth() - 10.0f, 0.0f),
              juce::jmax (area.getHeight() - titleHeight - 16.0f, 0.0f) };
 }
 
@@ -88,7 +88,8 @@ void DisplayPanel::paintLfo (juce::Graphics& g, juce::Rectangle<float> area)
     const auto& scope = processor.scopeBuffer;
     const auto waveIndex = (int) raw (params.wave);
     const auto offset = params.phase >= 0 ? (int) raw (params.phase) * 0.25 : 0.0;
-    const auto amplitude = depth * (scope.displayFrequency.load (relaxed) > 0.0f ? scope.lfoGains[n].load (relaxed) : 1.0f);
+    const auto amplitude =
+        depth * (scope.displayFrequency.load (relaxed) > 0.0f ? scope.lfoGains[n].load (relaxed) : 1.0f);
     const auto colour = modulatorCurveColour (off, depth);
     auto yFor = [&] (double value) { return centre - (float) value * height * waveScale; };
 
@@ -134,14 +135,16 @@ void DisplayPanel::paintLfo (juce::Graphics& g, juce::Rectangle<float> area)
         for (int i = 0; i <= segments; ++i)
         {
             const auto d = std::fmod ((double) i / segments + offset, 1.0);
-            const juce::Point<float> point (left + (float) i / segments * width, yFor (periodicWaveValue (waveIndex, d) * amplitude));
+            const juce::Point<float> point (left + (float) i / segments * width,
+                                            yFor (periodicWaveValue (waveIndex, d) * amplitude));
             if (i == 0)
                 path.startNewSubPath (point);
             else
                 path.lineTo (point);
         }
         const auto f = lfoDisplay[n].fraction;
-        marker = { left + width * (float) f, yFor (periodicWaveValue (waveIndex, std::fmod (f + offset, 1.0)) * amplitude) };
+        marker = { left + width * (float) f,
+                   yFor (periodicWaveValue (waveIndex, std::fmod (f + offset, 1.0)) * amplitude) };
     }
 
     strokeCurve (g, path, colour, isRedMetal());
@@ -167,9 +170,9 @@ void DisplayPanel::paintEnvelope (juce::Graphics& g, juce::Rectangle<float> area
     const auto release = normalised (params.release) + 0.06f;
     const auto k = 0.78f / (attack + decay + release);
 
-    const std::array<float, 5> xs { left, left + k * attack * width, left + k * (attack + decay) * width,
-                                    left + k * (attack + decay) * width + 0.22f * width, left + width };
-    const std::array<float, 5> levels { 0.0f, 1.0f, sustain, sustain, 0.0f };
+    const std::array<float, 5> xs{ left, left + k * attack * width, left + k * (attack + decay) * width,
+                                   left + k * (attack + decay) * width + 0.22f * width, left + width };
+    const std::array<float, 5> levels{ 0.0f, 1.0f, sustain, sustain, 0.0f };
 
     juce::Path path;
     path.startNewSubPath (xs[0], bottom);
@@ -196,8 +199,10 @@ void DisplayPanel::paintEnvelope (juce::Graphics& g, juce::Rectangle<float> area
     }
     progress = juce::jlimit (0.0f, 1.0f, progress);
     const auto s = (size_t) segment;
-    drawMarker (g, { xs[s] + (xs[s + 1] - xs[s]) * progress,
-                     bottom - height * (levels[s] + (levels[s + 1] - levels[s]) * progress) }, colour);
+    drawMarker (g,
+                { xs[s] + (xs[s + 1] - xs[s]) * progress,
+                  bottom - height * (levels[s] + (levels[s + 1] - levels[s]) * progress) },
+                colour);
 }
 
 void DisplayPanel::paintScope (juce::Graphics& g, juce::Rectangle<float> area)
@@ -230,7 +235,8 @@ void DisplayPanel::paintScope (juce::Graphics& g, juce::Rectangle<float> area)
     for (int j = 0; j < count; ++j)
     {
         const auto o = (double) j / (count - 1);
-        const auto y = juce::jlimit (area.getY(), area.getBottom(), centre - window.sampleAt (window.period * o) * scopeGain);
+        const auto y =
+            juce::jlimit (area.getY(), area.getBottom(), centre - window.sampleAt (window.period * o) * scopeGain);
         const juce::Point<float> point (area.getX() + (float) o * area.getWidth(), y);
         if (j == 0)
             lastScopeTrace.startNewSubPath (point);

@@ -8,7 +8,7 @@
 OverviewSettings DisplayPanel::readOverviewSettings() const noexcept
 {
     using namespace ParameterIndex;
-    static constexpr std::array<std::array<int, 6>, 3> oscillators { {
+    static constexpr std::array<std::array<int, 6>, 3> oscillators{ {
         { osc1Table, osc1Wave, osc1Coarse, osc1Fine, osc1Unison, osc1Mix },
         { osc2Table, osc2Wave, osc2Coarse, osc2Fine, osc2Unison, osc2Mix },
         { osc3Table, osc3Wave, osc3Coarse, osc3Fine, osc3Unison, osc3Mix },

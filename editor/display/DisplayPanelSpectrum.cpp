@@ -10,11 +10,11 @@
 
 namespace
 {
-    float frequencyX (juce::Rectangle<float> area, double frequency)
-    {
-        return area.getX() + area.getWidth() * (float) (std::log (frequency / 20.0) / std::log (1000.0));
-    }
+float frequencyX (juce::Rectangle<float> area, double frequency)
+{
+    return area.getX() + area.getWidth() * (float) (std::log (frequency / 20.0) / std::log (1000.0));
 }
+} // namespace
 
 juce::Rectangle<float> DisplayPanel::drawFrequencyGrid (juce::Graphics& g, juce::Rectangle<float> area)
 {
@@ -53,7 +53,8 @@ juce::Rectangle<float> DisplayPanel::drawFrequencyGrid (juce::Graphics& g, juce:
     g.setColour (labelColour.withAlpha (0.75f));
     g.setFont (editorFont (10.0f));
     const auto labelTop = area.getBottom() - labelHeight;
-    for (const auto& [f, text] : { std::pair { 100.0, "100 Hz" }, std::pair { 1000.0, "1 kHz" }, std::pair { 10000.0, "10 kHz" } })
+    for (const auto& [f, text] :
+         { std::pair{ 100.0, "100 Hz" }, std::pair{ 1000.0, "1 kHz" }, std::pair{ 10000.0, "10 kHz" } })
         g.drawText (text, juce::Rectangle<float> ((float) (int) frequencyX (plot, f) - 22.0f, labelTop, 44.0f, 12.0f),
                     juce::Justification::centred, false);
 
@@ -101,7 +102,8 @@ void DisplayPanel::paintEffectsChain (juce::Graphics& g, juce::Rectangle<float> 
         {
             g.setColour (text.withAlpha (0.45f));
             g.setFont (editorFont (10.0f));
-            g.drawText (">", juce::Rectangle<float> (box.getRight(), top, 8.0f, boxHeight), juce::Justification::centred, false);
+            g.drawText (">", juce::Rectangle<float> (box.getRight(), top, 8.0f, boxHeight),
+                        juce::Justification::centred, false);
         }
     }
 }
@@ -114,9 +116,7 @@ void DisplayPanel::paintEq (juce::Graphics& g, juce::Rectangle<float> area)
 
     const auto plot = drawFrequencyGrid (g, area);
     auto levelY = [&plot] (float level)
-    {
-        return plot.getBottom() - plot.getHeight() * (juce::jlimit (-18.0f, 18.0f, level) + 18.0f) / 36.0f;
-    };
+    { return plot.getBottom() - plot.getHeight() * (juce::jlimit (-18.0f, 18.0f, level) + 18.0f) / 36.0f; };
 
     g.setColour ((redMetal ? redMetalText : palette.c8).withAlpha (0.35f));
     g.drawHorizontalLine ((int) levelY (0.0f), plot.getX(), plot.getRight());
@@ -141,7 +141,7 @@ void DisplayPanel::paintEq (juce::Graphics& g, juce::Rectangle<float> area)
     p.highGain = raw (eqHighGain);
     p.highCut = raw (eqLpFreq);
 
-    std::array<float, EqViewResponse::numPoints> levels {};
+    std::array<float, EqViewResponse::numPoints> levels{};
     if (! eqViewLevels (p, sampleRate(), levels))
     {
         strokeFlatLine (g, plot, levelY (0.0f));
@@ -151,7 +151,8 @@ void DisplayPanel::paintEq (juce::Graphics& g, juce::Rectangle<float> area)
     juce::Path curve;
     for (int i = 0; i < EqViewResponse::numPoints; ++i)
     {
-        const juce::Point<float> point (plot.getX() + (float) i * plot.getWidth() / 159.0f, levelY (levels[(size_t) i]));
+        const juce::Point<float> point (plot.getX() + (float) i * plot.getWidth() / 159.0f,
+                                        levelY (levels[(size_t) i]));
         if (i == 0)
             curve.startNewSubPath (point);
         else

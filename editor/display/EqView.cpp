@@ -8,21 +8,18 @@
 
 namespace
 {
-    using Designs = juce::dsp::IIR::ArrayCoefficients<float>;
+using Designs = juce::dsp::IIR::ArrayCoefficients<float>;
 
-    constexpr float bypassLowCutBelowHz = 20.5f;
-    constexpr float bypassHighCutAboveHz = 19990.0f;
+constexpr float bypassLowCutBelowHz = 20.5f;
+constexpr float bypassHighCutAboveHz = 19990.0f;
 
-    std::array<double, 6> toDouble (const std::array<float, 6>& c) noexcept
-    {
-        return { c[0], c[1], c[2], c[3], c[4], c[5] };
-    }
-
-    float viewGain (float decibels) noexcept
-    {
-        return juce::Decibels::decibelsToGain (decibels);
-    }
+std::array<double, 6> toDouble (const std::array<float, 6>& c) noexcept
+{
+    return { c[0], c[1], c[2], c[3], c[4], c[5] };
 }
+
+float viewGain (float decibels) noexcept { return juce::Decibels::decibelsToGain (decibels); }
+} // namespace
 
 double eqViewSampleRate (double processorRate) noexcept
 {
@@ -76,7 +73,8 @@ double EqViewResponse::levelDbAt (double frequency) const noexcept
     return std::max (20.0 * std::log10 (magnitude), (double) EqViewResponse::floorDb);
 }
 
-bool eqViewLevels (const EqParams& params, double sampleRate, std::array<float, EqViewResponse::numPoints>& levelsDb) noexcept
+bool eqViewLevels (const EqParams& params, double sampleRate,
+                   std::array<float, EqViewResponse::numPoints>& levelsDb) noexcept
 {
     const EqViewResponse response (params, sampleRate);
     const auto top = 0.49 * response.getSampleRate();

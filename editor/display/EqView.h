@@ -23,7 +23,7 @@ public:
     double getSampleRate() const noexcept { return fs; }
 
 private:
-    std::array<std::array<double, 6>, 6> sections {};
+    std::array<std::array<double, 6>, 6> sections{};
     int bandCount = 0;
     bool anyOn = false;
     double fs = 48000.0;
@@ -31,7 +31,8 @@ private:
 
 // Levels in dB of the 160 view points (20 Hz .. 20 kHz, log spaced, held to 0.49 of the rate),
 // with the floor at -24 dB. Returns false when every band is off (a flat line is drawn).
-bool eqViewLevels (const EqParams& params, double sampleRate, std::array<float, EqViewResponse::numPoints>& levelsDb) noexcept;
+bool eqViewLevels (const EqParams& params, double sampleRate,
+                   std::array<float, EqViewResponse::numPoints>& levelsDb) noexcept;
 
 // Rate the view designs at: the processor's, or 48 kHz when that is below 8 kHz.
 double eqViewSampleRate (double processorRate) noexcept;

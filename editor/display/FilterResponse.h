@@ -9,8 +9,8 @@
 // One filter's settings as they are drawn.
 struct FilterSet
 {
-    int type = 1;            // FilterType
-    double cutoff = 1000.0;  // Hz
+    int type = 1; // FilterType
+    double cutoff = 1000.0; // Hz
     double resonance = 0.0;
     double sampleRate = 44100.0;
     double feedback = 0.0;
@@ -18,8 +18,8 @@ struct FilterSet
 };
 
 // Level in dB of filter `type` at `frequency`: 10 log10(max(|H|^2, 1e-12)), 60 when not finite.
-double filterResponseDb (int type, double cutoff, double resonance, double frequency,
-                         double sampleRate, double feedback, double drive) noexcept;
+double filterResponseDb (int type, double cutoff, double resonance, double frequency, double sampleRate,
+                         double feedback, double drive) noexcept;
 
 double filterResponseDb (const FilterSet& set, double frequency) noexcept;
 
@@ -39,8 +39,8 @@ struct FilterCurvePoint
 // Points of one drawn curve `widthPixels` wide. The level of a point is the sum in dB of the
 // given sets (one set, or both for the serial routing). A comb curve is power-averaged over
 // each point's pixel and blends into the average over one comb period near its top end.
-std::vector<FilterCurvePoint> computeFilterCurve (const FilterSet* sets, int numSets, bool comb,
-                                                  double combFrequency, double widthPixels);
+std::vector<FilterCurvePoint> computeFilterCurve (const FilterSet* sets, int numSets, bool comb, double combFrequency,
+                                                  double widthPixels);
 
 // Level axis of the filter drawing: +18 dB at the top to -36 dB at the bottom.
 double filterLevelToY (double levelDb, double top, double height) noexcept;

@@ -8,142 +8,140 @@
 
 namespace
 {
-    constexpr double pi = 3.14159265358979323846;
-    constexpr double twoPi = 2.0 * pi;
-    constexpr float audibleMix = 0.001f;
-    constexpr int noiseTableSize = 256;
-    constexpr int tableOriginal = 0, tablePulse = 8, tableSync = 9;
+constexpr double pi = 3.14159265358979323846;
+constexpr double twoPi = 2.0 * pi;
+constexpr float audibleMix = 0.001f;
+constexpr int noiseTableSize = 256;
+constexpr int tableOriginal = 0, tablePulse = 8, tableSync = 9;
 
-    bool isAudible (float mix) noexcept { return mix > audibleMix; }
+bool isAudible (float mix) noexcept { return mix > audibleMix; }
 
-    // Fine counts three times over in the drawing, as the page has always shown it.
-    double pitchRatio (float coarse, float fine) noexcept
-    {
-        return std::pow (2.0, (coarse + 3.0 * fine / 100.0) / 12.0);
-    }
+// Fine counts three times over in the drawing, as the page has always shown it.
+double pitchRatio (float coarse, float fine) noexcept { return std::pow (2.0, (coarse + 3.0 * fine / 100.0) / 12.0); }
 
-    double layerPhaseStep (double ratio, double driftFactor, double dt) noexcept
-    {
-        return (ratio * driftFactor - std::max (std::round (ratio), 1.0)) * 12.0 * dt;
-    }
-
-    void fillNoiseTable (float noiseType, float highpass, std::array<float, noiseTableSize>& table)
-    {
-        juce::Random random (24301);
-        const auto c = 1.0f - 0.85f * noiseType;
-        float s = 0.0f;
-        for (int i = 0; i < noiseTableSize; ++i)
-            s = (2.0f * random.nextFloat() - 1.0f) * c + (1.0f - c) * s;
-
-        float largest = 0.0f;
-        for (auto& entry : table)
-        {
-            s = (2.0f * random.nextFloat() - 1.0f) * c + (1.0f - c) * s;
-            entry = s;
-            largest = std::max (largest, std::abs (s));
-        }
-        const auto scale = 1.0f / std::max (0.01f, largest);
-        for (auto& entry : table)
-            entry *= scale;
-
-        if (highpass > 0.01f)
-        {
-            // The first pass only settles the filter, so the stored pass loops seamlessly.
-            const auto a = (float) std::exp (-twoPi * 10.0 * std::pow (800.0, (double) highpass) / 48000.0);
-            float y = 0.0f, previous = 0.0f;
-            for (const auto x : table)
-            {
-                y = (y + x - previous) * a;
-                previous = x;
-            }
-            for (auto& entry : table)
-            {
-                const auto x = entry;
-                y = (y + x - previous) * a;
-                previous = x;
-                entry = y;
-            }
-        }
-    }
-
-    // One layer's wave at phase psi (cycles, 0..1).
-    struct LayerWave
-    {
-        int table = 0;
-        double position = 0.0;
-        // "Pulse"
-        double duty = 0.5, pulseScale = 1.0;
-        // "Sync"
-        double syncRatio = 1.0, syncOffset = 0.0, syncGain = 1.0;
-        // bank waves
-        const float* frameA = nullptr;
-        const float* frameB = nullptr;
-        float frameMix = 0.0f;
-
-        LayerWave (int tableId, float wavePosition)
-            : table (tableId), position (wavePosition)
-        {
-            const auto b = std::clamp ((double) wavePosition, 0.0, 1.0);
-            if (table == tablePulse)
-            {
-                duty = 0.5 - 0.46 * b;
-                pulseScale = std::min (1.0 / (1.0 - duty),
-                                       0.7071067811865476 / std::max (2.0 * std::sqrt (duty * (1.0 - duty)), 1e-6));
-            }
-            else if (table == tableSync)
-            {
-                syncRatio = 7.0 * b + 1.0;
-                WaveReadState state;
-                state.updateSyncGain (syncRatio);
-                syncOffset = state.syncOffset;
-                syncGain = state.syncGain;
-            }
-            else if (table != tableOriginal)
-            {
-                const auto& bank = WavetableBank::getInstance();
-                const auto slot = WavetableBank::slotMap[(size_t) std::clamp (table - 1, 0, 11)];
-                const auto m = 16.0 * b;
-                const auto k0 = std::min ((int) m, WavetableBank::framesPerSlot - 1);
-                const auto k1 = std::min (k0 + 1, WavetableBank::framesPerSlot - 1);
-                auto frame = [slot] (int k) { return std::min (WavetableBank::frameIndex (slot, k), WavetableBank::numFrames - 1); };
-                frameA = bank.getDisplayCycle (frame (k0));
-                frameB = bank.getDisplayCycle (frame (k1));
-                frameMix = (float) (m - k0);
-            }
-        }
-
-        double valueAt (double psi) const noexcept
-        {
-            switch (table)
-            {
-                case tableOriginal:
-                {
-                    const auto theta = twoPi * psi;
-                    const auto a = position;
-                    if (a < 0.5)
-                        return (1.0 - 2.0 * a) * std::sin (theta) + 2.0 * a * (theta / pi - 1.0);
-                    return (1.0 - 2.0 * (a - 0.5)) * (theta / pi - 1.0) + 2.0 * (a - 0.5) * (theta < pi ? -1.0 : 1.0);
-                }
-                case tablePulse:
-                    return ((psi < duty ? 2.0 : 0.0) - 2.0 * duty) * pulseScale;
-                case tableSync:
-                {
-                    const auto s = syncRatio * psi;
-                    return ((s - std::floor (s)) * 2.0 - 1.0 - syncOffset) * syncGain;
-                }
-                default:
-                {
-                    constexpr int length = WavetableBank::cycleLength;
-                    const auto n = std::min ((int) (length * psi), length - 1);
-                    const auto t = (float) (length * psi - n);
-                    const auto a = frameA[n] + (frameA[n + 1] - frameA[n]) * t;
-                    const auto b = frameB[n] + (frameB[n + 1] - frameB[n]) * t;
-                    return a + (b - a) * frameMix;
-                }
-            }
-        }
-    };
+double layerPhaseStep (double ratio, double driftFactor, double dt) noexcept
+{
+    return (ratio * driftFactor - std::max (std::round (ratio), 1.0)) * 12.0 * dt;
 }
+
+void fillNoiseTable (float noiseType, float highpass, std::array<float, noiseTableSize>& table)
+{
+    juce::Random random (24301);
+    const auto c = 1.0f - 0.85f * noiseType;
+    float s = 0.0f;
+    for (int i = 0; i < noiseTableSize; ++i)
+        s = (2.0f * random.nextFloat() - 1.0f) * c + (1.0f - c) * s;
+
+    float largest = 0.0f;
+    for (auto& entry : table)
+    {
+        s = (2.0f * random.nextFloat() - 1.0f) * c + (1.0f - c) * s;
+        entry = s;
+        largest = std::max (largest, std::abs (s));
+    }
+    const auto scale = 1.0f / std::max (0.01f, largest);
+    for (auto& entry : table)
+        entry *= scale;
+
+    if (highpass > 0.01f)
+    {
+        // The first pass only settles the filter, so the stored pass loops seamlessly.
+        const auto a = (float) std::exp (-twoPi * 10.0 * std::pow (800.0, (double) highpass) / 48000.0);
+        float y = 0.0f, previous = 0.0f;
+        for (const auto x : table)
+        {
+            y = (y + x - previous) * a;
+            previous = x;
+        }
+        for (auto& entry : table)
+        {
+            const auto x = entry;
+            y = (y + x - previous) * a;
+            previous = x;
+            entry = y;
+        }
+    }
+}
+
+// One layer's wave at phase psi (cycles, 0..1).
+struct LayerWave
+{
+    int table = 0;
+    double position = 0.0;
+    // "Pulse"
+    double duty = 0.5, pulseScale = 1.0;
+    // "Sync"
+    double syncRatio = 1.0, syncOffset = 0.0, syncGain = 1.0;
+    // bank waves
+    const float* frameA = nullptr;
+    const float* frameB = nullptr;
+    float frameMix = 0.0f;
+
+    LayerWave (int tableId, float wavePosition)
+        : table (tableId)
+        , position (wavePosition)
+    {
+        const auto b = std::clamp ((double) wavePosition, 0.0, 1.0);
+        if (table == tablePulse)
+        {
+            duty = 0.5 - 0.46 * b;
+            pulseScale = std::min (1.0 / (1.0 - duty),
+                                   0.7071067811865476 / std::max (2.0 * std::sqrt (duty * (1.0 - duty)), 1e-6));
+        }
+        else if (table == tableSync)
+        {
+            syncRatio = 7.0 * b + 1.0;
+            WaveReadState state;
+            state.updateSyncGain (syncRatio);
+            syncOffset = state.syncOffset;
+            syncGain = state.syncGain;
+        }
+        else if (table != tableOriginal)
+        {
+            const auto& bank = WavetableBank::getInstance();
+            const auto slot = WavetableBank::slotMap[(size_t) std::clamp (table - 1, 0, 11)];
+            const auto m = 16.0 * b;
+            const auto k0 = std::min ((int) m, WavetableBank::framesPerSlot - 1);
+            const auto k1 = std::min (k0 + 1, WavetableBank::framesPerSlot - 1);
+            auto frame = [slot] (int k)
+            { return std::min (WavetableBank::frameIndex (slot, k), WavetableBank::numFrames - 1); };
+            frameA = bank.getDisplayCycle (frame (k0));
+            frameB = bank.getDisplayCycle (frame (k1));
+            frameMix = (float) (m - k0);
+        }
+    }
+
+    double valueAt (double psi) const noexcept
+    {
+        switch (table)
+        {
+            case tableOriginal:
+            {
+                const auto theta = twoPi * psi;
+                const auto a = position;
+                if (a < 0.5)
+                    return (1.0 - 2.0 * a) * std::sin (theta) + 2.0 * a * (theta / pi - 1.0);
+                return (1.0 - 2.0 * (a - 0.5)) * (theta / pi - 1.0) + 2.0 * (a - 0.5) * (theta < pi ? -1.0 : 1.0);
+            }
+            case tablePulse: return ((psi < duty ? 2.0 : 0.0) - 2.0 * duty) * pulseScale;
+            case tableSync:
+            {
+                const auto s = syncRatio * psi;
+                return ((s - std::floor (s)) * 2.0 - 1.0 - syncOffset) * syncGain;
+            }
+            default:
+            {
+                constexpr int length = WavetableBank::cycleLength;
+                const auto n = std::min ((int) (length * psi), length - 1);
+                const auto t = (float) (length * psi - n);
+                const auto a = frameA[n] + (frameA[n + 1] - frameA[n]) * t;
+                const auto b = frameB[n] + (frameB[n + 1] - frameB[n]) * t;
+                return a + (b - a) * frameMix;
+            }
+        }
+    }
+};
+} // namespace
 
 bool isOverviewSilent (const OverviewSettings& s) noexcept
 {
@@ -154,7 +152,7 @@ OverviewLayers buildOverviewLayers (const OverviewSettings& s) noexcept
 {
     OverviewLayers result;
 
-    std::array<double, 3> ratios {};
+    std::array<double, 3> ratios{};
     bool anyAudible = false;
     double reference = 0.0;
     for (int j = 0; j < 3; ++j)
@@ -179,7 +177,7 @@ OverviewLayers buildOverviewLayers (const OverviewSettings& s) noexcept
         if (! isAudible (s.mix[(size_t) j]))
             continue;
 
-        std::array<double, 4> q {};
+        std::array<double, 4> q{};
         double sumSquares = 0.0;
         for (int k = 0; k < 4; ++k)
         {
@@ -192,9 +190,9 @@ OverviewLayers buildOverviewLayers (const OverviewSettings& s) noexcept
 
         auto& layers = result.layers[(size_t) j];
         auto& count = result.count[(size_t) j];
-        auto add = [&] (int slot, double ratio, double amplitude)
-        {
-            layers[(size_t) count++] = { slot, std::min (ratio / result.reference, OverviewLayers::maxRatio), amplitude };
+        auto add = [&] (int slot, double ratio, double amplitude) {
+            layers[(size_t) count++] = { slot, std::min (ratio / result.reference, OverviewLayers::maxRatio),
+                                         amplitude };
         };
 
         // Each voice of a stack: itself and, with unison, a copy either side.
@@ -235,14 +233,14 @@ int overviewPointCount (const OverviewSettings& s, const OverviewLayers& layers,
 
 double OverviewState::takeTimeStep (double nowMs) noexcept
 {
-    const auto dt = (lastPaintTime == 0.0 || nowMs < lastPaintTime) ? 0.0
-                                                                     : std::min ((nowMs - lastPaintTime) / 1000.0, 0.1);
+    const auto dt =
+        (lastPaintTime == 0.0 || nowMs < lastPaintTime) ? 0.0 : std::min ((nowMs - lastPaintTime) / 1000.0, 0.1);
     lastPaintTime = nowMs;
     return dt;
 }
 
-float computeOverviewSamples (const OverviewSettings& s, OverviewState& state, double dt,
-                              int width, std::vector<float>& samples)
+float computeOverviewSamples (const OverviewSettings& s, OverviewState& state, double dt, int width,
+                              std::vector<float>& samples)
 {
     if (isOverviewSilent (s))
         return 0.0f;
@@ -251,7 +249,7 @@ float computeOverviewSamples (const OverviewSettings& s, OverviewState& state, d
 
     // Drift: one turn in 8 s, up to 25 cents.
     state.driftAngle = std::fmod (state.driftAngle + dt * pi / 4.0, twoPi);
-    std::array<double, 3> driftFactor { 1.0, 1.0, 1.0 };
+    std::array<double, 3> driftFactor{ 1.0, 1.0, 1.0 };
     if (s.drift > 0.001f)
         for (int j = 0; j < 3; ++j)
             driftFactor[(size_t) j] = std::pow (2.0, std::sin (2.1 * j + state.driftAngle) * s.drift * 25.0 / 1200.0);
@@ -276,7 +274,7 @@ float computeOverviewSamples (const OverviewSettings& s, OverviewState& state, d
     }
 
     const bool noiseOn = s.noiseMix > 0.001f;
-    std::array<float, noiseTableSize> noise {};
+    std::array<float, noiseTableSize> noise{};
     if (noiseOn)
     {
         fillNoiseTable (s.noiseType, s.noiseHighpass, noise);

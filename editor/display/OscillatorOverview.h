@@ -11,20 +11,20 @@
 
 struct OverviewSettings
 {
-    std::array<int, 3> table {};          // WavetableId per oscillator
-    std::array<float, 3> position {};     // osc wave position 0..1
-    std::array<float, 3> coarse {};       // semitones
-    std::array<float, 3> fine {};         // cents
-    std::array<float, 3> fat {};
-    std::array<float, 3> mix {};
+    std::array<int, 3> table{}; // WavetableId per oscillator
+    std::array<float, 3> position{}; // osc wave position 0..1
+    std::array<float, 3> coarse{}; // semitones
+    std::array<float, 3> fine{}; // cents
+    std::array<float, 3> fat{};
+    std::array<float, 3> mix{};
     float unison = 0.0f, drift = 0.0f, phaseRandom = 0.0f;
     float noiseMix = 0.0f, noiseType = 0.0f, noiseHighpass = 0.0f;
 };
 
 struct OverviewLayer
 {
-    int slot = 0;           // index into the oscillator's layer phases
-    double ratio = 1.0;     // frequency relative to the reference, at most 16
+    int slot = 0; // index into the oscillator's layer phases
+    double ratio = 1.0; // frequency relative to the reference, at most 16
     double amplitude = 0.0;
 };
 
@@ -33,8 +33,8 @@ struct OverviewLayers
     static constexpr int maxLayers = 27;
     static constexpr double maxRatio = 16.0;
 
-    std::array<std::array<OverviewLayer, maxLayers>, 3> layers {};
-    std::array<int, 3> count {};
+    std::array<std::array<OverviewLayer, maxLayers>, 3> layers{};
+    std::array<int, 3> count{};
     double reference = 1.0;
 };
 
@@ -50,11 +50,11 @@ int overviewPointCount (const OverviewSettings& settings, const OverviewLayers& 
 // Animation state kept between paints.
 struct OverviewState
 {
-    std::array<std::array<double, OverviewLayers::maxLayers>, 3> layerPhases {};
+    std::array<std::array<double, OverviewLayers::maxLayers>, 3> layerPhases{};
     double driftAngle = 0.0;
-    std::array<double, 3> phaseOffsets { 0.13, 0.61, 0.37 };
+    std::array<double, 3> phaseOffsets{ 0.13, 0.61, 0.37 };
     double phaseRandomTimer = 0.0;
-    juce::Random phaseOffsetRandom { 39518 };
+    juce::Random phaseOffsetRandom{ 39518 };
     double noiseScroll = 0.0;
     double lastPaintTime = 0.0; // ms, 0 meaning none
     float displayGain = 0.0f;
@@ -72,8 +72,8 @@ struct OverviewState
 // Advances the animation by dt seconds and fills `samples` (resized to the point count) for a
 // drawing `width` pixels wide. Returns the peak (at least 1e-6), or 0 when silent (nothing
 // computed, nothing advanced).
-float computeOverviewSamples (const OverviewSettings& settings, OverviewState& state, double dt,
-                              int width, std::vector<float>& samples);
+float computeOverviewSamples (const OverviewSettings& settings, OverviewState& state, double dt, int width,
+                              std::vector<float>& samples);
 
 // The scale drops at once and grows slowly towards 85% of the half height over the peak.
 float nextOverviewGain (float gain, float peak, float halfHeight) noexcept;

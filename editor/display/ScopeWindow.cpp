@@ -24,8 +24,8 @@ void computeScopeWindow (const ScopeBuffer& buffer, ScopeWindow& window,
     if (! (frequency > 0.0 && rate > 0.0))
         return;
 
-    const auto period = (int64_t) std::clamp (std::round (rate / frequency),
-                                              (double) ScopeWindow::minPeriod, (double) ScopeWindow::maxPeriod);
+    const auto period = (int64_t) std::clamp (std::round (rate / frequency), (double) ScopeWindow::minPeriod,
+                                              (double) ScopeWindow::maxPeriod);
     const auto end = (int64_t) buffer.writeIndex.load (relaxed) - ScopeWindow::writerMargin;
     if (end < 2 * period)
         return;

@@ -17,9 +17,9 @@ struct ScopeWindow
 
     enum class Status
     {
-        flat,        // no voice, no rate or too few samples: draw a flat line
-        valid,       // samples hold the period
-        overwritten  // the writer passed the window while it was copied: keep the last trace
+        flat, // no voice, no rate or too few samples: draw a flat line
+        valid, // samples hold the period
+        overwritten // the writer passed the window while it was copied: keep the last trace
     };
 
     Status status = Status::flat;
@@ -28,7 +28,7 @@ struct ScopeWindow
     uint64_t startCount = 0; // sample count of samples[0]
     // period + 2 samples: the view from the trigger's period start to the trigger, plus one
     // for interpolating at the end.
-    std::array<float, maxPeriod + 2> samples {};
+    std::array<float, maxPeriod + 2> samples{};
 
     // Linear interpolation at t samples from the view's start (0..period).
     float sampleAt (double t) const noexcept;

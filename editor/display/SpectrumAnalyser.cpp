@@ -5,10 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-SpectrumAnalyser::SpectrumAnalyser()
-{
-    reset();
-}
+SpectrumAnalyser::SpectrumAnalyser() { reset(); }
 
 void SpectrumAnalyser::reset() noexcept
 {

@@ -45,12 +45,12 @@ private:
 
     static constexpr int pullChunk = 512;
 
-    juce::dsp::FFT fft { fftOrder };
-    juce::dsp::WindowingFunction<float> window { (size_t) fftSize, juce::dsp::WindowingFunction<float>::hann, false };
-    std::array<float, fftSize> ringLeft {}, ringRight {};
+    juce::dsp::FFT fft{ fftOrder };
+    juce::dsp::WindowingFunction<float> window{ (size_t) fftSize, juce::dsp::WindowingFunction<float>::hann, false };
+    std::array<float, fftSize> ringLeft{}, ringRight{};
     int writePos = 0;
     int filled = 0;
-    std::array<float, 2 * fftSize> workLeft {}, workRight {};
-    std::array<float, pullChunk> chunkLeft {}, chunkRight {};
-    std::array<float, numBands> bands {};
+    std::array<float, 2 * fftSize> workLeft{}, workRight{};
+    std::array<float, pullChunk> chunkLeft{}, chunkRight{};
+    std::array<float, numBands> bands{};
 };

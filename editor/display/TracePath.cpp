@@ -35,11 +35,13 @@ void addColumnDecimatedTrace (juce::Path& path, const float* ys, int count, floa
         while (last + 1 < count && (int) std::floor (xAt (last + 1)) == column)
         {
             ++last;
-            if (ys[last] < ys[lowest]) lowest = last;
-            if (ys[last] > ys[highest]) highest = last;
+            if (ys[last] < ys[lowest])
+                lowest = last;
+            if (ys[last] > ys[highest])
+                highest = last;
         }
 
-        std::array<int, 4> kept { first, std::min (lowest, highest), std::max (lowest, highest), last };
+        std::array<int, 4> kept{ first, std::min (lowest, highest), std::max (lowest, highest), last };
         int previous = -1;
         for (const auto i : kept)
         {

@@ -4,18 +4,18 @@
 
 namespace
 {
-    // Settings given to the chorus before it is prepared or reset, which snaps its internal
-    // smoothers to them: wet only and no internal feedback from the first sample (so no dry
-    // signal leaks into the wet return), and the same start as a freshly prepared one.
-    void setInitialSettings (juce::dsp::Chorus<float>& chorus)
-    {
-        chorus.setRate (0.5f);
-        chorus.setDepth (0.0f);
-        chorus.setFeedback (0.0f);
-        chorus.setMix (1.0f);
-        chorus.setCentreDelay (5.0f);
-    }
+// Settings given to the chorus before it is prepared or reset, which snaps its internal
+// smoothers to them: wet only and no internal feedback from the first sample (so no dry
+// signal leaks into the wet return), and the same start as a freshly prepared one.
+void setInitialSettings (juce::dsp::Chorus<float>& chorus)
+{
+    chorus.setRate (0.5f);
+    chorus.setDepth (0.0f);
+    chorus.setFeedback (0.0f);
+    chorus.setMix (1.0f);
+    chorus.setCentreDelay (5.0f);
 }
+} // namespace
 
 void ChorusFx::prepare (double sampleRate)
 {
@@ -36,7 +36,7 @@ void ChorusFx::reset()
     chorus.reset();
     mixStarted = false;
     centreDelayStarted = false;
-    toneState[0] = toneState[1] = ToneTilt::State {};
+    toneState[0] = toneState[1] = ToneTilt::State{};
 }
 
 void ChorusFx::process (juce::AudioBuffer<float>& buffer, const Settings& settings)

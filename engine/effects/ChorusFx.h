@@ -11,14 +11,14 @@
 class ChorusFx
 {
 public:
-    static constexpr int chunkLength = 16;      // the centre delay is updated this often
+    static constexpr int chunkLength = 16; // the centre delay is updated this often
 
     struct Settings
     {
-        float rate = 0.0f, depth = 0.0f;        // 0..1
-        float delay = 0.0f;                     // 0..1, centre delay 5 to 30 ms
-        float mix = 0.0f;                       // 0..1
-        float toneGain = 1.0f;                  // tilt gain, 0.5 to 2
+        float rate = 0.0f, depth = 0.0f; // 0..1
+        float delay = 0.0f; // 0..1, centre delay 5 to 30 ms
+        float mix = 0.0f; // 0..1
+        float toneGain = 1.0f; // tilt gain, 0.5 to 2
     };
 
     void prepare (double sampleRate);
@@ -36,5 +36,5 @@ private:
 
     ToneTilt tone;
     ToneTilt::State toneState[2];
-    float k = 0.0f;                             // 2 ms smoothing
+    float k = 0.0f; // 2 ms smoothing
 };

@@ -16,10 +16,7 @@ void DcBlocker::prepare (double sampleRate) noexcept
     reset();
 }
 
-void DcBlocker::reset() noexcept
-{
-    channels.fill ({});
-}
+void DcBlocker::reset() noexcept { channels.fill ({}); }
 
 bool DcBlocker::isAtRest() const noexcept
 {
@@ -39,7 +36,7 @@ void DcBlocker::process (juce::AudioBuffer<float>& buffer) noexcept
         bool quiet = true;
         for (int ch = 0; ch < numChannels; ++ch)
             quiet = quiet && std::abs (channels[(size_t) ch].previousInput) < restLevel
-                    && std::abs (channels[(size_t) ch].previousOutput) < restLevel;
+                && std::abs (channels[(size_t) ch].previousOutput) < restLevel;
         if (quiet)
         {
             reset();

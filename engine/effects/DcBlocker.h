@@ -33,5 +33,5 @@ private:
     };
 
     double pole = 0.0, gain = 1.0;
-    std::array<ChannelState, maxChannels> channels {};
+    std::array<ChannelState, maxChannels> channels{};
 };

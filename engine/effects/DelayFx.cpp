@@ -7,12 +7,12 @@
 
 namespace
 {
-    // Repeats per beat for each DelayDivision item.
-    constexpr double delayDivisionsPerBeat[] = { 4.0, 8.0 / 3.0, 6.0, 2.0, 4.0 / 3.0, 3.0,
-                                                 1.0, 2.0 / 3.0, 1.5, 0.5, 1.0 / 3.0, 0.25 };
-    constexpr int numDelayDivisions = static_cast<int> (std::size (delayDivisionsPerBeat));
-    static_assert (numDelayDivisions == static_cast<int> (DelayDivision::count), "one entry per division");
-}
+// Repeats per beat for each DelayDivision item.
+constexpr double delayDivisionsPerBeat[] = { 4.0, 8.0 / 3.0, 6.0, 2.0, 4.0 / 3.0, 3.0,
+                                             1.0, 2.0 / 3.0, 1.5, 0.5, 1.0 / 3.0, 0.25 };
+constexpr int numDelayDivisions = static_cast<int> (std::size (delayDivisionsPerBeat));
+static_assert (numDelayDivisions == static_cast<int> (DelayDivision::count), "one entry per division");
+} // namespace
 
 int DelayFx::delayLineCapacityFor (double sampleRate) noexcept
 {
@@ -44,7 +44,8 @@ void DelayFx::reset()
     mix[0] = mix[1] = feedback[0] = feedback[1] = 0.0f;
 }
 
-void DelayFx::process (juce::AudioBuffer<float>& buffer, juce::dsp::DelayLine<float>& delayLine, const Settings& settings)
+void DelayFx::process (juce::AudioBuffer<float>& buffer, juce::dsp::DelayLine<float>& delayLine,
+                       const Settings& settings)
 {
     if (! settings.enabled)
     {
@@ -61,8 +62,8 @@ void DelayFx::process (juce::AudioBuffer<float>& buffer, juce::dsp::DelayLine<fl
     const auto rate = settings.sampleRate > 0.0 ? settings.sampleRate : sampleRate;
     const auto g = fxsmoothing::coefficient (0.01, rate);
 
-    delayLine.setDelay (static_cast<float> (delayLengthInSamples (rate, settings.tempoBpm, settings.division,
-                                                                  delayLine.getMaximumDelayInSamples())));
+    delayLine.setDelay (static_cast<float> (
+        delayLengthInSamples (rate, settings.tempoBpm, settings.division, delayLine.getMaximumDelayInSamples())));
 
     const auto numChannels = std::min (buffer.getNumChannels(), 2);
     const auto numSamples = buffer.getNumSamples();

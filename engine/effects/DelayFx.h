@@ -14,11 +14,11 @@ public:
     struct Settings
     {
         bool enabled = false;
-        int division = 0;                       // DelayDivision
-        float mix = 0.0f;                       // 0..1
-        float feedback = 0.0f;                  // 0..0.95
+        int division = 0; // DelayDivision
+        float mix = 0.0f; // 0..1
+        float feedback = 0.0f; // 0..0.95
         double tempoBpm = 120.0;
-        double sampleRate = 0.0;                // of this block; 0 or less: the prepared rate
+        double sampleRate = 0.0; // of this block; 0 or less: the prepared rate
     };
 
     // Capacity the delay line needs so the longest echo fits at this rate.
@@ -34,6 +34,6 @@ public:
 
 private:
     bool active = false;
-    float mix[2] {}, feedback[2] {};
+    float mix[2]{}, feedback[2]{};
     double sampleRate = 44100.0;
 };

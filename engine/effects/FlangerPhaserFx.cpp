@@ -20,7 +20,7 @@ void FlangerPhaserFx::reset()
     phaserFeedback[0] = phaserFeedback[1] = 0.0f;
     writeIndex = 0;
     std::fill (ring.begin(), ring.end(), 0.0f);
-    toneState[0] = toneState[1] = ToneTilt::State {};
+    toneState[0] = toneState[1] = ToneTilt::State{};
     started = false;
 }
 

@@ -12,14 +12,14 @@
 class FlangerPhaserFx
 {
 public:
-    static constexpr int ringLength = 4410;     // per channel
+    static constexpr int ringLength = 4410; // per channel
 
     struct Settings
     {
-        float rate = 0.0f, depth = 0.0f, mix = 0.0f;    // 0..1
-        float feedback = 0.0f;                          // 0..0.95
-        float toneGain = 1.0f;                          // tilt gain, 0.5 to 2
-        bool phaser = false;                            // false: flanger
+        float rate = 0.0f, depth = 0.0f, mix = 0.0f; // 0..1
+        float feedback = 0.0f; // 0..0.95
+        float toneGain = 1.0f; // tilt gain, 0.5 to 2
+        bool phaser = false; // false: flanger
     };
 
     void prepare (double sampleRate);
@@ -33,12 +33,12 @@ private:
     ToneTilt tone;
     ToneTilt::State toneState[2];
 
-    double lfoPhase = 0.0;                      // cycles
-    float allpass[2][4] {};
-    float phaserFeedback[2] {};
+    double lfoPhase = 0.0; // cycles
+    float allpass[2][4]{};
+    float phaserFeedback[2]{};
     int writeIndex = 0;
-    std::vector<float> ring;                    // two channels of ringLength, sized in prepare
+    std::vector<float> ring; // two channels of ringLength, sized in prepare
 
     double sampleRate = 44100.0;
-    float k = 0.0f;                             // 2 ms smoothing
+    float k = 0.0f; // 2 ms smoothing
 };

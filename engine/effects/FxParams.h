@@ -6,21 +6,21 @@
 struct FxParams
 {
     bool modEnable = false;
-    int modType = 0;                // ModFxType
+    int modType = 0; // ModFxType
     float modRate = 0.0f, modDepth = 0.0f, modFeedback = 0.0f, modMix = 0.0f, modTone = 0.0f, modDelay = 0.0f;
 
     bool delayEnable = false;
-    int delayDivision = 0;          // DelayDivision
+    int delayDivision = 0; // DelayDivision
     float delayFeedback = 0.0f, delayMix = 0.0f;
 
     bool gritEnable = false;
     float gritWarm = 0.0f, gritTube = 0.0f;
     float gritCrush = 0.0f;
 
-    int reverbMode = 0;             // ReverbMode
-    float reverbPreDelay = 0.0f;    // milliseconds
+    int reverbMode = 0; // ReverbMode
+    float reverbPreDelay = 0.0f; // milliseconds
     float reverbShimmer = 0.0f, reverbDuck = 0.0f;
-    float reverbHold = 150.0f;      // milliseconds
+    float reverbHold = 150.0f; // milliseconds
     bool reverbEnable = false;
     float reverbSize = 0.0f, reverbDecay = 0.0f, reverbMix = 0.0f, reverbWidth = 0.0f;
 

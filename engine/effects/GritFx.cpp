@@ -46,7 +46,10 @@ void GritFx::process (juce::AudioBuffer<float>& buffer, const Settings& settings
     for (int ch = 0; ch < numChannels; ++ch)
     {
         // Every channel follows the same smoothing trajectory from the block start.
-        w = warm; t = tube; b = bits; c = crush;
+        w = warm;
+        t = tube;
+        b = bits;
+        c = crush;
         auto* samples = buffer.getWritePointer (ch);
         auto held = hold[ch];
         auto counter = holdCounter[ch];
@@ -116,6 +119,9 @@ void GritFx::process (juce::AudioBuffer<float>& buffer, const Settings& settings
 
     if (numChannels > 0)
     {
-        warm = w; tube = t; bits = b; crush = c;
+        warm = w;
+        tube = t;
+        bits = b;
+        crush = c;
     }
 }

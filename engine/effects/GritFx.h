@@ -11,7 +11,7 @@ public:
     struct Settings
     {
         bool enabled = false;
-        float warm = 0.0f, tube = 0.0f, crush = 0.0f;   // 0..1
+        float warm = 0.0f, tube = 0.0f, crush = 0.0f; // 0..1
     };
 
     void prepare (double sampleRate);
@@ -21,8 +21,8 @@ public:
 private:
     float warm = 0.0f, tube = 0.0f, bits = 16.0f, crush = 0.0f;
     bool started = false;
-    float k = 0.0f;                             // 2 ms smoothing
+    float k = 0.0f; // 2 ms smoothing
 
-    double hold[2] {};
-    int holdCounter[2] {};
+    double hold[2]{};
+    int holdCounter[2]{};
 };

@@ -48,7 +48,8 @@ void MasterFxChain::resetSlot (int slotIndex)
     slot.type = -1;
 }
 
-void MasterFxChain::processModulation (juce::AudioBuffer<float>& buffer, int slotIndex, const FxParams& params, const FxModValues& fx)
+void MasterFxChain::processModulation (juce::AudioBuffer<float>& buffer, int slotIndex, const FxParams& params,
+                                       const FxModValues& fx)
 {
     const auto n = juce::jlimit (0, numSlots - 1, slotIndex);
     auto& slot = slots[(size_t) n];
@@ -70,7 +71,7 @@ void MasterFxChain::processModulation (juce::AudioBuffer<float>& buffer, int slo
     const auto depth = clamp01 (params.modDepth + fx.modDepth);
     const auto mix = clamp01 (params.modMix + fx.modMix);
     const auto tone = juce::jlimit (-1.0f, 1.0f, params.modTone + fx.modTone);
-    const auto toneGain = std::pow (10.0f, 6.0f * tone / 20.0f);       // +-6 dB
+    const auto toneGain = std::pow (10.0f, 6.0f * tone / 20.0f); // +-6 dB
 
     switch (slot.type)
     {
@@ -79,17 +80,18 @@ void MasterFxChain::processModulation (juce::AudioBuffer<float>& buffer, int slo
             break;
         case static_cast<int> (ModFxType::flanger):
         case static_cast<int> (ModFxType::phaser):
-            slot.flangerPhaser.process (buffer, { rate, depth, mix,
-                                                  juce::jlimit (0.0f, 0.95f, params.modFeedback + fx.modFeedback),
-                                                  toneGain, slot.type == static_cast<int> (ModFxType::phaser) });
+            slot.flangerPhaser.process (buffer,
+                                        { rate, depth, mix,
+                                          juce::jlimit (0.0f, 0.95f, params.modFeedback + fx.modFeedback), toneGain,
+                                          slot.type == static_cast<int> (ModFxType::phaser) });
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
 void MasterFxChain::processDelay (juce::AudioBuffer<float>& buffer, juce::dsp::DelayLine<float>& delayLine,
-                                  const FxParams& params, const FxModValues& fx, double blockSampleRate, double tempoBpm)
+                                  const FxParams& params, const FxModValues& fx, double blockSampleRate,
+                                  double tempoBpm)
 {
     DelayFx::Settings settings;
     settings.enabled = params.delayEnable;

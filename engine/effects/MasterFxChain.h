@@ -21,8 +21,8 @@ class MasterFxChain
 {
 public:
     static constexpr int numSlots = 4;
-    static constexpr int ringLength = FlangerPhaserFx::ringLength;     // per channel, flanger and phaser
-    static constexpr int chorusChunk = ChorusFx::chunkLength;          // chorus centre delay is updated this often
+    static constexpr int ringLength = FlangerPhaserFx::ringLength; // per channel, flanger and phaser
+    static constexpr int chorusChunk = ChorusFx::chunkLength; // chorus centre delay is updated this often
     static constexpr double maxDelaySeconds = DelayFx::maxDelaySeconds;
 
     // Capacity the processor's delay line needs so the longest echo fits at this rate.
@@ -37,8 +37,8 @@ public:
     void resetSlot (int slot);
 
     void processModulation (juce::AudioBuffer<float>& buffer, int slot, const FxParams& params, const FxModValues& fx);
-    void processDelay (juce::AudioBuffer<float>& buffer, juce::dsp::DelayLine<float>& delayLine,
-                       const FxParams& params, const FxModValues& fx, double sampleRate, double tempoBpm);
+    void processDelay (juce::AudioBuffer<float>& buffer, juce::dsp::DelayLine<float>& delayLine, const FxParams& params,
+                       const FxModValues& fx, double sampleRate, double tempoBpm);
     void processGrit (juce::AudioBuffer<float>& buffer, const FxParams& params, const FxModValues& fx);
     void processReverb (juce::AudioBuffer<float>& buffer, const FxParams& params, const FxModValues& fx);
 
@@ -49,7 +49,7 @@ private:
     {
         ChorusFx chorus;
         FlangerPhaserFx flangerPhaser;
-        int type = -1;                          // ModFxType, -1 after a reset
+        int type = -1; // ModFxType, -1 after a reset
     };
 
     std::array<ModSlot, numSlots> slots;

@@ -5,15 +5,16 @@
 
 namespace
 {
-    using Coefficients = juce::dsp::IIR::ArrayCoefficients<float>;
+using Coefficients = juce::dsp::IIR::ArrayCoefficients<float>;
 
-    constexpr float bypassLowCutBelowHz = 20.5f;
-    constexpr float bypassHighCutAboveHz = 19990.0f;
+constexpr float bypassLowCutBelowHz = 20.5f;
+constexpr float bypassHighCutAboveHz = 19990.0f;
 
-    // Which glide values are kept as natural logarithms (frequencies and Q).
-    constexpr bool isLogValue[] = { true, true, false, true, true, false, true,
-                                    true, false, true, true, false, true, true };
-}
+// Which glide values are kept as natural logarithms (frequencies and Q).
+constexpr bool isLogValue[] = {
+    true, true, false, true, true, false, true, true, false, true, true, false, true, true
+};
+} // namespace
 
 OutputEq::OutputEq()
 {
@@ -64,12 +65,8 @@ float OutputEq::gainFactor (float decibels) noexcept
 
 void OutputEq::process (juce::AudioBuffer<float>& buffer, const EqParams& params)
 {
-    const std::array<bool, numBands> on {
-        params.lowOn && params.lowCut > bypassLowCutBelowHz,
-        params.lowOn,
-        params.midOn,
-        params.mid2On,
-        params.highOn,
+    const std::array<bool, numBands> on{
+        params.lowOn && params.lowCut > bypassLowCutBelowHz,   params.lowOn, params.midOn, params.mid2On, params.highOn,
         params.highOn && params.highCut < bypassHighCutAboveHz
     };
 
@@ -87,15 +84,14 @@ void OutputEq::process (juce::AudioBuffer<float>& buffer, const EqParams& params
     }
 
     const auto numSamples = buffer.getNumSamples();
-    const std::array<float, numGlideValues> targetValues {
-        params.lowCut, params.lowFreq, params.lowGain, params.lowQ,
-        params.midFreq, params.midGain, params.midQ,
-        params.mid2Freq, params.mid2Gain, params.mid2Q,
-        params.highFreq, params.highGain, params.highQ, params.highCut
-    };
+    const std::array<float, numGlideValues> targetValues{ params.lowCut, params.lowFreq,  params.lowGain,
+                                                          params.lowQ,   params.midFreq,  params.midGain,
+                                                          params.midQ,   params.mid2Freq, params.mid2Gain,
+                                                          params.mid2Q,  params.highFreq, params.highGain,
+                                                          params.highQ,  params.highCut };
 
     const auto glideLength = std::max (0.01 * sampleRate, static_cast<double> (numSamples));
-    std::array<float, numGlideValues> rate {};
+    std::array<float, numGlideValues> rate{};
     for (int i = 0; i < numGlideValues; ++i)
     {
         auto target = targetValues[(size_t) i];
@@ -108,7 +104,7 @@ void OutputEq::process (juce::AudioBuffer<float>& buffer, const EqParams& params
     }
     glideStarted = true;
 
-    std::array<float, numGlideValues> chunkValues {};
+    std::array<float, numGlideValues> chunkValues{};
     juce::dsp::AudioBlock<float> block (buffer);
 
     for (int start = 0; start < numSamples; start += coefficientInterval)
@@ -156,10 +152,25 @@ void OutputEq::updateCoefficients (const std::array<bool, numBands>& on, const s
             *bands[(size_t) b].coefficients = design();
     };
 
-    assign (lowShelfBand, [&] { return Coefficients::makeLowShelf (fs, limitFrequency (v[gLowFreq]), v[gLowQ], gainFactor (v[gLowGain])); });
-    assign (midBand, [&] { return Coefficients::makePeakFilter (fs, limitFrequency (v[gMidFreq]), v[gMidQ], gainFactor (v[gMidGain])); });
-    assign (mid2Band, [&] { return Coefficients::makePeakFilter (fs, limitFrequency (v[gMid2Freq]), v[gMid2Q], gainFactor (v[gMid2Gain])); });
-    assign (highShelfBand, [&] { return Coefficients::makeHighShelf (fs, limitFrequency (v[gHighFreq]), v[gHighQ], gainFactor (v[gHighGain])); });
+    assign (
+        lowShelfBand,
+        [&]
+        { return Coefficients::makeLowShelf (fs, limitFrequency (v[gLowFreq]), v[gLowQ], gainFactor (v[gLowGain])); });
+    assign (midBand,
+            [&] {
+                return Coefficients::makePeakFilter (fs, limitFrequency (v[gMidFreq]), v[gMidQ],
+                                                     gainFactor (v[gMidGain]));
+            });
+    assign (mid2Band,
+            [&] {
+                return Coefficients::makePeakFilter (fs, limitFrequency (v[gMid2Freq]), v[gMid2Q],
+                                                     gainFactor (v[gMid2Gain]));
+            });
+    assign (highShelfBand,
+            [&] {
+                return Coefficients::makeHighShelf (fs, limitFrequency (v[gHighFreq]), v[gHighQ],
+                                                    gainFactor (v[gHighGain]));
+            });
     assign (lowCutBand, [&] { return Coefficients::makeHighPass (fs, limitFrequency (v[gLowCut])); });
     assign (highCutBand, [&] { return Coefficients::makeLowPass (fs, limitFrequency (v[gHighCut])); });
 }

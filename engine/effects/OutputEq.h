@@ -20,7 +20,15 @@ public:
     static constexpr double maxFrequencyRatio = 0.45;
     static constexpr float minGainFactor = 1.0e-5f;
 
-    enum Band { lowCutBand, lowShelfBand, midBand, mid2Band, highShelfBand, highCutBand };
+    enum Band
+    {
+        lowCutBand,
+        lowShelfBand,
+        midBand,
+        mid2Band,
+        highShelfBand,
+        highCutBand
+    };
 
     OutputEq();
 
@@ -37,8 +45,20 @@ public:
 private:
     enum GlideIndex
     {
-        gLowCut, gLowFreq, gLowGain, gLowQ, gMidFreq, gMidGain, gMidQ,
-        gMid2Freq, gMid2Gain, gMid2Q, gHighFreq, gHighGain, gHighQ, gHighCut,
+        gLowCut,
+        gLowFreq,
+        gLowGain,
+        gLowQ,
+        gMidFreq,
+        gMidGain,
+        gMidQ,
+        gMid2Freq,
+        gMid2Gain,
+        gMid2Q,
+        gHighFreq,
+        gHighGain,
+        gHighQ,
+        gHighCut,
         numGlideValues
     };
 
@@ -52,12 +72,12 @@ private:
     void clearBand (BandFilters& band);
 
     double sampleRate = 44100.0;
-    std::array<float, numGlideValues> glide {};
+    std::array<float, numGlideValues> glide{};
     bool glideStarted = false;
     // Glide values and bands of the coefficients in place (valid once designed).
-    std::array<float, numGlideValues> designedGlide {};
-    std::array<bool, numBands> designedOn {};
+    std::array<float, numGlideValues> designedGlide{};
+    std::array<bool, numBands> designedOn{};
     bool designed = false;
-    std::array<bool, numBands> bandWasOn {};
+    std::array<bool, numBands> bandWasOn{};
     std::array<BandFilters, numBands> bands;
 };

@@ -6,18 +6,22 @@
 
 namespace
 {
-    constexpr int modeOf (ReverbMode m) noexcept { return static_cast<int> (m); }
+constexpr int modeOf (ReverbMode m) noexcept { return static_cast<int> (m); }
 
-    // Cross-fade window of the two shimmer read taps over one sweep of the read counter.
-    float shimmerWindow (float x) noexcept
-    {
-        if (x < 0.125f) return 0.0f;
-        if (x < 0.375f) return 4.0f * (x - 0.125f);
-        if (x < 0.625f) return 1.0f;
-        if (x < 0.875f) return 1.0f - 4.0f * (x - 0.625f);
+// Cross-fade window of the two shimmer read taps over one sweep of the read counter.
+float shimmerWindow (float x) noexcept
+{
+    if (x < 0.125f)
         return 0.0f;
-    }
+    if (x < 0.375f)
+        return 4.0f * (x - 0.125f);
+    if (x < 0.625f)
+        return 1.0f;
+    if (x < 0.875f)
+        return 1.0f - 4.0f * (x - 0.625f);
+    return 0.0f;
 }
+} // namespace
 
 void ReverbFx::prepare (double newSampleRate, int maximumBlockSize)
 {
@@ -45,7 +49,7 @@ void ReverbFx::prepare (double newSampleRate, int maximumBlockSize)
     for (int counter = 0; counter < shimmerLength; ++counter)
     {
         const auto angle = shimmerWindow (static_cast<float> (counter) / static_cast<float> (shimmerLength))
-                         * juce::MathConstants<float>::halfPi;
+            * juce::MathConstants<float>::halfPi;
         shimmerCos[(size_t) counter] = std::cos (angle);
         shimmerSin[(size_t) counter] = std::sin (angle);
     }
@@ -95,7 +99,7 @@ void ReverbFx::process (juce::AudioBuffer<float>& buffer, const Settings& settin
     }
 
     active = true;
-    if (buffer.getNumChannels() == 0 || wet.getNumSamples() < blockSize)     // not prepared
+    if (buffer.getNumChannels() == 0 || wet.getNumSamples() < blockSize) // not prepared
         return;
 
     const auto numSamples = buffer.getNumSamples();
@@ -166,7 +170,8 @@ void ReverbFx::runWetPath (int n, const Settings& settings)
     else
         shimmerAmount.setCurrentAndTargetValue (0.0f);
 
-    const auto width = (mode >= modeOf (ReverbMode::shimmer) && mode <= modeOf (ReverbMode::gated)) ? 1.0f : settings.width;
+    const auto width =
+        (mode >= modeOf (ReverbMode::shimmer) && mode <= modeOf (ReverbMode::gated)) ? 1.0f : settings.width;
 
     if (ducked)
         duckAmount.setTargetValue (settings.duck);
@@ -192,9 +197,20 @@ void ReverbFx::runWetPath (int n, const Settings& settings)
 
     auto damping = 1.0f - settings.decay;
     auto room = settings.size;
-    if (mode == modeOf (ReverbMode::room))        { damping = 0.6f * damping + 0.4f; room = 0.55f * room; }
-    else if (mode == modeOf (ReverbMode::plate))  { damping = 0.35f * damping;       room = 0.5f * room + 0.3f; }
-    else if (mode == modeOf (ReverbMode::bright)) { damping = 0.3f * damping; }
+    if (mode == modeOf (ReverbMode::room))
+    {
+        damping = 0.6f * damping + 0.4f;
+        room = 0.55f * room;
+    }
+    else if (mode == modeOf (ReverbMode::plate))
+    {
+        damping = 0.35f * damping;
+        room = 0.5f * room + 0.3f;
+    }
+    else if (mode == modeOf (ReverbMode::bright))
+    {
+        damping = 0.3f * damping;
+    }
 
     juce::Reverb::Parameters coreParameters;
     coreParameters.roomSize = room;
@@ -259,7 +275,8 @@ void ReverbFx::runWetPath (int n, const Settings& settings)
 
     if (mode == modeOf (ReverbMode::bright))
     {
-        const auto h = static_cast<float> (1.0 - std::exp (-2.0 * juce::MathConstants<double>::pi * 400.0 / sampleRate));
+        const auto h =
+            static_cast<float> (1.0 - std::exp (-2.0 * juce::MathConstants<double>::pi * 400.0 / sampleRate));
         float* channels[2] = { left, right };
         for (int ch = 0; ch < 2; ++ch)
         {
@@ -305,7 +322,8 @@ void ReverbFx::shimmerRead (int n, float amountStart, float amountEnd, float sca
 
     for (int i = 0; i < n; ++i)
     {
-        const auto amount = amountStart + (amountEnd - amountStart) * static_cast<float> (i + 1) / static_cast<float> (n);
+        const auto amount =
+            amountStart + (amountEnd - amountStart) * static_cast<float> (i + 1) / static_cast<float> (n);
 
         // The read counter runs backwards while the write position runs forwards: the taps move
         // at twice the speed, which reads the loop an octave up.

@@ -15,7 +15,7 @@ public:
         float preDelayMs = 0.0f;
         float shimmer = 0.0f, duck = 0.0f;
         float holdMs = 150.0f;
-        int mode = 0;                   // ReverbMode
+        int mode = 0; // ReverbMode
         bool enabled = false;
     };
 
@@ -45,15 +45,15 @@ private:
     bool preDelayStarted = false;
 
     std::vector<float> shimmerLeft, shimmerRight;
-    std::vector<float> shimmerCos, shimmerSin;   // tap cross-fade gains per read counter
+    std::vector<float> shimmerCos, shimmerSin; // tap cross-fade gains per read counter
     int shimmerLength = 0;
     int shimmerWriteIndex = 0;
     int shimmerReadCounter = 0;
-    float shimmerLowpass[2] {}, shimmerPrevIn[2] {}, shimmerPrevHighpass[2] {};
+    float shimmerLowpass[2]{}, shimmerPrevIn[2]{}, shimmerPrevHighpass[2]{};
     float c40 = 0.0f;
 
     int lastMode = -1;
-    float brightState[2] {};
+    float brightState[2]{};
     float duckFollower = 0.0f;
     int gateCounter = 0;
     float gateGain = 0.0f;

@@ -19,8 +19,8 @@ bool NoiseEnvelopeTimes::isModulated (float attackModulation, float decayModulat
     return std::abs (attackModulation) > 0.001f || std::abs (decayModulation) > 0.001f;
 }
 
-NoiseEnvelopeTimes NoiseEnvelopeTimes::fromModulation (float attack, float decay,
-                                                       float attackModulation, float decayModulation) noexcept
+NoiseEnvelopeTimes NoiseEnvelopeTimes::fromModulation (float attack, float decay, float attackModulation,
+                                                       float decayModulation) noexcept
 {
     NoiseEnvelopeTimes times;
     times.attack = std::max (safeClamp (attack + attackModulation, 0.0f, 2.0f), 0.001f);
@@ -46,7 +46,10 @@ NoiseEnvelopeTimes NoiseEnvelopeTimes::fromModulation (float attack, float decay
 
 NoiseSource::NoiseSource() = default;
 
-NoiseSource::NoiseSource (juce::int64 seed) : random (seed) {}
+NoiseSource::NoiseSource (juce::int64 seed)
+    : random (seed)
+{
+}
 
 void NoiseSource::setSampleRate (double newRate) noexcept
 {

@@ -25,8 +25,8 @@ struct NoiseEnvelopeTimes
 
     // Times under modulation: a negative decay gives a 0.01 s decay to silence, a decay above
     // 1.99 s holds the noise (decay 10 s, sustain 1).
-    static NoiseEnvelopeTimes fromModulation (float attack, float decay,
-                                              float attackModulation, float decayModulation) noexcept;
+    static NoiseEnvelopeTimes fromModulation (float attack, float decay, float attackModulation,
+                                              float decayModulation) noexcept;
 };
 
 // The voice's noise: white noise morphing through pink to a band-limited "Focused" colour, then a
@@ -34,8 +34,8 @@ struct NoiseEnvelopeTimes
 class NoiseSource
 {
 public:
-    NoiseSource();                              // randomly seeded white noise
-    explicit NoiseSource (juce::int64 seed);    // reproducible white noise
+    NoiseSource(); // randomly seeded white noise
+    explicit NoiseSource (juce::int64 seed); // reproducible white noise
 
     // Rates of 0 or less (or not finite) are ignored.
     void setSampleRate (double sampleRate) noexcept;

@@ -15,8 +15,14 @@ namespace
 using Quad = LaneTypes<4>::Double;
 using Bits = LaneTypes<4>::Int64;
 
-TARNWICK_LANES_INLINE void load (const std::array<double, 4>& from, Quad& to) noexcept { std::memcpy (&to, from.data(), sizeof (to)); }
-TARNWICK_LANES_INLINE void store (const Quad& from, std::array<double, 4>& to) noexcept { std::memcpy (to.data(), &from, sizeof (from)); }
+TARNWICK_LANES_INLINE void load (const std::array<double, 4>& from, Quad& to) noexcept
+{
+    std::memcpy (&to, from.data(), sizeof (to));
+}
+TARNWICK_LANES_INLINE void store (const Quad& from, std::array<double, 4>& to) noexcept
+{
+    std::memcpy (to.data(), &from, sizeof (from));
+}
 
 // The product of all four lanes, in every lane (the same bits in each: (x0 x1)(x2 x3)).
 TARNWICK_LANES_INLINE void productOfLanes (const Quad& x, Quad& product) noexcept
@@ -41,7 +47,7 @@ struct Shaped
 TARNWICK_LANES_INLINE void shape (const Quad& x, double kg4, Shaped& shaped) noexcept
 {
     using namespace fastTanhCoefficients;
-    const Quad low = Quad {} - limit, high = Quad {} + limit, highSquared = Quad {} + limit * limit;
+    const Quad low = Quad{} - limit, high = Quad{} + limit, highSquared = Quad{} + limit * limit;
     const Quad raised = low > x ? low : x;
     const Quad c = high < raised ? high : raised;
     const Quad square = x * x;
@@ -58,7 +64,7 @@ TARNWICK_LANES_INLINE void shape (const Quad& x, double kg4, Shaped& shaped) noe
     Quad qProduct, restProduct;
     productOfLanes (qSquared, qProduct);
     productOfLanes (qSquared - n * n, restProduct);
-    shaped.negatedPivotReciprocal = (Quad {} - qProduct) / (qProduct + kg4 * restProduct);
+    shaped.negatedPivotReciprocal = (Quad{} - qProduct) / (qProduct + kg4 * restProduct);
 }
 
 // True when every lane's magnitude is below the limit (false for NaN lanes).
@@ -80,12 +86,12 @@ struct Equations
     double k, kgg, kg4;
 
     TARNWICK_LANES_INLINE Equations (double feedback, double g1) noexcept
-        : g (Quad {} + g1),
-          rotatedHeldScale (Quad { (1.0 - g1) * feedback, 1.0 - g1, 1.0 - g1, 1.0 - g1 }),
-          rotatedGain (Quad { g1 * feedback, g1, g1, g1 }),
-          k (feedback),
-          kgg (feedback * (g1 * g1)),
-          kg4 (feedback * ((g1 * g1) * (g1 * g1)))
+        : g (Quad{} + g1)
+        , rotatedHeldScale (Quad{ (1.0 - g1) * feedback, 1.0 - g1, 1.0 - g1, 1.0 - g1 })
+        , rotatedGain (Quad{ g1 * feedback, g1, g1, g1 })
+        , k (feedback)
+        , kgg (feedback * (g1 * g1))
+        , kg4 (feedback * ((g1 * g1) * (g1 * g1)))
     {
     }
 };
@@ -95,30 +101,30 @@ struct Equations
 // that need only slopes come from the slopes directly, and the inputs add a before the last product
 // arrives: all to keep the chain from the shaped values to the next inputs short.
 TARNWICK_LANES_INLINE void correction (const Equations& eq, const Quad& rotatedBase, const Quad& u, const Shaped& at,
-                               Quad& gain, Quad& c, Quad& next) noexcept
+                                       Quad& gain, Quad& c, Quad& next) noexcept
 {
-    const Quad offset = rotatedBase + u * Quad { 1.0, -1.0, -1.0, -1.0 };
+    const Quad offset = rotatedBase + u * Quad{ 1.0, -1.0, -1.0, -1.0 };
     const Quad e = offset + eq.rotatedGain * __builtin_shufflevector (at.t, at.t, 3, 0, 1, 2);
     gain = eq.g * at.d;
     const Quad slopePairs = at.d * __builtin_shufflevector (at.d, at.d, 1, 0, 3, 2);
 
     const double g0 = gain[0], g1 = gain[1], g2 = gain[2];
-    const double kg3 = eq.rotatedGain[0] * at.d[3];   // k g1 d_3
-    const double kg3g2 = eq.kgg * slopePairs[2];      // k g1^2 d_2 d_3
+    const double kg3 = eq.rotatedGain[0] * at.d[3]; // k g1 d_3
+    const double kg3g2 = eq.kgg * slopePairs[2]; // k g1^2 d_2 d_3
     const double a2 = e[2] + g1 * e[1];
     const double a3 = e[3] + g2 * a2;
     const double b2 = g1 * g0;
     const double sum = (e[0] + kg3 * e[3]) + kg3g2 * a2;
 
-    const Quad a { 0.0, e[1], a2, a3 };
-    const Quad b { 1.0, g0, b2, g2 * b2 };
+    const Quad a{ 0.0, e[1], a2, a3 };
+    const Quad b{ 1.0, g0, b2, g2 * b2 };
     const Quad scaledSum = b * at.negatedPivotReciprocal * sum;
     c = a + scaledSum;
     next = (u + a) + scaledSum;
 }
 
 TARNWICK_LANES_INLINE int solve (Loop& loop, std::array<double, 4>& stage, const double* targets, int count, double k,
-                         double g1, std::array<double, 4>* y) noexcept
+                                 double g1, std::array<double, 4>* y) noexcept
 {
     Quad s, u;
     Shaped at;
@@ -138,8 +144,8 @@ TARNWICK_LANES_INLINE int solve (Loop& loop, std::array<double, 4>& stage, const
     int solved = 0;
     for (; solved < count; ++solved)
     {
-        const Quad rotatedBase = __builtin_shufflevector (s, s, 3, 0, 1, 2) * eq.rotatedHeldScale
-                                  - Quad { targets[solved], 0.0, 0.0, 0.0 };
+        const Quad rotatedBase =
+            __builtin_shufflevector (s, s, 3, 0, 1, 2) * eq.rotatedHeldScale - Quad{ targets[solved], 0.0, 0.0, 0.0 };
         bool converged = false;
 
         for (int pass = 0; pass < loopPasses; ++pass)
@@ -187,8 +193,8 @@ int solvePortable (Loop& loop, std::array<double, 4>& stage, const double* targe
 constexpr Solve portableSolve = &solvePortable;
 
 #if TARNWICK_X86_KERNELS
-TARNWICK_TARGET_AVX2 int solveAvx2 (Loop& loop, std::array<double, 4>& stage, const double* targets, int count, double k,
-                                    double g1, std::array<double, 4>* y) noexcept
+TARNWICK_TARGET_AVX2 int solveAvx2 (Loop& loop, std::array<double, 4>& stage, const double* targets, int count,
+                                    double k, double g1, std::array<double, 4>* y) noexcept
 {
     return solve (loop, stage, targets, count, k, g1, y);
 }
@@ -196,9 +202,9 @@ TARNWICK_TARGET_AVX2 int solveAvx2 (Loop& loop, std::array<double, 4>& stage, co
 constexpr Solve avx2Solve = &solveAvx2;
 
 // Four lanes fill an AVX2 register, so the AVX-512 processors run the AVX2 version.
-KernelChoice<Solve> choice { portableSolve, &avx2Solve, nullptr };
+KernelChoice<Solve> choice{ portableSolve, &avx2Solve, nullptr };
 #else
-KernelChoice<Solve> choice { portableSolve, nullptr, nullptr };
+KernelChoice<Solve> choice{ portableSolve, nullptr, nullptr };
 #endif
 
 // Chosen once at start-up, before any voice can run.

@@ -30,10 +30,10 @@ struct Loop
 // shaped point is kept in loop. Returns how many sub-samples were solved before one had to be
 // handed over (a step reached maxStep or the passes ran out); that one is left to the caller, with
 // the stage states as they were before it.
-using Solve = int (*) (Loop& loop, std::array<double, 4>& stage, const double* targets, int count, double k,
-                       double g1, std::array<double, 4>* y) noexcept;
+using Solve = int (*) (Loop& loop, std::array<double, 4>& stage, const double* targets, int count, double k, double g1,
+                       std::array<double, 4>* y) noexcept;
 
 Solve portable() noexcept;
-Solve avx2() noexcept;     // nullptr where the processor (or the build) has no AVX2
-Solve active() noexcept;   // the fastest version this processor runs
+Solve avx2() noexcept; // nullptr where the processor (or the build) has no AVX2
+Solve active() noexcept; // the fastest version this processor runs
 } // namespace TanhLadderKernel

@@ -9,13 +9,13 @@ namespace
 {
 constexpr double pi = 3.14159265358979323846;
 
-double rectifyCoefficientFor (double sampleRate) noexcept
-{
-    return std::exp (-2.0 * pi * 10.0 / sampleRate);
-}
+double rectifyCoefficientFor (double sampleRate) noexcept { return std::exp (-2.0 * pi * 10.0 / sampleRate); }
 } // namespace
 
-VoiceDrive::VoiceDrive() : rectifyCoefficient (rectifyCoefficientFor (44100.0)) {}
+VoiceDrive::VoiceDrive()
+    : rectifyCoefficient (rectifyCoefficientFor (44100.0))
+{
+}
 
 void VoiceDrive::setSampleRate (double sampleRate) noexcept
 {

@@ -90,4 +90,3 @@ inline double VoiceDrive::process (double x, float amountIn, int typeIn) noexcep
     }
     return processOther (x, g, type);
 }
-

@@ -50,7 +50,8 @@ struct DiodeStage
     static double shape (double w) noexcept { return w / (1.0 + std::abs (w)); }
 
     template <size_t n>
-    static void shapeAll (const std::array<double, 4>& w, std::array<double, 4>& y, std::array<double, 4>& slope) noexcept
+    static void shapeAll (const std::array<double, 4>& w, std::array<double, 4>& y,
+                          std::array<double, 4>& slope) noexcept
     {
         for (size_t j = 0; j < n; ++j)
         {
@@ -62,10 +63,7 @@ struct DiodeStage
 };
 } // namespace
 
-VoiceFilter::VoiceFilter()
-{
-    setSampleRate (44100.0);
-}
+VoiceFilter::VoiceFilter() { setSampleRate (44100.0); }
 
 void VoiceFilter::setSampleRate (double newRate)
 {
@@ -119,10 +117,7 @@ void VoiceFilter::setVelocity (float v) noexcept
     accentAmount = accent * safeClamp (2.0 * (velocity - 0.5), 0.0, 1.0);
 }
 
-void VoiceFilter::clearCascade() noexcept
-{
-    cascade1a = cascade2a = cascade1b = cascade2b = 0.0;
-}
+void VoiceFilter::clearCascade() noexcept { cascade1a = cascade2a = cascade1b = cascade2b = 0.0; }
 
 void VoiceFilter::clearLadder() noexcept
 {
@@ -164,7 +159,7 @@ double VoiceFilter::tanOfCutoff (double fc) noexcept
     if (fc != tanKey)
     {
         tanKey = fc;
-        const auto sc = fastSinCos (pi * fc / sampleRate);   // fc <= 0.45 rate: the angle is below pi/2
+        const auto sc = fastSinCos (pi * fc / sampleRate); // fc <= 0.45 rate: the angle is below pi/2
         tanValue = sc.sin / sc.cos;
     }
     return tanValue;
@@ -221,13 +216,9 @@ double VoiceFilter::process (double x, float envelopeAmount, float envelopeLevel
 
     switch (t)
     {
-        case static_cast<int> (FilterType::lowpass6):
-            enterPath (Path::bump);
-            return processBump (x, fc, r, fb);
+        case static_cast<int> (FilterType::lowpass6): enterPath (Path::bump); return processBump (x, fc, r, fb);
 
-        case static_cast<int> (FilterType::comb):
-            enterPath (Path::comb);
-            return processComb (x, fc, r, fb);
+        case static_cast<int> (FilterType::comb): enterPath (Path::comb); return processComb (x, fc, r, fb);
 
         case static_cast<int> (FilterType::ladder12):
         case static_cast<int> (FilterType::ladder24):
@@ -235,13 +226,9 @@ double VoiceFilter::process (double x, float envelopeAmount, float envelopeLevel
             enterPath (Path::ladder);
             return processLadderPath (x, fc, r, fb, safeClamp (drive, 0.0f, 1.0f), t);
 
-        case static_cast<int> (FilterType::tpt12):
-            enterPath (Path::tpt);
-            return processTpt (x, fc, r, fb);
+        case static_cast<int> (FilterType::tpt12): enterPath (Path::tpt); return processTpt (x, fc, r, fb);
 
-        default:
-            enterPath (Path::stateVariable);
-            return processStateVariable (x, fc, r, fb, t);
+        default: enterPath (Path::stateVariable); return processStateVariable (x, fc, r, fb, t);
     }
 }
 
@@ -307,11 +294,11 @@ double VoiceFilter::processStateVariable (double xIn, double fc, double r, doubl
     {
         case static_cast<int> (FilterType::lowpass24): return u2;
         case static_cast<int> (FilterType::lowpass36): return w2;
-        case static_cast<int> (FilterType::bandpass):  return band;
-        case static_cast<int> (FilterType::highpass):  return high;
-        case static_cast<int> (FilterType::notch):     return x - band;
+        case static_cast<int> (FilterType::bandpass): return band;
+        case static_cast<int> (FilterType::highpass): return high;
+        case static_cast<int> (FilterType::notch): return x - band;
         case static_cast<int> (FilterType::lowpass12):
-        default:                    return low;
+        default: return low;
     }
 }
 
@@ -362,8 +349,7 @@ double VoiceFilter::processLadderPath (double x, double fc, double r, double fb,
         case static_cast<int> (FilterType::ladder24):
             return runLadder<4, 4, false> (x, (1.0 + 0.12 * fb) * TanhStage::maxLoopGain * r, g1, drive);
         case static_cast<int> (FilterType::diode18):
-        default:
-            return runLadder<3, 3, true> (x, (1.0 + 0.12 * fb) * DiodeStage::maxLoopGain * r, g1, drive);
+        default: return runLadder<3, 3, true> (x, (1.0 + 0.12 * fb) * DiodeStage::maxLoopGain * r, g1, drive);
     }
 }
 
@@ -389,7 +375,8 @@ double VoiceFilter::runLadder (double x, double k, double g1, double drive) noex
 // Solves at least the first of the given sub-samples (up to count, all sharing k and g1), writes
 // their stage outputs to y, advances the stage states and returns how many it solved.
 template <size_t stages, typename Stage>
-int VoiceFilter::solveSubSamples (const double* targets, int count, double k, double g1, std::array<double, 4>* y) noexcept
+int VoiceFilter::solveSubSamples (const double* targets, int count, double k, double g1,
+                                  std::array<double, 4>* y) noexcept
 {
     int solved = 0;
     if (k == 0.0)

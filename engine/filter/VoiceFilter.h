@@ -23,7 +23,7 @@ struct VoiceFilterModulation
 class VoiceFilter
 {
 public:
-    VoiceFilter();   // prepared for 44100 Hz
+    VoiceFilter(); // prepared for 44100 Hz
 
     // Sample-rate change: resizes and clears the comb buffer and clears the cascade, ladder, TPT
     // and bump states (the state-variable states survive). Allocates; call off the per-sample path.
@@ -34,13 +34,13 @@ public:
     void reset() noexcept;
 
     // Settings, each clamped to its working range.
-    void setCutoff (double hz) noexcept;            // 20..20000 Hz
-    void setResonance (double resonance) noexcept;  // 0..1.5
-    void setFeedback (float feedback) noexcept;     // 0..1
-    void setType (int type) noexcept;               // 0..11
+    void setCutoff (double hz) noexcept; // 20..20000 Hz
+    void setResonance (double resonance) noexcept; // 0..1.5
+    void setFeedback (float feedback) noexcept; // 0..1
+    void setType (int type) noexcept; // 0..11
     static constexpr int lastType = (int) FilterType::count - 1;
-    void setAccent (float accent) noexcept;         // 0..1; only filter 1 uses accent
-    void setVelocity (float velocity) noexcept;     // 0..1; velocities above 0.5 drive the accent
+    void setAccent (float accent) noexcept; // 0..1; only filter 1 uses accent
+    void setVelocity (float velocity) noexcept; // 0..1; velocities above 0.5 drive the accent
 
     // Filters one sample. envelopeAmount (0..1) and envelopeLevel (the filter envelope's value)
     // sweep the cutoff up to 7 octaves (9 with full accent); drive (0..1) is the filter's modulated
@@ -53,7 +53,15 @@ public:
     int getCombLength() const noexcept { return static_cast<int> (comb.size()); }
 
 private:
-    enum class Path { none, bump, stateVariable, comb, ladder, tpt };
+    enum class Path
+    {
+        none,
+        bump,
+        stateVariable,
+        comb,
+        ladder,
+        tpt
+    };
 
     void enterPath (Path path) noexcept;
     void clearCascade() noexcept;
@@ -101,8 +109,8 @@ private:
 
     // Ladder and diode. The loop solver keeps the stage inputs it last shaped, with their shaped
     // values and slopes, as the starting point for the next sub-sample (valid while primed).
-    std::array<double, 4> ladderStage {};
-    TanhLadderKernel::Loop ladderLoop {};
+    std::array<double, 4> ladderStage{};
+    TanhLadderKernel::Loop ladderLoop{};
     bool ladderPrimed = false;
     double ladderPreviousInput = 0.0, ladderPreviousOutput = 0.0;
     int ladderType = -1;

@@ -21,7 +21,7 @@ struct FilterSectionInput
 {
     FilterChannelInput channel1;
     FilterChannelInput channel2;
-    float mixModulation = 0.0f;   // parallel mix offset
+    float mixModulation = 0.0f; // parallel mix offset
 };
 
 // The voice's filter and drive block: filter 1 and drive 1, filter 2 and drive 2, run in one of
@@ -38,14 +38,14 @@ public:
     void reset() noexcept;
 
     // Settings, each clamped to its working range.
-    void setEnvelopeAmount1 (float amount) noexcept;   // 0..1
-    void setEnvelopeAmount2 (float amount) noexcept;   // 0..1
-    void setDrive1 (float amount) noexcept;            // 0..1
-    void setDrive2 (float amount) noexcept;            // 0..1
-    void setSaturation1 (int type) noexcept;           // SaturationType 0..5
-    void setSaturation2 (int type) noexcept;           // SaturationType 0..5
-    void setRouting (int routing) noexcept;            // FilterRouting 0..4
-    void setMix (float mix) noexcept;                  // 0..1, the parallel blend towards filter 2
+    void setEnvelopeAmount1 (float amount) noexcept; // 0..1
+    void setEnvelopeAmount2 (float amount) noexcept; // 0..1
+    void setDrive1 (float amount) noexcept; // 0..1
+    void setDrive2 (float amount) noexcept; // 0..1
+    void setSaturation1 (int type) noexcept; // SaturationType 0..5
+    void setSaturation2 (int type) noexcept; // SaturationType 0..5
+    void setRouting (int routing) noexcept; // FilterRouting 0..4
+    void setMix (float mix) noexcept; // 0..1, the parallel blend towards filter 2
 
     // Filters and drives one sample in the order the routing asks; "Off" returns x unchanged.
     // Defined below, inline in the voice loop: it only routes between the filters and drives.
@@ -131,8 +131,7 @@ inline double VoiceFilterSection::process (double x, const FilterSectionInput& i
             return driveChannel (drive2, y, values2);
         }
         case FilterRouting::off:
-        case FilterRouting::count:
-            break;
+        case FilterRouting::count: break;
     }
     return x;
 }

@@ -3,10 +3,10 @@
 // The instruction sets the kernels are compiled for besides the baseline x86-64 one, and the one
 // run-time check that says which of them this processor runs.
 #if defined(__GNUC__) && defined(__x86_64__)
- #define TARNWICK_X86_KERNELS 1
- #include <cpuid.h>
+#define TARNWICK_X86_KERNELS 1
+#include <cpuid.h>
 #else
- #define TARNWICK_X86_KERNELS 0
+#define TARNWICK_X86_KERNELS 0
 #endif
 
 enum class KernelTarget
@@ -27,7 +27,7 @@ inline bool systemSavesZmmState() noexcept
     if (__get_cpuid (1, &eax, &ebx, &ecx, &edx) == 0 || (ecx & bit_OSXSAVE) == 0)
         return false;
     unsigned xcr0Low = 0, xcr0High = 0;
-    __asm__ volatile ("xgetbv" : "=a"(xcr0Low), "=d"(xcr0High) : "c"(0));
+    __asm__ volatile("xgetbv" : "=a"(xcr0Low), "=d"(xcr0High) : "c"(0));
     constexpr unsigned zmmState = 0xe6;
     return (xcr0Low & zmmState) == zmmState;
 }

@@ -13,7 +13,10 @@ class KernelChoice
 {
 public:
     constexpr KernelChoice (const Kernels& baseline, const Kernels* avx2Version, const Kernels* avx512Version) noexcept
-        : portable (baseline), avx2 (avx2Version), avx512 (avx512Version), active (&baseline)
+        : portable (baseline)
+        , avx2 (avx2Version)
+        , avx512 (avx512Version)
+        , active (&baseline)
     {
     }
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #if TARNWICK_X86_KERNELS
- #include <immintrin.h>
+#include <immintrin.h>
 #endif
 
 // The lane types the speed kernels are written over. A kernel body is a template over a lane set
@@ -28,25 +28,25 @@
 #define TARNWICK_LANES_INLINE inline __attribute__ ((always_inline))
 
 #if TARNWICK_X86_KERNELS
- #define TARNWICK_TARGET_AVX2 __attribute__ ((target ("avx2"), flatten))
- #define TARNWICK_TARGET_AVX512 __attribute__ ((target ("avx512f,avx512dq"), flatten))
- #define TARNWICK_LANES_AVX2 inline __attribute__ ((target ("avx2")))
- #define TARNWICK_LANES_AVX512 inline __attribute__ ((target ("avx512f,avx512dq")))
+#define TARNWICK_TARGET_AVX2 __attribute__ ((target ("avx2"), flatten))
+#define TARNWICK_TARGET_AVX512 __attribute__ ((target ("avx512f,avx512dq"), flatten))
+#define TARNWICK_LANES_AVX2 inline __attribute__ ((target ("avx2")))
+#define TARNWICK_LANES_AVX512 inline __attribute__ ((target ("avx512f,avx512dq")))
 #endif
 
 template <int N>
 struct LaneTypes;
 
-#define TARNWICK_LANE_TYPES(n)                                                           \
-    template <>                                                                          \
-    struct LaneTypes<n>                                                                  \
-    {                                                                                    \
-        static constexpr int size = n;                                                   \
-        typedef double Double __attribute__ ((vector_size (8 * n)));                     \
-        typedef std::int64_t Int64 __attribute__ ((vector_size (8 * n)));                \
-        typedef std::uint64_t UInt64 __attribute__ ((vector_size (8 * n)));              \
-        typedef std::int32_t Int32 __attribute__ ((vector_size (4 * n)));                \
-        typedef float Float __attribute__ ((vector_size (4 * n)));                       \
+#define TARNWICK_LANE_TYPES(n) \
+    template <> \
+    struct LaneTypes<n> \
+    { \
+        static constexpr int size = n; \
+        typedef double Double __attribute__ ((vector_size (8 * n))); \
+        typedef std::int64_t Int64 __attribute__ ((vector_size (8 * n))); \
+        typedef std::uint64_t UInt64 __attribute__ ((vector_size (8 * n))); \
+        typedef std::int32_t Int32 __attribute__ ((vector_size (4 * n))); \
+        typedef float Float __attribute__ ((vector_size (4 * n))); \
     };
 
 TARNWICK_LANE_TYPES (2)
@@ -69,21 +69,36 @@ struct Lanes : LaneTypes<N>
             out[i] = std::floor (x[i]);
     }
 
-    static TARNWICK_LANES_INLINE void widen (const Float& x, Double& out) noexcept { out = __builtin_convertvector (x, Double); }
+    static TARNWICK_LANES_INLINE void widen (const Float& x, Double& out) noexcept
+    {
+        out = __builtin_convertvector(x, Double);
+    }
 
     // Each lane rounded to float and back, as a float variable would hold it.
     static TARNWICK_LANES_INLINE void roundToFloat (const Double& x, Double& out) noexcept
     {
-        out = __builtin_convertvector (__builtin_convertvector (x, Float), Double);
+        out = __builtin_convertvector(__builtin_convertvector(x, Float), Double);
     }
 
     // a < b ? a : b and a > b ? a : b, lane by lane: with a NaN or equal values, b.
-    static TARNWICK_LANES_INLINE void min (const Double& a, const Double& b, Double& out) noexcept { out = a < b ? a : b; }
-    static TARNWICK_LANES_INLINE void max (const Double& a, const Double& b, Double& out) noexcept { out = a > b ? a : b; }
+    static TARNWICK_LANES_INLINE void min (const Double& a, const Double& b, Double& out) noexcept
+    {
+        out = a < b ? a : b;
+    }
+    static TARNWICK_LANES_INLINE void max (const Double& a, const Double& b, Double& out) noexcept
+    {
+        out = a > b ? a : b;
+    }
 
     // Toward zero, for values that fit.
-    static TARNWICK_LANES_INLINE void truncate (const Double& x, Int32& out) noexcept { out = __builtin_convertvector (x, Int32); }
-    static TARNWICK_LANES_INLINE void toDouble (const Int32& x, Double& out) noexcept { out = __builtin_convertvector (x, Double); }
+    static TARNWICK_LANES_INLINE void truncate (const Double& x, Int32& out) noexcept
+    {
+        out = __builtin_convertvector(x, Int32);
+    }
+    static TARNWICK_LANES_INLINE void toDouble (const Int32& x, Double& out) noexcept
+    {
+        out = __builtin_convertvector(x, Double);
+    }
     static TARNWICK_LANES_INLINE void min (const Int32& a, const Int32& b, Int32& out) noexcept { out = a < b ? a : b; }
 
     // Comparisons give a Mask, which selects lanes: ordered comparisons, so a NaN lane is false.
@@ -93,7 +108,8 @@ struct Lanes : LaneTypes<N>
     static TARNWICK_LANES_INLINE void both (const Mask& a, const Mask& b, Mask& out) noexcept { out = a & b; }
     static TARNWICK_LANES_INLINE void either (const Mask& a, const Mask& b, Mask& out) noexcept { out = a | b; }
     // mask ? whenTrue : whenFalse, lane by lane.
-    static TARNWICK_LANES_INLINE void select (const Mask& mask, const Double& whenTrue, const Double& whenFalse, Double& out) noexcept
+    static TARNWICK_LANES_INLINE void select (const Mask& mask, const Double& whenTrue, const Double& whenFalse,
+                                              Double& out) noexcept
     {
         out = mask ? whenTrue : whenFalse;
     }
@@ -107,10 +123,16 @@ struct Lanes : LaneTypes<N>
     }
     static constexpr unsigned allLanes = (1u << N) - 1;
 
-    static TARNWICK_LANES_INLINE void load (const double* from, Double& to) noexcept { std::memcpy (&to, from, sizeof (to)); }
-    static TARNWICK_LANES_INLINE void store (const Double& from, double* to) noexcept { std::memcpy (to, &from, sizeof (from)); }
+    static TARNWICK_LANES_INLINE void load (const double* from, Double& to) noexcept
+    {
+        std::memcpy (&to, from, sizeof (to));
+    }
+    static TARNWICK_LANES_INLINE void store (const Double& from, double* to) noexcept
+    {
+        std::memcpy (to, &from, sizeof (from));
+    }
     // Subtracting +0 leaves every value as it is, -0 included (adding +0 would not).
-    static TARNWICK_LANES_INLINE void splat (double x, Double& out) noexcept { out = x - Double {}; }
+    static TARNWICK_LANES_INLINE void splat (double x, Double& out) noexcept { out = x - Double{}; }
 };
 
 #if TARNWICK_X86_KERNELS
@@ -119,8 +141,14 @@ struct Lanes<KernelTarget::avx2, 4> : Lanes<KernelTarget::baseline, 4>
 {
     static TARNWICK_LANES_AVX2 void floor (const Double& x, Double& out) noexcept { out = _mm256_floor_pd (x); }
     static TARNWICK_LANES_AVX2 void splat (double x, Double& out) noexcept { out = _mm256_set1_pd (x); }
-    static TARNWICK_LANES_AVX2 void min (const Double& a, const Double& b, Double& out) noexcept { out = _mm256_min_pd (a, b); }
-    static TARNWICK_LANES_AVX2 void max (const Double& a, const Double& b, Double& out) noexcept { out = _mm256_max_pd (a, b); }
+    static TARNWICK_LANES_AVX2 void min (const Double& a, const Double& b, Double& out) noexcept
+    {
+        out = _mm256_min_pd (a, b);
+    }
+    static TARNWICK_LANES_AVX2 void max (const Double& a, const Double& b, Double& out) noexcept
+    {
+        out = _mm256_max_pd (a, b);
+    }
     static TARNWICK_LANES_AVX2 void widen (const Float& x, Double& out) noexcept { out = _mm256_cvtps_pd (x); }
     static TARNWICK_LANES_AVX2 void roundToFloat (const Double& x, Double& out) noexcept
     {
@@ -155,8 +183,14 @@ struct Lanes<KernelTarget::avx512, 8> : Lanes<KernelTarget::baseline, 8>
 {
     static TARNWICK_LANES_AVX512 void floor (const Double& x, Double& out) noexcept { out = _mm512_floor_pd (x); }
     static TARNWICK_LANES_AVX512 void splat (double x, Double& out) noexcept { out = _mm512_set1_pd (x); }
-    static TARNWICK_LANES_AVX512 void min (const Double& a, const Double& b, Double& out) noexcept { out = _mm512_min_pd (a, b); }
-    static TARNWICK_LANES_AVX512 void max (const Double& a, const Double& b, Double& out) noexcept { out = _mm512_max_pd (a, b); }
+    static TARNWICK_LANES_AVX512 void min (const Double& a, const Double& b, Double& out) noexcept
+    {
+        out = _mm512_min_pd (a, b);
+    }
+    static TARNWICK_LANES_AVX512 void max (const Double& a, const Double& b, Double& out) noexcept
+    {
+        out = _mm512_max_pd (a, b);
+    }
     static TARNWICK_LANES_AVX512 void widen (const Float& x, Double& out) noexcept { out = _mm512_cvtps_pd (x); }
     static TARNWICK_LANES_AVX512 void roundToFloat (const Double& x, Double& out) noexcept
     {
@@ -180,9 +214,16 @@ struct Lanes<KernelTarget::avx512, 8> : Lanes<KernelTarget::baseline, 8>
     {
         out = _mm512_cmp_pd_mask (a, b, _CMP_GE_OQ);
     }
-    static TARNWICK_LANES_AVX512 void both (const Mask& a, const Mask& b, Mask& out) noexcept { out = _kand_mask8 (a, b); }
-    static TARNWICK_LANES_AVX512 void either (const Mask& a, const Mask& b, Mask& out) noexcept { out = _kor_mask8 (a, b); }
-    static TARNWICK_LANES_AVX512 void select (const Mask& mask, const Double& whenTrue, const Double& whenFalse, Double& out) noexcept
+    static TARNWICK_LANES_AVX512 void both (const Mask& a, const Mask& b, Mask& out) noexcept
+    {
+        out = _kand_mask8 (a, b);
+    }
+    static TARNWICK_LANES_AVX512 void either (const Mask& a, const Mask& b, Mask& out) noexcept
+    {
+        out = _kor_mask8 (a, b);
+    }
+    static TARNWICK_LANES_AVX512 void select (const Mask& mask, const Double& whenTrue, const Double& whenFalse,
+                                              Double& out) noexcept
     {
         out = _mm512_mask_blend_pd (mask, whenFalse, whenTrue);
     }

@@ -8,8 +8,8 @@ void AdsrEnvelope::computeRates() noexcept
 
     // A stage whose time is zero is left at once, as its end would be reached.
     const bool stageHasNoTime = (stage == EnvelopeStage::attack && attackRate <= 0.0f)
-                                || (stage == EnvelopeStage::decay && (decayRate <= 0.0f || sustainLevel >= level))
-                                || (stage == EnvelopeStage::release && releaseRate <= 0.0f);
+        || (stage == EnvelopeStage::decay && (decayRate <= 0.0f || sustainLevel >= level))
+        || (stage == EnvelopeStage::release && releaseRate <= 0.0f);
     if (stageHasNoTime)
         advanceStage();
 }
@@ -19,8 +19,8 @@ void AdsrEnvelope::applyPendingTimes() noexcept
     if (released)
         return;
 
-    if (pendingAttack != attackTime || pendingDecay != decayTime
-        || pendingSustain != sustainLevel || pendingRelease != releaseTime)
+    if (pendingAttack != attackTime || pendingDecay != decayTime || pendingSustain != sustainLevel
+        || pendingRelease != releaseTime)
     {
         attackTime = pendingAttack;
         decayTime = pendingDecay;
@@ -92,19 +92,14 @@ void AdsrEnvelope::advanceStage() noexcept
 {
     switch (stage)
     {
-        case EnvelopeStage::attack:
-            stage = decayRate > 0.0f ? EnvelopeStage::decay : EnvelopeStage::sustain;
-            break;
-        case EnvelopeStage::decay:
-            stage = EnvelopeStage::sustain;
-            break;
+        case EnvelopeStage::attack: stage = decayRate > 0.0f ? EnvelopeStage::decay : EnvelopeStage::sustain; break;
+        case EnvelopeStage::decay: stage = EnvelopeStage::sustain; break;
         case EnvelopeStage::release:
             level = 0.0f;
             stage = EnvelopeStage::idle;
             break;
         case EnvelopeStage::idle:
-        case EnvelopeStage::sustain:
-            break;
+        case EnvelopeStage::sustain: break;
     }
 }
 

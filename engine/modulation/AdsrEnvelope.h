@@ -16,10 +16,10 @@ struct AdsrEnvelope
 {
     EnvelopeStage stage = EnvelopeStage::idle;
 
-    float attackTime = 0.1f;   // seconds
-    float decayTime = 0.1f;    // seconds
+    float attackTime = 0.1f; // seconds
+    float decayTime = 0.1f; // seconds
     float sustainLevel = 1.0f; // 0..1
-    float releaseTime = 0.1f;  // seconds
+    float releaseTime = 0.1f; // seconds
 
     double sampleRate = 44100.0;
 
@@ -67,8 +67,7 @@ inline float AdsrEnvelope::step() noexcept
 {
     switch (stage)
     {
-        case EnvelopeStage::idle:
-            return 0.0f;
+        case EnvelopeStage::idle: return 0.0f;
 
         case EnvelopeStage::attack:
             level += attackRate;
@@ -88,9 +87,7 @@ inline float AdsrEnvelope::step() noexcept
             }
             break;
 
-        case EnvelopeStage::sustain:
-            level = sustainLevel;
-            break;
+        case EnvelopeStage::sustain: level = sustainLevel; break;
 
         case EnvelopeStage::release:
             level -= releaseRate;

@@ -23,7 +23,7 @@ struct FxModValues
     float reverbPreDelay = 0.0f; // milliseconds
     float reverbShimmer = 0.0f;
     float reverbDuck = 0.0f;
-    float reverbGate = 0.0f;     // milliseconds of hold
+    float reverbGate = 0.0f; // milliseconds of hold
     float eqHpFreq = 0.0f;
     float eqLowFreq = 0.0f;
     float eqLowGain = 0.0f;
@@ -49,9 +49,9 @@ struct FxModValues
     void addScaled (const FxModValues& other, float weight) noexcept;
 
     // The field fed by a target and its scale; nullptr and 0 for targets outside 53..85.
-    static float FxModValues::* fieldForTarget (int target) noexcept;
+    static float FxModValues::*fieldForTarget (int target) noexcept;
     static float scaleForTarget (int target) noexcept;
 
     // The fields in declaration order, for code that treats them alike.
-    static float FxModValues::* const fields[numFields];
+    static float FxModValues::*const fields[numFields];
 };

@@ -8,18 +8,12 @@
 
 namespace
 {
-    constexpr double pi = 3.1415926535897932384626433832795;
+constexpr double pi = 3.1415926535897932384626433832795;
 
-    bool isFadeOrRise (int mode) noexcept
-    {
-        return mode >= (int) LfoMode::fade1x && mode <= (int) LfoMode::rise4x;
-    }
+bool isFadeOrRise (int mode) noexcept { return mode >= (int) LfoMode::fade1x && mode <= (int) LfoMode::rise4x; }
 
-    bool countsCycles (int mode) noexcept
-    {
-        return mode == (int) LfoMode::oneShot || isFadeOrRise (mode);
-    }
-}
+bool countsCycles (int mode) noexcept { return mode == (int) LfoMode::oneShot || isFadeOrRise (mode); }
+} // namespace
 
 float LfoState::getValue() noexcept
 {
@@ -34,19 +28,18 @@ float LfoState::getValue() noexcept
 
     switch (wave)
     {
-        case (int) LfoWave::sine:      return (float) std::sin (a);
-        case (int) LfoWave::triangle:  return (float) (4.0 * std::abs (d - 0.5) - 1.0);
-        case (int) LfoWave::rampUp:    return (float) (2.0 * d - 1.0);
-        case (int) LfoWave::rampDown:  return (float) (1.0 - 2.0 * d);
-        case (int) LfoWave::square:    return a < pi ? 1.0f : -1.0f;
-        case (int) LfoWave::impulse:   return (float) (std::sin (8.0 * pi * d + 0.5 * pi) * (1.0 - d));
+        case (int) LfoWave::sine: return (float) std::sin (a);
+        case (int) LfoWave::triangle: return (float) (4.0 * std::abs (d - 0.5) - 1.0);
+        case (int) LfoWave::rampUp: return (float) (2.0 * d - 1.0);
+        case (int) LfoWave::rampDown: return (float) (1.0 - 2.0 * d);
+        case (int) LfoWave::square: return a < pi ? 1.0f : -1.0f;
+        case (int) LfoWave::impulse: return (float) (std::sin (8.0 * pi * d + 0.5 * pi) * (1.0 - d));
         case (int) LfoWave::sampleAndHold:
         case (int) LfoWave::randomRamp:
         case (int) LfoWave::drift:
         case (int) LfoWave::smoothRandom:
             return random.getValue (wave, phase / twoPi + wholeCycles + startPhase / twoPi, seed);
-        default:
-            return 0.0f;
+        default: return 0.0f;
     }
 }
 

@@ -12,32 +12,32 @@
 // members are defined here so that they inline into the voice loop.
 struct LfoState
 {
-    double phase = 0.0;      // radians, 0..2pi
+    double phase = 0.0; // radians, 0..2pi
     double startPhase = 0.0; // radians: 0, pi/2, pi or 3pi/2
-    double rate = 2.0;       // Hz
+    double rate = 2.0; // Hz
 
     bool sync = true;
-    float speed = 2.0f;  // Hz, 0.05..10
-    int rateIndex = 6;   // LfoSyncRate
-    int wave = 0;        // LfoWave
-    float depth = 0.0f;  // -1..1
+    float speed = 2.0f; // Hz, 0.05..10
+    int rateIndex = 6; // LfoSyncRate
+    int wave = 0; // LfoWave
+    float depth = 0.0f; // -1..1
 
     double wholeCycles = 0.0; // cycles completed since the last restart
-    int seed = 0;             // the LFO's number, the same in every voice
+    int seed = 0; // the LFO's number, the same in every voice
     RandomLfoState random;
 
     int target = 0; // ModTargetId 0..85
-    int mode = 0;   // LfoMode
+    int mode = 0; // LfoMode
 
-    int cycleCount = 0;    // cycles completed in One Shot, Fade and Rise modes
+    int cycleCount = 0; // cycles completed in One Shot, Fade and Rise modes
     bool finished = false; // the one-shot cycle is over
 
     // Display values, refreshed by evaluate().
     double displayPosition = 0.0; // whole cycles + fraction
     float displayFraction = 0.0f; // phase / 2pi
-    float displayValue = 0.0f;    // after the gain
-    float displayGain = 1.0f;     // fade or rise gain
-    float heldValue = 0.0f;       // what a finished one-shot LFO keeps
+    float displayValue = 0.0f; // after the gain
+    float displayGain = 1.0f; // fade or rise gain
+    float heldValue = 0.0f; // what a finished one-shot LFO keeps
 
     static constexpr double twoPi = 6.283185307179586476925286766559;
 

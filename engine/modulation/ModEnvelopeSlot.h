@@ -4,13 +4,13 @@
 // display block carries it).
 namespace ModEnvelopeSegment
 {
-    enum : int
-    {
-        rising = 0,
-        falling = 1,
-        sustaining = 2,
-        released = 3
-    };
+enum : int
+{
+    rising = 0,
+    falling = 1,
+    sustaining = 2,
+    released = 3
+};
 }
 
 // Next display segment after one envelope step from `previous` to `current`.
@@ -35,12 +35,12 @@ template <typename Envelope>
 struct ModEnvelopeSlotOf
 {
     Envelope envelope;
-    float attack = 0.1f;  // seconds
-    float decay = 0.1f;   // seconds
+    float attack = 0.1f; // seconds
+    float decay = 0.1f; // seconds
     float sustain = 1.0f; // level 0..1
     float release = 0.1f; // seconds
-    float depth = 0.0f;   // -1..1
-    int target = 0;       // ModTargetId 0..85
+    float depth = 0.0f; // -1..1
+    int target = 0; // ModTargetId 0..85
     int segment = ModEnvelopeSegment::rising;
     float noteOffLevel = 0.0f;
     float value = 0.0f;
@@ -87,6 +87,6 @@ struct ModEnvelopeSlotOf
 };
 
 #if __has_include("engine/modulation/AdsrEnvelope.h")
- #include "engine/modulation/AdsrEnvelope.h"
+#include "engine/modulation/AdsrEnvelope.h"
 using ModEnvelopeSlot = ModEnvelopeSlotOf<AdsrEnvelope>;
 #endif

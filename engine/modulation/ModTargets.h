@@ -7,30 +7,30 @@
 
 namespace ModTargetScales
 {
-    // Amount one unit of modulation adds to each voice target (index 0: 0). Kept in the header so
-    // that the per-sample sums inline into the voice loop.
-    constexpr std::array<float, ModTargetRange::lastVoice + 1> make()
+// Amount one unit of modulation adds to each voice target (index 0: 0). Kept in the header so
+// that the per-sample sums inline into the voice loop.
+constexpr std::array<float, ModTargetRange::lastVoice + 1> make()
+{
+    namespace T = VoiceModTarget;
+    std::array<float, ModTargetRange::lastVoice + 1> s{};
+    for (int id = ModTargetRange::firstVoice; id <= ModTargetRange::lastVoice; ++id)
+        s[(size_t) id] = 0.5f;
+
+    for (const auto& osc : T::oscillator)
     {
-        namespace T = VoiceModTarget;
-        std::array<float, ModTargetRange::lastVoice + 1> s {};
-        for (int id = ModTargetRange::firstVoice; id <= ModTargetRange::lastVoice; ++id)
-            s[(size_t) id] = 0.5f;
-
-        for (const auto& osc : T::oscillator)
-        {
-            s[(size_t) osc.coarse] = 12.0f; // semitones
-            s[(size_t) osc.fine] = 50.0f;   // cents
-        }
-        s[T::noiseDecay] = 1.0f;   // seconds
-        s[T::globalOctave] = 2.0f; // octaves
-        s[T::f1Cutoff] = s[T::f2Cutoff] = 3000.0f; // Hz
-        s[T::f1Feedback] = s[T::f2Feedback] = 0.3f;
-        s[T::f1Drive] = s[T::f2Drive] = 5.0f;
-        return s;
+        s[(size_t) osc.coarse] = 12.0f; // semitones
+        s[(size_t) osc.fine] = 50.0f; // cents
     }
-
-    inline constexpr auto table = make();
+    s[T::noiseDecay] = 1.0f; // seconds
+    s[T::globalOctave] = 2.0f; // octaves
+    s[T::f1Cutoff] = s[T::f2Cutoff] = 3000.0f; // Hz
+    s[T::f1Feedback] = s[T::f2Feedback] = 0.3f;
+    s[T::f1Drive] = s[T::f2Drive] = 5.0f;
+    return s;
 }
+
+inline constexpr auto table = make();
+} // namespace ModTargetScales
 
 // A voice's per-sample modulation accumulators of the voice targets 1..52.
 // Cleared at the start of every sample, then each LFO and modulation envelope adds
@@ -100,10 +100,10 @@ private:
     }
 
     // Index = target id; slot 0 stays 0.
-    std::array<float, ModTargetRange::lastVoice + 1> sums {};
+    std::array<float, ModTargetRange::lastVoice + 1> sums{};
     // Targets added to since the last clear (a target may be listed twice), as many as the voice's
     // sources per sample: four LFOs and four modulation envelopes.
     static constexpr int maxListed = 8;
-    std::array<unsigned char, maxListed> touchedTargets {};
+    std::array<unsigned char, maxListed> touchedTargets{};
     int numTouched = 0;
 };

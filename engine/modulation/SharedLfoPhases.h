@@ -7,9 +7,9 @@ struct SharedLfoPhases
     static constexpr int numLfos = 4;
 
     // Phase of each LFO at the start of the block, in cycles; it grows without wrapping.
-    double phase[numLfos] {};
+    double phase[numLfos]{};
     // Phase advance per sample, in cycles, for the current block.
-    double increment[numLfos] {};
+    double increment[numLfos]{};
 
     // Phase in cycles of LFO `lfo` at sample `sampleInBlock` of the block.
     double cyclesAt (int lfo, int sampleInBlock) const noexcept

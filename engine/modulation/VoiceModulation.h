@@ -21,10 +21,7 @@ VoiceLfos makeVoiceLfos() noexcept;
 
 // Whether an LFO adds anything inside the voice. One that does not is only read for the display
 // and the effect report, which take the last sample of a block.
-inline bool modulatesVoice (const LfoState& lfo) noexcept
-{
-    return ModTargets::isModulating (lfo.target, lfo.depth);
-}
+inline bool modulatesVoice (const LfoState& lfo) noexcept { return ModTargets::isModulating (lfo.target, lfo.depth); }
 
 // Start of each sample: Shared LFOs take their phase from the block clock, when attached. One that
 // modulates nothing in the voice is only read on the last sample of a block (see

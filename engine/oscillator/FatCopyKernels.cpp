@@ -20,8 +20,8 @@ constexpr std::uint64_t seedMask = 0xffffffffffffULL; // the generator keeps 48 
 // before it.
 struct Jumps
 {
-    alignas (64) std::uint64_t multiplier[maxDraws] {};
-    alignas (64) std::uint64_t increment[maxDraws] {};
+    alignas (64) std::uint64_t multiplier[maxDraws]{};
+    alignas (64) std::uint64_t increment[maxDraws]{};
 };
 
 constexpr Jumps makeJumps() noexcept
@@ -53,7 +53,8 @@ constexpr float belowOne = 1.0f - std::numeric_limits<float>::epsilon();
 
 // Lanes of phases advanced by factors x step and wrapped as wrapPhase wraps them.
 template <typename L>
-TARNWICK_LANES_INLINE void advanceLanes (double* phases, const typename L::Double& factors, const typename L::Double& step) noexcept
+TARNWICK_LANES_INLINE void advanceLanes (double* phases, const typename L::Double& factors,
+                                         const typename L::Double& step) noexcept
 {
     typename L::Double advanced, wrapped;
     L::load (phases, advanced);
@@ -111,9 +112,10 @@ TARNWICK_LANES_INLINE void advanceBody (const CopyAdvance& copies) noexcept
 }
 
 template <typename L>
-TARNWICK_LANES_INLINE std::int64_t advanceJitteredBody (const CopyAdvance* oscillators, int count, std::int64_t seed) noexcept
+TARNWICK_LANES_INLINE std::int64_t advanceJitteredBody (const CopyAdvance* oscillators, int count,
+                                                        std::int64_t seed) noexcept
 {
-    const typename L::UInt64 start = ((std::uint64_t) seed & seedMask) + typename L::UInt64 {};
+    const typename L::UInt64 start = ((std::uint64_t) seed & seedMask) + typename L::UInt64{};
     for (int o = 0; o < count; ++o)
     {
         const auto& copies = oscillators[o];
@@ -142,28 +144,30 @@ std::int64_t advanceJitteredPortable (const CopyAdvance* oscillators, int count,
 {
     return advanceJitteredBody<PortableLanes> (oscillators, count, seed);
 }
-constexpr Kernels portableKernels { &advancePortable, &advanceJitteredPortable };
+constexpr Kernels portableKernels{ &advancePortable, &advanceJitteredPortable };
 
 #if TARNWICK_X86_KERNELS
 using Avx2Lanes = Lanes<KernelTarget::avx2, 4>;
 TARNWICK_TARGET_AVX2 void advanceAvx2 (const CopyAdvance& copies) noexcept { advanceBody<Avx2Lanes> (copies); }
-TARNWICK_TARGET_AVX2 std::int64_t advanceJitteredAvx2 (const CopyAdvance* oscillators, int count, std::int64_t seed) noexcept
+TARNWICK_TARGET_AVX2 std::int64_t advanceJitteredAvx2 (const CopyAdvance* oscillators, int count,
+                                                       std::int64_t seed) noexcept
 {
     return advanceJitteredBody<Avx2Lanes> (oscillators, count, seed);
 }
-constexpr Kernels avx2Kernels { &advanceAvx2, &advanceJitteredAvx2 };
+constexpr Kernels avx2Kernels{ &advanceAvx2, &advanceJitteredAvx2 };
 
 using Avx512Lanes = Lanes<KernelTarget::avx512, 8>;
 TARNWICK_TARGET_AVX512 void advanceAvx512 (const CopyAdvance& copies) noexcept { advanceBody<Avx512Lanes> (copies); }
-TARNWICK_TARGET_AVX512 std::int64_t advanceJitteredAvx512 (const CopyAdvance* oscillators, int count, std::int64_t seed) noexcept
+TARNWICK_TARGET_AVX512 std::int64_t advanceJitteredAvx512 (const CopyAdvance* oscillators, int count,
+                                                           std::int64_t seed) noexcept
 {
     return advanceJitteredBody<Avx512Lanes> (oscillators, count, seed);
 }
-constexpr Kernels avx512Kernels { &advanceAvx512, &advanceJitteredAvx512 };
+constexpr Kernels avx512Kernels{ &advanceAvx512, &advanceJitteredAvx512 };
 
-KernelChoice<Kernels> choice { portableKernels, &avx2Kernels, &avx512Kernels };
+KernelChoice<Kernels> choice{ portableKernels, &avx2Kernels, &avx512Kernels };
 #else
-KernelChoice<Kernels> choice { portableKernels, nullptr, nullptr };
+KernelChoice<Kernels> choice{ portableKernels, nullptr, nullptr };
 #endif
 
 // Picks the fastest version once, before any voice can advance.

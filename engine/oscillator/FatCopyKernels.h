@@ -14,7 +14,7 @@
 // same seed, bit for bit.
 namespace FatCopyKernels
 {
-constexpr int numCopies = 9;                      // copy 0 runs at the oscillator's own pitch
+constexpr int numCopies = 9; // copy 0 runs at the oscillator's own pitch
 constexpr int drawsPerOscillator = numCopies - 1; // copy 0 never jitters
 constexpr int maxOscillators = 3;
 
@@ -22,10 +22,10 @@ constexpr int maxOscillators = 3;
 // local array each sample, and zeroing it first costs more than the advance of a copy.
 struct CopyAdvance
 {
-    double* phases;        // numCopies phases, advanced and wrapped in place
+    double* phases; // numCopies phases, advanced and wrapped in place
     const double* factors; // numCopies spread factors
-    double step;           // radians at the oscillator's own pitch
-    double jitter;         // 0..1, the share of ten cents a draw may move a copy (jittered only)
+    double step; // radians at the oscillator's own pitch
+    double jitter; // 0..1, the share of ten cents a draw may move a copy (jittered only)
 };
 
 struct Kernels
@@ -39,7 +39,7 @@ struct Kernels
 };
 
 const Kernels& portable() noexcept;
-const Kernels* avx2() noexcept;   // nullptr when the processor cannot run it
+const Kernels* avx2() noexcept; // nullptr when the processor cannot run it
 const Kernels* avx512() noexcept; // the same
 const Kernels& active() noexcept;
 void setActive (const Kernels& kernels) noexcept; // for tests that compare the versions

@@ -30,7 +30,8 @@ void OscillatorLayers::startNote (Oscillators& oscillators) noexcept
         // The lower layer starts before the oscillator's phase: wrapped, not read outside the cycle.
         pendingLayerAdvance[(std::size_t) k] = 0.0;
         for (int j = 0; j < numUnisonLayers; ++j)
-            unisonPhases[(std::size_t) k][(std::size_t) j] = wrapPhase (osc.phase + unisonStartOffsets[(std::size_t) j]);
+            unisonPhases[(std::size_t) k][(std::size_t) j] =
+                wrapPhase (osc.phase + unisonStartOffsets[(std::size_t) j]);
     }
 }
 
@@ -71,7 +72,7 @@ void OscillatorLayers::prepareSample (Oscillators& oscillators, const Oscillator
                 cache.levelCoarseOctaves = coarse / 12.0;
             }
             const double exponent = octaves + cache.levelCoarseOctaves
-                                    + (values.fineModulation[i] + 50.0 * values.fat[i] + 10.0 * values.unison) / 1200.0;
+                + (values.fineModulation[i] + 50.0 * values.fat[i] + 10.0 * values.unison) / 1200.0;
             const double ratio = cache.levelRatio (exponent);
             cyclesPerSample = values.driftFactor[i] * osc.increment * ratio / twoPi;
         }
@@ -109,7 +110,7 @@ const OscillatorLayers::MixWeights& OscillatorLayers::mixWeightsFor (float uniso
 }
 
 forcedinline double OscillatorLayers::mixWith (const Oscillators& oscillators, const OscillatorSampleValues& values,
-                                  const MixWeights& weights) const noexcept
+                                               const MixWeights& weights) const noexcept
 {
     const bool unisonOn = weights.unisonOn;
     const bool layersSound = weights.layersSound;
@@ -153,7 +154,8 @@ forcedinline double OscillatorLayers::mixWith (const Oscillators& oscillators, c
     return output;
 }
 
-forcedinline double OscillatorLayers::tuneFactor (std::size_t k, double octaves, const OscillatorSampleValues& values) noexcept
+forcedinline double OscillatorLayers::tuneFactor (std::size_t k, double octaves,
+                                                  const OscillatorSampleValues& values) noexcept
 {
     auto& cache = tuning[k];
     const float coarse = values.coarseModulation[k], fine = values.fineModulation[k];
@@ -179,7 +181,8 @@ forcedinline void OscillatorLayers::decideAdvance (PhaseAdvance& advance, std::s
 
     const bool copiesRead = readsCopies (values, i);
     advance.copiesRead[i] = copiesRead;
-    advance.copiesPending[i] = ! copiesRead && (double) values.fat[i] == tuning[i].copyFactorsFat && ! jitters (values.fat[i]);
+    advance.copiesPending[i] =
+        ! copiesRead && (double) values.fat[i] == tuning[i].copyFactorsFat && ! jitters (values.fat[i]);
 }
 
 // Inlined into both callers, once per sample. The jittering copies of all oscillators advance in
@@ -302,7 +305,7 @@ bool OscillatorLayers::steadyReadsOwnPhasesOnly() const noexcept
 void OscillatorLayers::renderSteadyOwnPhases (Oscillators& oscillators, const OscillatorSampleValues& values,
                                               double* out, int count) noexcept
 {
-    std::array<double, numOscillators> phases {};
+    std::array<double, numOscillators> phases{};
     for (std::size_t i = 0; i < (std::size_t) numOscillators; ++i)
         phases[i] = oscillators[i].phase;
     const auto steps = steady.advance.step;

@@ -15,14 +15,14 @@ class Random;
 // The modulated oscillator values of one sample, as the voice computes them.
 struct OscillatorSampleValues
 {
-    std::array<float, 3> position { 0.5f, 0.5f, 0.5f }; // clamped 0..1
-    std::array<float, 3> mix {};                         // clamped 0..1
-    std::array<float, 3> fat {};                         // clamped 0..1
-    std::array<float, 3> coarseModulation {};            // semitones
-    std::array<float, 3> fineModulation {};              // cents
-    std::array<double, 3> driftFactor { 1.0, 1.0, 1.0 };
+    std::array<float, 3> position{ 0.5f, 0.5f, 0.5f }; // clamped 0..1
+    std::array<float, 3> mix{}; // clamped 0..1
+    std::array<float, 3> fat{}; // clamped 0..1
+    std::array<float, 3> coarseModulation{}; // semitones
+    std::array<float, 3> fineModulation{}; // cents
+    std::array<double, 3> driftFactor{ 1.0, 1.0, 1.0 };
     float octaveModulation = 0.0f; // octaves, rounded to whole octaves where used
-    float unison = 0.0f;           // clamped 0..1
+    float unison = 0.0f; // clamped 0..1
 };
 
 // The voice's three oscillators with their "Fat" copies and unison layers: the per-sample read
@@ -35,13 +35,11 @@ public:
     static constexpr int numFatCopies = WavetableOscillator::numFatCopies;
     static constexpr int numUnisonLayers = 3;
 
-    static constexpr std::array<double, numFatCopies> fatDetunePattern {
-        0.0, -0.25, 0.25, -0.5, 0.5, -0.75, 0.75, -1.0, 1.0
-    };
-    static constexpr std::array<double, numUnisonLayers> unisonStartOffsets {
-        0.0, OscillatorMath::pi / 6.0, -OscillatorMath::pi / 6.0
-    };
-    static constexpr std::array<double, numUnisonLayers> unisonDetuneFactors { 0.0, -1.0, 1.0 };
+    static constexpr std::array<double, numFatCopies> fatDetunePattern{ 0.0,   -0.25, 0.25, -0.5, 0.5,
+                                                                        -0.75, 0.75,  -1.0, 1.0 };
+    static constexpr std::array<double, numUnisonLayers> unisonStartOffsets{ 0.0, OscillatorMath::pi / 6.0,
+                                                                             -OscillatorMath::pi / 6.0 };
+    static constexpr std::array<double, numUnisonLayers> unisonDetuneFactors{ 0.0, -1.0, 1.0 };
 
     using Oscillators = std::array<WavetableOscillator, numOscillators>;
 
@@ -110,9 +108,9 @@ private:
     // (unheard, at unchanged factors, no jitter).
     struct PhaseAdvance
     {
-        std::array<double, numOscillators> step {};
-        std::array<bool, numOscillators> layersRead {}, copiesRead {};
-        std::array<bool, numOscillators> layersPending {}, copiesPending {};
+        std::array<double, numOscillators> step{};
+        std::array<bool, numOscillators> layersRead{}, copiesRead{};
+        std::array<bool, numOscillators> layersPending{}, copiesPending{};
     };
     // Oscillator k's flags in advance, each test made once.
     void decideAdvance (PhaseAdvance& advance, std::size_t k, const OscillatorSampleValues& values) const noexcept;
@@ -149,7 +147,7 @@ private:
         float tuneCoarse = std::numeric_limits<float>::quiet_NaN();
         float tuneFine = std::numeric_limits<float>::quiet_NaN();
         double copyFactorsFat = 0.0; // fat amount the copies' spread factors were computed for
-        alignas (32) std::array<double, numFatCopies> copyFactors { 1, 1, 1, 1, 1, 1, 1, 1, 1 };
+        alignas (32) std::array<double, numFatCopies> copyFactors{ 1, 1, 1, 1, 1, 1, 1, 1, 1 };
     };
 
     // Whether this sample reads oscillator k's copies or its unison layers. Anything read is
@@ -198,14 +196,14 @@ private:
     // A summed advance is applied before it grows so large that its rounding would matter.
     static constexpr double largestPendingAdvance = 256.0;
 
-    alignas (32) std::array<std::array<double, numFatCopies>, numOscillators> fatPhases {};
-    std::array<std::array<double, numUnisonLayers>, numOscillators> unisonPhases {};
-    std::array<TuningCache, numOscillators> tuning {};
+    alignas (32) std::array<std::array<double, numFatCopies>, numOscillators> fatPhases{};
+    std::array<std::array<double, numUnisonLayers>, numOscillators> unisonPhases{};
+    std::array<TuningCache, numOscillators> tuning{};
 
     // Advance (radians at the oscillator's own pitch) summed while copies or layers were not
     // read, and the layers' pitch factors it applies with.
-    std::array<double, numOscillators> pendingCopyAdvance {};
-    std::array<double, numOscillators> pendingLayerAdvance {};
-    std::array<std::array<double, numUnisonLayers>, numOscillators> layerFactors {};
-    std::array<double, numOscillators> layerFactorsUnison { -1.0, -1.0, -1.0 }; // unison they were computed for
+    std::array<double, numOscillators> pendingCopyAdvance{};
+    std::array<double, numOscillators> pendingLayerAdvance{};
+    std::array<std::array<double, numUnisonLayers>, numOscillators> layerFactors{};
+    std::array<double, numOscillators> layerFactorsUnison{ -1.0, -1.0, -1.0 }; // unison they were computed for
 };

@@ -30,9 +30,15 @@ inline double wrapPhase (double phase) noexcept
 // Coefficients of sin (x) = x + x^3 p (x^2), highest power first for Horner's scheme: the Taylor
 // series up to x^19, whose remainder on [-pi/2, pi/2] is below 3e-16. The vector read kernels run
 // the same steps in the same order.
-constexpr double sineSeries[] = { -1.0 / 121645100408832000.0, 1.0 / 355687428096000.0, -1.0 / 1307674368000.0,
-                                  1.0 / 6227020800.0,          -1.0 / 39916800.0,       1.0 / 362880.0,
-                                  -1.0 / 5040.0,               1.0 / 120.0,             -1.0 / 6.0 };
+constexpr double sineSeries[] = { -1.0 / 121645100408832000.0,
+                                  1.0 / 355687428096000.0,
+                                  -1.0 / 1307674368000.0,
+                                  1.0 / 6227020800.0,
+                                  -1.0 / 39916800.0,
+                                  1.0 / 362880.0,
+                                  -1.0 / 5040.0,
+                                  1.0 / 120.0,
+                                  -1.0 / 6.0 };
 
 // sin (phase) for a phase already wrapped into [0, 2 pi): folded into [-pi/2, pi/2] and summed
 // from sineSeries. No library call, and loops over many phases run as vector code.
@@ -58,7 +64,8 @@ template <typename Value>
 [[gnu::always_inline]] inline void smallExp2Into (const Value& x, Value& result) noexcept
 {
     const Value y = x * 0.6931471805599453;
-    result = 1.0 + y * (1.0 + y * (1.0 / 2.0 + y * (1.0 / 6.0 + y * (1.0 / 24.0 + y * (1.0 / 120.0 + y * (1.0 / 720.0))))));
+    result =
+        1.0 + y * (1.0 + y * (1.0 / 2.0 + y * (1.0 / 6.0 + y * (1.0 / 24.0 + y * (1.0 / 120.0 + y * (1.0 / 720.0))))));
 }
 
 inline double smallExp2 (double x) noexcept
@@ -69,10 +76,7 @@ inline double smallExp2 (double x) noexcept
 }
 
 // The library's 2^x bit for bit, inlined: tuning factors change every sample under modulation.
-inline double exactExp2 (double x) noexcept
-{
-    return fastExp2 (x);
-}
+inline double exactExp2 (double x) noexcept { return fastExp2 (x); }
 
 // 2^x that is only recomputed when x changes; tuning factors stay the same for whole blocks.
 template <double (*power) (double) noexcept>

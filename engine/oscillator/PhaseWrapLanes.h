@@ -15,7 +15,7 @@ TARNWICK_LANES_INLINE void wrapPhaseLanes (const typename L::Double& phase, type
     typename L::Mask pastCycle, nonNegative, belowCycle, inCycle;
     L::atLeast (phase, cycle, pastCycle);
     L::select (pastCycle, phase - OscillatorMath::twoPi, phase, wrapped);
-    L::atLeast (wrapped, Double {}, nonNegative);
+    L::atLeast (wrapped, Double{}, nonNegative);
     L::lessThan (wrapped, cycle, belowCycle);
     L::both (nonNegative, belowCycle, inCycle);
 

@@ -19,7 +19,7 @@ TARNWICK_LANES_INLINE void locate (const typename L::Double& cycle, int* index, 
 {
     using Double = typename L::Double;
     using Int32 = typename L::Int32;
-    const Double zero {};
+    const Double zero{};
     Double one, raised, clamped, whole;
     L::splat (1.0, one);
     L::max (zero, cycle, raised);
@@ -27,7 +27,7 @@ TARNWICK_LANES_INLINE void locate (const typename L::Double& cycle, int* index, 
     const Double q = clamped * (double) WavetableBank::cycleLength;
     Int32 i;
     L::truncate (q, i);
-    const Int32 last = Int32 {} + (WavetableBank::cycleLength - 1);
+    const Int32 last = Int32{} + (WavetableBank::cycleLength - 1);
     L::min (i, last, i);
     L::toDouble (i, whole);
     fraction = q - whole;
@@ -41,7 +41,7 @@ TARNWICK_LANES_INLINE void wrapPhasesBody (const double* phases, int count, Read
     points.padded = paddedCount (count);
     for (int g = 0; g < points.padded; g += L::size)
     {
-        typename L::Double p {}, wrapped;
+        typename L::Double p{}, wrapped;
         for (int lane = 0; lane < L::size && g + lane < count; ++lane)
             p[lane] = phases[g + lane];
         wrapPhaseLanes<L> (p, wrapped);
@@ -80,8 +80,8 @@ TARNWICK_LANES_INLINE void interpolateRow (const float* row, const int* i, const
     static_assert (L::size == 4);
     using Pairs = LaneTypes<2>::Double;
     typename L::Double even, odd; // r[i0], r[i0 + 1], r[i2], r[i2 + 1] and the same for i1, i3
-    L::widen ((typename L::Float) Pairs { sampleAndNext (row, i[0]), sampleAndNext (row, i[2]) }, even);
-    L::widen ((typename L::Float) Pairs { sampleAndNext (row, i[1]), sampleAndNext (row, i[3]) }, odd);
+    L::widen ((typename L::Float) Pairs{ sampleAndNext (row, i[0]), sampleAndNext (row, i[2]) }, even);
+    L::widen ((typename L::Float) Pairs{ sampleAndNext (row, i[1]), sampleAndNext (row, i[3]) }, odd);
     const typename L::Double sample = __builtin_shufflevector (even, odd, 0, 4, 2, 6);
     const typename L::Double next = __builtin_shufflevector (even, odd, 1, 5, 3, 7);
     out = sample + (next - sample) * f;
@@ -153,7 +153,7 @@ TARNWICK_LANES_INLINE void blep (const typename L::Double& x, typename L::Double
 {
     const typename L::Double twoX = 2.0 * x, square = x * x;
     typename L::Mask after;
-    L::atLeast (x, typename L::Double {}, after);
+    L::atLeast (x, typename L::Double{}, after);
     L::select (after, (twoX - square) - 1.0, (square + twoX) + 1.0, out);
 }
 
@@ -233,7 +233,8 @@ TARNWICK_LANES_INLINE void sineOfWrappedPhase (const typename L::Double& phase, 
 
 // Table 0 at every lane, as sineToSaw and sawToSquare compute it.
 template <typename L>
-TARNWICK_LANES_INLINE void analytic (const ReadPlan& plan, const typename L::Double& phase, typename L::Double& out) noexcept
+TARNWICK_LANES_INLINE void analytic (const ReadPlan& plan, const typename L::Double& phase,
+                                     typename L::Double& out) noexcept
 {
     using Double = typename L::Double;
     const Double saw = phase / pi - 1.0;
@@ -304,7 +305,7 @@ TARNWICK_LANES_INLINE void readGroups (const ReadPlan& plan, const PhaseList& ph
         Double p, inCycle;
         loadGroup<L> (phases, firstLane + g * L::size, p);
         wrapPhaseLanes<L> (p, inCycle);
-        Double sum {};
+        Double sum{};
         if (plan.analyticWeight != 0.0)
         {
             analytic<L> (plan, inCycle, sum);
@@ -356,7 +357,7 @@ void readPortable (const ReadPlan& plan, const PhaseList& phases, double* out) n
 {
     readBody<PortableLanes> (plan, phases, out);
 }
-constexpr Kernels portableKernels { &wrapPhasesPortable, &locatePointsPortable, &readPortable };
+constexpr Kernels portableKernels{ &wrapPhasesPortable, &locatePointsPortable, &readPortable };
 
 #if TARNWICK_X86_KERNELS
 using Avx2Lanes = Lanes<KernelTarget::avx2, groupSize>;
@@ -369,7 +370,7 @@ TARNWICK_TARGET_AVX2 void readAvx2 (const ReadPlan& plan, const PhaseList& phase
 {
     readBody<Avx2Lanes> (plan, phases, out);
 }
-constexpr Kernels avx2Kernels { &wrapPhasesAvx2, &locatePointsAvx2, &readAvx2 };
+constexpr Kernels avx2Kernels{ &wrapPhasesAvx2, &locatePointsAvx2, &readAvx2 };
 
 // Four-lane groups here too: written over eight lanes, the reads measured slower than the
 // four-lane groups built for this target.
@@ -377,11 +378,11 @@ TARNWICK_TARGET_AVX512 void readAvx512 (const ReadPlan& plan, const PhaseList& p
 {
     readBody<Lanes<KernelTarget::avx512, groupSize>> (plan, phases, out);
 }
-constexpr Kernels avx512Kernels { &wrapPhasesAvx2, &locatePointsAvx2, &readAvx512 };
+constexpr Kernels avx512Kernels{ &wrapPhasesAvx2, &locatePointsAvx2, &readAvx512 };
 
-KernelChoice<Kernels> choice { portableKernels, &avx2Kernels, &avx512Kernels };
+KernelChoice<Kernels> choice{ portableKernels, &avx2Kernels, &avx512Kernels };
 #else
-KernelChoice<Kernels> choice { portableKernels, nullptr, nullptr };
+KernelChoice<Kernels> choice{ portableKernels, nullptr, nullptr };
 #endif
 
 // Picks the fastest version once, before any voice can read.

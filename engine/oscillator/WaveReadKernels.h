@@ -25,7 +25,7 @@ constexpr int paddedCount (int count) noexcept { return (count + groupSize - 1) 
 struct ReadPoints
 {
     alignas (32) double phaseInCycle[capacity];
-    alignas (32) double cycle[capacity];    // phaseInCycle / 2 pi
+    alignas (32) double cycle[capacity]; // phaseInCycle / 2 pi
     alignas (32) double fraction[capacity]; // between samples index and index + 1
     alignas (16) int index[capacity];
     int count = 0;
@@ -36,7 +36,7 @@ enum class ReadKind : unsigned char
 {
     bankFrames,
     pulse, // the saw's two level rows, read at each phase minus the saw read a pulse width later
-    sync   // a saw hard-synced at the ratio, centred and levelled
+    sync // a saw hard-synced at the ratio, centred and levelled
 };
 
 // One table with non-zero weight in this sample, with its rows looked up.
@@ -109,7 +109,7 @@ struct Kernels
 };
 
 const Kernels& portable() noexcept;
-const Kernels* avx2() noexcept;   // nullptr when the processor cannot run it
+const Kernels* avx2() noexcept; // nullptr when the processor cannot run it
 const Kernels* avx512() noexcept; // nullptr when the processor or the system cannot run it
 const Kernels& active() noexcept;
 void setActive (const Kernels& kernels) noexcept; // for tests that compare the versions
@@ -157,7 +157,8 @@ inline double interpolate (const float* row, int i, double f) noexcept
     return row[i] + ((double) row[i + 1] - row[i]) * f;
 }
 
-inline double readLevels (const float* const* rows, bool blendLevels, double levelMix, int index, double fraction) noexcept
+inline double readLevels (const float* const* rows, bool blendLevels, double levelMix, int index,
+                          double fraction) noexcept
 {
     const double sampleA = interpolate (rows[0], index, fraction);
     if (! blendLevels)
@@ -184,7 +185,7 @@ inline double readPulse (const ReadPlan& plan, const TableRead& read, double cyc
     shifted -= std::floor (shifted);
     const auto other = cyclePoint (shifted);
     return readLevels (read.rows[0], plan.blendLevels, plan.levelMix, i, f)
-           - readLevels (read.rows[0], plan.blendLevels, plan.levelMix, other.index, other.fraction);
+        - readLevels (read.rows[0], plan.blendLevels, plan.levelMix, other.index, other.fraction);
 }
 
 // Polynomial band-limited step residual over one sample either side of a discontinuity.
@@ -240,9 +241,7 @@ inline double readPoint (const ReadPlan& plan, double phase) noexcept
                 out += read.gain * (readPulse (plan, read, cycle, point.index, point.fraction) * plan.pulseGain * fade);
                 break;
             case ReadKind::sync:
-            default:
-                out += read.gain * ((readSync (plan, cycle) - plan.syncOffset) * plan.syncGain * fade);
-                break;
+            default: out += read.gain * ((readSync (plan, cycle) - plan.syncOffset) * plan.syncGain * fade); break;
         }
     }
     return out;

@@ -37,10 +37,13 @@ class WavetableBank::Generator
 {
 public:
     explicit Generator (WavetableBank& target)
-        : bank (target), fft (fftOrder), spectrum (WavetableBank::cycleLength),
-          wave (WavetableBank::cycleLength), paired (WavetableBank::cycleLength),
-          timeDomain (WavetableBank::cycleLength),
-          amplitudes (WavetableBank::numHarmonics + 1)
+        : bank (target)
+        , fft (fftOrder)
+        , spectrum (WavetableBank::cycleLength)
+        , wave (WavetableBank::cycleLength)
+        , paired (WavetableBank::cycleLength)
+        , timeDomain (WavetableBank::cycleLength)
+        , amplitudes (WavetableBank::numHarmonics + 1)
     {
     }
 
@@ -121,13 +124,14 @@ private:
     // Bin n holds A_n * 1024 * (sin phi, -cos phi) so that the scaled inverse gives A_n sin(x + phi).
     void setSpectrumFromAmplitudes (WavetableId id)
     {
-        std::fill (spectrum.begin(), spectrum.end(), Complex {});
+        std::fill (spectrum.begin(), spectrum.end(), Complex{});
         for (int n = 1; n <= WavetableBank::numHarmonics; ++n)
         {
             const double phi = WavetableSpectra::phase (id, n);
             const float scaled = (float) (amplitudes[(std::size_t) n] * 1024.0);
-            const Complex bin = phi == 0.0 ? Complex (0.0f, -scaled)
-                                           : Complex (scaled * (float) std::sin (phi), scaled * (float) -std::cos (phi));
+            const Complex bin = phi == 0.0
+                ? Complex (0.0f, -scaled)
+                : Complex (scaled * (float) std::sin (phi), scaled * (float) -std::cos (phi));
             spectrum[(std::size_t) n] = bin;
             spectrum[(std::size_t) (WavetableBank::cycleLength - n)] = std::conj (bin);
         }
@@ -147,7 +151,7 @@ private:
             const int lowLimit = WavetableBank::harmonicLimit (level);
             const int highLimit = hasUpper ? WavetableBank::harmonicLimit (upper) : 0;
 
-            std::fill (paired.begin(), paired.end(), Complex {});
+            std::fill (paired.begin(), paired.end(), Complex{});
             for (int n = 1; n <= lowLimit; ++n)
             {
                 const auto m = (std::size_t) (WavetableBank::cycleLength - n);
@@ -195,8 +199,7 @@ private:
 
     void copyLevelZeroToDisplay (int frame)
     {
-        std::memcpy (bank.displayCycle (frame), bank.cycle (frame, 0),
-                     sizeof (float) * WavetableBank::storedLength);
+        std::memcpy (bank.displayCycle (frame), bank.cycle (frame, 0), sizeof (float) * WavetableBank::storedLength);
     }
 
     WavetableBank& bank;
@@ -206,8 +209,8 @@ private:
 };
 
 WavetableBank::WavetableBank()
-    : mainTable (allocateZeroed ((std::size_t) numFrames * numLevels * storedLength)),
-      displayTable (allocateZeroed ((std::size_t) numFrames * storedLength))
+    : mainTable (allocateZeroed ((std::size_t) numFrames * numLevels * storedLength))
+    , displayTable (allocateZeroed ((std::size_t) numFrames * storedLength))
 {
     Generator (*this).generateAll();
 }

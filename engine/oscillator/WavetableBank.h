@@ -21,7 +21,7 @@ public:
     static constexpr int numHarmonics = 1023;
 
     // Bank slot of tables 1..12 ("Classic" .. "Wavefold"); "Pulse" and "Sync" read the plain saw.
-    static constexpr std::array<int, 12> slotMap { 0, 1, 2, 3, 4, 5, 6, 10, 10, 7, 8, 9 };
+    static constexpr std::array<int, 12> slotMap{ 0, 1, 2, 3, 4, 5, 6, 10, 10, 7, 8, 9 };
 
     static const WavetableBank& getInstance();
 

@@ -26,7 +26,7 @@ constexpr double audibleWeight = 1e-6;
 int loadedAlone (const int& x) noexcept
 {
     int v = x;
-    asm ("" : "+r"(v));
+    asm("" : "+r"(v));
     return v;
 }
 
@@ -34,7 +34,7 @@ float loadedAlone (const float& x) noexcept
 {
     float v = x;
 #if defined(__SSE2__)
-    asm ("" : "+x"(v));
+    asm("" : "+x"(v));
 #endif
     return v;
 }
@@ -44,7 +44,8 @@ float clampUnit (float x) noexcept { return x >= 0.0f ? (x <= 1.0f ? x : 1.0f) :
 
 } // namespace
 
-WavetableOscillator::WavetableOscillator() : bank (&WavetableBank::getInstance())
+WavetableOscillator::WavetableOscillator()
+    : bank (&WavetableBank::getInstance())
 {
     tableWeights[0] = 1.0;
 }
@@ -172,8 +173,8 @@ bool WavetableOscillator::keepsReadSetUp (double c) const noexcept
 
     // Below 0.44 cycles per sample the fade is 1 for certain, for the last pitch as for this one.
     return (audibleTables & (1u << syncTable)) == 0 && c < 0.44 && restInputs.cyclesPerSample < 0.44
-           && partialLimit == levelPartialLimit
-           && (c == levelCyclesPerSample || (c > steadyLevelLow && c < steadyLevelHigh));
+        && partialLimit == levelPartialLimit
+        && (c == levelCyclesPerSample || (c > steadyLevelLow && c < steadyLevelHigh));
 }
 
 void WavetableOscillator::updateSampleRate (double sampleRate) noexcept
@@ -211,7 +212,8 @@ void WavetableOscillator::updateReadState (double c) noexcept
         // The slave saw stays at or under 0.45 of the sample rate.
         // Well below 0.45 cycles per sample at the highest ratio, the position alone sets it.
         const double highest = 1.0 + 7.0 * p;
-        const double ratio = c > 0.0 && c * highest < 0.45 * (1.0 - 1e-9) ? highest : std::min (std::max (1.0, 0.45 / c), highest);
+        const double ratio =
+            c > 0.0 && c * highest < 0.45 * (1.0 - 1e-9) ? highest : std::min (std::max (1.0, 0.45 / c), highest);
         s.syncRatio = ratio;
         s.cyclesPerSample = c;
         const double partial = ratio - std::floor (ratio);
@@ -328,8 +330,9 @@ void WavetableOscillator::planReads() noexcept
 
     // The frames and levels were stored one by one just before: read one by one too, since a
     // wider load spanning several fresh stores would wait for them to reach the cache.
-    const RowsKey key { bank, mask, loadedAlone (s.frameA), loadedAlone (s.frameB), loadedAlone (s.levelA),
-                        loadedAlone (s.levelB) };
+    const RowsKey key{
+        bank, mask, loadedAlone (s.frameA), loadedAlone (s.frameB), loadedAlone (s.levelA), loadedAlone (s.levelB)
+    };
     if (! (key == rowsKey))
     {
         rowsKey = key;
@@ -402,10 +405,7 @@ void WavetableOscillator::lookUpRows (unsigned tableMask) noexcept
     }
 }
 
-double WavetableOscillator::readSample (double at) const noexcept
-{
-    return WaveReadKernels::readPoint (plan, at);
-}
+double WavetableOscillator::readSample (double at) const noexcept { return WaveReadKernels::readPoint (plan, at); }
 
 void WavetableOscillator::readSamples (const double* phases, double* out, int count) const noexcept
 {
@@ -415,7 +415,7 @@ void WavetableOscillator::readSamples (const double* phases, double* out, int co
     {
         // Whole groups are read in place; a last partial group goes through a padded buffer.
         const int n = std::min (capacity, count - first);
-        const WaveReadKernels::PhaseList list { phases[first], phases + first + 1, n - 1, nullptr, 0 };
+        const WaveReadKernels::PhaseList list{ phases[first], phases + first + 1, n - 1, nullptr, 0 };
         if (n % WaveReadKernels::groupSize == 0)
         {
             kernels.read (plan, list, out + first);

@@ -69,7 +69,7 @@ public:
     const WavetableBank* bank = nullptr;
     WaveReadState readState;
 
-    std::array<double, numTables> tableWeights {};
+    std::array<double, numTables> tableWeights{};
     double smoothedPosition = 0.5;
     double fadeInRamp = 0.0;
     double fadeInSmoothstep = 0.0;
@@ -78,8 +78,8 @@ public:
     double smoothingCoefficient = 0.0;
     double partialLimit = 0.48; // highest partial in cycles per sample that a level may hold
 
-    double phase = 0.0;         // radians, kept in [0, 2 pi)
-    double increment = 0.0;     // radians per sample in use
+    double phase = 0.0; // radians, kept in [0, 2 pi)
+    double increment = 0.0; // radians per sample in use
     double nextIncrement = 0.0; // written by the voice's pitch update, taken on the next advance
 
     float position = 0.5f;
@@ -139,8 +139,7 @@ private:
         bool operator== (const RowsKey& o) const noexcept
         {
             const unsigned differences = (tableMask ^ o.tableMask) | (unsigned) (frameA ^ o.frameA)
-                                         | (unsigned) (frameB ^ o.frameB) | (unsigned) (levelA ^ o.levelA)
-                                         | (unsigned) (levelB ^ o.levelB);
+                | (unsigned) (frameB ^ o.frameB) | (unsigned) (levelA ^ o.levelA) | (unsigned) (levelB ^ o.levelB);
             return bank == o.bank && differences == 0;
         }
     };
@@ -157,7 +156,7 @@ private:
         float amount = -1.0f;
         double norm = 1.0;
         int numCopies = 0; // the copies read: always the first ones
-        double weights[numFatCopies] {};
+        double weights[numFatCopies]{};
     };
     const FatWeights& fatWeightsFor (float fatAmount) const noexcept
     {
@@ -180,9 +179,9 @@ private:
     {
         double a = from[0], b = from[1];
 #if defined(__SSE2__)
-        asm ("" : "+x"(a), "+x"(b));
+        asm("" : "+x"(a), "+x"(b));
 #endif
-        return DoublePair { a, b };
+        return DoublePair{ a, b };
     }
     template <int numCopies>
     static double sumOfCopies (const FatWeights& weights, const double* read) noexcept;
@@ -207,13 +206,15 @@ inline double WavetableOscillator::sumOfCopies (const FatWeights& weights, const
     return copySum;
 }
 
-[[gnu::always_inline]] inline WavetableOscillator::FatReads WavetableOscillator::readFat (double ownPhase, const double* copyPhases, float fatAmount,
-                                                            const double* layerPhases) const noexcept
+[[gnu::always_inline]] inline WavetableOscillator::FatReads
+WavetableOscillator::readFat (double ownPhase, const double* copyPhases, float fatAmount,
+                              const double* layerPhases) const noexcept
 {
     const auto& weights = fatWeightsFor (fatAmount);
     const double norm = weights.norm;
     const int numCopies = weights.numCopies;
-    const WaveReadKernels::PhaseList list { ownPhase, copyPhases + 1, numCopies, layerPhases, layerPhases != nullptr ? 2 : 0 };
+    const WaveReadKernels::PhaseList list{ ownPhase, copyPhases + 1, numCopies, layerPhases,
+                                           layerPhases != nullptr ? 2 : 0 };
 
     double read[WaveReadKernels::capacity];
     if (list.count() == 1)
@@ -235,7 +236,7 @@ inline double WavetableOscillator::sumOfCopies (const FatWeights& weights, const
     result.own = read[0] / norm + copySum;
     if (layerPhases != nullptr)
     {
-        const DoublePair layers = readPair (read + 1 + numCopies) / DoublePair { norm, norm };
+        const DoublePair layers = readPair (read + 1 + numCopies) / DoublePair{ norm, norm };
         result.layers[0] = layers[0] + copySum;
         result.layers[1] = layers[1] + copySum;
     }

@@ -73,8 +73,7 @@ double amplitude (WavetableId table, int harmonic, double e) noexcept
             return n == 1 ? a + 0.6 : a;
         }
 
-        case WavetableId::soft:
-            return std::exp (-(dn - 1.0) / (8.0 * e + 1.0)) / std::pow (dn, 1.5 - e);
+        case WavetableId::soft: return std::exp (-(dn - 1.0) / (8.0 * e + 1.0)) / std::pow (dn, 1.5 - e);
 
         case WavetableId::grain:
         {
@@ -92,7 +91,7 @@ double amplitude (WavetableId table, int harmonic, double e) noexcept
         case WavetableId::glass:
         {
             const double a = 0.6 * std::exp (-square ((dn - (10.0 * e + 5.0)) / 0.65))
-                             + 0.35 * std::exp (-square ((dn - (15.0 * e + 12.0)) / 1.1));
+                + 0.35 * std::exp (-square ((dn - (15.0 * e + 12.0)) / 1.1));
             return n == 1 ? a + 0.3 : a;
         }
 
@@ -106,15 +105,13 @@ double amplitude (WavetableId table, int harmonic, double e) noexcept
             return (1.0 - e) * s + e / dn;
         }
 
-        case WavetableId::vowels:
-            return vowelsAmplitude (n, e);
+        case WavetableId::vowels: return vowelsAmplitude (n, e);
 
         case WavetableId::original:
         case WavetableId::pulse:
         case WavetableId::sync:
         case WavetableId::wavefold:
-        case WavetableId::count:
-            break;
+        case WavetableId::count: break;
     }
     return 0.0;
 }
@@ -155,12 +152,10 @@ double closedFormDisplaySample (WavetableId table, double t, double e) noexcept
         case WavetableId::hollow:
         {
             const double h = (0.55 * e + 0.18) / pi;
-            return (0.575 * hollowPulse (t, e) - 0.2125 * (hollowPulse (t + h, e) + hollowPulse (t - h, e)))
-                   * pi / 4.0;
+            return (0.575 * hollowPulse (t, e) - 0.2125 * (hollowPulse (t + h, e) + hollowPulse (t - h, e))) * pi / 4.0;
         }
 
-        case WavetableId::triangle:
-            return std::asin (std::sin (2.0 * pi * t)) * (1.0 - e) * pi / 4.0 + u * e;
+        case WavetableId::triangle: return std::asin (std::sin (2.0 * pi * t)) * (1.0 - e) * pi / 4.0 + u * e;
 
         case WavetableId::original:
         case WavetableId::metal:
@@ -172,8 +167,7 @@ double closedFormDisplaySample (WavetableId table, double t, double e) noexcept
         case WavetableId::sync:
         case WavetableId::vowels:
         case WavetableId::wavefold:
-        case WavetableId::count:
-            break;
+        case WavetableId::count: break;
     }
     return 0.0;
 }

@@ -16,23 +16,23 @@ struct ScopeBuffer
     static constexpr int ringSize = 8192; // a power of two
     static constexpr uint64_t ringMask = ringSize - 1;
 
-    std::array<std::atomic<float>, 4> modEnvLevels {};
-    std::array<std::atomic<float>, 4> modEnvNoteOffLevels {};
-    std::array<std::atomic<int>, 4> modEnvSegments {};
-    std::array<std::atomic<double>, 4> lfoPositions {};
-    std::array<std::atomic<float>, 4> lfoFractions {};
-    std::array<std::atomic<float>, 4> lfoValues {};
-    std::array<std::atomic<float>, 4> lfoGains {};
-    std::array<std::atomic<float>, ringSize> ring {};
+    std::array<std::atomic<float>, 4> modEnvLevels{};
+    std::array<std::atomic<float>, 4> modEnvNoteOffLevels{};
+    std::array<std::atomic<int>, 4> modEnvSegments{};
+    std::array<std::atomic<double>, 4> lfoPositions{};
+    std::array<std::atomic<float>, 4> lfoFractions{};
+    std::array<std::atomic<float>, 4> lfoValues{};
+    std::array<std::atomic<float>, 4> lfoGains{};
+    std::array<std::atomic<float>, ringSize> ring{};
 
     // Count of samples written; 64 bits so that differences between two reads never wrap.
     // The slot written is writeIndex AND ringMask.
-    std::atomic<uint64_t> writeIndex { 0 };
+    std::atomic<uint64_t> writeIndex{ 0 };
 
-    std::atomic<float> displayFrequency { 0.0f }; // Hz; 0 when no voice owns the buffer
-    std::atomic<double> tempo { 120.0 };
-    std::atomic<double> sampleRate { 44100.0 };
-    std::atomic<SynthVoice*> owner { nullptr };
+    std::atomic<float> displayFrequency{ 0.0f }; // Hz; 0 when no voice owns the buffer
+    std::atomic<double> tempo{ 120.0 };
+    std::atomic<double> sampleRate{ 44100.0 };
+    std::atomic<SynthVoice*> owner{ nullptr };
 
     ScopeBuffer() noexcept { clear(); }
 

@@ -28,10 +28,7 @@ SynthVoice::SynthVoice()
     setCurrentPlaybackSampleRate (44100.0);
 }
 
-SynthVoice::~SynthVoice()
-{
-    releaseScopeOwnership();
-}
+SynthVoice::~SynthVoice() { releaseScopeOwnership(); }
 
 bool SynthVoice::canPlaySound (juce::SynthesiserSound* sound)
 {
@@ -113,7 +110,8 @@ void SynthVoice::clearFilterStates() noexcept
     noise.reset();
 }
 
-void SynthVoice::startNote (int midiNoteNumber, float newVelocity, juce::SynthesiserSound*, int currentPitchWheelPosition)
+void SynthVoice::startNote (int midiNoteNumber, float newVelocity, juce::SynthesiserSound*,
+                            int currentPitchWheelPosition)
 {
     takeoverPending = false;
 
@@ -125,8 +123,8 @@ void SynthVoice::startNote (int midiNoteNumber, float newVelocity, juce::Synthes
         noteNumber = midiNoteNumber;
 
         const double steps = std::floor (sampleRate * std::max (0.0, glideTime));
-        const int glideLength = steps < (double) std::numeric_limits<int>::max() ? (int) steps
-                                                                                : std::numeric_limits<int>::max();
+        const int glideLength =
+            steps < (double) std::numeric_limits<int>::max() ? (int) steps : std::numeric_limits<int>::max();
         glideStepsLeft = 0;
         targetNote = currentNote;
         const double newNote = (double) midiNoteNumber;
@@ -386,7 +384,7 @@ void SynthVoice::renderSamples (float* const* channels, int numChannels, int sta
             // one's set-up.
             if (! modulated || ! oscillatorsModulated)
                 steadyOscillators = glideStepsLeft == 0 && ! (driftNow > 0.01f) && phaseAmountSettled
-                                    && oscillatorLayers.beginSteady (oscillators, oscillatorValues);
+                    && oscillatorLayers.beginSteady (oscillators, oscillatorValues);
         }
 
         // 7. Noise envelope
@@ -468,7 +466,6 @@ void SynthVoice::renderSamples (float* const* channels, int numChannels, int sta
         if constexpr (modulated)
             advanceLfoPhases();
     }
-
 }
 
 void SynthVoice::writeScopeValues() noexcept
@@ -577,17 +574,11 @@ void SynthVoice::stepUnheardModulationSources (int startSample, int endSample) n
     stepUnheardModulationBlock (lfos, sharedLfoPhases, modEnvelopes, startSample, endSample, sampleRate);
 }
 
-void SynthVoice::advanceLfoPhases() noexcept
-{
-    advanceLfos (lfos, sharedLfoPhases != nullptr, sampleRate);
-}
+void SynthVoice::advanceLfoPhases() noexcept { advanceLfos (lfos, sharedLfoPhases != nullptr, sampleRate); }
 
 FxModValues SynthVoice::getSharedLfoFxModulation() const noexcept
 {
     return sharedLfoFxModulation (lfos, sharedLfoPhases);
 }
 
-FxModValues SynthVoice::getVoiceFxModulation() const noexcept
-{
-    return voiceFxModulation (lfos, modEnvelopes);
-}
+FxModValues SynthVoice::getVoiceFxModulation() const noexcept { return voiceFxModulation (lfos, modEnvelopes); }

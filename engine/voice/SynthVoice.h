@@ -42,7 +42,8 @@ public:
     ~SynthVoice() override;
 
     bool canPlaySound (juce::SynthesiserSound*) override;
-    void startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound*, int currentPitchWheelPosition) override;
+    void startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound*,
+                    int currentPitchWheelPosition) override;
     void stopNote (float velocity, bool allowTailOff) override;
     void pitchWheelMoved (int newValue) override;
     void controllerMoved (int, int) override {}
@@ -94,8 +95,8 @@ public:
     void setDrift (float value) noexcept;
     void setPhaseRandom (float value) noexcept;
     void setUnison (float value) noexcept;
-    void setLfo (int index, int rateIndex, int wave, int startPhase, float depth, int target, int mode,
-                 bool sync, float speed) noexcept;
+    void setLfo (int index, int rateIndex, int wave, int startPhase, float depth, int target, int mode, bool sync,
+                 float speed) noexcept;
     void setModEnvelope (int index, float depth, int target, float attack, float decay, float sustain,
                          float release) noexcept;
 
@@ -119,12 +120,15 @@ public:
 
     // True while the note sounds with its key (or pedal) still holding it: a legato hand-over
     // onto this voice keeps a note alive only then.
-    bool isHeldForLegato() const noexcept { return isVoiceActive() && ! ampEnvelope.released && ! ampEnvelope.isIdle(); }
+    bool isHeldForLegato() const noexcept
+    {
+        return isVoiceActive() && ! ampEnvelope.released && ! ampEnvelope.isIdle();
+    }
 
     // ---- Written by the synthesiser and the processor ----
-    bool enabled = true;      // the voice may take notes
-    bool legatoNext = false;  // the next startNote is a legato hand-over
-    double glideTime = 0.0;   // seconds
+    bool enabled = true; // the voice may take notes
+    bool legatoNext = false; // the next startNote is a legato hand-over
+    double glideTime = 0.0; // seconds
 
     // Set by the synthesiser just before the framework restarts this sounding voice: the
     // framework's preceding hard stop is skipped so the new note fades in from the old level.
@@ -165,8 +169,7 @@ private:
     template <bool modulated>
     FilterChannelInput filterChannelInput (const VoiceModTarget::FilterTargets&, float envelopeLevel) const noexcept;
     template <bool modulated>
-    void renderSamples (float* const* channels, int numChannels, int startSample, int endSample,
-                        bool isOwner) noexcept;
+    void renderSamples (float* const* channels, int numChannels, int startSample, int endSample, bool isOwner) noexcept;
 
     // A modulation sum, a constant 0 in blocks where no source modulates the voice. It takes a
     // target Id, not an int: a member named like a target (globalOctave, volume) cannot pass.
@@ -184,7 +187,7 @@ private:
     float noiseMix = 0.0f, noiseType = 0.0f, noiseAttack = 0.0f, noiseDecay = 0.0f;
     NoiseSource noise;
     AdsrEnvelope noiseEnvelope;
-    EnvelopeTimes noiseTimes { 0.001f, 0.0f, 0.0f, 0.01f };
+    EnvelopeTimes noiseTimes{ 0.001f, 0.0f, 0.0f, 0.01f };
     float noiseHighpass = 0.0f;
 
     // Filters and drives with their settings, states and routing
@@ -192,11 +195,11 @@ private:
 
     // Envelopes and their base times
     AdsrEnvelope filter1Envelope;
-    EnvelopeTimes filter1Times { 0.1f, 0.1f, 1.0f, 0.1f };
+    EnvelopeTimes filter1Times{ 0.1f, 0.1f, 1.0f, 0.1f };
     AdsrEnvelope filter2Envelope;
-    EnvelopeTimes filter2Times { 0.1f, 0.1f, 1.0f, 0.1f };
+    EnvelopeTimes filter2Times{ 0.1f, 0.1f, 1.0f, 0.1f };
     AdsrEnvelope ampEnvelope;
-    EnvelopeTimes ampTimes { 0.1f, 0.1f, 1.0f, 0.1f };
+    EnvelopeTimes ampTimes{ 0.1f, 0.1f, 1.0f, 0.1f };
 
     // Steal fade
     static constexpr int stealFadeLength = 64;
@@ -231,29 +234,29 @@ private:
         float fine = 0.0f;
         double coarseFactor = 1.0, fineFactor = 1.0;
     };
-    std::array<OscillatorTuning, 3> tunings {};
+    std::array<OscillatorTuning, 3> tunings{};
     int tunedOctave = 0;
     double octaveFactor = 1.0;
 
     // Analog behaviour
     float drift = 0.0f, phaseRandom = 0.0f;
-    std::array<double, 3> randomPhases {};
+    std::array<double, 3> randomPhases{};
     float smoothedPhaseAmount = 0.0f, phaseSmoothingCoefficient = 0.0f;
     float unison = 0.0f;
     juce::Random fatRandom;
-    std::array<double, 3> driftPhases {};
+    std::array<double, 3> driftPhases{};
     double driftRate = 0.1;
-    std::array<double, 3> driftFactors { 1.0, 1.0, 1.0 };
-    std::array<double, 3> driftSines {}, driftCosines {};
+    std::array<double, 3> driftFactors{ 1.0, 1.0, 1.0 };
+    std::array<double, 3> driftSines{}, driftCosines{};
     double driftStep = 0.0, driftStepSin = 0.0, driftStepCos = 1.0; // of this block
     bool driftRotationValid = false; // the sines above follow the phases (within this block)
     bool envelopeTimesModulated = true; // a source adds to an envelope's times in this block
-    bool oscillatorsModulated = true;   // a source adds to a target of the oscillators' set-up in this block
+    bool oscillatorsModulated = true; // a source adds to a target of the oscillators' set-up in this block
 
     // Fat copies and unison layers of the three oscillators, and this sample's modulated values
     OscillatorLayers oscillatorLayers;
     OscillatorSampleValues oscillatorValues;
-    std::array<double, 64> steadySignal {}; // oscillator mix rendered ahead in steady stretches
+    std::array<double, 64> steadySignal{}; // oscillator mix rendered ahead in steady stretches
 
     VoiceLfos lfos = makeVoiceLfos();
     std::array<ModEnvelopeSlot, 4> modEnvelopes;

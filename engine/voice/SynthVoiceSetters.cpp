@@ -14,10 +14,7 @@ T clampParam (T v, T lo, T hi) noexcept
     return v > hi ? hi : v;
 }
 
-bool isVoiceSourceIndex (int index) noexcept
-{
-    return index >= 0 && index <= 3;
-}
+bool isVoiceSourceIndex (int index) noexcept { return index >= 0 && index <= 3; }
 } // namespace
 
 void SynthVoice::updateEnvelope (AdsrEnvelope& env, EnvelopeTimes& base, float attack, float decay, float sustain,
@@ -60,9 +57,18 @@ void SynthVoice::setOscillator (int index, float position, int coarse, float fin
     updatePitch();
 }
 
-void SynthVoice::setOsc1 (float p, int c, float f, float fat, float mix) noexcept { setOscillator (0, p, c, f, fat, mix); }
-void SynthVoice::setOsc2 (float p, int c, float f, float fat, float mix) noexcept { setOscillator (1, p, c, f, fat, mix); }
-void SynthVoice::setOsc3 (float p, int c, float f, float fat, float mix) noexcept { setOscillator (2, p, c, f, fat, mix); }
+void SynthVoice::setOsc1 (float p, int c, float f, float fat, float mix) noexcept
+{
+    setOscillator (0, p, c, f, fat, mix);
+}
+void SynthVoice::setOsc2 (float p, int c, float f, float fat, float mix) noexcept
+{
+    setOscillator (1, p, c, f, fat, mix);
+}
+void SynthVoice::setOsc3 (float p, int c, float f, float fat, float mix) noexcept
+{
+    setOscillator (2, p, c, f, fat, mix);
+}
 
 void SynthVoice::setNoiseMix (float value) noexcept { noiseMix = clampParam (value, 0.0f, 1.0f); }
 void SynthVoice::setNoiseType (float value) noexcept { noiseType = clampParam (value, 0.0f, 1.0f); }
@@ -125,10 +131,7 @@ void SynthVoice::setDrift (float v) noexcept { drift = clampParam (v, 0.0f, 1.0f
 void SynthVoice::setPhaseRandom (float v) noexcept { phaseRandom = clampParam (v, 0.0f, 1.0f); }
 void SynthVoice::setUnison (float v) noexcept { unison = clampParam (v, 0.0f, 1.0f); }
 
-void SynthVoice::updateLfoRate (LfoState& lfo) noexcept
-{
-    lfo.updateRate (tempo);
-}
+void SynthVoice::updateLfoRate (LfoState& lfo) noexcept { lfo.updateRate (tempo); }
 
 void SynthVoice::setLfo (int index, int rateIndex, int wave, int startPhase, float depth, int target, int mode,
                          bool sync, float speed) noexcept
@@ -172,6 +175,6 @@ void SynthVoice::setModEnvelope (int index, float depth, int target, float attac
     auto& slot = modEnvelopes[(size_t) index];
     slot.depth = clampParam (depth, -1.0f, 1.0f);
     slot.target = std::clamp (target, 0, ModTargetRange::lastFx);
-    slot.setTimes (clampParam (attack, 0.001f, 2.0f), clampParam (decay, 0.001f, 2.0f), clampParam (sustain, 0.0f, 1.0f),
-                   clampParam (release, 0.001f, 2.0f));
+    slot.setTimes (clampParam (attack, 0.001f, 2.0f), clampParam (decay, 0.001f, 2.0f),
+                   clampParam (sustain, 0.0f, 1.0f), clampParam (release, 0.001f, 2.0f));
 }

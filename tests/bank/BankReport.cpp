@@ -29,15 +29,15 @@ juce::String pitchTrack (const bankRender::Analysis& a)
     if (found.empty())
         return "-";
     std::sort (found.begin(), found.end());
-    return juce::String (found[found.size() / 2], 1) + " (" + juce::String (juce::roundToInt (found[found.size() / 10])) + "-"
-           + juce::String (juce::roundToInt (found[found.size() * 9 / 10])) + ")";
+    return juce::String (found[found.size() / 2], 1) + " (" + juce::String (juce::roundToInt (found[found.size() / 10]))
+        + "-" + juce::String (juce::roundToInt (found[found.size() * 9 / 10])) + ")";
 }
 
 void printRows (const std::vector<bankRender::Analysis>& bank)
 {
     const auto reference = bank.front().loudness;
-    std::printf ("%-32s %6s %6s %7s %6s %6s %5s %6s  %s\n", "preset", "loud", "peak", "centr", "att", "decay",
-                 "corr", "dc%", "pitch Hz median (10-90 %)");
+    std::printf ("%-32s %6s %6s %7s %6s %6s %5s %6s  %s\n", "preset", "loud", "peak", "centr", "att", "decay", "corr",
+                 "dc%", "pitch Hz median (10-90 %)");
     for (const auto& a : bank)
         std::printf ("%-32s %+6.1f %6.1f %7.0f %6.3f %6.2f %5.2f %6.2f  %s\n", a.name.toRawUTF8(),
                      a.loudness - reference, 20.0 * std::log10 (std::max (a.peak, 1.0e-9)),
@@ -68,7 +68,7 @@ void printSummary (const std::vector<bankRender::Analysis>& bank)
                 {
                     nearest = d;
                     pair = members[i]->name.fromFirstOccurrenceOf (" - ", false, false) + " / "
-                           + members[j]->name.fromFirstOccurrenceOf (" - ", false, false);
+                        + members[j]->name.fromFirstOccurrenceOf (" - ", false, false);
                 }
             }
         }
@@ -82,7 +82,8 @@ void printSummary (const std::vector<bankRender::Analysis>& bank)
         for (size_t i = 0; i < members.size(); ++i)
             for (size_t j = i + 1; j < members.size(); ++j)
                 pairs.emplace_back (bankRender::pairDistance (*members[i], *members[j]),
-                                    members[i]->name + " / " + members[j]->name.fromFirstOccurrenceOf (" - ", false, false));
+                                    members[i]->name + " / "
+                                        + members[j]->name.fromFirstOccurrenceOf (" - ", false, false));
     std::sort (pairs.begin(), pairs.end());
     std::printf ("\nnearest pairs\n");
     for (size_t i = 0; i < std::min<size_t> (80, pairs.size()); ++i)

@@ -44,7 +44,8 @@ bool near (juce::Colour a, juce::Colour b, int tolerance = 3)
 class ThemeScope
 {
 public:
-    explicit ThemeScope (int theme) : before (ThemeManager::getInstance()->themeId)
+    explicit ThemeScope (int theme)
+        : before (ThemeManager::getInstance()->themeId)
     {
         ThemeManager::getInstance()->setTheme (theme);
     }
@@ -101,32 +102,53 @@ struct TextControl
 std::vector<TextControl> textControls (CustomLookAndFeel& lnf)
 {
     return {
-        { "caption label", [] (bool withText) {
+        { "caption label",
+          [] (bool withText)
+          {
               auto label = std::make_unique<juce::Label> ("", withText ? "Cutoff" : "");
               label->setJustificationType (juce::Justification::centred);
               label->setSize (60, 19);
-              return std::unique_ptr<juce::Component> (std::move (label)); } },
-        { "narrow button", [] (bool withText) {
+              return std::unique_ptr<juce::Component> (std::move (label));
+          } },
+        { "narrow button",
+          [] (bool withText)
+          {
               auto button = std::make_unique<juce::TextButton> (withText ? "Save" : "");
               button->setSize (60, 22);
-              return std::unique_ptr<juce::Component> (std::move (button)); } },
-        { "wide button", [] (bool withText) {
+              return std::unique_ptr<juce::Component> (std::move (button));
+          } },
+        { "wide button",
+          [] (bool withText)
+          {
               auto button = std::make_unique<juce::TextButton> (withText ? "Randomize" : "");
               button->setSize (80, 22);
-              return std::unique_ptr<juce::Component> (std::move (button)); } },
-        { "toggle", [] (bool withText) {
+              return std::unique_ptr<juce::Component> (std::move (button));
+          } },
+        { "toggle",
+          [] (bool withText)
+          {
               auto toggle = std::make_unique<juce::ToggleButton> (withText ? "Sync" : "");
               toggle->setSize (80, 24);
-              return std::unique_ptr<juce::Component> (std::move (toggle)); } },
-        { "combo box", [] (bool withText) {
-              return std::unique_ptr<juce::Component> (makeCombo (nullptr, withText ? "Sine" : "")); } },
-        { "clipped combo box", [] (bool withText) {
-              return std::unique_ptr<juce::Component> (makeCombo ("clipSelectedText", withText ? "Sawtooth" : "")); } },
-        { "target combo box", [] (bool withText) {
-              return std::unique_ptr<juce::Component> (makeCombo ("shortTargetNames", withText ? "Filter 2 - Resonance" : "")); } },
-        { "filter combo box", [] (bool withText) {
-              return std::unique_ptr<juce::Component> (makeCombo ("shortFilterNames", withText ? "24 dB Lowpass" : "")); } },
-        { "main tab bar", [&lnf] (bool withText) {
+              return std::unique_ptr<juce::Component> (std::move (toggle));
+          } },
+        { "combo box",
+          [] (bool withText)
+          { return std::unique_ptr<juce::Component> (makeCombo (nullptr, withText ? "Sine" : "")); } },
+        { "clipped combo box",
+          [] (bool withText)
+          { return std::unique_ptr<juce::Component> (makeCombo ("clipSelectedText", withText ? "Sawtooth" : "")); } },
+        { "target combo box",
+          [] (bool withText) {
+              return std::unique_ptr<juce::Component> (
+                  makeCombo ("shortTargetNames", withText ? "Filter 2 - Resonance" : ""));
+          } },
+        { "filter combo box",
+          [] (bool withText) {
+              return std::unique_ptr<juce::Component> (makeCombo ("shortFilterNames", withText ? "24 dB Lowpass" : ""));
+          } },
+        { "main tab bar",
+          [&lnf] (bool withText)
+          {
               auto bar = std::make_unique<juce::TabbedButtonBar> (juce::TabbedButtonBar::TabsAtTop);
               bar->setComponentID ("mainTabBar");
               bar->setLookAndFeel (&lnf);
@@ -136,7 +158,8 @@ std::vector<TextControl> textControls (CustomLookAndFeel& lnf)
                   bar->addTab (withText ? name : " ", juce::Colours::transparentBlack, -1); // a tab needs a name
               bar->setCurrentTabIndex (1);
               bar->setLookAndFeel (nullptr);
-              return std::unique_ptr<juce::Component> (std::move (bar)); } },
+              return std::unique_ptr<juce::Component> (std::move (bar));
+          } },
     };
 }
 
@@ -284,16 +307,10 @@ TEST (RedMetalKnob, TickCounts)
         int ticks; // tick marks drawn: intervals + 1
     };
     const Case cases[] = {
-        { 0.0, 1.0, 0.25, false, 5 },
-        { 0.0, 1.0, 0.1, false, 11 },
-        { 0.0, 1.0, 0.0, false, 11 },
+        { 0.0, 1.0, 0.25, false, 5 },  { 0.0, 1.0, 0.1, false, 11 },  { 0.0, 1.0, 0.0, false, 11 },
         { 0.0, 1.0, 0.05, false, 11 }, // 20 steps
-        { 0.0, 1.0, 0.1, true, 5 },
-        { 0.0, 1.0, 0.0, true, 5 },
-        { -24.0, 24.0, 12.0, false, 5 },
-        { 0.0, 15.0, 1.0, false, 16 },
-        { 0.0, 16.0, 1.0, false, 11 },
-        { 0.0, 1.0, 1.0, false, 2 },
+        { 0.0, 1.0, 0.1, true, 5 },    { 0.0, 1.0, 0.0, true, 5 },    { -24.0, 24.0, 12.0, false, 5 },
+        { 0.0, 15.0, 1.0, false, 16 }, { 0.0, 16.0, 1.0, false, 11 }, { 0.0, 1.0, 1.0, false, 2 },
         { 0.0, 1.0, 0.3, false, 11 }, // 3.33 steps: no whole number
     };
     for (const auto& c : cases)
@@ -381,8 +398,8 @@ TEST (RedMetalButtons, ButtonsShowTheirImageStretchedOrStayFlat)
         bool on;
         EditorImage image;
     };
-    for (const auto& c : { Case { 100, false, EditorImage::button80Unlit }, Case { 100, true, EditorImage::button80Lit },
-                           Case { 60, false, EditorImage::button60Unlit }, Case { 60, true, EditorImage::button60Lit } })
+    for (const auto& c : { Case{ 100, false, EditorImage::button80Unlit }, Case{ 100, true, EditorImage::button80Lit },
+                           Case{ 60, false, EditorImage::button60Unlit }, Case{ 60, true, EditorImage::button60Lit } })
     {
         juce::TextButton button;
         button.setSize (c.width, 24);
@@ -573,7 +590,7 @@ TEST (ThemeColours, PopupTextIsGoldOnlyInThemeThreeAndChildrenFollowThePalette)
         juce::TextButton button;
         juce::ToggleButton toggle;
         juce::Slider slider;
-        for (auto* c : std::initializer_list<juce::Component*> { &label, &box, &button, &toggle, &slider })
+        for (auto* c : std::initializer_list<juce::Component*>{ &label, &box, &button, &toggle, &slider })
             page.addChildComponent (c);
         slider.setColour (juce::Slider::thumbColourId, juce::Colours::red);
 

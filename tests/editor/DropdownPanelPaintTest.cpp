@@ -12,8 +12,8 @@ const juce::Colour gold (0xfff2ab52);
 struct PaintedPanel
 {
     explicit PaintedPanel (ThemeId theme)
-        : scopedTheme (theme),
-          panel ({ { "A - x", 1, false }, { "A - y", 2, false }, { "B - z", 3, true } }, {}, 2, false, false)
+        : scopedTheme (theme)
+        , panel ({ { "A - x", 1, false }, { "A - y", 2, false }, { "B - z", 3, true } }, {}, 2, false, false)
     {
         canvas.setBounds (0, 0, 897, 520);
         canvas.addAndMakeVisible (panel);
@@ -39,7 +39,9 @@ struct PaintedPanel
     juce::Image image;
 };
 
-class DropdownPanelPaint : public ::testing::TestWithParam<ThemeId> {};
+class DropdownPanelPaint : public ::testing::TestWithParam<ThemeId>
+{
+};
 
 TEST_P (DropdownPanelPaint, BoxRowsAndSeparator)
 {
@@ -60,7 +62,7 @@ TEST_P (DropdownPanelPaint, CurrentValueInTheAccent)
     PaintedPanel p (GetParam());
     const auto& palette = ThemeManager::getInstance()->palette;
     auto current = GetParam() == ThemeIds::veduvOzuze ? gold
-                   : GetParam() == ThemeIds::light    ? palette.c10
+        : GetParam() == ThemeIds::light               ? palette.c10
                                                       : palette.c10.brighter (0.3f);
     auto other = GetParam() == ThemeIds::veduvOzuze ? gold : palette.c6;
 
@@ -153,4 +155,4 @@ TEST (MessageStripPaint, TextColourFollowsTheTheme)
         EXPECT_EQ (strip.getLabel().findColour (juce::Label::textColourId), ThemeManager::getInstance()->palette.c6);
     }
 }
-}
+} // namespace

@@ -17,8 +17,8 @@ std::vector<DropdownEntry> numberedEntries (int count, int firstId = 1)
 // A panel inside a canvas-sized parent, as the editor holds it.
 struct PanelRig
 {
-    PanelRig (std::vector<DropdownEntry> system, std::vector<DropdownEntry> user, int selectedId,
-              bool showUser, bool hasUserList)
+    PanelRig (std::vector<DropdownEntry> system, std::vector<DropdownEntry> user, int selectedId, bool showUser,
+              bool hasUserList)
         : panel (std::move (system), std::move (user), selectedId, showUser, hasUserList)
     {
         canvas.setBounds (0, 0, 897, 520);
@@ -41,13 +41,14 @@ struct GeometryCase
     Box box, list, systemButton, userButton;
 };
 
-class DropdownPanelGeometry : public ::testing::TestWithParam<GeometryCase> {};
+class DropdownPanelGeometry : public ::testing::TestWithParam<GeometryCase>
+{
+};
 
 TEST_P (DropdownPanelGeometry, BoxButtonsAndListFollowTheAnchorAndBand)
 {
     const auto& c = GetParam();
-    PanelRig rig (numberedEntries (c.systemRows), numberedEntries (c.userRows, 1000), 1, c.showUser,
-                  c.hasUserList);
+    PanelRig rig (numberedEntries (c.systemRows), numberedEntries (c.userRows, 1000), 1, c.showUser, c.hasUserList);
     rig.panel.setAnchor (c.anchor, c.topLimit, c.bottomLimit);
 
     EXPECT_EQ (rig.panel.getBounds(), Box (0, 0, 897, 520)) << "the panel covers its parent";
@@ -66,26 +67,96 @@ INSTANTIATE_TEST_SUITE_P (
     Cases, DropdownPanelGeometry,
     ::testing::Values (
         // 125 factory presets under the preset row: clipped to the room below.
-        GeometryCase { "PresetList", 125, 0, false, true, { 550, 17, 252, 22 }, 0, 472,
-                       { 550, 43, 252, 429 }, { 558, 79, 236, 385 }, { 558, 51, 115, 22 }, { 679, 51, 115, 22 } },
+        GeometryCase{ "PresetList",
+                      125,
+                      0,
+                      false,
+                      true,
+                      { 550, 17, 252, 22 },
+                      0,
+                      472,
+                      { 550, 43, 252, 429 },
+                      { 558, 79, 236, 385 },
+                      { 558, 51, 115, 22 },
+                      { 679, 51, 115, 22 } },
         // The empty user page still gets its minimum height.
-        GeometryCase { "EmptyUserPage", 125, 0, true, true, { 550, 17, 252, 22 }, 0, 472,
-                       { 550, 43, 252, 68 }, { 558, 79, 236, 24 }, { 558, 51, 115, 22 }, { 679, 51, 115, 22 } },
+        GeometryCase{ "EmptyUserPage",
+                      125,
+                      0,
+                      true,
+                      true,
+                      { 550, 17, 252, 22 },
+                      0,
+                      472,
+                      { 550, 43, 252, 68 },
+                      { 558, 79, 236, 24 },
+                      { 558, 51, 115, 22 },
+                      { 679, 51, 115, 22 } },
         // A box just above the strip opens upward.
-        GeometryCase { "NearStripOpensAbove", 6, 0, false, false, { 100, 440, 120, 22 }, 8, 472,
-                       { 100, 276, 120, 160 }, { 108, 284, 104, 144 }, {}, {} },
+        GeometryCase{ "NearStripOpensAbove",
+                      6,
+                      0,
+                      false,
+                      false,
+                      { 100, 440, 120, 22 },
+                      8,
+                      472,
+                      { 100, 276, 120, 160 },
+                      { 108, 284, 104, 144 },
+                      {},
+                      {} },
         // Too long for either side but not for the band: full height, ending at the band's bottom.
-        GeometryCase { "FitsNeitherSide", 17, 0, false, false, { 100, 200, 120, 22 }, 8, 472,
-                       { 100, 48, 120, 424 }, { 108, 56, 104, 408 }, {}, {} },
+        GeometryCase{ "FitsNeitherSide",
+                      17,
+                      0,
+                      false,
+                      false,
+                      { 100, 200, 120, 22 },
+                      8,
+                      472,
+                      { 100, 48, 120, 424 },
+                      { 108, 56, 104, 408 },
+                      {},
+                      {} },
         // Longer than the band: the larger side, scrolled.
-        GeometryCase { "LongerThanBand", 40, 0, false, false, { 100, 200, 120, 22 }, 8, 472,
-                       { 100, 226, 120, 246 }, { 108, 234, 104, 230 }, {}, {} },
+        GeometryCase{ "LongerThanBand",
+                      40,
+                      0,
+                      false,
+                      false,
+                      { 100, 200, 120, 22 },
+                      8,
+                      472,
+                      { 100, 226, 120, 246 },
+                      { 108, 234, 104, 230 },
+                      {},
+                      {} },
         // Hardly room on either side: the minimum height on the roomier side.
-        GeometryCase { "MinimumHeight", 3, 0, false, false, { 100, 450, 120, 22 }, 440, 472,
-                       { 100, 406, 120, 40 }, { 108, 414, 104, 24 }, {}, {} },
+        GeometryCase{ "MinimumHeight",
+                      3,
+                      0,
+                      false,
+                      false,
+                      { 100, 450, 120, 22 },
+                      440,
+                      472,
+                      { 100, 406, 120, 40 },
+                      { 108, 414, 104, 24 },
+                      {},
+                      {} },
         // A single row.
-        GeometryCase { "OneRow", 1, 0, false, false, { 700, 100, 180, 22 }, 8, 472,
-                       { 700, 126, 180, 40 }, { 708, 134, 164, 24 }, {}, {} }),
+        GeometryCase{ "OneRow",
+                      1,
+                      0,
+                      false,
+                      false,
+                      { 700, 100, 180, 22 },
+                      8,
+                      472,
+                      { 700, 126, 180, 40 },
+                      { 708, 134, 164, 24 },
+                      {},
+                      {} }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (DropdownPanel, SelectedRowIsSelectedAndScrolledToTheMiddle)
@@ -100,7 +171,7 @@ TEST (DropdownPanel, SelectedRowIsSelectedAndScrolledToTheMiddle)
 
 TEST (DropdownPanel, ScrollIsClampedAtTheEnds)
 {
-    for (auto [selected, expected] : { std::pair { 1, 0 }, std::pair { 125, 3000 - 385 } })
+    for (auto [selected, expected] : { std::pair{ 1, 0 }, std::pair{ 125, 3000 - 385 } })
     {
         PanelRig rig (numberedEntries (125), {}, selected, false, true);
         rig.panel.setAnchor ({ 550, 17, 252, 22 }, 0, 472);
@@ -139,7 +210,7 @@ TEST (DropdownPanel, ArrowKeysSwitchPagesOnlyInThePresetList)
     EXPECT_TRUE (rig.panel.keyPressed (juce::KeyPress (juce::KeyPress::leftKey)));
     EXPECT_FALSE (rig.panel.isShowingUser());
     EXPECT_EQ (rig.panel.getList().getSelectedRow(), -1);
-    EXPECT_EQ (modes, (std::vector<bool> { true, false }));
+    EXPECT_EQ (modes, (std::vector<bool>{ true, false }));
 
     PanelRig plain (numberedEntries (5), {}, 1, false, false);
     EXPECT_FALSE (plain.panel.keyPressed (juce::KeyPress (juce::KeyPress::rightKey)));
@@ -181,8 +252,8 @@ TEST (DropdownPanel, ChooseAndHighlightReportIdsOfExistingRowsOnly)
     rig.panel.getList().selectRow (3);
     rig.panel.getList().deselectAllRows();
 
-    EXPECT_EQ (chosen, std::vector<int> { 14 });
-    EXPECT_EQ (highlighted, std::vector<int> { 13 });
+    EXPECT_EQ (chosen, std::vector<int>{ 14 });
+    EXPECT_EQ (highlighted, std::vector<int>{ 13 });
 }
 
 TEST (DropdownPanel, ClickOutsideTheBoxDismissesInsideDoesNot)
@@ -192,7 +263,8 @@ TEST (DropdownPanel, ClickOutsideTheBoxDismissesInsideDoesNot)
     int dismissed = 0;
     rig.panel.onDismiss = [&] { ++dismissed; };
 
-    auto click = [&] (juce::Point<float> at) {
+    auto click = [&] (juce::Point<float> at)
+    {
         auto source = juce::Desktop::getInstance().getMainMouseSource();
         juce::MouseEvent e (source, at, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &rig.panel, &rig.panel,
                             juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), 1, false);
@@ -214,7 +286,9 @@ struct AnchorCase
     Box expected;
 };
 
-class ComboListAnchor : public ::testing::TestWithParam<AnchorCase> {};
+class ComboListAnchor : public ::testing::TestWithParam<AnchorCase>
+{
+};
 
 TEST_P (ComboListAnchor, WidthAndEdges)
 {
@@ -223,14 +297,13 @@ TEST_P (ComboListAnchor, WidthAndEdges)
 
 INSTANTIATE_TEST_SUITE_P (
     Cases, ComboListAnchor,
-    ::testing::Values (
-        AnchorCase { "WideBoxKeepsItsWidth", { 300, 200, 150, 22 }, 50.0f, { 300, 200, 150, 22 } },
-        AnchorCase { "NarrowBoxGets120", { 300, 200, 60, 22 }, 40.0f, { 300, 200, 120, 22 } },
-        AnchorCase { "LongItemWidens", { 300, 200, 60, 22 }, 180.2f, { 300, 200, 229, 22 } },
-        AnchorCase { "RightEdgeMovesLeft", { 840, 200, 50, 22 }, 30.0f, { 769, 200, 120, 22 } },
-        AnchorCase { "LongItemAtRightEdge", { 800, 200, 60, 22 }, 300.0f, { 541, 200, 348, 22 } },
-        AnchorCase { "LeftEdge", { 4, 200, 100, 22 }, 30.0f, { 8, 200, 120, 22 } },
-        AnchorCase { "WiderThanCanvas", { 100, 200, 60, 22 }, 2000.0f, { 8, 200, 2048, 22 } }),
+    ::testing::Values (AnchorCase{ "WideBoxKeepsItsWidth", { 300, 200, 150, 22 }, 50.0f, { 300, 200, 150, 22 } },
+                       AnchorCase{ "NarrowBoxGets120", { 300, 200, 60, 22 }, 40.0f, { 300, 200, 120, 22 } },
+                       AnchorCase{ "LongItemWidens", { 300, 200, 60, 22 }, 180.2f, { 300, 200, 229, 22 } },
+                       AnchorCase{ "RightEdgeMovesLeft", { 840, 200, 50, 22 }, 30.0f, { 769, 200, 120, 22 } },
+                       AnchorCase{ "LongItemAtRightEdge", { 800, 200, 60, 22 }, 300.0f, { 541, 200, 348, 22 } },
+                       AnchorCase{ "LeftEdge", { 4, 200, 100, 22 }, 30.0f, { 8, 200, 120, 22 } },
+                       AnchorCase{ "WiderThanCanvas", { 100, 200, 60, 22 }, 2000.0f, { 8, 200, 2048, 22 } }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (DropdownPlacement, GroupedListIs220WideInsideTheCanvas)
@@ -255,7 +328,8 @@ TEST (DropdownPlacement, SeparatorsWhereTheTargetGroupChanges)
         entries.push_back ({ names[i], i + 1, false });
 
     auto rows = DropdownPlacement::grouped (entries);
-    auto startsGroup = [&] (const juce::String& name) {
+    auto startsGroup = [&] (const juce::String& name)
+    {
         for (const auto& row : rows)
             if (row.name == name)
                 return row.startsGroup;
@@ -294,4 +368,4 @@ TEST (DropdownPlacement, ComboEntriesCarryTextAndItemIds)
     EXPECT_EQ (entries[1].id, 7);
     EXPECT_FALSE (entries[1].startsGroup);
 }
-}
+} // namespace

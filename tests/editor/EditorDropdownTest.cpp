@@ -13,21 +13,24 @@ using R = juce::Rectangle<int>;
 // option key, and a change handler that reports through showHelpIfActive.
 struct WaveBox
 {
-    explicit WaveBox (SynthAudioProcessorEditor& e, R bounds = { 300, 200, 100, 22 }, int selected = 1) : editor (e)
+    explicit WaveBox (SynthAudioProcessorEditor& e, R bounds = { 300, 200, 100, 22 }, int selected = 1)
+        : editor (e)
     {
         box = std::make_unique<PanelComboBox>();
         box->addItemList ({ "Sine", "Triangle", "Ramp Up", "Square" }, 1);
         box->setSelectedId (selected, juce::dontSendNotification);
         box->setBounds (bounds);
-        box->onChange = [this] {
+        box->onChange = [this]
+        {
             ++changes;
             seenAsLastTouched = CustomLookAndFeel::lastTouchedComponent.get() == box.get();
             editor.showHelpIfActive (box.get());
         };
         editor.canvas.addAndMakeVisible (*box);
-        editor.registerComboHelp (box.get(), [] (const juce::String& item) {
-            return HelpMessage { "LFO Wave: " + item, optionHelpKey ("lfoWave", item) };
-        });
+        editor.registerComboHelp (box.get(),
+                                  [] (const juce::String& item) {
+                                      return HelpMessage{ "LFO Wave: " + item, optionHelpKey ("lfoWave", item) };
+                                  });
     }
 
     ~WaveBox()
@@ -50,7 +53,8 @@ struct WaveBox
 // A modulation-target box as the LFO page builds it.
 struct TargetBox
 {
-    explicit TargetBox (SynthAudioProcessorEditor& e) : editor (e)
+    explicit TargetBox (SynthAudioProcessorEditor& e)
+        : editor (e)
     {
         box = std::make_unique<juce::ComboBox>();
         fillModTargetComboBox (*box);
@@ -198,7 +202,7 @@ TEST (EditorDropdown, BoxesInsidePagesAnchorInCanvasCoordinates)
     box.addItemList ({ "One", "Two" }, 1);
     box.setBounds (200, 100, 150, 22);
     page.addAndMakeVisible (box);
-    e.registerComboHelp (&box, [] (const juce::String& t) { return HelpMessage { t, "" }; });
+    e.registerComboHelp (&box, [] (const juce::String& t) { return HelpMessage{ t, "" }; });
 
     e.showComboDropdown (&box);
     EXPECT_EQ (e.comboPanel->getBoxRect(), R (250, 226, 150, 64));

@@ -9,7 +9,8 @@
 // nothing is ever under the mouse, and holds must not depend on how fast the test runs.
 struct EditorHelpRig
 {
-    explicit EditorHelpRig (ThemeId theme = ThemeIds::dark) : e (theme)
+    explicit EditorHelpRig (ThemeId theme = ThemeIds::dark)
+        : e (theme)
     {
         e->messenger.setClock ([this] { return now; });
         e->componentUnderMouse = [this] { return under; };

@@ -12,13 +12,15 @@ const juce::String idle = StripMessenger::idleText;
 // limit) unless the editor is only capturing its message.
 struct KnobPanel
 {
-    explicit KnobPanel (SynthAudioProcessorEditor& e) : editor (e)
+    explicit KnobPanel (SynthAudioProcessorEditor& e)
+        : editor (e)
     {
         panel.setBounds (100, 100, 200, 200);
         knob.setBounds (10, 10, 80, 80);
         knob.setRange (1.0, 32.0, 1.0);
         knob.setValue (16.0, juce::dontSendNotification);
-        knob.onValueChange = [this] {
+        knob.onValueChange = [this]
+        {
             if (! editor.isCapturingValue())
                 voiceLimit = (int) knob.getValue();
             editor.showValueIfActive (&knob, "Voices: " + juce::String ((int) knob.getValue()), "action.voices");
@@ -41,7 +43,11 @@ TEST (EditorHelp, FixedHelpOfTheEditorsOwnControls)
 {
     EditorHelpRig rig;
     auto& e = rig.editor();
-    struct Case { juce::Component* control; juce::String text, key; };
+    struct Case
+    {
+        juce::Component* control;
+        juce::String text, key;
+    };
     const Case cases[] = {
         { &e.presetBox, "Preset: " + e.presetBox.getText(), "action.preset" },
         { &e.randomizeButton, "Randomize", "action.randomize" },
@@ -92,7 +98,13 @@ TEST (EditorHelp, HoverHelpOfTheComponentUnderTheMouse)
     auto& e = rig.editor();
     KnobPanel k (e);
 
-    struct Case { const char* name; juce::Component* under; bool knobEnabled; juce::String expected; };
+    struct Case
+    {
+        const char* name;
+        juce::Component* under;
+        bool knobEnabled;
+        juce::String expected;
+    };
     const Case cases[] = {
         { "top-bar button", &e.randomizeButton, true, stripTextOf ("Randomize", "action.randomize") },
         { "knob without help shows its value", &k.knob, true, stripTextOf ("Voices: 16", "action.voices") },
@@ -231,8 +243,8 @@ TEST (EditorHelp, TouchListenerIgnoresMouseClicks)
     auto source = juce::Desktop::getInstance().getMainMouseSource();
     ASSERT_TRUE (source.isMouse());
     const auto now = juce::Time::getCurrentTime();
-    juce::MouseEvent press (source, {}, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &e.randomizeButton, &e.randomizeButton,
-                            now, {}, now, 1, false);
+    juce::MouseEvent press (source, {}, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &e.randomizeButton, &e.randomizeButton, now,
+                            {}, now, 1, false);
     e.touchHelpListener.mouseDown (press);
     EXPECT_EQ (rig.strip(), "before");
 }

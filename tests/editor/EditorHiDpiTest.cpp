@@ -16,7 +16,8 @@ namespace
 {
 struct HeldEditor
 {
-    HeldEditor() : theme (ThemeIds::dark)
+    HeldEditor()
+        : theme (ThemeIds::dark)
     {
         editor.reset (dynamic_cast<SynthAudioProcessorEditor*> (processor.createEditor()));
         holder.addAndMakeVisible (*editor);
@@ -100,6 +101,5 @@ TEST (EditorHiDpi, TextIsDrawnAtDeviceResolution)
     const auto stripArea = held.holder.getLocalArea (&strip, strip.getLocalBounds());
     const auto share = differingShare (doubled, enlarged, stripArea);
     std::cout << "[ hidpi    ] strip pixels that differ from the enlarged 1x image: " << share * 100.0 << " %\n";
-    EXPECT_GT (share, 0.005)
-        << "the 2x text looks like the 1x text enlarged";
+    EXPECT_GT (share, 0.005) << "the 2x text looks like the 1x text enlarged";
 }

@@ -18,8 +18,8 @@ struct TopBar
 
 TopBar topBarOf (SynthAudioProcessorEditor& e)
 {
-    return { e.randomizeButton.getBounds(), e.mutateButton.getBounds(), e.presetLabel.getBounds(),
-             e.prevPresetButton.getBounds(), e.presetBox.getBounds(), e.nextPresetButton.getBounds(),
+    return { e.randomizeButton.getBounds(),  e.mutateButton.getBounds(), e.presetLabel.getBounds(),
+             e.prevPresetButton.getBounds(), e.presetBox.getBounds(),    e.nextPresetButton.getBounds(),
              e.saveButton.getBounds() };
 }
 
@@ -34,10 +34,10 @@ void expectTopBar (const TopBar& actual, const TopBar& expected)
     EXPECT_EQ (actual.save, expected.save);
 }
 
-const TopBar flatBar { { 30, 17, 80, 22 }, { 115, 17, 60, 22 }, { 498, 12, 52, 32 }, { 550, 17, 23, 22 },
-                       { 576, 17, 200, 22 }, { 779, 17, 23, 22 }, { 810, 17, 60, 22 } };
-const TopBar raisedBar { { 30, 14, 80, 22 }, { 115, 14, 60, 22 }, { 492, 9, 52, 32 }, { 550, 14, 23, 22 },
-                         { 576, 14, 200, 22 }, { 779, 14, 23, 22 }, { 810, 14, 60, 22 } };
+const TopBar flatBar{ { 30, 17, 80, 22 },   { 115, 17, 60, 22 }, { 498, 12, 52, 32 }, { 550, 17, 23, 22 },
+                      { 576, 17, 200, 22 }, { 779, 17, 23, 22 }, { 810, 17, 60, 22 } };
+const TopBar raisedBar{ { 30, 14, 80, 22 },   { 115, 14, 60, 22 }, { 492, 9, 52, 32 }, { 550, 14, 23, 22 },
+                        { 576, 14, 200, 22 }, { 779, 14, 23, 22 }, { 810, 14, 60, 22 } };
 } // namespace
 
 TEST (EditorLayout, ThemesByTabsPlaceTopBarStripDisplayAndTabs)
@@ -50,14 +50,10 @@ TEST (EditorLayout, ThemesByTabsPlaceTopBarStripDisplayAndTabs)
         int stripInset;
     };
     const Case cases[] = {
-        { ThemeIds::dark, 0, { 353, 98, 191, 191 }, 0 },
-        { ThemeIds::dark, 1, { 353, 98, 191, 191 }, 0 },
-        { ThemeIds::dark, 6, { 353, 98, 191, 191 }, 0 },
-        { ThemeIds::light, 0, { 353, 98, 191, 191 }, 0 },
-        { ThemeIds::light, 1, { 353, 98, 191, 191 }, 0 },
-        { ThemeIds::light, 6, { 353, 98, 191, 191 }, 0 },
-        { ThemeIds::veduvOzuze, 0, { 336, 110, 225, 157 }, 4 },
-        { ThemeIds::veduvOzuze, 1, { 353, 110, 191, 157 }, 4 },
+        { ThemeIds::dark, 0, { 353, 98, 191, 191 }, 0 },        { ThemeIds::dark, 1, { 353, 98, 191, 191 }, 0 },
+        { ThemeIds::dark, 6, { 353, 98, 191, 191 }, 0 },        { ThemeIds::light, 0, { 353, 98, 191, 191 }, 0 },
+        { ThemeIds::light, 1, { 353, 98, 191, 191 }, 0 },       { ThemeIds::light, 6, { 353, 98, 191, 191 }, 0 },
+        { ThemeIds::veduvOzuze, 0, { 336, 110, 225, 157 }, 4 }, { ThemeIds::veduvOzuze, 1, { 353, 110, 191, 157 }, 4 },
         { ThemeIds::veduvOzuze, 6, { 353, 110, 191, 157 }, 4 },
     };
     // Seven tabs share 900 pixels: four of 129 and three of 128, abutting.
@@ -106,9 +102,16 @@ TEST (EditorLayout, PagesAndControlsInTheirOrder)
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ (tabNames[i], names[i]);
 
-    const juce::Component* expected[] = { &e->tabs, &e->messageStrip, &e->displayPanel, &e->presetLabel,
-                                          &e->presetBox, &e->randomizeButton, &e->mutateButton,
-                                          &e->prevPresetButton, &e->nextPresetButton, &e->saveButton,
+    const juce::Component* expected[] = { &e->tabs,
+                                          &e->messageStrip,
+                                          &e->displayPanel,
+                                          &e->presetLabel,
+                                          &e->presetBox,
+                                          &e->randomizeButton,
+                                          &e->mutateButton,
+                                          &e->prevPresetButton,
+                                          &e->nextPresetButton,
+                                          &e->saveButton,
                                           e->savePresetDialog.get() };
     ASSERT_EQ (e->canvas.getNumChildComponents(), 11);
     for (int i = 0; i < 11; ++i)
@@ -131,7 +134,7 @@ TEST (EditorLayout, CanvasIsScaledUniformlyAndCentred)
     };
     const Case cases[] = {
         { 807, 468, 807.0f / 897.0f, 0.0f, (468.0f - 520.0f * 807.0f / 897.0f) / 2.0f }, // 0.8997 fills it
-        { 1000, 520, 1.0f, 51.5f, 0.0f },                                                 // bands at the sides
+        { 1000, 520, 1.0f, 51.5f, 0.0f }, // bands at the sides
         { 673, 390, 0.75f, 0.125f, 0.0f },
         { 1794, 1040, 2.0f, 0.0f, 0.0f },
     };
@@ -166,7 +169,9 @@ TEST (EditorLayout, ConstrainerKeepsLimitsAndAspectRatio)
     EXPECT_EQ (constrainer->getMaximumWidth(), 1794);
     EXPECT_EQ (constrainer->getMaximumHeight(), 1040);
 
-    const R asked[] = { { 0, 0, 300, 200 }, { 0, 0, 4000, 3000 }, { 0, 0, 1000, 520 }, { 0, 0, 900, 900 }, { 0, 0, 1500, 500 } };
+    const R asked[] = {
+        { 0, 0, 300, 200 }, { 0, 0, 4000, 3000 }, { 0, 0, 1000, 520 }, { 0, 0, 900, 900 }, { 0, 0, 1500, 500 }
+    };
     for (const auto& request : asked)
     {
         auto bounds = request;
@@ -269,6 +274,6 @@ TEST (EditorLayout, RandomizeAndMutateReportAndRequestAnEffectsReset)
     dispatchPendingMessages();
     EXPECT_FALSE (e.processor.effectsResetRequested.load()) << "Mutate keeps the tails";
     const auto helpText = lookupHelpText ("action.mutate");
-    EXPECT_EQ (e->getStripText(), helpText.isEmpty() ? juce::String ("Mutated everything.")
-                                                     : "Mutated everything. - " + helpText);
+    EXPECT_EQ (e->getStripText(),
+               helpText.isEmpty() ? juce::String ("Mutated everything.") : "Mutated everything. - " + helpText);
 }

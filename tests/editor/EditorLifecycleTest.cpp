@@ -18,7 +18,8 @@ namespace
 {
 std::unique_ptr<SynthAudioProcessorEditor> openEditorOn (SynthAudioProcessor& processor)
 {
-    return std::unique_ptr<SynthAudioProcessorEditor> (dynamic_cast<SynthAudioProcessorEditor*> (processor.createEditor()));
+    return std::unique_ptr<SynthAudioProcessorEditor> (
+        dynamic_cast<SynthAudioProcessorEditor*> (processor.createEditor()));
 }
 
 // What is left open when the host closes the editor.
@@ -34,7 +35,8 @@ const LeftOpen leftOpen[] = {
     { "the preset list", [] (SynthAudioProcessorEditor& e) { e.showPresetDropdown(); } },
     { "the save dialog", [] (SynthAudioProcessorEditor& e) { e.openSavePresetDialog(); } },
     { "a combo list and the save dialog",
-      [] (SynthAudioProcessorEditor& e) {
+      [] (SynthAudioProcessorEditor& e)
+      {
           e.settingsTab->chordBox.showPopup();
           e.openSavePresetDialog();
       } },

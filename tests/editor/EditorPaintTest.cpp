@@ -15,7 +15,8 @@ juce::Image render (juce::Component& c) { return c.createComponentSnapshot (c.ge
 
 int distance (juce::Colour a, juce::Colour b)
 {
-    return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
+    return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen())
+        + std::abs (a.getBlue() - b.getBlue());
 }
 
 // Pixels inside area that change when the control's text is removed: the text's ink.
@@ -38,7 +39,8 @@ void expectInkEverywhere (SynthAudioProcessorEditor& e)
     e.setSize (897, 520);
     e.showMessage ("Randomized everything.", "");
 
-    for (auto* button : { &e.randomizeButton, &e.mutateButton, &e.prevPresetButton, &e.nextPresetButton, &e.saveButton })
+    for (auto* button :
+         { &e.randomizeButton, &e.mutateButton, &e.prevPresetButton, &e.nextPresetButton, &e.saveButton })
     {
         const auto text = button->getButtonText();
         EXPECT_GT (inkOf (e, button->getBounds(), [&] (bool show) { button->setButtonText (show ? text : ""); }), 10)
@@ -58,7 +60,8 @@ void expectInkEverywhere (SynthAudioProcessorEditor& e)
         << "preset box";
 
     const auto stripText = e.messageStrip.getText();
-    EXPECT_GT (inkOf (e, e.messageStrip.getBounds(), [&] (bool show) { e.messageStrip.setText (show ? stripText : ""); }), 50)
+    EXPECT_GT (
+        inkOf (e, e.messageStrip.getBounds(), [&] (bool show) { e.messageStrip.setText (show ? stripText : ""); }), 50)
         << "message strip";
 
     auto& bar = e.tabs.getTabbedButtonBar();
@@ -80,8 +83,8 @@ TEST (EditorPaint, BandsBesideTheCanvasShowTheWindowColour)
         e->setSize (1000, 520);
         const auto image = render (*e);
         const auto expected = theme == ThemeIds::veduvOzuze
-                                  ? EditorImages::acquire()->get (EditorImage::faceplate).getPixelAt (0, 0)
-                                  : ThemeManager::getInstance()->palette.c0;
+            ? EditorImages::acquire()->get (EditorImage::faceplate).getPixelAt (0, 0)
+            : ThemeManager::getInstance()->palette.c0;
         EXPECT_EQ (image.getPixelAt (10, 260), expected);
         EXPECT_EQ (image.getPixelAt (990, 5), expected);
     }

@@ -99,11 +99,13 @@ TEST (EditorRestoreThreading, StateRestoredWhileTheEditorIsOpenLandsWhole)
         }
         else
         {
-            std::atomic<bool> restored { false };
-            std::thread host ([&] {
-                target.processor.setStateInformation (patch.state.getData(), (int) patch.state.getSize());
-                restored = true;
-            });
+            std::atomic<bool> restored{ false };
+            std::thread host (
+                [&]
+                {
+                    target.processor.setStateInformation (patch.state.getData(), (int) patch.state.getSize());
+                    restored = true;
+                });
             pumpUntil ([&] { return restored.load(); }, 5000);
             host.join();
         }
@@ -126,7 +128,8 @@ TEST (EditorRestoreThreading, StateRestoredWhileTheEditorIsOpenLandsWhole)
         EXPECT_EQ (target.processor.voiceLimit.load(), 8);
         EXPECT_EQ (juce::roundToInt (voices->getValue()), 8);
         const auto strip = editor->getStripText();
-        EXPECT_TRUE (strip.isEmpty() || strip == StripMessenger::idleText || strip == editor->helpTextFor (voices)) << strip;
+        EXPECT_TRUE (strip.isEmpty() || strip == StripMessenger::idleText || strip == editor->helpTextFor (voices))
+            << strip;
         editor.reset();
     }
 }

@@ -10,7 +10,8 @@
 // A processor with its editor, as the host opens it (headless: nothing goes on the desktop).
 struct OpenEditor
 {
-    explicit OpenEditor (ThemeId theme) : themeScope (theme)
+    explicit OpenEditor (ThemeId theme)
+        : themeScope (theme)
     {
         editor.reset (dynamic_cast<SynthAudioProcessorEditor*> (processor.createEditor()));
     }

@@ -52,15 +52,16 @@ juce::MidiBuffer controllerMoves (int block)
 TEST (EditorThreading, AudioThreadWithTheEditorOpenAllocatesAndPostsNothing)
 {
     constexpr int blockSize = 32, numBlocks = 1500;
-    H h { 48000.0, blockSize };
+    H h{ 48000.0, blockSize };
     h.useTestSound();
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (h.processor.createEditor());
     ASSERT_NE (dynamic_cast<SynthAudioProcessorEditor*> (editor.get()), nullptr);
 
     // Controls on every parameter that moves, as the pages will bind them.
-    const char* sliderIds[] = { "f1Cutoff", "f1Resonance", "f1Attack", "f1Decay", "osc1Wave", "osc2Wave", "osc3Wave",
-                                "osc2Mix", "reverbMix", "delayFeedback", "lfo1Depth", "eqMidGain", "outputVolume" };
+    const char* sliderIds[] = { "f1Cutoff",  "f1Resonance", "f1Attack",    "f1Decay",   "osc1Wave",
+                                "osc2Wave",  "osc3Wave",    "osc2Mix",     "reverbMix", "delayFeedback",
+                                "lfo1Depth", "eqMidGain",   "outputVolume" };
     std::vector<std::unique_ptr<juce::Slider>> sliders;
     std::vector<std::unique_ptr<SliderAttachment>> sliderBindings;
     for (const auto* id : sliderIds)
@@ -106,31 +107,33 @@ TEST (EditorThreading, AudioThreadWithTheEditorOpenAllocatesAndPostsNothing)
     }
     dispatchPendingMessages();
 
-    std::atomic<bool> done { false };
+    std::atomic<bool> done{ false };
     std::size_t allocations = 0, posts = 0;
-    std::thread audio ([&] {
-        juce::MidiBuffer events;
-        events.ensureSize (4096);
-        AllocationCounter::Scope allocationScope;
-        LockRecorder::Scope lockScope;
-        for (int b = 0; b < numBlocks; ++b)
+    std::thread audio (
+        [&]
         {
-            const auto* row = values.data() + (size_t) b * automated.size();
-            for (size_t i = 0; i < automated.size(); ++i)
-                if (automated[i]->getValue() != row[i])
-                    automated[i]->setValueNotifyingHost (row[i]);
-            events.clear();
-            events.addEvents (midi[(size_t) b % midi.size()], 0, blockSize, 0);
-            h.processor.processBlock (buffer, events);
-            if (b % 50 == 0)
-                std::this_thread::sleep_for (std::chrono::milliseconds (1)); // let the polls interleave
-        }
-        allocations = allocationScope.count();
-        for (size_t i = 0; i < lockScope.numMutexes(); ++i)
-            if (std::find (postLocks.begin(), postLocks.end(), lockScope.mutex (i)) != postLocks.end())
-                posts += lockScope.timesLocked (i);
-        done = true;
-    });
+            juce::MidiBuffer events;
+            events.ensureSize (4096);
+            AllocationCounter::Scope allocationScope;
+            LockRecorder::Scope lockScope;
+            for (int b = 0; b < numBlocks; ++b)
+            {
+                const auto* row = values.data() + (size_t) b * automated.size();
+                for (size_t i = 0; i < automated.size(); ++i)
+                    if (automated[i]->getValue() != row[i])
+                        automated[i]->setValueNotifyingHost (row[i]);
+                events.clear();
+                events.addEvents (midi[(size_t) b % midi.size()], 0, blockSize, 0);
+                h.processor.processBlock (buffer, events);
+                if (b % 50 == 0)
+                    std::this_thread::sleep_for (std::chrono::milliseconds (1)); // let the polls interleave
+            }
+            allocations = allocationScope.count();
+            for (size_t i = 0; i < lockScope.numMutexes(); ++i)
+                if (std::find (postLocks.begin(), postLocks.end(), lockScope.mutex (i)) != postLocks.end())
+                    posts += lockScope.timesLocked (i);
+            done = true;
+        });
 
     // The message thread keeps its queue drained (a post then allocates) and polls meanwhile.
     while (! done)
@@ -187,7 +190,7 @@ struct AudioThreadCount
 AudioThreadCount runBlocksWithTheEditorOpen (const AudioThreadCase& c)
 {
     constexpr int blockSize = 32, numBlocks = 1500;
-    H h { 48000.0, blockSize };
+    H h{ 48000.0, blockSize };
     h.useTestSound();
     for (const auto* id : { "modEnable", "delayEnable", "gritEnable", "reverbEnable", "eqMidEnable" })
         h.set (id, 1.0f);
@@ -220,45 +223,48 @@ AudioThreadCount runBlocksWithTheEditorOpen (const AudioThreadCase& c)
     }
     dispatchPendingMessages();
 
-    std::atomic<bool> done { false };
+    std::atomic<bool> done{ false };
     AudioThreadCount count;
-    std::thread audio ([&] {
-        juce::MidiBuffer events;
-        events.ensureSize (4096);
-        std::vector<std::pair<const void*, std::size_t>> locks;
-        locks.reserve (LockRecorder::maxMutexes);
+    std::thread audio (
+        [&]
         {
-            AllocationCounter::Scope allocationScope;
-            LockRecorder::Scope lockScope;
-            for (int b = 0; b < numBlocks; ++b)
+            juce::MidiBuffer events;
+            events.ensureSize (4096);
+            std::vector<std::pair<const void*, std::size_t>> locks;
+            locks.reserve (LockRecorder::maxMutexes);
             {
-                if (c.run == AudioRun::hostAutomation)
-                    automate (b, b % 50 == 0);
-                events.clear();
-                events.addEvents (midi[(size_t) b % midi.size()], 0, blockSize, 0);
-                h.processor.processBlock (buffer, events);
-                if (b % 50 == 0)
-                    std::this_thread::sleep_for (std::chrono::milliseconds (1)); // let the polls interleave
+                AllocationCounter::Scope allocationScope;
+                LockRecorder::Scope lockScope;
+                for (int b = 0; b < numBlocks; ++b)
+                {
+                    if (c.run == AudioRun::hostAutomation)
+                        automate (b, b % 50 == 0);
+                    events.clear();
+                    events.addEvents (midi[(size_t) b % midi.size()], 0, blockSize, 0);
+                    h.processor.processBlock (buffer, events);
+                    if (b % 50 == 0)
+                        std::this_thread::sleep_for (std::chrono::milliseconds (1)); // let the polls interleave
+                }
+                count.allocations = allocationScope.count();
+                for (size_t i = 0; i < lockScope.numMutexes(); ++i)
+                    locks.emplace_back (lockScope.mutex (i), lockScope.timesLocked (i));
             }
-            count.allocations = allocationScope.count();
-            for (size_t i = 0; i < lockScope.numMutexes(); ++i)
-                locks.emplace_back (lockScope.mutex (i), lockScope.timesLocked (i));
-        }
-        for (const auto& [mutex, times] : locks)
-        {
-            if (std::find (postLocks.begin(), postLocks.end(), mutex) != postLocks.end())
-                count.posts += times;
-            else if (mutexLiesWithin (mutex, &h.processor.synth, sizeof (h.processor.synth)))
-                count.synthesiser += times;
-            else if (mutexLiesWithin (mutex, &h.processor.keyboardState, sizeof (h.processor.keyboardState)))
-                count.keyboard += times;
-            else if (std::find (notificationLocks.begin(), notificationLocks.end(), mutex) != notificationLocks.end())
-                count.notification += times;
-            else
-                count.unknown += times;
-        }
-        done = true;
-    });
+            for (const auto& [mutex, times] : locks)
+            {
+                if (std::find (postLocks.begin(), postLocks.end(), mutex) != postLocks.end())
+                    count.posts += times;
+                else if (mutexLiesWithin (mutex, &h.processor.synth, sizeof (h.processor.synth)))
+                    count.synthesiser += times;
+                else if (mutexLiesWithin (mutex, &h.processor.keyboardState, sizeof (h.processor.keyboardState)))
+                    count.keyboard += times;
+                else if (std::find (notificationLocks.begin(), notificationLocks.end(), mutex)
+                         != notificationLocks.end())
+                    count.notification += times;
+                else
+                    count.unknown += times;
+            }
+            done = true;
+        });
 
     // The message thread keeps its queue drained (a post then allocates) and runs the editor's
     // timers and polls meanwhile.
@@ -282,7 +288,7 @@ TEST (EditorThreading, AudioThreadCostsNothingMoreWithTheEditorOpenOnEachPage)
     for (const auto& c : cases)
     {
         const auto what = juce::String (pageNames[c.page]) + " page, "
-                          + (c.run == AudioRun::hostAutomation ? "host automation" : "controller map");
+            + (c.run == AudioRun::hostAutomation ? "host automation" : "controller map");
         SCOPED_TRACE (what);
         const auto count = runBlocksWithTheEditorOpen (c);
         std::cout << "[ audio    ] " << what << ": allocations " << count.allocations << ", posts " << count.posts
@@ -315,7 +321,8 @@ int scopeTraceReach (H& h, SynthAudioProcessorEditor& editor, juce::MidiBuffer e
     }
     auto& panel = editor.displayPanel;
     panel.timerCallback();
-    const auto accent = isOnRedMetalSurface (&panel) ? DisplayPanel::redMetalAccent : ThemeManager::getInstance()->palette.c10;
+    const auto accent =
+        isOnRedMetalSurface (&panel) ? DisplayPanel::redMetalAccent : ThemeManager::getInstance()->palette.c10;
     const auto image = editor.createComponentSnapshot (editor.getLocalBounds());
     const auto area = editor.getLocalArea (&panel, panel.getLocalBounds());
     int above = 0, below = 0;
@@ -323,8 +330,8 @@ int scopeTraceReach (H& h, SynthAudioProcessorEditor& editor, juce::MidiBuffer e
         for (int x = area.getX(); x < area.getRight(); ++x)
         {
             const auto p = image.getPixelAt (x, y);
-            const bool isTrace = std::abs (p.getRed() - accent.getRed()) <= 6 && std::abs (p.getGreen() - accent.getGreen()) <= 6
-                                 && std::abs (p.getBlue() - accent.getBlue()) <= 6;
+            const bool isTrace = std::abs (p.getRed() - accent.getRed()) <= 6
+                && std::abs (p.getGreen() - accent.getGreen()) <= 6 && std::abs (p.getBlue() - accent.getBlue()) <= 6;
             above += isTrace && y < area.getCentreY() - area.getHeight() / 8 ? 1 : 0;
             below += isTrace && y > area.getCentreY() + area.getHeight() / 8 ? 1 : 0;
         }
@@ -343,7 +350,7 @@ TEST (EditorThreading, BlocksOnAnotherThreadWhileEveryPagePaints)
     constexpr int blockSize = 128;
     constexpr double seconds = 10.0;
     ScopedTheme theme (ThemeIds::dark);
-    H h { 48000.0, blockSize };
+    H h{ 48000.0, blockSize };
 
     std::unique_ptr<SynthAudioProcessorEditor> editor (
         dynamic_cast<SynthAudioProcessorEditor*> (h.processor.createEditor()));
@@ -351,36 +358,38 @@ TEST (EditorThreading, BlocksOnAnotherThreadWhileEveryPagePaints)
     for (auto* parameter : h.processor.getParameters())
         all.push_back (parameter);
 
-    std::atomic<bool> stop { false }, finite { true };
-    std::atomic<int> blocks { 0 };
-    std::thread audio ([&] {
-        std::mt19937 random (10u);
-        std::uniform_real_distribution<float> unit (0.0f, 1.0f);
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer events;
-        events.ensureSize (4096);
-        for (int b = 0; ! stop; ++b)
+    std::atomic<bool> stop{ false }, finite{ true };
+    std::atomic<int> blocks{ 0 };
+    std::thread audio (
+        [&]
         {
-            events.clear();
-            const int v = (b * 7) % 128;
-            events.addEvent (H::cc (1, v), 0);
-            events.addEvent (H::cc (70, 127 - v), 10);
-            events.addEvent (H::cc (74, (v + 64) % 128), 20);
-            if (b % 40 == 0)
-                events.addEvent (H::on (48 + (b / 40) % 24, 100), 30);
-            if (b % 40 == 30)
-                events.addEvent (H::off (48 + (b / 40) % 24), 30);
-            // A few parameters every block, every parameter now and then, as a host's lanes do.
-            for (size_t i = (size_t) b % 16; i < all.size(); i += (b % 100 == 0 ? 1 : 16))
-                all[i]->setValueNotifyingHost (unit (random));
-            h.processor.processBlock (buffer, events);
-            for (int ch = 0; ch < 2; ++ch)
-                if (! std::isfinite (buffer.getMagnitude (ch, 0, blockSize)))
-                    finite = false;
-            ++blocks;
-            std::this_thread::sleep_for (std::chrono::microseconds (1500));
-        }
-    });
+            std::mt19937 random (10u);
+            std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::MidiBuffer events;
+            events.ensureSize (4096);
+            for (int b = 0; ! stop; ++b)
+            {
+                events.clear();
+                const int v = (b * 7) % 128;
+                events.addEvent (H::cc (1, v), 0);
+                events.addEvent (H::cc (70, 127 - v), 10);
+                events.addEvent (H::cc (74, (v + 64) % 128), 20);
+                if (b % 40 == 0)
+                    events.addEvent (H::on (48 + (b / 40) % 24, 100), 30);
+                if (b % 40 == 30)
+                    events.addEvent (H::off (48 + (b / 40) % 24), 30);
+                // A few parameters every block, every parameter now and then, as a host's lanes do.
+                for (size_t i = (size_t) b % 16; i < all.size(); i += (b % 100 == 0 ? 1 : 16))
+                    all[i]->setValueNotifyingHost (unit (random));
+                h.processor.processBlock (buffer, events);
+                for (int ch = 0; ch < 2; ++ch)
+                    if (! std::isfinite (buffer.getMagnitude (ch, 0, blockSize)))
+                        finite = false;
+                ++blocks;
+                std::this_thread::sleep_for (std::chrono::microseconds (1500));
+            }
+        });
 
     const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
     int snapshots = 0, blankSnapshots = 0;

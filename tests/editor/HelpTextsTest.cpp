@@ -10,10 +10,7 @@
 
 namespace
 {
-juce::String helpResourceText()
-{
-    return juce::String::fromUTF8 (BinaryData::help_json, BinaryData::help_jsonSize);
-}
+juce::String helpResourceText() { return juce::String::fromUTF8 (BinaryData::help_json, BinaryData::help_jsonSize); }
 
 // Option lists of the combo boxes whose items carry option keys, by the parameters they set.
 struct OptionList
@@ -117,10 +114,10 @@ TEST (HelpResource, HasATextForEveryKeyTheEditorAsksFor)
     for (int target = 0; target < 86; ++target)
         keys.push_back (modTargetHelpKey (target));
 
-    for (const auto* action : { "action.preset", "action.randomize", "action.mutate", "action.previousPreset",
-                                "action.nextPreset", "action.presetSave", "action.voices", "action.theme",
-                                "action.panic", "action.website", "action.manual", "lfoSync", "lfoEnable",
-                                "modEnvEnable", "targetOff", "filterMix" })
+    for (const auto* action :
+         { "action.preset", "action.randomize", "action.mutate", "action.previousPreset", "action.nextPreset",
+           "action.presetSave", "action.voices", "action.theme", "action.panic", "action.website", "action.manual",
+           "lfoSync", "lfoEnable", "modEnvEnable", "targetOff", "filterMix" })
         keys.push_back (action);
 
     for (const auto& key : keys)
@@ -144,17 +141,15 @@ TEST (HelpLookup, SectionPrefixFallback)
     const HelpTextTable table (R"({"_comment": "about", "ab": "AB", "x": "X", "e1_ab": "own text"})");
     ASSERT_EQ (table.size(), 3);
 
-    const struct { const char* key; const char* text; } cases[] = {
-        { "ab", "AB" },
-        { "e1_ab", "own text" }, // a hit never falls back
-        { "e7_ab", "AB" },
-        { "e9_x", "X" },         // the shortest key that falls back
-        { "e1_", "" },
-        { "e1_zz", "" },
-        { "ex_ab", "" },
-        { "E1_ab", "" },
-        { "e1-ab", "" },
-        { "e1_e2_ab", "" },      // one step only
+    const struct
+    {
+        const char* key;
+        const char* text;
+    } cases[] = {
+        { "ab", "AB" },     { "e1_ab", "own text" }, // a hit never falls back
+        { "e7_ab", "AB" },  { "e9_x", "X" }, // the shortest key that falls back
+        { "e1_", "" },      { "e1_zz", "" },         { "ex_ab", "" },
+        { "E1_ab", "" },    { "e1-ab", "" },         { "e1_e2_ab", "" }, // one step only
         { "_comment", "" },
     };
 
@@ -173,7 +168,12 @@ TEST (HelpLookup, MalformedDocumentsGiveAnEmptyTable)
 
 TEST (HelpLookup, OptionHelpKeys)
 {
-    const struct { const char* prefix; const char* option; const char* key; } cases[] = {
+    const struct
+    {
+        const char* prefix;
+        const char* option;
+        const char* key;
+    } cases[] = {
         { "modType", "Chorus", "modType.chorus" },
         { "filterRouting", "Filter 1 only", "filterRouting.filter-1-only" },
         { "filterType", "6 dB Lowpass", "filterType.6-db-lowpass" },

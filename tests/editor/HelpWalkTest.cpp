@@ -19,7 +19,8 @@ struct Tree
 
     HelpTextSource source()
     {
-        return [this] (juce::Component& c) {
+        return [this] (juce::Component& c)
+        {
             asked.push_back (&c);
             auto it = help.find (&c);
             return it == help.end() ? juce::String() : it->second;
@@ -27,8 +28,9 @@ struct Tree
     }
 
     juce::Component editor, panel, group, knob, knobPart, strip, outsider;
-    std::map<juce::Component*, juce::String> help { { &panel, "Panel help" }, { &knob, "Knob help" },
-                                                     { &editor, "never asked" } };
+    std::map<juce::Component*, juce::String> help{ { &panel, "Panel help" },
+                                                   { &knob, "Knob help" },
+                                                   { &editor, "never asked" } };
     std::vector<juce::Component*> asked;
 };
 
@@ -76,4 +78,4 @@ TEST (TouchHelp, MouseAndPenAreIgnoredAndTheEditorGivesNothing)
     EXPECT_EQ (touchHelpText (&t.editor, true, t.editor, t.source()), "");
     EXPECT_EQ (touchHelpText (&t.strip, true, t.editor, t.source()), "");
 }
-}
+} // namespace

@@ -7,11 +7,15 @@ using Box = juce::Rectangle<int>;
 
 TEST (MessageStrip, LabelLayout)
 {
-    struct Case { Box strip; int inset; Box label; };
-    for (const auto& c : { Case { { 15, 476, 870, 38 }, 0, { 13, 6, 844, 26 } },
-                           Case { { 15, 476, 870, 38 }, 4, { 13, 10, 844, 26 } },
-                           Case { { 0, 0, 3, 3 }, 0, { 13, 6, 0, 0 } },
-                           Case { { 0, 0, 20, 10 }, 0, { 13, 6, 0, 0 } } })
+    struct Case
+    {
+        Box strip;
+        int inset;
+        Box label;
+    };
+    for (const auto& c :
+         { Case{ { 15, 476, 870, 38 }, 0, { 13, 6, 844, 26 } }, Case{ { 15, 476, 870, 38 }, 4, { 13, 10, 844, 26 } },
+           Case{ { 0, 0, 3, 3 }, 0, { 13, 6, 0, 0 } }, Case{ { 0, 0, 20, 10 }, 0, { 13, 6, 0, 0 } } })
     {
         MessageStrip strip;
         strip.setBounds (c.strip);
@@ -38,4 +42,4 @@ TEST (MessageStrip, LabelNeverSqueezesAndIgnoresClicks)
     strip.getLabel().getInterceptsMouseClicks (clicks, childClicks);
     EXPECT_FALSE (clicks);
 }
-}
+} // namespace

@@ -93,7 +93,11 @@ TEST (PageLayout, CellPlacementsFlatAndOnRedMetal)
         // Red metal: 73 px, 7 px up and left of the flat corner; the label keeps its width, 3 px lower.
         { 2, 1, true, { 94 + 194 + 19 - 7, 45 + 97 + 14 - 7, 73, 73 }, { 94 + 194 + 19, 45 + 97 + 72 + 3, 58, 19 } },
         // Row 3: the knob 5 px lower, the label 8 px lower.
-        { 1, 3, true, { 94 + 97 + 19 - 7, 45 + 291 + 14 - 7 + 5, 73, 73 }, { 94 + 97 + 19, 45 + 291 + 72 + 8, 58, 19 } },
+        { 1,
+          3,
+          true,
+          { 94 + 97 + 19 - 7, 45 + 291 + 14 - 7 + 5, 73, 73 },
+          { 94 + 97 + 19, 45 + 291 + 72 + 8, 58, 19 } },
     };
     for (const auto& c : cases)
     {
@@ -158,16 +162,11 @@ TEST (PageLayout, FormatValueTextTable)
         const char* expected;
     };
     const Case cases[] = {
-        { &hundredths, 0.5, "", -1, "0.50" },
-        { &hundredths, 50.0, "%", -1, "50" },
-        { &quarters, 0.25, "", -1, "0.25" },
-        { &quarters, 0.5, " degrees", -1, "0.5" }, // 22.5 degrees per step
-        { &thirds, 1.0, "", -1, "1.000000" },
-        { &whole, 440.0, " Hz", -1, "440" },
-        { &notASlider, 1.5, "", -1, "1.500" },
-        { nullptr, 2.0, "", -1, "2.000" },
-        { &hundredths, -0.004, "", 2, "0.00" },
-        { &hundredths, -0.006, "", 2, "-0.01" },
+        { &hundredths, 0.5, "", -1, "0.50" },      { &hundredths, 50.0, "%", -1, "50" },
+        { &quarters, 0.25, "", -1, "0.25" },       { &quarters, 0.5, " degrees", -1, "0.5" }, // 22.5 degrees per step
+        { &thirds, 1.0, "", -1, "1.000000" },      { &whole, 440.0, " Hz", -1, "440" },
+        { &notASlider, 1.5, "", -1, "1.500" },     { nullptr, 2.0, "", -1, "2.000" },
+        { &hundredths, -0.004, "", 2, "0.00" },    { &hundredths, -0.006, "", 2, "-0.01" },
         { &hundredths, 0.12345, "", 4, "0.1235" },
     };
     for (const auto& c : cases)
@@ -224,7 +223,8 @@ TEST (PageLayout, PageBackgroundIsFlatPanelsOrTheRedMetalPanel)
     pageComponent.setBounds (0, 0, 897, 434);
     const auto m = page (897, 434);
 
-    const auto render = [&] {
+    const auto render = [&]
+    {
         juce::Image image (juce::Image::ARGB, 897, 434, true);
         juce::Graphics g (image);
         paintPageBackground (g, pageComponent, m);

@@ -10,7 +10,11 @@ namespace
 // Counts gestures and host notifications of one parameter.
 struct GestureCounter : juce::AudioProcessorParameter::Listener
 {
-    explicit GestureCounter (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
+    explicit GestureCounter (juce::AudioProcessorParameter& p)
+        : parameter (p)
+    {
+        parameter.addListener (this);
+    }
     ~GestureCounter() override { parameter.removeListener (this); }
     void parameterValueChanged (int, float) override { ++changes; }
     void parameterGestureChanged (int, bool starting) override { (starting ? begins : ends) += 1; }
@@ -41,7 +45,8 @@ TEST_F (ParameterAttachments, SliderTakesRangeDefaultAndValueOfItsParameter)
     EXPECT_EQ (slider.getMinimum(), range.start);
     EXPECT_EQ (slider.getMaximum(), range.end);
     EXPECT_NEAR (slider.getValue(), range.convertFrom0to1 (cutoff.getValue()), 1e-3);
-    EXPECT_NEAR (slider.valueToProportionOfLength (slider.getValue()), cutoff.getValue(), 1e-4) << "the parameter's skew";
+    EXPECT_NEAR (slider.valueToProportionOfLength (slider.getValue()), cutoff.getValue(), 1e-4)
+        << "the parameter's skew";
     EXPECT_TRUE (slider.isDoubleClickReturnEnabled());
     EXPECT_NEAR (slider.getDoubleClickReturnValue(), cutoff.convertFrom0to1 (cutoff.getDefaultValue()), 1e-3);
     EXPECT_EQ (makeSliderAttachment (host.apvts, "noSuchParameter", slider), nullptr);
@@ -152,7 +157,8 @@ TEST_F (ParameterAttachments, OneTimerPollsEveryBindingAtThirtyHertzWhileAnyExis
         const auto wantA = parameter ("osc1Mix").convertFrom0to1 (0.2f);
         const auto wantB = parameter ("osc2Mix").convertFrom0to1 (0.9f);
         // Only the timer moves them: nothing else runs while the messages are pumped.
-        EXPECT_TRUE (pumpMessagesUntil ([&] { return (float) a.getValue() == wantA && (float) b.getValue() == wantB; }));
+        EXPECT_TRUE (
+            pumpMessagesUntil ([&] { return (float) a.getValue() == wantA && (float) b.getValue() == wantB; }));
         EXPECT_FLOAT_EQ ((float) a.getValue(), wantA);
         EXPECT_FLOAT_EQ ((float) b.getValue(), wantB);
 

@@ -13,7 +13,8 @@
 struct PresetBarRig
 {
     explicit PresetBarRig (UserPresetStorage storage = {}, ThemeId theme = ThemeIds::dark)
-        : themeScope (theme), presets (std::move (storage))
+        : themeScope (theme)
+        , presets (std::move (storage))
     {
         editor.reset (dynamic_cast<SynthAudioProcessorEditor*> (presets.processor.createEditor()));
     }
@@ -56,7 +57,8 @@ struct PresetBarRig
         auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
         xml->setAttribute ("presetId", idOf (index));
         juce::AudioProcessor::copyXmlToBinary (*xml, chunk);
-        std::thread host ([this, &chunk] { presets.processor.setStateInformation (chunk.getData(), (int) chunk.getSize()); });
+        std::thread host ([this, &chunk]
+                          { presets.processor.setStateInformation (chunk.getData(), (int) chunk.getSize()); });
         host.join();
     }
 
@@ -89,5 +91,5 @@ struct PresetBarRig
     std::unique_ptr<SynthAudioProcessorEditor> editor;
 };
 
-inline const juce::KeyPress returnPress { juce::KeyPress::returnKey };
-inline const juce::KeyPress escapePress { juce::KeyPress::escapeKey };
+inline const juce::KeyPress returnPress{ juce::KeyPress::returnKey };
+inline const juce::KeyPress escapePress{ juce::KeyPress::escapeKey };

@@ -6,7 +6,10 @@
 
 namespace
 {
-juce::String loadedMessage (const juce::String& name) { return stripTextOf ("Loaded preset: " + name, "action.preset"); }
+juce::String loadedMessage (const juce::String& name)
+{
+    return stripTextOf ("Loaded preset: " + name, "action.preset");
+}
 
 void expectBarShows (PresetBarRig& rig, int index)
 {
@@ -28,15 +31,15 @@ TEST (PresetBar, ArrowsStepAndWrapThroughTheWholeBank)
         int expected;
     };
     const Case cases[] = {
-        { 0, -1, -1, 124 }, { 0, -1, 1, 0 },   { 0, 0, -1, 124 },   { 0, 0, 1, 1 },
-        { 0, 124, -1, 123 }, { 0, 124, 1, 0 }, { 2, -1, -1, 126 },  { 2, -1, 1, 0 },
-        { 2, 0, -1, 126 },  { 2, 0, 1, 1 },    { 2, 124, -1, 123 }, { 2, 124, 1, 125 },
-        { 2, 999, -1, 125 }, { 2, 999, 1, 0 },
+        { 0, -1, -1, 124 },  { 0, -1, 1, 0 },    { 0, 0, -1, 124 },   { 0, 0, 1, 1 },    { 0, 124, -1, 123 },
+        { 0, 124, 1, 0 },    { 2, -1, -1, 126 }, { 2, -1, 1, 0 },     { 2, 0, -1, 126 }, { 2, 0, 1, 1 },
+        { 2, 124, -1, 123 }, { 2, 124, 1, 125 }, { 2, 999, -1, 125 }, { 2, 999, 1, 0 },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message() << c.users << " user presets, current " << c.current << ", step " << c.direction);
+        SCOPED_TRACE (testing::Message() << c.users << " user presets, current " << c.current << ", step "
+                                         << c.direction);
         PresetBarRig rig;
         ASSERT_EQ (rig.numFactory(), 125);
         for (int i = 0; i < c.users; ++i)

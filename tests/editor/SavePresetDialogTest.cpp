@@ -23,7 +23,8 @@ struct DialogRig : PresetBarRig
     std::vector<juce::String> visibleButtons()
     {
         std::vector<juce::String> shown;
-        for (auto* b : { &dialog().saveAsButton, &dialog().overwriteButton, &dialog().deleteButton, &dialog().cancelButton })
+        for (auto* b :
+             { &dialog().saveAsButton, &dialog().overwriteButton, &dialog().deleteButton, &dialog().cancelButton })
             if (b->isVisible())
                 shown.push_back (b->getButtonText());
         return shown;
@@ -43,8 +44,8 @@ struct DialogRig : PresetBarRig
     juce::uint32 now = 50000;
 };
 
-const std::vector<juce::String> saveButtons { "Save As", "Cancel" };
-const std::vector<juce::String> editButtons { "Save As", "Overwrite", "Delete", "Cancel" };
+const std::vector<juce::String> saveButtons{ "Save As", "Cancel" };
+const std::vector<juce::String> editButtons{ "Save As", "Overwrite", "Delete", "Cancel" };
 
 const ThemePalette& palette() { return ThemeManager::getInstance()->palette; }
 
@@ -168,7 +169,7 @@ TEST (SavePresetDialog, DeleteAsksFirstThenDeletesTheOpenedPreset)
     EXPECT_EQ (rig.title(), "Permanently delete this preset?");
     EXPECT_EQ (rig.name(), "Doomed");
     EXPECT_TRUE (rig.dialog().nameEditor.isReadOnly());
-    EXPECT_EQ (rig.visibleButtons(), (std::vector<juce::String> { "Delete", "Cancel" }));
+    EXPECT_EQ (rig.visibleButtons(), (std::vector<juce::String>{ "Delete", "Cancel" }));
     EXPECT_EQ (rig.deleteTextColour(), palette().c15);
     EXPECT_EQ (rig.manager().presetNames[doomed], "Doomed");
 
@@ -224,7 +225,13 @@ TEST (SavePresetDialog, ReturnWhileAskingConfirmsOnlyOnTheDeleteButton)
 
 TEST (SavePresetDialog, EscapeOrCancelCloseAndReopeningStartsClean)
 {
-    enum class Close { cancel, escapeOnDelete, escapeInName, escapeOnDialog };
+    enum class Close
+    {
+        cancel,
+        escapeOnDelete,
+        escapeInName,
+        escapeOnDialog
+    };
     for (const auto close : { Close::cancel, Close::escapeOnDelete, Close::escapeInName, Close::escapeOnDialog })
     {
         SCOPED_TRACE ((int) close);
@@ -237,9 +244,9 @@ TEST (SavePresetDialog, EscapeOrCancelCloseAndReopeningStartsClean)
         if (close == Close::cancel)
             rig.click (rig.dialog().cancelButton);
         else
-            rig.press (close == Close::escapeOnDelete ? static_cast<juce::Component&> (rig.dialog().deleteButton)
-                       : close == Close::escapeInName ? static_cast<juce::Component&> (rig.dialog().nameEditor)
-                                                      : static_cast<juce::Component&> (rig.dialog()),
+            rig.press (close == Close::escapeOnDelete     ? static_cast<juce::Component&> (rig.dialog().deleteButton)
+                           : close == Close::escapeInName ? static_cast<juce::Component&> (rig.dialog().nameEditor)
+                                                          : static_cast<juce::Component&> (rig.dialog()),
                        escapePress);
         EXPECT_FALSE (rig.dialog().isVisible());
         EXPECT_NE (rig.manager().presetNames.indexOf ("Stays"), -1);
@@ -277,9 +284,8 @@ TEST (SavePresetDialog, FailuresKeepTheDialogTheInputAndTheFile)
         SCOPED_TRACE (c.what);
         bool failing = false;
         UserPresetStorage storage;
-        storage.writer = [&failing] (const juce::File& f, const juce::MemoryBlock& b) {
-            return failing ? failsToWrite (f, b) : writeFileBytes (f, b);
-        };
+        storage.writer = [&failing] (const juce::File& f, const juce::MemoryBlock& b)
+        { return failing ? failsToWrite (f, b) : writeFileBytes (f, b); };
         DialogRig rig (storage);
         rig.saveUser ("Existing");
         if (c.malformedFile)
@@ -297,9 +303,9 @@ TEST (SavePresetDialog, FailuresKeepTheDialogTheInputAndTheFile)
             rig.click (rig.dialog().deleteButton);
             rig.now += 600;
         }
-        rig.click (c.action == Dialog::saveAsNew   ? rig.dialog().saveAsButton
-                   : c.action == Dialog::overwrite ? rig.dialog().overwriteButton
-                                                   : rig.dialog().deleteButton);
+        rig.click (c.action == Dialog::saveAsNew       ? rig.dialog().saveAsButton
+                       : c.action == Dialog::overwrite ? rig.dialog().overwriteButton
+                                                       : rig.dialog().deleteButton);
 
         EXPECT_EQ (rig.strip(), "Could not update the preset file. Please try again.");
         EXPECT_TRUE (rig.dialog().isVisible());

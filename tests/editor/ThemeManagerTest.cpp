@@ -45,8 +45,8 @@ struct CountingListener : ThemeManager::Listener
 
 void expectOpaqueColours (const ThemePalette& p)
 {
-    for (auto c : { p.c0, p.c1, p.c2, p.c3, p.c4, p.c5, p.c6, p.c7, p.c8, p.c10, p.c15, p.c16,
-                    p.c17, p.c18, p.c19, p.c21 })
+    for (auto c :
+         { p.c0, p.c1, p.c2, p.c3, p.c4, p.c5, p.c6, p.c7, p.c8, p.c10, p.c15, p.c16, p.c17, p.c18, p.c19, p.c21 })
         EXPECT_TRUE (c.isOpaque()) << p.name << " has an unset colour";
 }
 } // namespace
@@ -71,14 +71,8 @@ TEST_F (ThemeSettingsFile, StoredThemeTextChoosesThemeAndPalette)
         const char* paletteName;
     };
     const Case cases[] = {
-        { "2", 2, "Light" },
-        { "1", 1, "Dark Juice" },
-        { "3", 3, "Dark Juice" },
-        { "0", 3, "Dark Juice" },
-        { "7", 3, "Dark Juice" },
-        { "-1", 3, "Dark Juice" },
-        { "abc", 3, "Dark Juice" },
-        { "", 3, "Dark Juice" },
+        { "2", 2, "Light" },      { "1", 1, "Dark Juice" },  { "3", 3, "Dark Juice" },   { "0", 3, "Dark Juice" },
+        { "7", 3, "Dark Juice" }, { "-1", 3, "Dark Juice" }, { "abc", 3, "Dark Juice" }, { "", 3, "Dark Juice" },
     };
     for (const auto& c : cases)
     {
@@ -138,8 +132,7 @@ TEST (ThemeSettingsLocation, SettingsFileSitsBesideTheUserDataFolderInTheConfigF
     const auto file = ThemeManager::defaultSettingsFile();
     EXPECT_EQ (file, userDataFolder().getParentDirectory().getChildFile ("Tarnwick.ui.props"));
     EXPECT_EQ (file.getParentDirectory().getFileName(), "Fennmoor");
-    EXPECT_EQ (file.getParentDirectory().getParentDirectory(),
-               juce::File ("~").getChildFile (".config"));
+    EXPECT_EQ (file.getParentDirectory().getParentDirectory(), juce::File ("~").getChildFile (".config"));
 }
 
 TEST (ThemePalettes, EveryColourIsSetAndThePalettesDiffer)
@@ -162,12 +155,8 @@ TEST_F (ThemeSettingsFile, NotificationsFollowChangesOnly)
         int from, to, expectedId, expectedCalls;
     };
     const Case cases[] = {
-        { 3, 3, 3, 0 },
-        { 3, 5, 3, 1 }, // an unknown id is stored as 3 again, and still notifies once
-        { 3, 0, 3, 1 },
-        { 3, 2, 2, 1 },
-        { 2, 1, 1, 1 },
-        { 1, 1, 1, 0 },
+        { 3, 3, 3, 0 }, { 3, 5, 3, 1 }, // an unknown id is stored as 3 again, and still notifies once
+        { 3, 0, 3, 1 }, { 3, 2, 2, 1 }, { 2, 1, 1, 1 }, { 1, 1, 1, 0 },
     };
     for (const auto& c : cases)
     {
@@ -206,7 +195,10 @@ TEST_F (ThemeSettingsFile, EveryListenerFollowsEvenWhenOneLeavesDuringTheCall)
 {
     struct LeavingListener : ThemeManager::Listener
     {
-        explicit LeavingListener (ThemeManager& m) : manager (m) {}
+        explicit LeavingListener (ThemeManager& m)
+            : manager (m)
+        {
+        }
         void themeChanged() override
         {
             ++calls;

@@ -18,10 +18,7 @@ namespace
     std::abort();
 }
 
-bool isFiniteFloat (double x)
-{
-    return std::isfinite (x) && std::abs (x) <= (double) FLT_MAX;
-}
+bool isFiniteFloat (double x) { return std::isfinite (x) && std::abs (x) <= (double) FLT_MAX; }
 
 // What the preset manager relies on after a successful read: every record can be named, and a
 // parameter value is a bool or a number that converts to a finite float.

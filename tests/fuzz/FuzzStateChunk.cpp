@@ -54,8 +54,8 @@ void checkParameters (SynthAudioProcessor& processor)
         const auto& range = ranged->getNormalisableRange();
         const auto plain = processor.apvts.getRawParameterValue (id)->load();
         if (! std::isfinite (plain) || plain < range.start || plain > range.end)
-            fail (id + " plain value " + juce::String (plain) + " outside "
-                  + juce::String (range.start) + ".." + juce::String (range.end));
+            fail (id + " plain value " + juce::String (plain) + " outside " + juce::String (range.start) + ".."
+                  + juce::String (range.end));
     }
 
     const auto voices = processor.voiceLimit.load();

@@ -12,8 +12,8 @@ namespace
 {
 using namespace battery;
 
-const char* const automatedIds[] = { "f1Cutoff", "f1Resonance", "osc1Wave", "osc2Mix", "reverbMix",
-                                     "delayFeedback", "lfo1Depth", "eqMidGain", "drive", "outputVolume" };
+const char* const automatedIds[] = { "f1Cutoff",      "f1Resonance", "osc1Wave",  "osc2Mix", "reverbMix",
+                                     "delayFeedback", "lfo1Depth",   "eqMidGain", "drive",   "outputVolume" };
 
 class HostedAutomation : public HostedPluginTest
 {
@@ -31,8 +31,8 @@ protected:
     }
 
     static constexpr int chord[] = { 36, 48, 55, 60, 63, 70 };
-    std::mt19937 random { 20240611u };
-    std::uniform_real_distribution<float> unit { 0.0f, 1.0f };
+    std::mt19937 random{ 20240611u };
+    std::uniform_real_distribution<float> unit{ 0.0f, 1.0f };
 };
 
 TEST_F (HostedAutomation, TenParametersEvery32SamplesWhileNotesPlay)
@@ -103,13 +103,15 @@ TEST_F (HostedAutomation, MessageThreadWritesWhileAnotherThreadProcesses)
                       parameters.end());
 
     OutputWatch watch;
-    std::atomic<bool> done { false };
+    std::atomic<bool> done{ false };
     holdChord();
-    std::thread audioThread ([&] {
-        for (int block = 0; block < 1500; ++block)
-            watch.add (plugin->renderBlock (128));
-        done = true;
-    });
+    std::thread audioThread (
+        [&]
+        {
+            for (int block = 0; block < 1500; ++block)
+                watch.add (plugin->renderBlock (128));
+            done = true;
+        });
 
     int writes = 0;
     while (! done)

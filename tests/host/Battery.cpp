@@ -66,10 +66,7 @@ void setPlain (HostedPlugin& plugin, std::initializer_list<std::pair<const char*
         EXPECT_TRUE (plugin.setPlainValue (id, value)) << "no parameter " << id;
 }
 
-void unlatch (HostedPlugin& plugin)
-{
-    setPlain (plugin, { { "arpLatch", 0.0 } });
-}
+void unlatch (HostedPlugin& plugin) { setPlain (plugin, { { "arpLatch", 0.0 } }); }
 
 std::vector<juce::AudioProcessorParameter*> ownParameters (HostedPlugin& plugin)
 {
@@ -125,10 +122,7 @@ bool playPhrase (HostedPlugin& plugin, OutputWatch& watch, int blockSize, double
     return tailEndsInSilence (plugin, watch, blockSize);
 }
 
-bool fullSweep()
-{
-    return juce::SystemStats::getEnvironmentVariable ("TARNWICK_FULL_BATTERY", {}) == "1";
-}
+bool fullSweep() { return juce::SystemStats::getEnvironmentVariable ("TARNWICK_FULL_BATTERY", {}) == "1"; }
 
 std::unique_ptr<HostedPlugin> loadOrFail()
 {

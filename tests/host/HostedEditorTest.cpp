@@ -39,15 +39,15 @@ struct Setup
 struct LifecycleCase
 {
     const char* name;
-    std::optional<Setup> beforeOpen;  // none: the host opens the view before any prepare
-    std::optional<Setup> whileOpen;   // the host re-prepares with the view open
+    std::optional<Setup> beforeOpen; // none: the host opens the view before any prepare
+    std::optional<Setup> whileOpen; // the host re-prepares with the view open
 };
 
 const LifecycleCase lifecycleCases[] = {
     { "opened before any prepare", std::nullopt, std::nullopt },
-    { "opened before any prepare, then prepared", std::nullopt, Setup { 48000.0, 512 } },
-    { "prepared at 48 kHz / 512", Setup { 48000.0, 512 }, std::nullopt },
-    { "re-prepared at 96 kHz / 64 while open", Setup { 48000.0, 512 }, Setup { 96000.0, 64 } },
+    { "opened before any prepare, then prepared", std::nullopt, Setup{ 48000.0, 512 } },
+    { "prepared at 48 kHz / 512", Setup{ 48000.0, 512 }, std::nullopt },
+    { "re-prepared at 96 kHz / 64 while open", Setup{ 48000.0, 512 }, Setup{ 96000.0, 64 } },
 };
 } // namespace
 
@@ -108,7 +108,8 @@ TEST (HostedEditor, WindowFollowsTheHostContentScale)
     // A host on a 150 % display tells the view its content scale; the view asks for a window
     // that large and draws into it at that scale.
     editor->setScaleFactor (1.5f);
-    const auto wanted = juce::Rectangle<int> (0, 0, (int) std::lround (editorWidth * 1.5), (int) std::lround (editorHeight * 1.5));
+    const auto wanted =
+        juce::Rectangle<int> (0, 0, (int) std::lround (editorWidth * 1.5), (int) std::lround (editorHeight * 1.5));
     pumpUntil ([&] { return std::abs (editor->getWidth() - wanted.getWidth()) <= 1; }, 2000);
     EXPECT_NEAR (editor->getWidth(), wanted.getWidth(), 1);
     EXPECT_NEAR (editor->getHeight(), wanted.getHeight(), 1);

@@ -1,7 +1,7 @@
 #include "HostedPlugin.h"
 
-JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor", "-Wshadow", "-Wunused-parameter",
-                                     "-Wextra-semi", "-Wzero-as-null-pointer-constant")
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor", "-Wshadow", "-Wunused-parameter", "-Wextra-semi",
+                                     "-Wzero-as-null-pointer-constant")
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
@@ -62,7 +62,8 @@ std::unique_ptr<HostedPlugin> HostedPlugin::load (juce::String& error)
 
 HostedPlugin::HostedPlugin (std::unique_ptr<juce::AudioPluginInstance> instanceToUse,
                             const juce::PluginDescription& descriptionToUse)
-    : plugin (std::move (instanceToUse)), pluginDescription (descriptionToUse)
+    : plugin (std::move (instanceToUse))
+    , pluginDescription (descriptionToUse)
 {
 }
 
@@ -137,11 +138,11 @@ bool HostedPlugin::processNullBuffers()
         || processor == nullptr)
         return false;
 
-    Vst::AudioBusBuffers output {};
+    Vst::AudioBusBuffers output{};
     output.numChannels = numOutputChannels();
     output.channelBuffers32 = nullptr;
 
-    Vst::ProcessData data {};
+    Vst::ProcessData data{};
     data.processMode = Vst::kRealtime;
     data.symbolicSampleSize = Vst::kSample32;
     data.numSamples = 0;

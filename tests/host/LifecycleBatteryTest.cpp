@@ -103,8 +103,8 @@ TEST (HostLifecycle, PreparedAgainWithAndWithoutRelease)
         int blockSize;
         bool releaseFirst;
     };
-    const Step steps[] = { { 96000.0, 1024, true },  { 44100.0, 32, false }, { 44100.0, 32, false },
-                           { 192000.0, 4096, false }, { 22050.0, 7, true },  { 48000.0, 512, false } };
+    const Step steps[] = { { 96000.0, 1024, true },   { 44100.0, 32, false }, { 44100.0, 32, false },
+                           { 192000.0, 4096, false }, { 22050.0, 7, true },   { 48000.0, 512, false } };
 
     auto plugin = loadOrFail();
     ASSERT_NE (plugin, nullptr);

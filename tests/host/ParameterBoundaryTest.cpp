@@ -178,7 +178,7 @@ const ExpectedParameter expectedParameters[] = {
     { "arpLatch", "Arp Latch", "Settings", "Arp" },
 };
 
-const std::set<juce::String> nonAutomatable { "osc1Table", "osc2Table", "osc3Table" };
+const std::set<juce::String> nonAutomatable{ "osc1Table", "osc2Table", "osc3Table" };
 
 // Splits the hosted parameters into the plug-in's own (all inside groups) and the rest.
 class HostedParameters : public HostedPluginTest
@@ -210,8 +210,7 @@ TEST_F (HostedParameters, ListsEveryOwnParameterWithIdNameAndGroup)
 
         EXPECT_EQ (hosted->getParameterID(), HostedPlugin::vst3ParameterId (expected.id)) << expected.id;
         EXPECT_EQ (hosted->getName (128), expected.name) << expected.id;
-        EXPECT_EQ (plugin->groupPath (*hosted), juce::StringArray (expected.group, expected.subgroup))
-            << expected.id;
+        EXPECT_EQ (plugin->groupPath (*hosted), juce::StringArray (expected.group, expected.subgroup)) << expected.id;
         EXPECT_EQ (hosted->isAutomatable(), nonAutomatable.count (expected.id) == 0) << expected.id;
     }
 }

@@ -61,7 +61,8 @@ TEST_F (HostedPresets, EveryFactoryPresetPlaysAPhraseAndEndsInsideTheTail)
         for (int note : { 48, 60, 64, 67 })
             plugin->noteOff (note);
         setPlain (*plugin, { { "delayEnable", 0 }, { "reverbEnable", 0 }, { "modEnable", 0 } });
-        EXPECT_TRUE (tailEndsInSilence (*plugin, watch, 512)) << scenario << ": a voice still sounds at the end of the tail";
+        EXPECT_TRUE (tailEndsInSilence (*plugin, watch, 512))
+            << scenario << ": a voice still sounds at the end of the tail";
         watch.expectClean (scenario);
     }
 }

@@ -9,7 +9,7 @@ TEST_F (HostedPlayback, ChordSoundsWithinTheCeilingAndEndsInsideTheTail)
     plugin->prepare (48000.0, 512);
 
     // The default arpeggiator latches held notes; this scenario plays the chord directly.
-    for (const auto& [id, value] : { std::pair { "arpEnable", 0.0f }, std::pair { "ampSustain", 0.8f } })
+    for (const auto& [id, value] : { std::pair{ "arpEnable", 0.0f }, std::pair{ "ampSustain", 0.8f } })
     {
         auto* parameter = plugin->parameter (id);
         ASSERT_NE (parameter, nullptr) << id;

@@ -54,8 +54,9 @@ TEST_F (HostedInstance, RendersFiniteSilenceWithoutNotes)
 
 TEST_F (HostedInstance, StaysFiniteWithNotesAtEverySampleRateAndBlockSize)
 {
-    const std::pair<double, int> configurations[] = { { 44100.0, 512 }, { 48000.0, 1 },
-                                                      { 96000.0, 333 }, { 192000.0, 4096 } };
+    const std::pair<double, int> configurations[] = {
+        { 44100.0, 512 }, { 48000.0, 1 }, { 96000.0, 333 }, { 192000.0, 4096 }
+    };
     for (const auto& [rate, blockSize] : configurations)
     {
         plugin->prepare (rate, blockSize);

@@ -48,26 +48,28 @@ TEST_P (ProcessingMatrix, EveryBlockSizeOnAnotherThreadWithANoteFromFirstToLastB
     float heldPeak = 0.0f;
     bool nullBuffersAccepted = true, tailSilent = false;
 
-    std::thread audioThread ([&] {
-        for (size_t b = 0; b < sizes.size(); ++b)
+    std::thread audioThread (
+        [&]
         {
-            const auto size = sizes[b];
-            if (b == 0)
-                for (int note : { 48, 55, 64 })
-                    plugin->noteOn (note, 1.0f);
-            if (b + 1 == sizes.size())
-                for (int note : { 48, 55, 64 })
-                    plugin->noteOff (note, size / 2);
+            for (size_t b = 0; b < sizes.size(); ++b)
+            {
+                const auto size = sizes[b];
+                if (b == 0)
+                    for (int note : { 48, 55, 64 })
+                        plugin->noteOn (note, 1.0f);
+                if (b + 1 == sizes.size())
+                    for (int note : { 48, 55, 64 })
+                        plugin->noteOff (note, size / 2);
 
-            if (size == 0)
-                nullBuffersAccepted = plugin->processNullBuffers() && nullBuffersAccepted;
+                if (size == 0)
+                    nullBuffersAccepted = plugin->processNullBuffers() && nullBuffersAccepted;
 
-            const auto block = plugin->renderBlock (size);
-            watch.add (block);
-            heldPeak = std::max (heldPeak, peakOf (block));
-        }
-        tailSilent = tailEndsInSilence (*plugin, watch, 512);
-    });
+                const auto block = plugin->renderBlock (size);
+                watch.add (block);
+                heldPeak = std::max (heldPeak, peakOf (block));
+            }
+            tailSilent = tailEndsInSilence (*plugin, watch, 512);
+        });
     audioThread.join();
 
     const auto scenario = "processing at " + juce::String (rate, 3) + " Hz";
@@ -78,8 +80,8 @@ TEST_P (ProcessingMatrix, EveryBlockSizeOnAnotherThreadWithANoteFromFirstToLastB
 }
 
 INSTANTIATE_TEST_SUITE_P (SampleRates, ProcessingMatrix,
-                          ::testing::Values (22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0,
-                                             384000.0, 12345.678),
+                          ::testing::Values (22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0, 384000.0,
+                                             12345.678),
                           [] (const auto& info) { return "Hz" + std::to_string ((int) info.param); });
 
 using LongRuns = HostedPluginTest;

@@ -56,8 +56,8 @@ protected:
     }
 
     std::vector<juce::AudioProcessorParameter*> parameters;
-    std::mt19937 random { 77u };
-    std::uniform_real_distribution<float> unit { 0.0f, 1.0f };
+    std::mt19937 random{ 77u };
+    std::uniform_real_distribution<float> unit{ 0.0f, 1.0f };
 };
 
 TEST_F (HostedStateBattery, GetRandomiseSetBringsEveryParameterBackExactly)
@@ -140,7 +140,8 @@ TEST_F (HostedStateBattery, DamagedChunksChangeNothingOrRestoreSafely)
     std::vector<std::pair<juce::String, juce::MemoryBlock>> damaged;
     damaged.emplace_back ("empty chunk", juce::MemoryBlock());
     for (auto length : { (size_t) 1, (size_t) 4, (size_t) 8, (size_t) 9, chunk.getSize() / 2, chunk.getSize() - 1 })
-        damaged.emplace_back ("chunk cut to " + juce::String ((int) length), juce::MemoryBlock (chunk.getData(), length));
+        damaged.emplace_back ("chunk cut to " + juce::String ((int) length),
+                              juce::MemoryBlock (chunk.getData(), length));
 
     std::mt19937 bytes (5u);
     for (int i = 0; i < 8; ++i)
@@ -192,10 +193,10 @@ TEST_F (HostedStateBattery, OlderVersionChunkRestoresWhatItHas)
     old.setAttribute ("voiceLimit", 99);
     old.setAttribute ("standaloneTempo", -5.0);
     old.setAttribute ("importedTables", "legacy");
-    for (const auto& [id, value] : { std::pair { "f1Cutoff", "523.25" }, std::pair { "arpEnable", "0" },
-                                     std::pair { "arpLatch", "0" }, std::pair { "stepMod1Step1", "0.5" },
-                                     std::pair { "retiredParameter", "3" }, std::pair { "volume", "nan" },
-                                     std::pair { "ampRelease", "1e30" } })
+    for (const auto& [id, value] :
+         { std::pair{ "f1Cutoff", "523.25" }, std::pair{ "arpEnable", "0" }, std::pair{ "arpLatch", "0" },
+           std::pair{ "stepMod1Step1", "0.5" }, std::pair{ "retiredParameter", "3" }, std::pair{ "volume", "nan" },
+           std::pair{ "ampRelease", "1e30" } })
     {
         auto* child = old.createNewChildElement ("PARAM");
         child->setAttribute ("id", id);
@@ -208,7 +209,8 @@ TEST_F (HostedStateBattery, OlderVersionChunkRestoresWhatItHas)
 
     auto* cutoff = plugin->parameter ("f1Cutoff");
     ASSERT_NE (cutoff, nullptr);
-    EXPECT_TRUE (cutoff->getText (cutoff->getValue(), 64).startsWith ("523")) << cutoff->getText (cutoff->getValue(), 64);
+    EXPECT_TRUE (cutoff->getText (cutoff->getValue(), 64).startsWith ("523"))
+        << cutoff->getText (cutoff->getValue(), 64);
     // What the chunk lacks, or holds as no number, takes its default.
     for (const auto* id : { "volume", "osc1Mix", "ampSustain" })
         EXPECT_FLOAT_EQ (plugin->parameter (id)->getValue(), plugin->parameter (id)->getDefaultValue()) << id;

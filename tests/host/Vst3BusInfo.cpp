@@ -1,7 +1,7 @@
 #include "Vst3BusInfo.h"
 
-JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor", "-Wshadow", "-Wunused-parameter",
-                                     "-Wextra-semi", "-Wzero-as-null-pointer-constant")
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor", "-Wshadow", "-Wunused-parameter", "-Wextra-semi",
+                                     "-Wzero-as-null-pointer-constant")
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivstunits.h>
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
@@ -39,12 +39,12 @@ juce::StringArray publishedProgramNames (juce::AudioPluginInstance& vst3Instance
 
     for (int32 list = 0; list < units->getProgramListCount(); ++list)
     {
-        Vst::ProgramListInfo info {};
+        Vst::ProgramListInfo info{};
         if (units->getProgramListInfo (list, info) != kResultOk)
             continue;
         for (int32 program = 0; program < info.programCount; ++program)
         {
-            Vst::String128 name {};
+            Vst::String128 name{};
             if (units->getProgramName (info.id, program, name) == kResultOk)
                 names.add (fromVst3String (name));
         }
@@ -65,7 +65,7 @@ std::vector<EventBusInfo> eventInputBuses (juce::AudioPluginInstance& vst3Instan
     const auto count = component->getBusCount (Vst::kEvent, Vst::kInput);
     for (int32 i = 0; i < count; ++i)
     {
-        Vst::BusInfo info {};
+        Vst::BusInfo info{};
         if (component->getBusInfo (Vst::kEvent, Vst::kInput, i, info) == kResultOk)
             buses.push_back ({ fromVst3String (info.name), (int) info.channelCount });
     }

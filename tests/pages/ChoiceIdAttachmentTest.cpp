@@ -29,7 +29,11 @@ namespace
 {
 struct GestureCounter : juce::AudioProcessorParameter::Listener
 {
-    explicit GestureCounter (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
+    explicit GestureCounter (juce::AudioProcessorParameter& p)
+        : parameter (p)
+    {
+        parameter.addListener (this);
+    }
     ~GestureCounter() override { parameter.removeListener (this); }
     void parameterValueChanged (int, float) override {}
     void parameterGestureChanged (int, bool starting) override { gestures += starting ? 1 : 0; }
@@ -54,10 +58,10 @@ struct BoundTypeBox : ::testing::Test
     void setParameterIndex (int index) { parameter.setValueNotifyingHost (parameter.convertTo0to1 ((float) index)); }
 
     LayoutHostProcessor host;
-    juce::RangedAudioParameter& parameter { *host.apvts.getParameter ("f1Type") };
+    juce::RangedAudioParameter& parameter{ *host.apvts.getParameter ("f1Type") };
     juce::ComboBox box;
     std::unique_ptr<ChoiceIdAttachment> attachment;
-    GestureCounter counter { parameter };
+    GestureCounter counter{ parameter };
     int changes = 0;
     std::vector<int> userChoices;
 };
@@ -79,15 +83,18 @@ TEST_F (BoundTypeBox, UserChoicesWriteGesturesAndHostChangesFromAnyThreadOnlyMov
     };
     const Step steps[] = {
         { "user picks row 5", [&] { box.setSelectedItemIndex (4, juce::sendNotificationSync); }, 11, 12, 1, 1, 1 },
-        { "user re-picks the current row", [&] { box.setSelectedItemIndex (4, juce::sendNotificationSync); }, 11, 12, 0, 0, 0 },
+        { "user re-picks the current row", [&] { box.setSelectedItemIndex (4, juce::sendNotificationSync); }, 11, 12, 0,
+          0, 0 },
         { "host sets 4 on the message thread",
-          [&] {
+          [&]
+          {
               setParameterIndex (4);
               ParameterPoller::shared()->pollNow();
           },
           4, 5, 0, 1, 0 },
         { "host sets 6 from another thread, then pump",
-          [&] {
+          [&]
+          {
               std::thread ([&] { setParameterIndex (6); }).join();
               pumpMessagesFor (150); // the shared timer polls at 30 Hz
           },

@@ -7,7 +7,10 @@ namespace
 {
 using R = juce::Rectangle<int>;
 
-juce::Slider& knob (EQTab& page, const juce::String& id) { return knobOf (page.knobs, id, { &page.volumeKnob }).slider; }
+juce::Slider& knob (EQTab& page, const juce::String& id)
+{
+    return knobOf (page.knobs, id, { &page.volumeKnob }).slider;
+}
 juce::Label& captionOf (EQTab& page, const juce::String& id) { return knobOf (page.knobs, id).caption; }
 
 juce::ToggleButton& bandSwitch (EQTab& page, const juce::String& name)
@@ -47,7 +50,9 @@ TEST (EQTab, ClickingABandSwitchWhileOnItShowsItsState)
     {
         const char* name;
         const char* key;
-    } bands[] = { { "Low", "eqLowEnable" }, { "Mid 1", "eqMidEnable" }, { "Mid 2", "eqMid2Enable" }, { "High", "eqHighEnable" } };
+    } bands[] = {
+        { "Low", "eqLowEnable" }, { "Mid 1", "eqMidEnable" }, { "Mid 2", "eqMid2Enable" }, { "High", "eqHighEnable" }
+    };
 
     for (const auto& band : bands)
     {
@@ -95,12 +100,28 @@ TEST (EQTab, LayoutInFlatAndRedMetalThemes)
             mid2Caption;
     };
     const Case cases[] = {
-        { ThemeIds::dark, { 419, 206, 58, 58 }, { 419, 266, 58, 19 }, { 30, 12, 58, 58 }, { 30, 70, 58, 19 },
-          { 806, 303, 58, 58 }, { 806, 361, 58, 19 }, { 242, 223, 23, 23 }, { 205, 264, 97, 19 },
-          { 533, 320, 23, 23 }, { 496, 361, 97, 19 } },
-        { ThemeIds::veduvOzuze, { 412, 199, 73, 73 }, { 419, 269, 58, 19 }, { 23, 5, 73, 73 }, { 30, 73, 58, 19 },
-          { 799, 301, 73, 73 }, { 806, 369, 58, 19 }, { 242, 223, 23, 23 }, { 205, 267, 97, 19 },
-          { 533, 325, 23, 23 }, { 496, 369, 97, 19 } },
+        { ThemeIds::dark,
+          { 419, 206, 58, 58 },
+          { 419, 266, 58, 19 },
+          { 30, 12, 58, 58 },
+          { 30, 70, 58, 19 },
+          { 806, 303, 58, 58 },
+          { 806, 361, 58, 19 },
+          { 242, 223, 23, 23 },
+          { 205, 264, 97, 19 },
+          { 533, 320, 23, 23 },
+          { 496, 361, 97, 19 } },
+        { ThemeIds::veduvOzuze,
+          { 412, 199, 73, 73 },
+          { 419, 269, 58, 19 },
+          { 23, 5, 73, 73 },
+          { 30, 73, 58, 19 },
+          { 799, 301, 73, 73 },
+          { 806, 369, 58, 19 },
+          { 242, 223, 23, 23 },
+          { 205, 267, 97, 19 },
+          { 533, 325, 23, 23 },
+          { 496, 369, 97, 19 } },
     };
     for (const auto& c : cases)
     {

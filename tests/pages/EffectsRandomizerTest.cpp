@@ -39,8 +39,8 @@ float halfStep (juce::RangedAudioParameter& p)
     return 0.5f * range.interval / (range.end - range.start);
 }
 
-const std::set<juce::String> neverMutated { "modEnable", "delayEnable", "gritEnable", "reverbEnable", "modType",
-                                            "reverbMode", "delayTime", "outputVolume" };
+const std::set<juce::String> neverMutated{ "modEnable", "delayEnable", "gritEnable", "reverbEnable",
+                                           "modType",   "reverbMode",  "delayTime",  "outputVolume" };
 
 const char* const modIds[] = { "modTone", "modRate", "modDepth", "modMix", "modFeedback", "modDelay" };
 const char* const delayIds[] = { "delayFeedback", "delayMix" };
@@ -66,15 +66,17 @@ TEST (EffectsRandomizer, FiveHundredSeeds)
         const bool mod = rig.plain ("modEnable") > 0.5f;
         EXPECT_TRUE (mod || rig.plain ("delayEnable") > 0.5f || rig.plain ("gritEnable") > 0.5f
                      || rig.plain ("reverbEnable") > 0.5f);
-        EXPECT_NEAR (rig.plain ("outputVolume"), 0.8f - 0.25f * (rig.plain ("gritWarm") + rig.plain ("gritTube")), 0.01f);
+        EXPECT_NEAR (rig.plain ("outputVolume"), 0.8f - 0.25f * (rig.plain ("gritWarm") + rig.plain ("gritTube")),
+                     0.01f);
         const float feedback = rig.plain ("modFeedback");
         EXPECT_TRUE (feedback == 0.0f || std::abs (feedback - 0.76f) < 1e-5f) << feedback;
         EXPECT_GE (rig.index ("delayTime"), 0);
         EXPECT_LE (rig.index ("delayTime"), 6);
         if (! mod)
         {
-            const Values base { { "modType", 0.0f }, { "modRate", 0.4f }, { "modDepth", 0.6f }, { "modTone", 0.5f },
-                                { "modDelay", 0.28f }, { "modFeedback", 0.0f }, { "modMix", 0.8f } };
+            const Values base{ { "modType", 0.0f }, { "modRate", 0.4f },   { "modDepth", 0.6f },
+                               { "modTone", 0.5f }, { "modDelay", 0.28f }, { "modFeedback", 0.0f },
+                               { "modMix", 0.8f } };
             for (const auto& [id, value] : base)
                 EXPECT_NEAR (rig.normalised (id), value, 1e-6f) << id;
         }
@@ -122,14 +124,16 @@ TEST (EffectsRandomizer, GritWithNeitherTubeNorCrushEndsWithAGentleWarm)
 TEST (EffectsRandomizer, ScriptedFullDraw)
 {
     Rig rig;
-    ScriptedRandomSource random ({
-        0.1f, 0.5f, 0.9f,             // modulation on, tone 0.5, Phaser
-        0.1f, 0.95f, 0.5f, 0.0f, 1.0f, // delay on, a rare division (nextInt 4 -> 2: 1/8T), feedback, mix
-        0.1f, 0.2f, 0.2f, 0.05f,       // grit on: a, b, c all low
-        0.5f, 0.4f, 0.5f,              // warm 0.3, tube 0.2, crush 0.45
-        0.1f, 0.95f,                   // reverb on, mode nextInt 7 -> 6 (Gated)
-        0.4f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.5f, 0.5f,
-    }, -1.0f);
+    ScriptedRandomSource random (
+        {
+            0.1f, 0.5f,  0.9f, // modulation on, tone 0.5, Phaser
+            0.1f, 0.95f, 0.5f, 0.0f,  1.0f, // delay on, a rare division (nextInt 4 -> 2: 1/8T), feedback, mix
+            0.1f, 0.2f,  0.2f, 0.05f, // grit on: a, b, c all low
+            0.5f, 0.4f,  0.5f, // warm 0.3, tube 0.2, crush 0.45
+            0.1f, 0.95f, // reverb on, mode nextInt 7 -> 6 (Gated)
+            0.4f, 0.1f,  0.2f, 0.3f,  0.4f, 0.5f, 0.5f, 0.5f,
+        },
+        -1.0f);
     randomizeEffects (rig.tree, random);
     EXPECT_EQ (random.draws, 25);
 
@@ -155,8 +159,8 @@ TEST (EffectsRandomizer, ScriptedFullDraw)
 TEST (EffectsRandomizer, MissingParametersKeepTheirDraws)
 {
     // The same script on a tree without any effect parameter draws exactly as often.
-    const std::vector<float> script { 0.1f, 0.5f, 0.9f, 0.1f, 0.95f, 0.5f, 0.0f, 1.0f, 0.1f, 0.2f, 0.2f, 0.05f, 0.5f,
-                                      0.4f, 0.5f, 0.1f, 0.95f, 0.4f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.5f, 0.5f };
+    const std::vector<float> script{ 0.1f, 0.5f, 0.9f, 0.1f,  0.95f, 0.5f, 0.0f, 1.0f, 0.1f, 0.2f, 0.2f, 0.05f, 0.5f,
+                                     0.4f, 0.5f, 0.1f, 0.95f, 0.4f,  0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.5f, 0.5f };
     Rig full;
     ScriptedRandomSource fullDraws (script, -1.0f);
     randomizeEffects (full.tree, fullDraws);
@@ -190,7 +194,8 @@ TEST (EffectsRandomizer, MutateMovesOnlyTheEnabledEffectsSettingsByASmallStep)
         // A random sound with a random choice of effects on.
         randomizeEffects (rig.tree, random);
         std::set<juce::String> allowed;
-        const auto enable = [&] (const char* id, const auto& ids, bool on) {
+        const auto enable = [&] (const char* id, const auto& ids, bool on)
+        {
             rig.setPlain (id, on ? 1.0f : 0.0f);
             if (on)
                 allowed.insert (std::begin (ids), std::end (ids));
@@ -205,7 +210,10 @@ TEST (EffectsRandomizer, MutateMovesOnlyTheEnabledEffectsSettingsByASmallStep)
         if (allowed.count ("reverbSize") != 0)
         {
             const int mode = rig.index ("reverbMode");
-            const char* inUse = mode == 4 ? "reverbShimmer" : mode == 5 ? "reverbDuck" : mode == 6 ? "reverbGate" : "reverbWidth";
+            const char* inUse = mode == 4 ? "reverbShimmer"
+                : mode == 5               ? "reverbDuck"
+                : mode == 6               ? "reverbGate"
+                                          : "reverbWidth";
             for (const char* id : { "reverbShimmer", "reverbDuck", "reverbGate", "reverbWidth" })
                 if (juce::String (id) != inUse)
                     allowed.erase (id);
@@ -218,7 +226,8 @@ TEST (EffectsRandomizer, MutateMovesOnlyTheEnabledEffectsSettingsByASmallStep)
         {
             EXPECT_EQ (allowed.count (id), 1u) << id;
             EXPECT_EQ (neverMutated.count (id), 0u) << id;
-            EXPECT_LE (std::abs (rig.normalised (id) - before.at (id)), 0.1f + halfStep (rig.parameter (id)) + 1e-6f) << id;
+            EXPECT_LE (std::abs (rig.normalised (id) - before.at (id)), 0.1f + halfStep (rig.parameter (id)) + 1e-6f)
+                << id;
         }
     }
 }
@@ -262,7 +271,8 @@ TEST (EffectsRandomizer, PageRandomizeAndMutate)
             auto* p = tree.getParameter (k.slider.getComponentID());
             EXPECT_NEAR (k.slider.getValue(), p->convertFrom0to1 (p->getValue()), 1e-4) << k.slider.getComponentID();
         }
-        EXPECT_EQ (page.typeBox.box.getSelectedId(), juce::roundToInt (tree.getRawParameterValue ("modType")->load()) + 1);
+        EXPECT_EQ (page.typeBox.box.getSelectedId(),
+                   juce::roundToInt (tree.getRawParameterValue ("modType")->load()) + 1);
         EXPECT_EQ (page.knob ("modDelay")->isVisible(), page.typeBox.box.getSelectedId() == 1);
     }
 

@@ -46,7 +46,7 @@ void expectModSettings (SynthAudioProcessor& processor, const ModSettings& expec
 }
 
 // A Flanger patch whose settings differ from every type's defaults, with the Gated reverb.
-const ModSettings flangerPatch { 0.9f, 0.3f, 0.2f, 0.55f };
+const ModSettings flangerPatch{ 0.9f, 0.3f, 0.2f, 0.55f };
 
 void applyFlangerPatch (SynthAudioProcessor& processor)
 {
@@ -100,44 +100,46 @@ TEST (FXTab, ValueMessages)
 {
     OpenEditor e (ThemeIds::dark);
     auto& page = *e->fxTab;
-    const auto find = [&page] (const juce::String& id) -> juce::Slider& {
-        return knobOf (page.knobs, id, { &page.volumeKnob }).slider;
-    };
-    expectValueMessages (*e, find, {
-        { "modRate", 0.4, "Mod Rate: 0.49 Hz" },
-        { "modRate", 0.0, "Mod Rate: 0.0100 Hz" },
-        { "modDepth", 0.6, "Mod Depth: 0.60" },
-        { "modFeedback", 0.76, "Mod Feedback: 0.76" },
-        { "modDelay", 0.28, "Mod Delay: 12.00 ms" },
-        { "modTone", 0.3742, "Mod Tone: 37%" },
-        { "modTone", -0.5, "Mod Tone: -50%" },
-        { "modTone", 0.004, "Mod Tone: 0%" },
-        { "modTone", -0.004, "Mod Tone: 0%" },
-        { "modMix", 0.3, "Mod Mix: 30%" },
-        { "delayFeedback", 0.3, "Delay Feedback: 0.30" },
-        { "delayMix", 0.3, "Delay Mix: 30%" },
-        { "gritWarm", 0.2, "Grit Warm: 0.20" },
-        { "gritTube", 0.0, "Grit Tube: 0.00" },
-        { "gritCrush", 0.45, "Crush: 45%" },
-        { "reverbSize", 0.5, "Reverb Size: 0.50" },
-        { "reverbDecay", 0.25, "Reverb Decay: 0.25" },
-        { "reverbMix", 0.1, "Reverb Level: 10%" },
-        { "reverbWidth", 1.0, "Reverb Width: 1.00" },
-        { "reverbPreDelay", 37.0, "Reverb Pre delay: 37 ms" },
-        { "reverbShimmer", 0.45, "Reverb Amount: 0.45" },
-        { "reverbDuck", 0.5, "Reverb Ducking: 0.50" },
-        { "reverbGate", 150.0, "Reverb Hold: 150 ms" },
-        { "outputVolume", 0.0, "Final Volume (after FX and EQ): Mute" },
-        { "outputVolume", 0.8, "Final Volume (after FX and EQ): -1.9 dB" },
-        { "outputVolume", 1.0, "Final Volume (after FX and EQ): 0.0 dB" },
-    });
+    const auto find = [&page] (const juce::String& id) -> juce::Slider&
+    { return knobOf (page.knobs, id, { &page.volumeKnob }).slider; };
+    expectValueMessages (*e, find,
+                         {
+                             { "modRate", 0.4, "Mod Rate: 0.49 Hz" },
+                             { "modRate", 0.0, "Mod Rate: 0.0100 Hz" },
+                             { "modDepth", 0.6, "Mod Depth: 0.60" },
+                             { "modFeedback", 0.76, "Mod Feedback: 0.76" },
+                             { "modDelay", 0.28, "Mod Delay: 12.00 ms" },
+                             { "modTone", 0.3742, "Mod Tone: 37%" },
+                             { "modTone", -0.5, "Mod Tone: -50%" },
+                             { "modTone", 0.004, "Mod Tone: 0%" },
+                             { "modTone", -0.004, "Mod Tone: 0%" },
+                             { "modMix", 0.3, "Mod Mix: 30%" },
+                             { "delayFeedback", 0.3, "Delay Feedback: 0.30" },
+                             { "delayMix", 0.3, "Delay Mix: 30%" },
+                             { "gritWarm", 0.2, "Grit Warm: 0.20" },
+                             { "gritTube", 0.0, "Grit Tube: 0.00" },
+                             { "gritCrush", 0.45, "Crush: 45%" },
+                             { "reverbSize", 0.5, "Reverb Size: 0.50" },
+                             { "reverbDecay", 0.25, "Reverb Decay: 0.25" },
+                             { "reverbMix", 0.1, "Reverb Level: 10%" },
+                             { "reverbWidth", 1.0, "Reverb Width: 1.00" },
+                             { "reverbPreDelay", 37.0, "Reverb Pre delay: 37 ms" },
+                             { "reverbShimmer", 0.45, "Reverb Amount: 0.45" },
+                             { "reverbDuck", 0.5, "Reverb Ducking: 0.50" },
+                             { "reverbGate", 150.0, "Reverb Hold: 150 ms" },
+                             { "outputVolume", 0.0, "Final Volume (after FX and EQ): Mute" },
+                             { "outputVolume", 0.8, "Final Volume (after FX and EQ): -1.9 dB" },
+                             { "outputVolume", 1.0, "Final Volume (after FX and EQ): 0.0 dB" },
+                         });
 
     // The rate curve follows the selected type.
     setParameterAndPoll (e.processor, "modType", 1.0f);
     expectValueMessages (*e, find, { { "modRate", 0.4, "Mod Rate: 0.49 Hz" } });
     setParameterAndPoll (e.processor, "modType", 2.0f);
-    expectValueMessages (*e, find, { { "modRate", 1.0, "Mod Rate: 10.0 Hz" }, { "modRate", 0.0, "Mod Rate: 0.0100 Hz" },
-                                     { "modRate", 0.4, "Mod Rate: 1.61 Hz" } });
+    expectValueMessages (*e, find,
+                         { { "modRate", 1.0, "Mod Rate: 10.0 Hz" },
+                           { "modRate", 0.0, "Mod Rate: 0.0100 Hz" },
+                           { "modRate", 0.4, "Mod Rate: 1.61 Hz" } });
 }
 
 TEST (FXTab, ValueTextsOfUnsnappedValues)
@@ -159,11 +161,12 @@ TEST (FXTab, RateDecimalsFollowTheStepOfTheCurve)
         int modType, decimals;
     };
     const Case cases[] = {
-        { 0.4, 0.01, 0, 2 }, { 0.0, 0.01, 0, 4 }, { 1.0, 0.01, 2, 1 }, { 0.0, 0.01, 2, 4 },
-        { 0.01, 0.01, 0, 4 }, { 0.5, 0.0, 0, 6 }, { 1.0, 1.0, 2, 0 },
+        { 0.4, 0.01, 0, 2 },  { 0.0, 0.01, 0, 4 }, { 1.0, 0.01, 2, 1 }, { 0.0, 0.01, 2, 4 },
+        { 0.01, 0.01, 0, 4 }, { 0.5, 0.0, 0, 6 },  { 1.0, 1.0, 2, 0 },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (modRateDecimals (c.v, c.interval, c.modType), c.decimals) << c.v << " " << c.interval << " " << c.modType;
+        EXPECT_EQ (modRateDecimals (c.v, c.interval, c.modType), c.decimals)
+            << c.v << " " << c.interval << " " << c.modType;
     EXPECT_DOUBLE_EQ (modRateHz (0.0, 0), 0.01);
     EXPECT_DOUBLE_EQ (modRateHz (1.0, 2), 10.0);
     EXPECT_DOUBLE_EQ (modRateHz (1.0, -1), 3.0) << "no type uses the chorus curve";
@@ -297,7 +300,8 @@ TEST (FXTab, OpeningTheEditorChangesNoParameter)
     const auto before = allNormalisedValues (processor);
     ASSERT_EQ (before.size(), 161u);
 
-    std::unique_ptr<SynthAudioProcessorEditor> editor (dynamic_cast<SynthAudioProcessorEditor*> (processor.createEditor()));
+    std::unique_ptr<SynthAudioProcessorEditor> editor (
+        dynamic_cast<SynthAudioProcessorEditor*> (processor.createEditor()));
     settle();
     EXPECT_EQ (allNormalisedValues (processor), before);
 
@@ -371,7 +375,9 @@ TEST (FXTab, TimeBoxListsDivisionsShortToLongAndBindsByItemId)
 {
     OpenEditor e (ThemeIds::dark);
     auto& box = e->fxTab->timeBox.box;
-    const char* rows[] = { "1/16T", "1/16", "1/16.", "1/8T", "1/8", "1/8.", "1/4T", "1/4", "1/4.", "1/2", "1/2.", "1/1" };
+    const char* rows[] = {
+        "1/16T", "1/16", "1/16.", "1/8T", "1/8", "1/8.", "1/4T", "1/4", "1/4.", "1/2", "1/2.", "1/1"
+    };
     const int ids[] = { 3, 1, 2, 6, 4, 5, 9, 7, 8, 10, 11, 12 };
     ASSERT_EQ (box.getNumItems(), 12);
     for (int row = 0; row < 12; ++row)
@@ -450,8 +456,8 @@ TEST (FXTab, LayoutInFlatAndRedMetalThemes)
     const Case cases[] = {
         { ThemeIds::dark, R (806, 109, 58, 58), R (419, 206, 58, 58), R (419, 266, 58, 19), R (205, 264, 97, 19),
           R (30, 303, 58, 58) },
-        { ThemeIds::veduvOzuze, R (799, 102, 73, 73), R (412, 199, 73, 73), R (419, 269, 58, 19),
-          R (205, 267, 97, 19), R (23, 301, 73, 73) },
+        { ThemeIds::veduvOzuze, R (799, 102, 73, 73), R (412, 199, 73, 73), R (419, 269, 58, 19), R (205, 267, 97, 19),
+          R (23, 301, 73, 73) },
     };
     for (const auto& c : cases)
     {

@@ -54,8 +54,9 @@ TEST (FilterTab, TypeBoxesListTheDisplayOrderAndBindByItemId)
     OpenEditor e (ThemeIds::dark);
     auto& page = *e->filterTab;
     auto& box = page.typeBoxes[1];
-    const char* rows[] = { "6 dB Lowpass", "12 dB Lowpass", "24 dB Lowpass", "36 dB Lowpass", "TPT 12 dB", "Ladder 12 dB",
-                           "Ladder 24 dB", "Diode 18 dB", "Bandpass", "Highpass", "Notch", "Comb" };
+    const char* rows[] = { "6 dB Lowpass", "12 dB Lowpass", "24 dB Lowpass", "36 dB Lowpass",
+                           "TPT 12 dB",    "Ladder 12 dB",  "Ladder 24 dB",  "Diode 18 dB",
+                           "Bandpass",     "Highpass",      "Notch",         "Comb" };
     const int ids[] = { 1, 2, 3, 4, 12, 9, 10, 11, 5, 6, 7, 8 };
     ASSERT_EQ (box.getNumItems(), 12);
     for (int row = 0; row < 12; ++row)
@@ -155,10 +156,20 @@ TEST (FilterTab, LayoutInFlatAndRedMetalThemes)
     };
     // At 897 x 434 the scale is 0.96525: cells 97, knobs 58 (73 on red metal), origin (11, -2).
     const Case cases[] = {
-        { ThemeIds::dark, { 30, 12, 58, 58 }, { 30, 70, 58, 19 }, { 30, 303, 58, 58 }, { 30, 361, 58, 19 },
-          { 224, 206, 58, 58 }, { 205, 264, 97, 19 } },
-        { ThemeIds::veduvOzuze, { 23, 5, 73, 73 }, { 30, 73, 58, 19 }, { 23, 301, 73, 73 }, { 30, 369, 58, 19 },
-          { 217, 199, 73, 73 }, { 205, 267, 97, 19 } },
+        { ThemeIds::dark,
+          { 30, 12, 58, 58 },
+          { 30, 70, 58, 19 },
+          { 30, 303, 58, 58 },
+          { 30, 361, 58, 19 },
+          { 224, 206, 58, 58 },
+          { 205, 264, 97, 19 } },
+        { ThemeIds::veduvOzuze,
+          { 23, 5, 73, 73 },
+          { 30, 73, 58, 19 },
+          { 23, 301, 73, 73 },
+          { 30, 369, 58, 19 },
+          { 217, 199, 73, 73 },
+          { 205, 267, 97, 19 } },
     };
     for (const auto& c : cases)
     {

@@ -39,19 +39,20 @@ std::set<juce::Component*> visibleOf (std::initializer_list<juce::Component*> pa
 
 std::set<juce::Component*> partsOf (LfoSection& s, bool onlyVisible)
 {
-    const std::initializer_list<juce::Component*> all { &s.enable, &s.title, &s.depth, &s.depthCaption, &s.target,
-                                                         &s.targetCaption, &s.rateCaption, &s.rate, &s.speed, &s.phase,
-                                                         &s.timing, &s.timingCaption, &s.wave, &s.waveCaption,
-                                                         &s.phaseCaption, &s.mode, &s.modeCaption };
+    const std::initializer_list<juce::Component*> all{
+        &s.enable,      &s.title,       &s.depth,        &s.depthCaption, &s.target,     &s.targetCaption,
+        &s.rateCaption, &s.rate,        &s.speed,        &s.phase,        &s.timing,     &s.timingCaption,
+        &s.wave,        &s.waveCaption, &s.phaseCaption, &s.mode,         &s.modeCaption
+    };
     return onlyVisible ? visibleOf (all) : std::set<juce::Component*> (all);
 }
 
 std::set<juce::Component*> partsOf (EnvelopeSection& s, bool onlyVisible)
 {
-    const std::initializer_list<juce::Component*> all { &s.enable, &s.title, &s.depth, &s.depthCaption, &s.target,
-                                                         &s.targetCaption, &s.attack, &s.attackCaption, &s.decay,
-                                                         &s.decayCaption, &s.sustain, &s.sustainCaption, &s.release,
-                                                         &s.releaseCaption };
+    const std::initializer_list<juce::Component*> all{ &s.enable,  &s.title,         &s.depth,   &s.depthCaption,
+                                                       &s.target,  &s.targetCaption, &s.attack,  &s.attackCaption,
+                                                       &s.decay,   &s.decayCaption,  &s.sustain, &s.sustainCaption,
+                                                       &s.release, &s.releaseCaption };
     return onlyVisible ? visibleOf (all) : std::set<juce::Component*> (all);
 }
 
@@ -100,8 +101,8 @@ TEST (LFOsTab, LowerSectionsShowOnlyTheirFourControls)
     for (int i = 2; i < 4; ++i)
     {
         auto& s = page.sections[(size_t) i];
-        const std::set<juce::Component*> expected { &s.depth, &s.depthCaption, &s.target, &s.targetCaption,
-                                                    &s.wave, &s.waveCaption, &s.speed, &s.rateCaption };
+        const std::set<juce::Component*> expected{ &s.depth, &s.depthCaption, &s.target, &s.targetCaption,
+                                                   &s.wave,  &s.waveCaption,  &s.speed,  &s.rateCaption };
         EXPECT_EQ (partsOf (s, true), expected) << "LFO " << i + 1;
         EXPECT_EQ (s.rateCaption.getText(), "Speed");
         EXPECT_EQ (s.enable.getParentComponent(), nullptr);
@@ -117,8 +118,8 @@ TEST (EnvelopesTab, LowerSectionsShowOnlyTheirFourControls)
     for (int i = 2; i < 4; ++i)
     {
         auto& s = page.sections[(size_t) i];
-        const std::set<juce::Component*> expected { &s.depth, &s.depthCaption, &s.target, &s.targetCaption,
-                                                    &s.attack, &s.attackCaption, &s.release, &s.releaseCaption };
+        const std::set<juce::Component*> expected{ &s.depth,  &s.depthCaption,  &s.target,  &s.targetCaption,
+                                                   &s.attack, &s.attackCaption, &s.release, &s.releaseCaption };
         EXPECT_EQ (partsOf (s, true), expected) << "Env " << i + 1;
         EXPECT_EQ (s.enable.getParentComponent(), nullptr);
     }
@@ -142,8 +143,9 @@ TEST (LFOsTab, RateDialRunsReversed)
     setParameterAndPoll (e.processor, "lfo1Rate", 7.0f);
     auto source = juce::Desktop::getInstance().getMainMouseSource();
     const auto now = juce::Time::getCurrentTime();
-    const juce::MouseEvent wheelEvent (source, {}, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &dial, &dial, now, {}, now, 0, false);
-    juce::MouseWheelDetails up {};
+    const juce::MouseEvent wheelEvent (source, {}, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &dial, &dial, now, {}, now, 0,
+                                       false);
+    juce::MouseWheelDetails up{};
     up.deltaY = 0.1f;
     dial.mouseWheelMove (wheelEvent, up);
     EXPECT_LT (plainOf (e.processor, "lfo1Rate"), 7.0f) << "wheel up moves toward 1/16";
@@ -153,8 +155,8 @@ TEST (LFOsTab, WaveRowsListSmoothRandomBeforeDriftAndBindById)
 {
     OpenEditor e (ThemeIds::dark);
     auto& box = lfoPage (e).sections[1].wave;
-    const char* rows[] = { "Sine", "Triangle", "Ramp Up", "Ramp Down", "Square", "Sample & Hold", "Random Ramp",
-                           "Smooth Random", "Drift", "Impulse" };
+    const char* rows[] = { "Sine",          "Triangle",    "Ramp Up",       "Ramp Down", "Square",
+                           "Sample & Hold", "Random Ramp", "Smooth Random", "Drift",     "Impulse" };
     const int ids[] = { 1, 2, 3, 4, 5, 6, 7, 9, 8, 10 };
     ASSERT_EQ (box.getNumItems(), 10);
     for (int row = 0; row < 10; ++row)
@@ -218,7 +220,8 @@ TEST (ModulatorPages, BoxesAndTogglesCarryTheirHelp)
     lfo.target.setSelectedId (0, juce::dontSendNotification);
     EXPECT_EQ (e->helpTextFor (&lfo.target), joinedHelpText ("LFO 1 Target: ", "targetOff"));
     setParameterAndPoll (e.processor, "modEnv2Target", 31.0f);
-    EXPECT_EQ (e->helpTextFor (&env.target), joinedHelpText ("Env 2 Target: " + env.target.getText(), modTargetHelpKey (31)));
+    EXPECT_EQ (e->helpTextFor (&env.target),
+               joinedHelpText ("Env 2 Target: " + env.target.getText(), modTargetHelpKey (31)));
 
     setParameterAndPoll (e.processor, "lfo1Enable", 1.0f);
     EXPECT_EQ (e->helpTextFor (&lfo.enable), joinedHelpText ("LFO 1: On", "lfoEnable"));
@@ -262,7 +265,7 @@ TEST (ModulatorPages, ThemeChangesKeepEveryTarget)
 {
     OpenEditor e (ThemeIds::dark);
     const int targets[] = { 31, 1, 22, 67, 23, 42, 85, 3 };
-    const char* ids[] = { "lfo1Target", "lfo2Target", "lfo3Target", "lfo4Target",
+    const char* ids[] = { "lfo1Target",    "lfo2Target",    "lfo3Target",    "lfo4Target",
                           "modEnv1Target", "modEnv2Target", "modEnv3Target", "modEnv4Target" };
     for (int i = 0; i < 8; ++i)
         setParameterAndPoll (e.processor, ids[i], (float) targets[i]);
@@ -336,8 +339,8 @@ TEST (ModulatorPages, SectionIndexByPanel)
         float x, y;
         int section;
     };
-    const Case cases[] = { { 30, 50, 0 }, { 860, 50, 1 }, { 100, 300, 2 }, { 800, 300, 3 }, { 448, 150, -1 },
-                           { 448, 320, -1 }, { 5, 5, -1 } };
+    const Case cases[] = { { 30, 50, 0 },    { 860, 50, 1 },   { 100, 300, 2 }, { 800, 300, 3 },
+                           { 448, 150, -1 }, { 448, 320, -1 }, { 5, 5, -1 } };
     for (const auto& c : cases)
         EXPECT_EQ (sectionIndexAt (m, { c.x, c.y }), c.section) << c.x << ", " << c.y;
 }
@@ -377,7 +380,8 @@ TEST (ModulatorPages, EachModulatorParameterMovesOnlyItsOwnControl)
     OpenEditor e (ThemeIds::dark);
     auto& tree = e.processor.apvts;
     std::vector<BoundControl> bindings;
-    const auto bind = [&] (bool isLfo, int n, const char* field, juce::Component& control) {
+    const auto bind = [&] (bool isLfo, int n, const char* field, juce::Component& control)
+    {
         const auto id = modulatorParameterId (isLfo, n, field);
         if (tree.getParameter (id) != nullptr)
             bindings.push_back ({ id, &control });
@@ -385,15 +389,26 @@ TEST (ModulatorPages, EachModulatorParameterMovesOnlyItsOwnControl)
     for (int n = 1; n <= 4; ++n)
     {
         auto& l = e->lfosTab->sections[(size_t) n - 1];
-        for (const auto& [field, control] : std::initializer_list<std::pair<const char*, juce::Component*>> {
-                 { "Enable", &l.enable }, { "Sync", &l.timing }, { "Speed", &l.speed }, { "Rate", &l.rate },
-                 { "Wave", &l.wave }, { "Phase", &l.phase }, { "Depth", &l.depth }, { "Target", &l.target },
-                 { "Mode", &l.mode } })
+        for (const auto& [field, control] :
+             std::initializer_list<std::pair<const char*, juce::Component*>>{ { "Enable", &l.enable },
+                                                                              { "Sync", &l.timing },
+                                                                              { "Speed", &l.speed },
+                                                                              { "Rate", &l.rate },
+                                                                              { "Wave", &l.wave },
+                                                                              { "Phase", &l.phase },
+                                                                              { "Depth", &l.depth },
+                                                                              { "Target", &l.target },
+                                                                              { "Mode", &l.mode } })
             bind (true, n, field, *control);
         auto& v = e->envelopesTab->sections[(size_t) n - 1];
-        for (const auto& [field, control] : std::initializer_list<std::pair<const char*, juce::Component*>> {
-                 { "Enable", &v.enable }, { "Depth", &v.depth }, { "Target", &v.target }, { "Attack", &v.attack },
-                 { "Decay", &v.decay }, { "Sustain", &v.sustain }, { "Release", &v.release } })
+        for (const auto& [field, control] :
+             std::initializer_list<std::pair<const char*, juce::Component*>>{ { "Enable", &v.enable },
+                                                                              { "Depth", &v.depth },
+                                                                              { "Target", &v.target },
+                                                                              { "Attack", &v.attack },
+                                                                              { "Decay", &v.decay },
+                                                                              { "Sustain", &v.sustain },
+                                                                              { "Release", &v.release } })
             bind (false, n, field, *control);
     }
     ASSERT_EQ (bindings.size(), 48u);

@@ -23,7 +23,10 @@ struct Rig : ParameterAccess<Rig>
     juce::AudioProcessorValueTreeState& tree = processor.apvts;
 
     float field (bool isLfo, int n, const char* name) { return plain (modulatorParameterId (isLfo, n, name)); }
-    void setField (bool isLfo, int n, const char* name, float v) { setPlain (modulatorParameterId (isLfo, n, name), v); }
+    void setField (bool isLfo, int n, const char* name, float v)
+    {
+        setPlain (modulatorParameterId (isLfo, n, name), v);
+    }
     bool has (bool isLfo, int n, const char* name)
     {
         return tree.getParameter (modulatorParameterId (isLfo, n, name)) != nullptr;
@@ -172,7 +175,8 @@ TEST (ModulatorRandomize, OneModulatorRedrawTouchesOnlyItsOwnParameters)
             randomizeEnvelope (rig.tree, n, random, random);
         for (const auto& id : changedBetween (before, rig.values()))
             EXPECT_TRUE (id.startsWith (modulatorParameterId (isLfo, n, {}))) << id;
-        EXPECT_GE (rig.field (isLfo, n, "Target") == 0.0f ? 1.0f : std::abs (rig.field (isLfo, n, "Depth")), 0.01f - 1e-6f);
+        EXPECT_GE (rig.field (isLfo, n, "Target") == 0.0f ? 1.0f : std::abs (rig.field (isLfo, n, "Depth")),
+                   0.01f - 1e-6f);
     }
 
     const auto before = rig.values();
@@ -229,7 +233,7 @@ TEST (ModulatorMutate, ManySeedsNudgeOnlyActiveModulatorsALittle)
             for (int n = 1; n <= 4; ++n)
             {
                 const bool inactive = ! isModulatorOn (rig.tree, isLfo, n)
-                                      || std::abs (plainBefore[modulatorParameterId (isLfo, n, "Depth")]) < 0.001f;
+                    || std::abs (plainBefore[modulatorParameterId (isLfo, n, "Depth")]) < 0.001f;
                 if (inactive)
                 {
                     for (const auto& id : changed)
@@ -257,7 +261,8 @@ TEST (ModulatorMutate, DepthStepTurnsAtTheBoundsAndKeepsItsSign)
 {
     Rig rig;
     const juce::String id = "lfo1Depth";
-    const auto stepFrom = [&] (float depth, std::vector<float> script) {
+    const auto stepFrom = [&] (float depth, std::vector<float> script)
+    {
         rig.setPlain (id, depth);
         ScriptedRandomSource random (std::move (script));
         EXPECT_TRUE (mutateModulatorDepth (rig.tree, id, random, true));
@@ -320,12 +325,12 @@ TEST (ModulatorTargets, ChooserWeighsTheGroupsAndSkipsExcludedOnes)
         if (t != 29)
             allButA.push_back (t);
     const Case cases[] = {
-        { 0.0f, 0.0f, {}, 31 },           // B first (A weighs 0)
-        { 0.39f, 0.99f, {}, 22 },          // the end of B
-        { 0.5f, 0.0f, {}, 1 },             // C
-        { 0.85f, 0.0f, {}, 2 },            // D, ascending, without the grouped ids
+        { 0.0f, 0.0f, {}, 31 }, // B first (A weighs 0)
+        { 0.39f, 0.99f, {}, 22 }, // the end of B
+        { 0.5f, 0.0f, {}, 1 }, // C
+        { 0.85f, 0.0f, {}, 2 }, // D, ascending, without the grouped ids
         { 0.0f, 0.0f, { 31, 32, 34, 22 }, 1 }, // an empty B weighs nothing: C takes its share
-        { 0.0f, 0.0f, allButA, -1 },       // nothing left
+        { 0.0f, 0.0f, allButA, -1 }, // nothing left
     };
     for (const auto& c : cases)
     {
@@ -506,7 +511,8 @@ TEST (ModulatorEvolve, EditorEvolveChangesAtMostOneModulator)
     auto& tree = e.processor.apvts;
     const auto values = [&e] { return parameterValues (e.processor); };
     // "lfo3" of "lfo3Depth", "modEnv1" of "modEnv1Attack".
-    const auto modulatorOf = [] (const juce::String& id) {
+    const auto modulatorOf = [] (const juce::String& id)
+    {
         const int digit = id.indexOfAnyOf ("1234");
         return id.substring (0, digit + 1);
     };
@@ -528,7 +534,8 @@ TEST (ModulatorEvolve, EditorEvolveChangesAtMostOneModulator)
         for (const bool isLfo : { true, false })
             for (int n = 1; n <= 4; ++n)
                 if (isModulatorOn (tree, isLfo, n) && std::abs (modulatorPlainValue (tree, isLfo, n, "Depth")) > 0.001f)
-                    targetsBefore[modulatorParameterId (isLfo, n, {})] = (int) modulatorPlainValue (tree, isLfo, n, "Target");
+                    targetsBefore[modulatorParameterId (isLfo, n, {})] =
+                        (int) modulatorPlainValue (tree, isLfo, n, "Target");
 
         e->evolveModulation();
 

@@ -11,7 +11,8 @@ namespace
 {
 int distance (juce::Colour a, juce::Colour b)
 {
-    return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
+    return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen())
+        + std::abs (a.getBlue() - b.getBlue());
 }
 
 juce::Image render (juce::Component& c) { return c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f); }
@@ -25,13 +26,17 @@ struct Text
 std::vector<Text> textsOf (OscTab& page, int oscillator)
 {
     std::vector<Text> texts;
-    auto addLabel = [&] (juce::Label& label) {
+    auto addLabel = [&] (juce::Label& label)
+    {
         const auto text = label.getText();
-        texts.push_back ({ &label, [&label, text] (bool on) { label.setText (on ? text : "", juce::dontSendNotification); } });
+        texts.push_back (
+            { &label, [&label, text] (bool on) { label.setText (on ? text : "", juce::dontSendNotification); } });
     };
-    auto addBox = [&] (juce::ComboBox& box) {
+    auto addBox = [&] (juce::ComboBox& box)
+    {
         const int id = box.getSelectedId();
-        texts.push_back ({ &box, [&box, id] (bool on) { box.setSelectedId (on ? id : 0, juce::dontSendNotification); } });
+        texts.push_back (
+            { &box, [&box, id] (bool on) { box.setSelectedId (on ? id : 0, juce::dontSendNotification); } });
     };
     for (auto& k : page.knobs)
         if (k.oscillator == 0 || k.oscillator == oscillator)
@@ -105,9 +110,9 @@ TEST (OscTabPaint, ControlsDoNotOverlap)
                 add (k.slider, true);
                 add (k.caption, false);
             }
-        for (auto* c : std::initializer_list<juce::Component*> { &page.noiseTitle, &page.monoCaption, &page.monoToggle,
-                                                                 &page.pageSelector, &page.oscillators[0].table,
-                                                                 &page.oscillators[0].tableCaption })
+        for (auto* c : std::initializer_list<juce::Component*>{ &page.noiseTitle, &page.monoCaption, &page.monoToggle,
+                                                                &page.pageSelector, &page.oscillators[0].table,
+                                                                &page.oscillators[0].tableCaption })
             add (*c, false);
 
         for (size_t i = 0; i < placed.size(); ++i)
@@ -137,7 +142,7 @@ TEST (OscTabPaint, CaptionsFitTheirBoundsUnclipped)
         OpenEditor e (theme);
         e->setSize (897, 520);
         auto& page = *e->oscTab;
-        std::vector<juce::Label*> captions { &page.noiseTitle, &page.monoCaption, &page.oscillators[0].tableCaption };
+        std::vector<juce::Label*> captions{ &page.noiseTitle, &page.monoCaption, &page.oscillators[0].tableCaption };
         for (auto& k : page.knobs)
             if (k.oscillator <= 1) // the shown oscillator page's and the page's own
                 captions.push_back (&k.caption);
@@ -145,7 +150,8 @@ TEST (OscTabPaint, CaptionsFitTheirBoundsUnclipped)
         {
             auto* look = dynamic_cast<CustomLookAndFeel*> (&caption->getLookAndFeel());
             ASSERT_NE (look, nullptr);
-            EXPECT_LE (look->getLabelFont (*caption).getStringWidthFloat (caption->getText()), (float) caption->getWidth())
+            EXPECT_LE (look->getLabelFont (*caption).getStringWidthFloat (caption->getText()),
+                       (float) caption->getWidth())
                 << caption->getText();
         }
         // The one caption that needs more than its knob's width takes its cell, centred alike.

@@ -12,7 +12,8 @@ using R = juce::Rectangle<int>;
 // The editor with its oscillator page at the page size the editor gives it.
 struct OscPage
 {
-    explicit OscPage (ThemeId theme) : e (theme)
+    explicit OscPage (ThemeId theme)
+        : e (theme)
     {
         e->userIsOn = [this] (juce::Component& c) { return &c == userOn; };
         page().setSize (897, 434);
@@ -42,9 +43,12 @@ constexpr OscKnob pageKinds[] = { OscKnob::noiseType, OscKnob::noiseAttack, OscK
 std::vector<juce::Component*> visibleControls (OscPage& p, int n)
 {
     auto& page = p.page();
-    std::vector<juce::Component*> controls { &page.pageSelector, &page.monoToggle, &page.monoCaption, &page.noiseTitle,
-                                             &page.oscillators[(size_t) n - 1].table,
-                                             &page.oscillators[(size_t) n - 1].tableCaption };
+    std::vector<juce::Component*> controls{ &page.pageSelector,
+                                            &page.monoToggle,
+                                            &page.monoCaption,
+                                            &page.noiseTitle,
+                                            &page.oscillators[(size_t) n - 1].table,
+                                            &page.oscillators[(size_t) n - 1].tableCaption };
     for (auto kind : oscillatorKinds)
         controls.insert (controls.end(), { &p.knob (kind, n).slider, &p.knob (kind, n).caption });
     for (auto kind : pageKinds)
@@ -115,11 +119,13 @@ TEST (OscTab, PointerReachesEveryVisibleControl)
                 auto* hit = p.page().getComponentAt (centre);
                 EXPECT_TRUE (hit == control || control->isParentOf (hit))
                     << "at " << centre.toString() << " the pointer finds "
-                    << (hit != nullptr ? hit->getName() + " " + juce::String (typeid (*hit).name()) : juce::String ("nothing"))
+                    << (hit != nullptr ? hit->getName() + " " + juce::String (typeid (*hit).name())
+                                       : juce::String ("nothing"))
                     << " instead of " << typeid (*control).name();
             }
             // Where no control is, the inner view and its pages take no clicks themselves.
-            for (const auto empty : { juce::Point<int> (450, 150), juce::Point<int> (300, 40), juce::Point<int> (5, 280) })
+            for (const auto empty :
+                 { juce::Point<int> (450, 150), juce::Point<int> (300, 40), juce::Point<int> (5, 280) })
                 EXPECT_EQ (p.page().getComponentAt (empty), &p.page()) << empty.toString();
         }
     }
@@ -157,14 +163,14 @@ TEST (OscTab, ValueMessagesNeedTheUserOnTheKnobUnlessNamed)
     const Case cases[] = {
         { OscKnob::mix, 1, 0.4, true, false, "Osc 1 Mix: 0.40" },
         { OscKnob::mix, 1, 0.3, false, false, "" },
-        { OscKnob::mix, 1, 0.2, false, true, "" },          // numeric: the seam alone decides
+        { OscKnob::mix, 1, 0.2, false, true, "" }, // numeric: the seam alone decides
         { OscKnob::volume, 1, 0.0, true, false, "Volume (into FX): Mute" },
         { OscKnob::volume, 1, 0.7, false, false, "" },
         { OscKnob::noiseDecay, 1, 2.0, false, true, "Noise Decay: Off" }, // named: the editor's rule
         { OscKnob::noiseDecay, 1, 1.99, false, true, "" },
         { OscKnob::noiseDecay, 1, 1.99, true, false, "Noise Decay: 1.99s" },
         { OscKnob::noiseFilter, 1, 0.5, false, true, "Noise Filter: 282 Hz" },
-        { OscKnob::noiseFilter, 1, 0.6, false, false, "" },  // nobody on it: the editor says no
+        { OscKnob::noiseFilter, 1, 0.6, false, false, "" }, // nobody on it: the editor says no
         { OscKnob::position, 1, 0.5, false, true, "Osc 1 Position: Saw" },
         { OscKnob::position, 1, 0.37, true, false, "Osc 1 Position: 0.37" },
         { OscKnob::position, 2, 0.5, true, false, "Osc 2 Position: 0.50" },
@@ -244,7 +250,8 @@ TEST (OscTab, KnobsReturnToTheirDefaultsOnDoubleClick)
         int oscillator;
         double value;
     };
-    for (const auto& c : { Case { OscKnob::coarse, 3, -12.0 }, Case { OscKnob::noiseMix, 1, 0.0 }, Case { OscKnob::volume, 1, 0.5 } })
+    for (const auto& c :
+         { Case{ OscKnob::coarse, 3, -12.0 }, Case{ OscKnob::noiseMix, 1, 0.0 }, Case{ OscKnob::volume, 1, 0.5 } })
     {
         auto& slider = p.knob (c.kind, c.oscillator).slider;
         EXPECT_TRUE (slider.isDoubleClickReturnEnabled());
@@ -258,7 +265,8 @@ TEST (OscTab, RandomizeAndMutateLeaveEveryKnobOnItsParameterSilently)
 {
     OscPage p (ThemeIds::dark);
     auto& page = p.page();
-    auto expectKnobsOnParameters = [&] {
+    auto expectKnobsOnParameters = [&]
+    {
         for (auto& k : page.knobs)
         {
             auto& parameter = p.parameter (oscKnobParameterId (k.kind, k.oscillator));

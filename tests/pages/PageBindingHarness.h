@@ -20,7 +20,7 @@ struct BoundControl
 inline bool isBindable (juce::Component* c)
 {
     return dynamic_cast<juce::Slider*> (c) != nullptr || dynamic_cast<juce::ComboBox*> (c) != nullptr
-           || dynamic_cast<juce::Button*> (c) != nullptr;
+        || dynamic_cast<juce::Button*> (c) != nullptr;
 }
 
 // What a control shows, as text that differs whenever the shown value does: a slider's value, a
@@ -56,7 +56,8 @@ void moveEachParameter (juce::AudioProcessorValueTreeState& tree, const std::vec
                         const std::vector<juce::Component*>& watched, Check&& check)
 {
     auto poll = [] { ParameterPoller::shared()->pollNow(); };
-    auto shownValues = [&] {
+    auto shownValues = [&]
+    {
         std::vector<juce::String> values;
         for (auto* c : watched)
             values.push_back (shownValue (*c));
@@ -92,9 +93,12 @@ inline void expectEachParameterMovesOnlyItsControl (juce::AudioProcessorValueTre
     }
     ids.insert (ids.end(), unboundIds.begin(), unboundIds.end());
 
-    moveEachParameter (tree, ids, watched, [&] (const juce::String& id, auto&, const auto& before, const auto& after) {
-        for (size_t i = 0; i < bindings.size(); ++i)
-            EXPECT_EQ (after[i] != before[i], bindings[i].parameterId == id)
-                << id << " moved " << bindings[i].parameterId << "'s control: " << before[i] << " -> " << after[i];
-    });
+    moveEachParameter (tree, ids, watched,
+                       [&] (const juce::String& id, auto&, const auto& before, const auto& after)
+                       {
+                           for (size_t i = 0; i < bindings.size(); ++i)
+                               EXPECT_EQ (after[i] != before[i], bindings[i].parameterId == id)
+                                   << id << " moved " << bindings[i].parameterId << "'s control: " << before[i]
+                                   << " -> " << after[i];
+                       });
 }

@@ -19,23 +19,26 @@
 
 namespace
 {
-const char* const filterIds[] = { "f1Cutoff", "f1Resonance", "f1Type", "f1EnvMod", "drive", "f1Saturation",
-                                  "f1Feedback", "f1Attack", "f1Decay", "f1Sustain", "f1Release", "f2Cutoff",
-                                  "f2Resonance", "f2Type", "f2EnvMod", "f2Drive", "f2Saturation", "f2Feedback",
-                                  "f2Attack", "f2Decay", "f2Sustain", "f2Release", "filterRouting", "filterMix" };
-const char* const eqIds[] = { "eqLowFreq", "eqLowGain", "eqLowQ", "eqHpFreq", "eqHighFreq", "eqHighGain", "eqHighQ",
-                              "eqLpFreq", "eqMidFreq", "eqMidGain", "eqMidQ", "eqMid2Freq", "eqMid2Gain", "eqMid2Q",
-                              "outputVolume", "eqLowEnable", "eqHighEnable", "eqMidEnable", "eqMid2Enable" };
-const char* const fxIds[] = { "modEnable", "modType", "modRate", "modDepth", "modFeedback", "modDelay", "modTone",
-                             "modMix", "delayEnable", "delayTime", "delayFeedback", "delayMix", "gritEnable",
-                             "gritWarm", "gritTube", "gritCrush", "reverbMode", "reverbPreDelay", "reverbShimmer",
-                             "reverbDuck", "reverbGate", "reverbEnable", "reverbSize", "reverbDecay", "reverbMix",
-                             "reverbWidth", "outputVolume" };
+const char* const filterIds[] = { "f1Cutoff",     "f1Resonance",  "f1Type",        "f1EnvMod", "drive",
+                                  "f1Saturation", "f1Feedback",   "f1Attack",      "f1Decay",  "f1Sustain",
+                                  "f1Release",    "f2Cutoff",     "f2Resonance",   "f2Type",   "f2EnvMod",
+                                  "f2Drive",      "f2Saturation", "f2Feedback",    "f2Attack", "f2Decay",
+                                  "f2Sustain",    "f2Release",    "filterRouting", "filterMix" };
+const char* const eqIds[] = { "eqLowFreq",   "eqLowGain",    "eqLowQ",      "eqHpFreq",    "eqHighFreq",
+                              "eqHighGain",  "eqHighQ",      "eqLpFreq",    "eqMidFreq",   "eqMidGain",
+                              "eqMidQ",      "eqMid2Freq",   "eqMid2Gain",  "eqMid2Q",     "outputVolume",
+                              "eqLowEnable", "eqHighEnable", "eqMidEnable", "eqMid2Enable" };
+const char* const fxIds[] = { "modEnable",     "modType",      "modRate",        "modDepth",      "modFeedback",
+                              "modDelay",      "modTone",      "modMix",         "delayEnable",   "delayTime",
+                              "delayFeedback", "delayMix",     "gritEnable",     "gritWarm",      "gritTube",
+                              "gritCrush",     "reverbMode",   "reverbPreDelay", "reverbShimmer", "reverbDuck",
+                              "reverbGate",    "reverbEnable", "reverbSize",     "reverbDecay",   "reverbMix",
+                              "reverbWidth",   "outputVolume" };
 
 std::vector<juce::Component*> pagesOf (SynthAudioProcessorEditor& e)
 {
-    return { e.oscTab.get(), e.filterTab.get(), e.fxTab.get(), e.eqTab.get(), e.lfosTab.get(), e.envelopesTab.get(),
-             e.settingsTab.get() };
+    return { e.oscTab.get(),  e.filterTab.get(),    e.fxTab.get(),      e.eqTab.get(),
+             e.lfosTab.get(), e.envelopesTab.get(), e.settingsTab.get() };
 }
 
 void checkRows (SynthAudioProcessorEditor& editor, SynthAudioProcessor& processor, juce::Component& page,
@@ -55,27 +58,28 @@ void checkRows (SynthAudioProcessorEditor& editor, SynthAudioProcessor& processo
                 watched.push_back (c);
 
     const std::vector<juce::String> rows (ids, ids + numIds);
-    moveEachParameter (processor.apvts, rows, watched,
-                       [&] (const juce::String& id, juce::RangedAudioParameter& parameter, const auto& before,
-                            const auto& after) {
-                           ASSERT_EQ (std::count_if (watched.begin(), watched.end(),
-                                                     [&] (auto* c) { return c->getComponentID() == id && page.isParentOf (c); }),
-                                      1)
-                               << "one control on the page";
-                           for (size_t i = 0; i < watched.size(); ++i)
-                           {
-                               auto* c = watched[i];
-                               if (c->getComponentID() == id)
-                               {
-                                   EXPECT_EQ (after[i], expectedValue (*c, parameter)) << "own control";
-                                   EXPECT_NE (after[i], before[i]) << "own control moved";
-                               }
-                               else if (page.isParentOf (c))
-                               {
-                                   EXPECT_EQ (after[i], before[i]) << "control " << c->getComponentID() << " moved too";
-                               }
-                           }
-                       });
+    moveEachParameter (
+        processor.apvts, rows, watched,
+        [&] (const juce::String& id, juce::RangedAudioParameter& parameter, const auto& before, const auto& after)
+        {
+            ASSERT_EQ (std::count_if (watched.begin(), watched.end(),
+                                      [&] (auto* c) { return c->getComponentID() == id && page.isParentOf (c); }),
+                       1)
+                << "one control on the page";
+            for (size_t i = 0; i < watched.size(); ++i)
+            {
+                auto* c = watched[i];
+                if (c->getComponentID() == id)
+                {
+                    EXPECT_EQ (after[i], expectedValue (*c, parameter)) << "own control";
+                    EXPECT_NE (after[i], before[i]) << "own control moved";
+                }
+                else if (page.isParentOf (c))
+                {
+                    EXPECT_EQ (after[i], before[i]) << "control " << c->getComponentID() << " moved too";
+                }
+            }
+        });
 }
 } // namespace
 
@@ -99,9 +103,9 @@ TEST (PageBindings, EachFxParameterMovesOnlyItsOwnControl)
 
 TEST (PageBindings, EachSettingsParameterMovesOnlyItsOwnControl)
 {
-    const char* const settingsIds[] = { "outputVolume", "globalOctave", "slide", "pitchBendRange", "arpOctaves",
-                                        "arpGate", "arpEnable", "arpChord", "arpMode", "arpRhythm", "arpRate",
-                                        "arpLatch" };
+    const char* const settingsIds[] = { "outputVolume", "globalOctave", "slide",     "pitchBendRange",
+                                        "arpOctaves",   "arpGate",      "arpEnable", "arpChord",
+                                        "arpMode",      "arpRhythm",    "arpRate",   "arpLatch" };
     OpenEditor e (ThemeIds::dark);
     checkRows (*e, e.processor, *e->settingsTab, settingsIds, std::size (settingsIds));
 }

@@ -15,7 +15,8 @@ namespace
 {
 bool isOwnCaption (juce::Component* a, juce::Component* b, juce::Component& page)
 {
-    auto captionOf = [&] (juce::Component* knob) -> juce::Component* {
+    auto captionOf = [&] (juce::Component* knob) -> juce::Component*
+    {
         if (auto* f = dynamic_cast<FilterTab*> (&page))
             for (auto& k : f->knobs)
                 if (&k.slider == knob)
@@ -33,15 +34,19 @@ bool isOwnCaption (juce::Component* a, juce::Component* b, juce::Component& page
         }
         if (auto* l = dynamic_cast<LFOsTab*> (&page))
             for (auto& s : l->sections)
-                for (auto [k, c] : { std::pair<juce::Component*, juce::Label*> { &s.depth, &s.depthCaption },
-                                     { &s.rate, &s.rateCaption }, { &s.speed, &s.rateCaption }, { &s.phase, &s.phaseCaption } })
+                for (auto [k, c] : { std::pair<juce::Component*, juce::Label*>{ &s.depth, &s.depthCaption },
+                                     { &s.rate, &s.rateCaption },
+                                     { &s.speed, &s.rateCaption },
+                                     { &s.phase, &s.phaseCaption } })
                     if (k == knob)
                         return c;
         if (auto* v = dynamic_cast<EnvelopesTab*> (&page))
             for (auto& s : v->sections)
-                for (auto [k, c] : { std::pair<juce::Component*, juce::Label*> { &s.depth, &s.depthCaption },
-                                     { &s.attack, &s.attackCaption }, { &s.decay, &s.decayCaption },
-                                     { &s.sustain, &s.sustainCaption }, { &s.release, &s.releaseCaption } })
+                for (auto [k, c] : { std::pair<juce::Component*, juce::Label*>{ &s.depth, &s.depthCaption },
+                                     { &s.attack, &s.attackCaption },
+                                     { &s.decay, &s.decayCaption },
+                                     { &s.sustain, &s.sustainCaption },
+                                     { &s.release, &s.releaseCaption } })
                     if (k == knob)
                         return c;
         return nullptr;

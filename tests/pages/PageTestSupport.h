@@ -75,7 +75,8 @@ struct ValueMessageCase
 };
 
 template <typename FindKnob>
-void expectValueMessages (SynthAudioProcessorEditor& editor, FindKnob&& find, std::initializer_list<ValueMessageCase> cases)
+void expectValueMessages (SynthAudioProcessorEditor& editor, FindKnob&& find,
+                          std::initializer_list<ValueMessageCase> cases)
 {
     for (const auto& c : cases)
         EXPECT_EQ (stripAfterUserMoves (editor, find (c.id), c.value), joinedHelpText (c.message, c.id))

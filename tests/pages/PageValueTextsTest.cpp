@@ -11,14 +11,9 @@ TEST (PageValueTexts, OutputVolumeReadsAsALevel)
         double gain;
         const char* text;
     } cases[] = {
-        { 0.0, "Mute" },
-        { -0.1, "Mute" },
-        { std::numeric_limits<double>::quiet_NaN(), "Mute" },
-        { 0.8, "-1.9 dB" },
-        { 0.9943, "0.0 dB" }, // -0.0497 dB: no minus sign on a zero
-        { 0.9940, "-0.1 dB" },
-        { 1.0, "0.0 dB" },
-        { 2.0, "6.0 dB" },
+        { 0.0, "Mute" },       { -0.1, "Mute" },     { std::numeric_limits<double>::quiet_NaN(), "Mute" },
+        { 0.8, "-1.9 dB" },    { 0.9943, "0.0 dB" }, // -0.0497 dB: no minus sign on a zero
+        { 0.9940, "-0.1 dB" }, { 1.0, "0.0 dB" },    { 2.0, "6.0 dB" },
         { 0.001, "-60.0 dB" },
     };
     for (const auto& c : cases)
@@ -32,7 +27,7 @@ TEST (PageValueTexts, FilterMixSharesAddUpToOneHundred)
         double mix;
         const char* text;
     } cases[] = {
-        { 0.25, "Filter Mix: 75% / 25%" }, { 0.0, "Filter Mix: 100% / 0%" }, { 1.0, "Filter Mix: 0% / 100%" },
+        { 0.25, "Filter Mix: 75% / 25%" },  { 0.0, "Filter Mix: 100% / 0%" },   { 1.0, "Filter Mix: 0% / 100%" },
         { 0.333, "Filter Mix: 67% / 33%" }, { 0.516, "Filter Mix: 48% / 52%" },
     };
     for (const auto& c : cases)

@@ -9,7 +9,7 @@ namespace
 juce::AudioProcessorValueTreeState::ParameterLayout continuousLayout()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "a", 1 }, "A",
+    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID{ "a", 1 }, "A",
                                                              juce::NormalisableRange<float> (0.0f, 1.0f), 0.5f));
     return layout;
 }
@@ -17,7 +17,10 @@ juce::AudioProcessorValueTreeState::ParameterLayout continuousLayout()
 // One continuous parameter (no steps), so the mutate step's own arithmetic shows.
 struct ContinuousHost : LayoutHostProcessor
 {
-    ContinuousHost() : LayoutHostProcessor (continuousLayout()) {}
+    ContinuousHost()
+        : LayoutHostProcessor (continuousLayout())
+    {
+    }
 
     float value() { return apvts.getParameter ("a")->getValue(); }
     void set (float v) { apvts.getParameter ("a")->setValueNotifyingHost (v); }
@@ -36,14 +39,13 @@ TEST (MutateParameter, ScriptedStepsTable)
         float expected;
     };
     const Case cases[] = {
-        { 0.4f, { 0.49f }, false, 0.4f },            // skipped: one draw only
-        { 0.4f, { 0.5f, 0.5f }, true, 0.4f },        // the middle draw stays
-        { 0.4f, { 0.9f, 0.0f }, true, 0.3f },        // largest fall
-        { 0.4f, { 0.9f, 0.999f }, true, 0.4998f },   // largest rise
-        { 0.005f, { 0.9f, 0.0f }, true, 0.01f },     // above 0 never falls below 0.01
-        { 0.0f, { 0.9f, 0.0f }, true, 0.0f },        // 0 may stay 0
-        { 0.0f, { 0.9f, 0.999f }, true, 0.0998f },
-        { 0.95f, { 0.9f, 0.999f }, true, 1.0f },     // held at 1
+        { 0.4f, { 0.49f }, false, 0.4f }, // skipped: one draw only
+        { 0.4f, { 0.5f, 0.5f }, true, 0.4f }, // the middle draw stays
+        { 0.4f, { 0.9f, 0.0f }, true, 0.3f }, // largest fall
+        { 0.4f, { 0.9f, 0.999f }, true, 0.4998f }, // largest rise
+        { 0.005f, { 0.9f, 0.0f }, true, 0.01f }, // above 0 never falls below 0.01
+        { 0.0f, { 0.9f, 0.0f }, true, 0.0f }, // 0 may stay 0
+        { 0.0f, { 0.9f, 0.999f }, true, 0.0998f }, { 0.95f, { 0.9f, 0.999f }, true, 1.0f }, // held at 1
     };
     for (const auto& c : cases)
     {
@@ -72,7 +74,9 @@ TEST (MutateParameter, ManyDrawsStayInsideTheirBounds)
         float start, low, high;
     };
     // 0.005: left, or at least 0.01; 0: up to 0.1; 0.95: never above 1.
-    const Case cases[] = { { 0.005f, 0.01f, 0.105f }, { 0.0f, 0.0f, 0.1f }, { 0.95f, 0.85f, 1.0f }, { 0.5f, 0.4f, 0.6f } };
+    const Case cases[] = {
+        { 0.005f, 0.01f, 0.105f }, { 0.0f, 0.0f, 0.1f }, { 0.95f, 0.85f, 1.0f }, { 0.5f, 0.4f, 0.6f }
+    };
     juce::Random generator (1234);
     JuceRandomSource random (generator);
     for (const auto& c : cases)
@@ -110,14 +114,12 @@ TEST (SetParameterPlain, ConvertsThroughTheParameterRangeAndClamps)
         float plain, expected;
     };
     const Case cases[] = {
-        { "f1Cutoff", 440.0f, 440.0f },       // skewed hertz
-        { "ampRelease", 1.234f, 1.234f },     // skewed seconds
-        { "osc2Coarse", 7.0f, 7.0f },         // integer semitones
-        { "osc1Fine", -4.0f, -4.0f },
-        { "f1Type", 9.0f, 9.0f },             // choice index
-        { "filterRouting", 4.0f, 4.0f },
-        { "ampAttack", 5.0f, 2.0f },          // above the range: the top
-        { "noiseDecay", -1.0f, 0.0f },        // below: the bottom
+        { "f1Cutoff", 440.0f, 440.0f }, // skewed hertz
+        { "ampRelease", 1.234f, 1.234f }, // skewed seconds
+        { "osc2Coarse", 7.0f, 7.0f }, // integer semitones
+        { "osc1Fine", -4.0f, -4.0f },     { "f1Type", 9.0f, 9.0f }, // choice index
+        { "filterRouting", 4.0f, 4.0f },  { "ampAttack", 5.0f, 2.0f }, // above the range: the top
+        { "noiseDecay", -1.0f, 0.0f }, // below: the bottom
     };
     for (const auto& c : cases)
     {

@@ -41,8 +41,8 @@ void doubleClick (juce::Slider& slider)
     auto source = juce::Desktop::getInstance().getMainMouseSource();
     const auto now = juce::Time::getCurrentTime();
     const juce::Point<float> at (5.0f, 5.0f);
-    slider.mouseDoubleClick (juce::MouseEvent (source, at, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &slider, &slider, now, at,
-                                               now, 2, false));
+    slider.mouseDoubleClick (
+        juce::MouseEvent (source, at, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &slider, &slider, now, at, now, 2, false));
 }
 
 // A state chunk of another instance whose voice limit is the given one, as a host restores it.
@@ -91,7 +91,10 @@ TEST (SettingsTab, DoubleClickGivesEachKnobsDefault)
     {
         const char* id;
         double away, expected;
-    } cases[] = { { "pitchBendRange", 12.0, 2.0 }, { "globalOctave", 2.0, 0.0 }, { "slide", 900.0, 0.0 }, { "arpGate", 90.0, 50.0 } };
+    } cases[] = { { "pitchBendRange", 12.0, 2.0 },
+                  { "globalOctave", 2.0, 0.0 },
+                  { "slide", 900.0, 0.0 },
+                  { "arpGate", 90.0, 50.0 } };
     for (const auto& c : cases)
     {
         auto& k = knob (page, c.id);
@@ -159,7 +162,8 @@ TEST (SettingsTab, ArpBoxesListTheirDisplayOrdersAndBindByItemId)
 {
     OpenEditor e (ThemeIds::dark);
     auto& page = *e->settingsTab;
-    auto rawIndex = [&] (const char* id) { return juce::roundToInt (e.processor.apvts.getRawParameterValue (id)->load()); };
+    auto rawIndex = [&] (const char* id)
+    { return juce::roundToInt (e.processor.apvts.getRawParameterValue (id)->load()); };
 
     const struct
     {
@@ -167,14 +171,19 @@ TEST (SettingsTab, ArpBoxesListTheirDisplayOrdersAndBindByItemId)
         const char* id;
         std::vector<const char*> rows;
     } lists[] = {
-        { &page.chordBox, "arpChord",
-          { "Single Note", "Octave", "Power", "Minor", "Major", "7th", "Sus4", "Open", "Bass & Minor", "Bass & Major" } },
-        { &page.modeBox, "arpMode",
+        { &page.chordBox,
+          "arpChord",
+          { "Single Note", "Octave", "Power", "Minor", "Major", "7th", "Sus4", "Open", "Bass & Minor",
+            "Bass & Major" } },
+        { &page.modeBox,
+          "arpMode",
           { "Off", "Chord", "Up", "Down", "Up/Down", "Down/Up", "Double Up", "Double Down", "Outside In", "Inside Out",
             "Bass Alternate", "Top Alternate", "Random" } },
-        { &page.rhythmBox, "arpRhythm",
+        { &page.rhythmBox,
+          "arpRhythm",
           { "Straight", "Swing", "3 Steps", "5 Steps", "6 Steps", "7 Steps", "Charleston", "Two Hits", "Late Hit",
-            "Cinquillo", "Galloping", "Offbeat Accents", "Tresillo Accents", "Syncopated Accents", "Swing with Rests" } },
+            "Cinquillo", "Galloping", "Offbeat Accents", "Tresillo Accents", "Syncopated Accents",
+            "Swing with Rests" } },
         { &page.rateBox, "arpRate", { "1/32", "1/16", "1/8", "1/4", "1/2", "1/1" } },
     };
     for (const auto& list : lists)
@@ -197,8 +206,10 @@ TEST (SettingsTab, ArpBoxesListTheirDisplayOrdersAndBindByItemId)
         PanelComboBox* box;
         const char* id;
         int row, index;
-    } choices[] = { { &page.modeBox, "arpMode", 2, 6 }, { &page.modeBox, "arpMode", 13, 5 },
-                    { &page.rateBox, "arpRate", 1, 5 }, { &page.rhythmBox, "arpRhythm", 2, 4 },
+    } choices[] = { { &page.modeBox, "arpMode", 2, 6 },
+                    { &page.modeBox, "arpMode", 13, 5 },
+                    { &page.rateBox, "arpRate", 1, 5 },
+                    { &page.rhythmBox, "arpRhythm", 2, 4 },
                     { &page.chordBox, "arpChord", 3, 2 } };
     for (const auto& c : choices)
     {
@@ -263,7 +274,8 @@ TEST (SettingsTab, AnEditorOpensOnTheProcessorsVoiceLimit)
     ScopedTheme theme (ThemeIds::light);
     SynthAudioProcessor processor;
     processor.voiceLimit.store (5);
-    std::unique_ptr<SynthAudioProcessorEditor> editor (dynamic_cast<SynthAudioProcessorEditor*> (processor.createEditor()));
+    std::unique_ptr<SynthAudioProcessorEditor> editor (
+        dynamic_cast<SynthAudioProcessorEditor*> (processor.createEditor()));
     EXPECT_EQ (processor.voiceLimit.load(), 5);
     EXPECT_EQ (editor->settingsTab->voicesSlider.getValue(), 5.0);
 }
@@ -278,7 +290,8 @@ TEST (SettingsTab, PanicSilencesHeldAndLatchedNotesAndTheDelayTail)
     h.set ("delayEnable", 1.0f);
     h.set ("delayMix", 0.5f);
     h.set ("delayFeedback", 0.8f);
-    std::unique_ptr<SynthAudioProcessorEditor> editor (dynamic_cast<SynthAudioProcessorEditor*> (h.processor.createEditor()));
+    std::unique_ptr<SynthAudioProcessorEditor> editor (
+        dynamic_cast<SynthAudioProcessorEditor*> (h.processor.createEditor()));
     editor->userIsOn = [] (juce::Component&) { return false; };
 
     // One note held, one let go and kept by the latch; the delay repeats what they played.
@@ -395,10 +408,18 @@ TEST (SettingsLinks, LinksCarryOnlyConstantSafeAddresses)
     EXPECT_TRUE (SettingsLinks::isSafeToOpen (SettingsLinks::websiteAddress));
     EXPECT_TRUE (SettingsLinks::isSafeToOpen (SettingsLinks::manualAddress));
 
-    const char* unsafe[] = { "", "https://", "http://fennmoor.example/tarnwick", "file:///etc/passwd",
-                             "https://a.example/$(reboot)", "https://a.example/`id`", "https://a.example/\"x",
-                             "https://a.example/a\\b", "https://a.example/a b", "https://a.example/'x",
-                             "https://a.example/\nx", "xdg-open https://a.example" };
+    const char* unsafe[] = { "",
+                             "https://",
+                             "http://fennmoor.example/tarnwick",
+                             "file:///etc/passwd",
+                             "https://a.example/$(reboot)",
+                             "https://a.example/`id`",
+                             "https://a.example/\"x",
+                             "https://a.example/a\\b",
+                             "https://a.example/a b",
+                             "https://a.example/'x",
+                             "https://a.example/\nx",
+                             "xdg-open https://a.example" };
     for (const auto* address : unsafe)
     {
         EXPECT_FALSE (SettingsLinks::isSafeToOpen (address)) << address;
@@ -418,92 +439,103 @@ TEST (SettingsLinks, LinksCarryOnlyConstantSafeAddresses)
 //==============================================================================
 TEST (SettingsTabLayout, ControlsSitWhereTheyShouldInEveryTheme)
 {
-    inEveryTheme ([] (SettingsTab& page, bool redMetal) {
-        const int drop = redMetal ? 3 : 0;
-
-        EXPECT_EQ (page.panicButton.getBounds(), R (215, 223, 77, 24));
-        EXPECT_EQ (page.panicCaption.getBounds(), R (205, 264 + drop, 97, 19));
-        EXPECT_EQ (page.rhythmBox.getBounds(), R (612, 126, 72, 24));
-        EXPECT_EQ (page.rhythmCaption.getBounds(), R (612, 167 + drop, 72, 19));
-        EXPECT_EQ (page.themeBox.getBounds(), R (21, 29, 97, 24));
-        EXPECT_EQ (page.themeCaption.getBounds(), R (21, 70 + drop, 97, 19));
-        EXPECT_EQ (page.volumeKnob.slider.getBounds(), redMetal ? R (412, 199, 73, 73) : R (419, 206, 58, 58));
-        EXPECT_EQ (page.volumeKnob.caption.getBounds(), R (419, 266 + drop, 58, 19));
-        EXPECT_EQ (page.knobs[SettingsTab::pitchBendKnob].caption.getBounds(), R (205, 361 + (redMetal ? 8 : 0), 97, 19))
-            << "the whole cell: the caption is wider than the knob";
-
-        const int top = redMetal ? 309 : 304;
-        const juce::Label* labels[] = { &page.websiteLabel, &page.manualLabel, &page.versionLabel };
-        const juce::Component* values[] = { &page.websiteLink, &page.manualLink, &page.versionText };
-        const char* texts[] = { "Website", "Manual", "Version" };
-        for (int row = 0; row < 3; ++row)
+    inEveryTheme (
+        [] (SettingsTab& page, bool redMetal)
         {
-            EXPECT_EQ (labels[row]->getBounds(), R (547, top + 18 * row, 69, 18)) << texts[row];
-            EXPECT_EQ (labels[row]->getText(), texts[row]);
-            const auto v = values[row]->getBounds();
-            EXPECT_EQ (v.getPosition(), juce::Point<int> (616, top + 18 * row)) << texts[row];
-            EXPECT_EQ (v.getHeight(), 18);
-            EXPECT_LE (v.getRight(), 879);
-        }
-        const auto& palette = ThemeManager::getInstance()->palette;
-        EXPECT_EQ (page.panicButton.findColour (juce::TextButton::buttonColourId), palette.c3);
-        EXPECT_EQ (page.panicButton.findColour (juce::TextButton::textColourOffId), palette.c6);
-        EXPECT_EQ (page.panicCaption.findColour (juce::Label::textColourId), palette.c6);
-        EXPECT_EQ (page.versionText.getWidth(), 879 - 616);
-        EXPECT_EQ (page.versionText.getBorderSize(), juce::BorderSize<int> (1));
-        EXPECT_EQ (page.websiteLabel.getBorderSize(), juce::BorderSize<int> (0));
+            const int drop = redMetal ? 3 : 0;
 
-        // The links fit their text, in the captions' font and the theme's link colour.
-        const auto font = page.knobs[SettingsTab::octaveKnob].caption.getFont();
-        for (auto* link : { &page.websiteLink, &page.manualLink })
-        {
-            EXPECT_LT (link->getWidth(), 879 - 616) << link->getButtonText();
-            EXPECT_GE (link->getWidth(), font.getStringWidth (link->getButtonText())) << link->getButtonText();
-            EXPECT_EQ (link->findColour (juce::HyperlinkButton::textColourId),
-                       redMetal ? juce::Colour (0xfff2ab52) : ThemeManager::getInstance()->palette.c10);
-        }
-    });
+            EXPECT_EQ (page.panicButton.getBounds(), R (215, 223, 77, 24));
+            EXPECT_EQ (page.panicCaption.getBounds(), R (205, 264 + drop, 97, 19));
+            EXPECT_EQ (page.rhythmBox.getBounds(), R (612, 126, 72, 24));
+            EXPECT_EQ (page.rhythmCaption.getBounds(), R (612, 167 + drop, 72, 19));
+            EXPECT_EQ (page.themeBox.getBounds(), R (21, 29, 97, 24));
+            EXPECT_EQ (page.themeCaption.getBounds(), R (21, 70 + drop, 97, 19));
+            EXPECT_EQ (page.volumeKnob.slider.getBounds(), redMetal ? R (412, 199, 73, 73) : R (419, 206, 58, 58));
+            EXPECT_EQ (page.volumeKnob.caption.getBounds(), R (419, 266 + drop, 58, 19));
+            EXPECT_EQ (page.knobs[SettingsTab::pitchBendKnob].caption.getBounds(),
+                       R (205, 361 + (redMetal ? 8 : 0), 97, 19))
+                << "the whole cell: the caption is wider than the knob";
+
+            const int top = redMetal ? 309 : 304;
+            const juce::Label* labels[] = { &page.websiteLabel, &page.manualLabel, &page.versionLabel };
+            const juce::Component* values[] = { &page.websiteLink, &page.manualLink, &page.versionText };
+            const char* texts[] = { "Website", "Manual", "Version" };
+            for (int row = 0; row < 3; ++row)
+            {
+                EXPECT_EQ (labels[row]->getBounds(), R (547, top + 18 * row, 69, 18)) << texts[row];
+                EXPECT_EQ (labels[row]->getText(), texts[row]);
+                const auto v = values[row]->getBounds();
+                EXPECT_EQ (v.getPosition(), juce::Point<int> (616, top + 18 * row)) << texts[row];
+                EXPECT_EQ (v.getHeight(), 18);
+                EXPECT_LE (v.getRight(), 879);
+            }
+            const auto& palette = ThemeManager::getInstance()->palette;
+            EXPECT_EQ (page.panicButton.findColour (juce::TextButton::buttonColourId), palette.c3);
+            EXPECT_EQ (page.panicButton.findColour (juce::TextButton::textColourOffId), palette.c6);
+            EXPECT_EQ (page.panicCaption.findColour (juce::Label::textColourId), palette.c6);
+            EXPECT_EQ (page.versionText.getWidth(), 879 - 616);
+            EXPECT_EQ (page.versionText.getBorderSize(), juce::BorderSize<int> (1));
+            EXPECT_EQ (page.websiteLabel.getBorderSize(), juce::BorderSize<int> (0));
+
+            // The links fit their text, in the captions' font and the theme's link colour.
+            const auto font = page.knobs[SettingsTab::octaveKnob].caption.getFont();
+            for (auto* link : { &page.websiteLink, &page.manualLink })
+            {
+                EXPECT_LT (link->getWidth(), 879 - 616) << link->getButtonText();
+                EXPECT_GE (link->getWidth(), font.getStringWidth (link->getButtonText())) << link->getButtonText();
+                EXPECT_EQ (link->findColour (juce::HyperlinkButton::textColourId),
+                           redMetal ? juce::Colour (0xfff2ab52) : ThemeManager::getInstance()->palette.c10);
+            }
+        });
 }
 
 TEST (SettingsTabLayout, NothingOverlapsButAKnobWithItsOwnCaptionOnRedMetal)
 {
-    inEveryTheme ([] (SettingsTab& page, bool redMetal) {
-        for (const auto size : { R (0, 0, 897, 434), R (0, 0, 1345, 651), R (0, 0, 1794, 868) })
+    inEveryTheme (
+        [] (SettingsTab& page, bool redMetal)
         {
-            page.setBounds (size);
-            std::vector<std::pair<juce::Component*, juce::Component*>> ownCaptions { { &page.voicesSlider, &page.voicesCaption },
-                                                                                   { &page.volumeKnob.slider, &page.volumeKnob.caption } };
-            for (auto& k : page.knobs)
-                ownCaptions.push_back ({ &k.slider, &k.caption });
-            auto mayTouch = [&] (juce::Component* a, juce::Component* b) {
-                for (const auto& [k, c] : ownCaptions)
-                    if ((a == k && b == c) || (a == c && b == k))
-                        return redMetal;
-                return false;
-            };
-
-            const auto children = page.getChildren();
-            for (int i = 0; i < children.size(); ++i)
+            for (const auto size : { R (0, 0, 897, 434), R (0, 0, 1345, 651), R (0, 0, 1794, 868) })
             {
-                EXPECT_TRUE (page.getLocalBounds().contains (children[i]->getBounds()));
-                for (int j = i + 1; j < children.size(); ++j)
-                    if (children[i]->getBounds().intersects (children[j]->getBounds()) && ! mayTouch (children[i], children[j]))
-                        ADD_FAILURE() << children[i]->getBounds().toString() << " overlaps " << children[j]->getBounds().toString();
+                page.setBounds (size);
+                std::vector<std::pair<juce::Component*, juce::Component*>> ownCaptions{
+                    { &page.voicesSlider, &page.voicesCaption }, { &page.volumeKnob.slider, &page.volumeKnob.caption }
+                };
+                for (auto& k : page.knobs)
+                    ownCaptions.push_back ({ &k.slider, &k.caption });
+                auto mayTouch = [&] (juce::Component* a, juce::Component* b)
+                {
+                    for (const auto& [k, c] : ownCaptions)
+                        if ((a == k && b == c) || (a == c && b == k))
+                            return redMetal;
+                    return false;
+                };
+
+                const auto children = page.getChildren();
+                for (int i = 0; i < children.size(); ++i)
+                {
+                    EXPECT_TRUE (page.getLocalBounds().contains (children[i]->getBounds()));
+                    for (int j = i + 1; j < children.size(); ++j)
+                        if (children[i]->getBounds().intersects (children[j]->getBounds())
+                            && ! mayTouch (children[i], children[j]))
+                            ADD_FAILURE() << children[i]->getBounds().toString() << " overlaps "
+                                          << children[j]->getBounds().toString();
+                }
             }
-        }
-    });
+        });
 }
 
 TEST (SettingsTabLayout, PaintsItsBackgroundAndControlsInEveryTheme)
 {
-    inEveryTheme ([] (SettingsTab& page, bool) {
-        const auto image = page.createComponentSnapshot (page.getLocalBounds());
-        // The Panic button is drawn: its caption or outline puts ink on its fill.
-        std::set<juce::uint32> colours;
-        const auto button = page.panicButton.getBounds();
-        for (int y = button.getY(); y < button.getBottom(); ++y)
-            for (int x = button.getX(); x < button.getRight(); ++x)
-                colours.insert (image.getPixelAt (x, y).getARGB());
-        EXPECT_GT (colours.size(), 2u);
-    });
+    inEveryTheme (
+        [] (SettingsTab& page, bool)
+        {
+            const auto image = page.createComponentSnapshot (page.getLocalBounds());
+            // The Panic button is drawn: its caption or outline puts ink on its fill.
+            std::set<juce::uint32> colours;
+            const auto button = page.panicButton.getBounds();
+            for (int y = button.getY(); y < button.getBottom(); ++y)
+                for (int x = button.getX(); x < button.getRight(); ++x)
+                    colours.insert (image.getPixelAt (x, y).getARGB());
+            EXPECT_GT (colours.size(), 2u);
+        });
 }

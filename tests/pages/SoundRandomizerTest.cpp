@@ -14,22 +14,24 @@ namespace
 using Ids = std::set<juce::String>;
 
 // The sound section that randomize draws anew; everything else must keep its value.
-const Ids soundIds {
-    "osc1Wave", "osc1Coarse", "osc1Fine", "osc1Unison", "osc1Mix", "osc2Wave", "osc2Coarse", "osc2Fine",
-    "osc2Unison", "osc2Mix", "osc3Wave", "osc3Coarse", "osc3Fine", "osc3Unison", "osc3Mix", "noiseType",
-    "noiseAttack", "noiseDecay", "noiseHighpass", "noiseMix", "ampAttack", "ampDecay", "ampSustain", "ampRelease",
-    "drift", "phaseRandom", "unison", "f1Cutoff", "f1Resonance", "f1EnvMod", "f1Type", "f1Feedback", "drive",
-    "f1Saturation", "f1Attack", "f1Decay", "f1Sustain", "f1Release", "filterRouting", "filterMix", "f1Accent",
-    "f2Cutoff", "f2Resonance", "f2EnvMod", "f2Type", "f2Feedback", "f2Drive", "f2Saturation", "f2Attack",
-    "f2Decay", "f2Sustain", "f2Release",
+const Ids soundIds{
+    "osc1Wave",    "osc1Coarse", "osc1Fine",    "osc1Unison",    "osc1Mix",       "osc2Wave",     "osc2Coarse",
+    "osc2Fine",    "osc2Unison", "osc2Mix",     "osc3Wave",      "osc3Coarse",    "osc3Fine",     "osc3Unison",
+    "osc3Mix",     "noiseType",  "noiseAttack", "noiseDecay",    "noiseHighpass", "noiseMix",     "ampAttack",
+    "ampDecay",    "ampSustain", "ampRelease",  "drift",         "phaseRandom",   "unison",       "f1Cutoff",
+    "f1Resonance", "f1EnvMod",   "f1Type",      "f1Feedback",    "drive",         "f1Saturation", "f1Attack",
+    "f1Decay",     "f1Sustain",  "f1Release",   "filterRouting", "filterMix",     "f1Accent",     "f2Cutoff",
+    "f2Resonance", "f2EnvMod",   "f2Type",      "f2Feedback",    "f2Drive",       "f2Saturation", "f2Attack",
+    "f2Decay",     "f2Sustain",  "f2Release",
 };
-const Ids filter1Ids { "f1Cutoff", "f1Resonance", "f1Feedback", "drive", "f1EnvMod", "f1Accent",
-                       "f1Attack", "f1Decay", "f1Sustain", "f1Release" };
-const Ids filter2Ids { "f2Cutoff", "f2Resonance", "f2EnvMod", "f2Type", "f2Feedback", "f2Drive",
-                       "f2Saturation", "f2Attack", "f2Decay", "f2Sustain", "f2Release" };
-const Ids ampIds { "ampAttack", "ampDecay", "ampSustain", "ampRelease" };
-const Ids neverMutated { "osc1Table", "osc2Table", "osc3Table", "osc1Coarse", "osc2Coarse", "osc3Coarse",
-                         "f1Type", "f2Type", "f1Saturation", "f2Saturation", "filterRouting", "volume", "mono" };
+const Ids filter1Ids{ "f1Cutoff", "f1Resonance", "f1Feedback", "drive",     "f1EnvMod",
+                      "f1Accent", "f1Attack",    "f1Decay",    "f1Sustain", "f1Release" };
+const Ids filter2Ids{ "f2Cutoff",     "f2Resonance", "f2EnvMod", "f2Type",    "f2Feedback", "f2Drive",
+                      "f2Saturation", "f2Attack",    "f2Decay",  "f2Sustain", "f2Release" };
+const Ids ampIds{ "ampAttack", "ampDecay", "ampSustain", "ampRelease" };
+const Ids neverMutated{ "osc1Table",     "osc2Table", "osc3Table", "osc1Coarse",   "osc2Coarse",
+                        "osc3Coarse",    "f1Type",    "f2Type",    "f1Saturation", "f2Saturation",
+                        "filterRouting", "volume",    "mono" };
 
 Ids join (std::initializer_list<Ids> sets)
 {
@@ -136,7 +138,7 @@ TEST (RandomizeSound, SparseBranchKeepsTuningAndMutesOrKeepsMixes)
     };
     // Draw 0.1 picks the sparse branch; every later draw is the constant.
     const Case cases[] = {
-        { 0.9f, 0.7f, 0.5f, 0.0f, 17 },  // nothing muted, no noise, wave untouched
+        { 0.9f, 0.7f, 0.5f, 0.0f, 17 }, // nothing muted, no noise, wave untouched
         { 0.1f, 0.0f, 0.1f, 0.23f, 19 }, // both muted, noise 0.2 + 0.3 x 0.1, wave drawn
     };
     for (const auto& c : cases)
@@ -190,23 +192,22 @@ TEST (RandomizeSound, Oscillator3IntervalsFollowTheFifthFlag)
         float expectedCoarse3;
     };
     const Case cases[] = {
-        { 0.45f, 0.5f, 0.0f }, { 0.45f, 0.9f, 12.0f }, { 0.45f, 0.97f, 24.0f },
-        { 0.3f, 0.5f, 0.0f },  { 0.3f, 0.7f, 12.0f },  { 0.3f, 0.8f, 24.0f },
-        { 0.3f, 0.9f, 7.0f },  { 0.3f, 0.97f, 19.0f },
+        { 0.45f, 0.5f, 0.0f }, { 0.45f, 0.9f, 12.0f }, { 0.45f, 0.97f, 24.0f }, { 0.3f, 0.5f, 0.0f },
+        { 0.3f, 0.7f, 12.0f }, { 0.3f, 0.8f, 24.0f },  { 0.3f, 0.9f, 7.0f },    { 0.3f, 0.97f, 19.0f },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.osc2Interval) + " " + juce::String (c.c));
         Rig rig;
-        ScriptedRandomSource random ({ 0.9f,                    // full branch
-                                       0.5f, 0.5f, 0.5f,        // amp attack, decay, sustain
-                                       0.1f, 0.5f,              // short release
-                                       0.1f, 0.9f,              // position 0.5, no fat
-                                       0.1f, 0.9f,              // oscillator 2 on, independent
-                                       0.5f, 0.5f,              // its wave and mix
-                                       c.osc2Interval, 0.9f,    // its interval, no fat
-                                       0.1f, 0.5f, 0.9f,        // oscillator 3 on, mix, not a sub
-                                       0.5f, c.c },             // its wave, its interval
+        ScriptedRandomSource random ({ 0.9f, // full branch
+                                       0.5f, 0.5f, 0.5f, // amp attack, decay, sustain
+                                       0.1f, 0.5f, // short release
+                                       0.1f, 0.9f, // position 0.5, no fat
+                                       0.1f, 0.9f, // oscillator 2 on, independent
+                                       0.5f, 0.5f, // its wave and mix
+                                       c.osc2Interval, 0.9f, // its interval, no fat
+                                       0.1f, 0.5f, 0.9f, // oscillator 3 on, mix, not a sub
+                                       0.5f, c.c }, // its wave, its interval
                                      0.9f);
         randomizeSound (rig.processor, random);
         EXPECT_FLOAT_EQ (rig.plain ("osc2Coarse"), c.osc2Interval > 0.4f ? 7.0f : 12.0f);
@@ -224,7 +225,9 @@ TEST (RandomizeSound, PluckBandsPickAmplitudeAndFilterSweep)
         float p; // every draw
         bool pluckedAmp, sweep;
     };
-    const Case cases[] = { { 0.3f, true, true }, { 0.55f, true, false }, { 0.7f, false, true }, { 0.9f, false, false } };
+    const Case cases[] = {
+        { 0.3f, true, true }, { 0.55f, true, false }, { 0.7f, false, true }, { 0.9f, false, false }
+    };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.p);
@@ -263,11 +266,11 @@ TEST (RandomizeSound, NoiseDecayAtTheTopReadsOff)
 {
     Rig rig;
     ScriptedRandomSource random ({ 0.9f, 0.5f, 0.5f, 0.5f, 0.1f, 0.5f, // full branch, amp envelope
-                                   0.1f, 0.9f,                         // oscillator 1
-                                   0.9f, 0.9f,                         // oscillators 2 and 3 muted
-                                   0.1f, 0.5f,                         // noise on, mix 0.45
-                                   0.9f, 0.9f,                         // no attack, white
-                                   0.55f },                            // no decay: 2 s
+                                   0.1f, 0.9f, // oscillator 1
+                                   0.9f, 0.9f, // oscillators 2 and 3 muted
+                                   0.1f, 0.5f, // noise on, mix 0.45
+                                   0.9f, 0.9f, // no attack, white
+                                   0.55f }, // no decay: 2 s
                                  0.9f);
     randomizeSound (rig.processor, random);
     EXPECT_FLOAT_EQ (rig.plain ("noiseDecay"), 2.0f);
@@ -377,8 +380,10 @@ TEST (MutateSound, SilentSourcesLeaveOnlyEnvelopeVoiceAndRoutedFilters)
     const Case cases[] = {
         { 4, {} }, // "Off": neither filter
         { 0, filter1Ids },
-        { 3, join ({ filter1Ids, { "f2Cutoff", "f2Resonance", "f2Feedback", "f2Drive", "f2EnvMod", "f2Attack",
-                                   "f2Decay", "f2Sustain", "f2Release" } }) },
+        { 3,
+          join ({ filter1Ids,
+                  { "f2Cutoff", "f2Resonance", "f2Feedback", "f2Drive", "f2EnvMod", "f2Attack", "f2Decay", "f2Sustain",
+                    "f2Release" } }) },
     };
     for (const auto& c : cases)
     {

@@ -22,14 +22,15 @@ class ArpHarness
 {
 public:
     explicit ArpHarness (double sampleRateToUse = 48000.0, int blockSizeToUse = 997)
-        : sampleRate (sampleRateToUse), blockSize (blockSizeToUse)
+        : sampleRate (sampleRateToUse)
+        , blockSize (blockSizeToUse)
     {
         arp.prepare (sampleRate, blockSize);
     }
 
     void configure (ArpMode mode, ArpChord chord = ArpChord::singleNote, int octaves = 1,
-                    ArpRhythm rhythm = ArpRhythm::straight, ArpRate rate = ArpRate::sixteenth,
-                    float gate = 0.5f, bool latch = false)
+                    ArpRhythm rhythm = ArpRhythm::straight, ArpRate rate = ArpRate::sixteenth, float gate = 0.5f,
+                    bool latch = false)
     {
         arp.enabled = true;
         arp.mode = (int) mode;

@@ -7,69 +7,71 @@
 
 namespace
 {
-    struct PatternCase
-    {
-        const char* name;
-        ArpMode mode;
-        std::vector<int> keys;
-        std::vector<int> cycle; // one turn of the pattern, one note per step
-    };
+struct PatternCase
+{
+    const char* name;
+    ArpMode mode;
+    std::vector<int> keys;
+    std::vector<int> cycle; // one turn of the pattern, one note per step
+};
 
-    const PatternCase patternCases[] = {
-        { "Up4", ArpMode::up, { 60, 64, 67, 71 }, { 60, 64, 67, 71 } },
-        { "Down4", ArpMode::down, { 60, 64, 67, 71 }, { 71, 67, 64, 60 } },
-        { "UpDown4", ArpMode::upDown, { 60, 64, 67, 71 }, { 60, 64, 67, 71, 67, 64 } },
-        { "DownUp4", ArpMode::downUp, { 60, 64, 67, 71 }, { 71, 67, 64, 60, 64, 67 } },
-        { "OutsideIn4", ArpMode::outsideIn, { 60, 64, 67, 71 }, { 60, 71, 64, 67 } },
-        { "InsideOut4", ArpMode::insideOut, { 60, 64, 67, 71 }, { 67, 64, 71, 60 } },
-        { "DoubleUp4", ArpMode::doubleUp, { 60, 64, 67, 71 }, { 60, 60, 64, 64, 67, 67, 71, 71 } },
-        { "DoubleDown4", ArpMode::doubleDown, { 60, 64, 67, 71 }, { 71, 71, 67, 67, 64, 64, 60, 60 } },
-        { "BassAlternate4", ArpMode::bassAlternate, { 60, 64, 67, 71 }, { 60, 64, 60, 67, 60, 71 } },
-        { "TopAlternate4", ArpMode::topAlternate, { 60, 64, 67, 71 }, { 71, 67, 71, 64, 71, 60 } },
-        { "OutsideIn3", ArpMode::outsideIn, { 60, 64, 67 }, { 60, 67, 64 } },
-        { "InsideOut3", ArpMode::insideOut, { 60, 64, 67 }, { 64, 67, 60 } },
+const PatternCase patternCases[] = {
+    { "Up4", ArpMode::up, { 60, 64, 67, 71 }, { 60, 64, 67, 71 } },
+    { "Down4", ArpMode::down, { 60, 64, 67, 71 }, { 71, 67, 64, 60 } },
+    { "UpDown4", ArpMode::upDown, { 60, 64, 67, 71 }, { 60, 64, 67, 71, 67, 64 } },
+    { "DownUp4", ArpMode::downUp, { 60, 64, 67, 71 }, { 71, 67, 64, 60, 64, 67 } },
+    { "OutsideIn4", ArpMode::outsideIn, { 60, 64, 67, 71 }, { 60, 71, 64, 67 } },
+    { "InsideOut4", ArpMode::insideOut, { 60, 64, 67, 71 }, { 67, 64, 71, 60 } },
+    { "DoubleUp4", ArpMode::doubleUp, { 60, 64, 67, 71 }, { 60, 60, 64, 64, 67, 67, 71, 71 } },
+    { "DoubleDown4", ArpMode::doubleDown, { 60, 64, 67, 71 }, { 71, 71, 67, 67, 64, 64, 60, 60 } },
+    { "BassAlternate4", ArpMode::bassAlternate, { 60, 64, 67, 71 }, { 60, 64, 60, 67, 60, 71 } },
+    { "TopAlternate4", ArpMode::topAlternate, { 60, 64, 67, 71 }, { 71, 67, 71, 64, 71, 60 } },
+    { "OutsideIn3", ArpMode::outsideIn, { 60, 64, 67 }, { 60, 67, 64 } },
+    { "InsideOut3", ArpMode::insideOut, { 60, 64, 67 }, { 64, 67, 60 } },
 
-        { "Up1", ArpMode::up, { 60 }, { 60 } },
-        { "UpDown1", ArpMode::upDown, { 60 }, { 60 } },
-        { "DownUp1", ArpMode::downUp, { 60 }, { 60 } },
-        { "OutsideIn1", ArpMode::outsideIn, { 60 }, { 60 } },
-        { "DoubleUp1", ArpMode::doubleUp, { 60 }, { 60, 60 } },
-        { "BassAlternate1", ArpMode::bassAlternate, { 60 }, { 60 } },
-        { "TopAlternate1", ArpMode::topAlternate, { 60 }, { 60 } },
+    { "Up1", ArpMode::up, { 60 }, { 60 } },
+    { "UpDown1", ArpMode::upDown, { 60 }, { 60 } },
+    { "DownUp1", ArpMode::downUp, { 60 }, { 60 } },
+    { "OutsideIn1", ArpMode::outsideIn, { 60 }, { 60 } },
+    { "DoubleUp1", ArpMode::doubleUp, { 60 }, { 60, 60 } },
+    { "BassAlternate1", ArpMode::bassAlternate, { 60 }, { 60 } },
+    { "TopAlternate1", ArpMode::topAlternate, { 60 }, { 60 } },
 
-        { "Up2", ArpMode::up, { 60, 64 }, { 60, 64 } },
-        { "Down2", ArpMode::down, { 60, 64 }, { 64, 60 } },
-        { "UpDown2", ArpMode::upDown, { 60, 64 }, { 60, 64 } },
-        { "DownUp2", ArpMode::downUp, { 60, 64 }, { 64, 60 } },
-        { "OutsideIn2", ArpMode::outsideIn, { 60, 64 }, { 60, 64 } },
-        { "InsideOut2", ArpMode::insideOut, { 60, 64 }, { 64, 60 } },
-        { "DoubleUp2", ArpMode::doubleUp, { 60, 64 }, { 60, 60, 64, 64 } },
-        { "DoubleDown2", ArpMode::doubleDown, { 60, 64 }, { 64, 64, 60, 60 } },
-        { "BassAlternate2", ArpMode::bassAlternate, { 60, 64 }, { 60, 64 } },
-        { "TopAlternate2", ArpMode::topAlternate, { 60, 64 }, { 64, 60 } },
-    };
+    { "Up2", ArpMode::up, { 60, 64 }, { 60, 64 } },
+    { "Down2", ArpMode::down, { 60, 64 }, { 64, 60 } },
+    { "UpDown2", ArpMode::upDown, { 60, 64 }, { 60, 64 } },
+    { "DownUp2", ArpMode::downUp, { 60, 64 }, { 64, 60 } },
+    { "OutsideIn2", ArpMode::outsideIn, { 60, 64 }, { 60, 64 } },
+    { "InsideOut2", ArpMode::insideOut, { 60, 64 }, { 64, 60 } },
+    { "DoubleUp2", ArpMode::doubleUp, { 60, 64 }, { 60, 60, 64, 64 } },
+    { "DoubleDown2", ArpMode::doubleDown, { 60, 64 }, { 64, 64, 60, 60 } },
+    { "BassAlternate2", ArpMode::bassAlternate, { 60, 64 }, { 60, 64 } },
+    { "TopAlternate2", ArpMode::topAlternate, { 60, 64 }, { 64, 60 } },
+};
 
-    constexpr std::int64_t step = 6000; // 1/16 at 120 BPM, 48 kHz, "Straight"
+constexpr std::int64_t step = 6000; // 1/16 at 120 BPM, 48 kHz, "Straight"
 
-    void pressAll (ArpHarness& h, const std::vector<int>& keys)
-    {
-        juce::MidiBuffer in;
-        for (auto k : keys)
-            in.addEvent (juce::MidiMessage::noteOn (1, k, (juce::uint8) 100), 0);
-        h.block (h.blockSize, in);
-    }
-
-    // Note-ons grouped by the time they start.
-    std::map<std::int64_t, std::vector<int>> onsByTime (const ArpHarness& h)
-    {
-        std::map<std::int64_t, std::vector<int>> groups;
-        for (const auto& n : h.onsFrom())
-            groups[n.time].push_back (n.note);
-        return groups;
-    }
-
-    class ArpPattern : public ::testing::TestWithParam<PatternCase> {};
+void pressAll (ArpHarness& h, const std::vector<int>& keys)
+{
+    juce::MidiBuffer in;
+    for (auto k : keys)
+        in.addEvent (juce::MidiMessage::noteOn (1, k, (juce::uint8) 100), 0);
+    h.block (h.blockSize, in);
 }
+
+// Note-ons grouped by the time they start.
+std::map<std::int64_t, std::vector<int>> onsByTime (const ArpHarness& h)
+{
+    std::map<std::int64_t, std::vector<int>> groups;
+    for (const auto& n : h.onsFrom())
+        groups[n.time].push_back (n.note);
+    return groups;
+}
+
+class ArpPattern : public ::testing::TestWithParam<PatternCase>
+{
+};
+} // namespace
 
 TEST_P (ArpPattern, PlaysTwoTurnsOfThePattern)
 {
@@ -93,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P (Table, ArpPattern, ::testing::ValuesIn (patternCases),
 
 TEST (ArpPatternModes, ChordPlaysEveryNoteOnEveryStep)
 {
-    for (const auto& keys : { std::vector<int> { 60 }, std::vector<int> { 60, 64 }, std::vector<int> { 60, 64, 67, 71 } })
+    for (const auto& keys : { std::vector<int>{ 60 }, std::vector<int>{ 60, 64 }, std::vector<int>{ 60, 64, 67, 71 } })
     {
         ArpHarness h;
         h.configure (ArpMode::chord);
@@ -156,12 +158,12 @@ TEST (ArpPatternModes, OffPassesTheHeldSetThroughOnChannelOne)
 
 TEST (ArpChordExpansion, DuplicatesAcrossOctavesCollapse)
 {
-    std::array<bool, 128> held {};
+    std::array<bool, 128> held{};
     held[60] = true;
     ArpNoteList notes;
     expandArpChord (held, (int) ArpChord::bassAndMajor, 2, notes);
     EXPECT_EQ (std::vector<int> (notes.notes.begin(), notes.notes.begin() + notes.size),
-               (std::vector<int> { 48, 60, 64, 67, 72, 76, 79 }));
+               (std::vector<int>{ 48, 60, 64, 67, 72, 76, 79 }));
 
     ArpHarness h;
     h.configure (ArpMode::up, ArpChord::bassAndMajor, 2);
@@ -170,18 +172,18 @@ TEST (ArpChordExpansion, DuplicatesAcrossOctavesCollapse)
     std::vector<int> played;
     for (const auto& n : h.onsFrom())
         played.push_back (n.note);
-    EXPECT_EQ (played, (std::vector<int> { 48, 60, 64, 67, 72, 76, 79 }));
+    EXPECT_EQ (played, (std::vector<int>{ 48, 60, 64, 67, 72, 76, 79 }));
 }
 
 TEST (ArpChordExpansion, NotesOutsideTheMidiRangeAreDropped)
 {
-    std::array<bool, 128> held {};
+    std::array<bool, 128> held{};
     held[5] = true;
     held[120] = true;
     ArpNoteList notes;
     expandArpChord (held, (int) ArpChord::open, 3, notes); // 0, 7, 12, 16 over three octaves
     EXPECT_EQ (std::vector<int> (notes.notes.begin(), notes.notes.begin() + notes.size),
-               (std::vector<int> { 5, 12, 17, 21, 24, 29, 33, 36, 41, 45, 120, 127 }));
+               (std::vector<int>{ 5, 12, 17, 21, 24, 29, 33, 36, 41, 45, 120, 127 }));
 
     held.fill (true);
     expandArpChord (held, (int) ArpChord::bassAndMinor, 5, notes);

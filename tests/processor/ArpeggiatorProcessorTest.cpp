@@ -32,9 +32,9 @@ std::vector<int> onsets (const std::vector<float>& samples, int minGap)
 struct ArpThroughProcessorCase
 {
     const char* name;
-    float rateIndex;  // "1/1" .. "1/32"
+    float rateIndex; // "1/1" .. "1/32"
     float gatePercent;
-    float rhythm;     // "Straight", "Swing", ...
+    float rhythm; // "Straight", "Swing", ...
     double sampleRate;
     std::vector<int> expectedOnsets;
 };
@@ -53,14 +53,14 @@ TEST_P (ArpeggiatorThroughProcessor, NoteOnsetsFallOnTheStepGrid)
     h.set ("arpEnable", 1.0f);
     h.set ("arpLatch", 0.0f);
     h.set ("arpChord", 0.0f); // "Single Note"
-    h.set ("arpMode", 1.0f);  // "Up"
+    h.set ("arpMode", 1.0f); // "Up"
     h.set ("arpOctaves", 1.0f);
     h.set ("arpRate", c.rateIndex);
     h.set ("arpGate", c.gatePercent);
     h.set ("arpRhythm", c.rhythm);
 
-    const auto rendered = h.run (c.expectedOnsets.back() + 2000,
-                                 ProcessorHarness::midi ({ { ProcessorHarness::on (60), 0 } }));
+    const auto rendered =
+        h.run (c.expectedOnsets.back() + 2000, ProcessorHarness::midi ({ { ProcessorHarness::on (60), 0 } }));
     const auto found = onsets (rendered, 200);
 
     ASSERT_GE (found.size(), c.expectedOnsets.size()) << c.name;
@@ -76,13 +76,14 @@ TEST_P (ArpeggiatorThroughProcessor, NoteOnsetsFallOnTheStepGrid)
 INSTANTIATE_TEST_SUITE_P (
     Steps, ArpeggiatorThroughProcessor,
     ::testing::Values (
-        ArpThroughProcessorCase { "1/16 at 48 kHz", 4.0f, 50.0f, 0.0f, 48000.0, { 0, 6000, 12000, 18000 } },
-        ArpThroughProcessorCase { "1/8 at 48 kHz", 3.0f, 50.0f, 0.0f, 48000.0, { 0, 12000, 24000 } },
-        ArpThroughProcessorCase { "1/16 at 44.1 kHz", 4.0f, 25.0f, 0.0f, 44100.0, { 0, 5513, 11025, 16538 } },
-        ArpThroughProcessorCase { "1/16 swing at 48 kHz", 4.0f, 50.0f, 4.0f, 48000.0, { 0, 7200, 12000, 19200 } }),
+        ArpThroughProcessorCase{ "1/16 at 48 kHz", 4.0f, 50.0f, 0.0f, 48000.0, { 0, 6000, 12000, 18000 } },
+        ArpThroughProcessorCase{ "1/8 at 48 kHz", 3.0f, 50.0f, 0.0f, 48000.0, { 0, 12000, 24000 } },
+        ArpThroughProcessorCase{ "1/16 at 44.1 kHz", 4.0f, 25.0f, 0.0f, 44100.0, { 0, 5513, 11025, 16538 } },
+        ArpThroughProcessorCase{ "1/16 swing at 48 kHz", 4.0f, 50.0f, 4.0f, 48000.0, { 0, 7200, 12000, 19200 } }),
     [] (const auto& testInfo)
     {
-        auto name = juce::String (testInfo.param.name).retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        auto name = juce::String (testInfo.param.name)
+                        .retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
         return name.toStdString();
     });
 } // namespace

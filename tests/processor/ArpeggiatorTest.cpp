@@ -11,16 +11,16 @@
 
 namespace
 {
-    constexpr std::int64_t step = 6000; // 1/16 at 120 BPM, 48 kHz, "Straight"
+constexpr std::int64_t step = 6000; // 1/16 at 120 BPM, 48 kHz, "Straight"
 
-    int countAt (const std::vector<ArpNote>& notes, std::int64_t from, std::int64_t to)
-    {
-        int n = 0;
-        for (const auto& e : notes)
-            n += (e.time >= from && e.time < to) ? 1 : 0;
-        return n;
-    }
+int countAt (const std::vector<ArpNote>& notes, std::int64_t from, std::int64_t to)
+{
+    int n = 0;
+    for (const auto& e : notes)
+        n += (e.time >= from && e.time < to) ? 1 : 0;
+    return n;
 }
+} // namespace
 
 TEST (ArpGate, FullGateHoldsNotesThatContinue)
 {
@@ -95,7 +95,7 @@ TEST (ArpTakeOver, SwitchingOnTakesHeldKeysOverAtPositionZero)
     EXPECT_EQ (h.notes[1].channel, 3);
     EXPECT_EQ (h.notes[1].note, 62);
     EXPECT_EQ (h.notes[1].time, switchTime);
-    EXPECT_TRUE (h.notes[2].on);  // ... and the arpeggiator starts it on channel 1
+    EXPECT_TRUE (h.notes[2].on); // ... and the arpeggiator starts it on channel 1
     EXPECT_EQ (h.notes[2].channel, 1);
     EXPECT_EQ (h.notes[2].note, 62);
     EXPECT_EQ (h.notes[2].velocity, 90);
@@ -142,7 +142,7 @@ TEST (ArpEvents, NonNoteEventsPassAtTheirClampedPosition)
     std::vector<int> positions;
     for (const auto e : out)
         positions.push_back (e.samplePosition);
-    EXPECT_EQ (positions, (std::vector<int> { 300, 511 }));
+    EXPECT_EQ (positions, (std::vector<int>{ 300, 511 }));
 }
 
 TEST (ArpLatch, ANewChordReplacesTheLatchedOne)
@@ -156,7 +156,7 @@ TEST (ArpLatch, ANewChordReplacesTheLatchedOne)
     std::vector<int> played;
     for (const auto& n : h.onsFrom())
         played.push_back (n.note);
-    EXPECT_EQ (played, (std::vector<int> { 60, 64, 60, 64, 60 })); // keeps cycling after release
+    EXPECT_EQ (played, (std::vector<int>{ 60, 64, 60, 64, 60 })); // keeps cycling after release
 
     const auto changeTime = h.now;
     h.press ({ 67 });
@@ -178,7 +178,7 @@ TEST (ArpLatch, KeysStillDownAddToTheLatchedChord)
     std::vector<int> played;
     for (const auto& n : h.onsFrom())
         played.push_back (n.note);
-    EXPECT_EQ (played, (std::vector<int> { 60, 64, 60, 64, 60 }));
+    EXPECT_EQ (played, (std::vector<int>{ 60, 64, 60, 64, 60 }));
 }
 
 TEST (ArpLatch, SwitchingLatchOffDropsReleasedKeys)
@@ -285,7 +285,7 @@ TEST (ArpSettings, RawValuesAreRoundedHalfToEvenAndClamped)
 
 TEST (ArpSettings, RoundHalfEven)
 {
-    const std::pair<double, int> cases[] = { { 0.5, 0 }, { 1.5, 2 }, { 2.5, 2 }, { 3.5, 4 }, { -0.5, 0 },
+    const std::pair<double, int> cases[] = { { 0.5, 0 },   { 1.5, 2 },   { 2.5, 2 },    { 3.5, 4 },    { -0.5, 0 },
                                              { -1.5, -2 }, { -2.5, -2 }, { 2.4999, 2 }, { 2.5001, 3 }, { -7.2, -7 } };
     for (const auto& [x, expected] : cases)
         EXPECT_EQ (roundHalfEven (x), expected) << x;
@@ -339,7 +339,7 @@ TEST (ArpRealtime, ProcessingAllocatesNothingWith128NotesInChordMode)
 
         arp.enabled = false; // every held key handed back ...
         run (empty, 512, 1.0e9);
-        arp.enabled = true;  // ... and taken over again
+        arp.enabled = true; // ... and taken over again
         run (empty, 0, 1.0e9);
         run (empty, 512, 1.0e9);
 

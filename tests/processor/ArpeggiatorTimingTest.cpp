@@ -7,57 +7,136 @@
 
 namespace
 {
-    struct TimingCase
-    {
-        const char* name;
-        ArpRate rate;
-        double tempo;
-        ArpRhythm rhythm;
-        float gate;
-        double sampleRate;
-        std::vector<std::int64_t> onTimes;   // first note-ons, starting with step 0 at 0
-        std::vector<std::int64_t> gateLengths; // note-off minus note-on of those steps
-    };
+struct TimingCase
+{
+    const char* name;
+    ArpRate rate;
+    double tempo;
+    ArpRhythm rhythm;
+    float gate;
+    double sampleRate;
+    std::vector<std::int64_t> onTimes; // first note-ons, starting with step 0 at 0
+    std::vector<std::int64_t> gateLengths; // note-off minus note-on of those steps
+};
 
-    const double nan = std::numeric_limits<double>::quiet_NaN();
+const double nan = std::numeric_limits<double>::quiet_NaN();
 
-    const TimingCase timingCases[] = {
-        { "Sixteenth120Straight", ArpRate::sixteenth, 120.0, ArpRhythm::straight, 0.5f, 48000.0,
-          { 0, 6000, 12000, 18000 }, { 3000, 3000, 3000, 3000 } },
-        { "Sixteenth120Swing", ArpRate::sixteenth, 120.0, ArpRhythm::swing, 0.5f, 48000.0,
-          { 0, 7200, 12000, 19200 }, { 3600, 2400, 3600, 2400 } },
-        { "SwingWithRestsSkipsRests", ArpRate::sixteenth, 120.0, ArpRhythm::swingWithRests, 0.5f, 48000.0,
-          { 0, 12000, 19200, 31200 }, { 3600, 3600, 2400, 2400 } },
-        { "ThreeStepsWrapsOnOddLength", ArpRate::eighth, 120.0, ArpRhythm::threeSteps, 0.25f, 48000.0,
-          { 0, 24000, 36000, 60000 }, { 3000, 3000, 3000, 3000 } },
-        { "QuarterGate25", ArpRate::quarter, 120.0, ArpRhythm::straight, 0.25f, 48000.0,
-          { 0, 24000, 48000 }, { 6000, 6000, 6000 } },
-        { "WholeAt44100Gate1Percent", ArpRate::whole, 120.0, ArpRhythm::straight, 0.01f, 44100.0,
-          { 0, 88200, 176400 }, { 882, 882, 882 } },
-        // pair 5625: 2812.5 rounds to 2812 (even), the gate of 2813 (1406.5) to 1406.
-        { "OddPairRoundsDown", ArpRate::thirtySecond, 128.0, ArpRhythm::straight, 0.5f, 48000.0,
-          { 0, 2812, 5625, 8437 }, { 1406, 1406, 1406, 1406 } },
-        // pair 5627: 2813.5 rounds up to 2814 (even).
-        { "OddPairRoundsUp", ArpRate::sixteenth, 1440000.0 / 5627.0, ArpRhythm::straight, 0.5f, 48000.0,
-          { 0, 2814, 5627, 8441 }, { 1407, 1406, 1407, 1406 } },
-        { "NoTempoUses120", ArpRate::sixteenth, 0.0, ArpRhythm::straight, 0.5f, 48000.0,
-          { 0, 6000, 12000 }, { 3000, 3000, 3000 } },
-        { "NegativeTempoUses120", ArpRate::sixteenth, -90.0, ArpRhythm::straight, 0.5f, 48000.0,
-          { 0, 6000, 12000 }, { 3000, 3000, 3000 } },
-        { "NaNTempoUses120", ArpRate::sixteenth, nan, ArpRhythm::straight, 0.5f, 48000.0,
-          { 0, 6000, 12000 }, { 3000, 3000, 3000 } },
-        // Capped at 999 BPM: pair round(1441.44) = 1441, steps 720 and 721.
-        { "AbsurdTempoIsCapped", ArpRate::sixteenth, 1.0e12, ArpRhythm::straight, 0.5f, 48000.0,
-          { 0, 720, 1441, 2161 }, { 360, 360, 360, 360 } },
-        { "InfiniteTempoIsCapped", ArpRate::sixteenth, std::numeric_limits<double>::infinity(),
-          ArpRhythm::straight, 0.5f, 48000.0, { 0, 720, 1441 }, { 360, 360, 360 } },
-        // A pair below 5 samples becomes 4: steps of 2, gates of 1.
-        { "ShortestPair", ArpRate::thirtySecond, 999.0, ArpRhythm::swing, 0.5f, 100.0,
-          { 0, 2, 4, 6 }, { 1, 1, 1, 1 } },
-    };
+const TimingCase timingCases[] = {
+    { "Sixteenth120Straight",
+      ArpRate::sixteenth,
+      120.0,
+      ArpRhythm::straight,
+      0.5f,
+      48000.0,
+      { 0, 6000, 12000, 18000 },
+      { 3000, 3000, 3000, 3000 } },
+    { "Sixteenth120Swing",
+      ArpRate::sixteenth,
+      120.0,
+      ArpRhythm::swing,
+      0.5f,
+      48000.0,
+      { 0, 7200, 12000, 19200 },
+      { 3600, 2400, 3600, 2400 } },
+    { "SwingWithRestsSkipsRests",
+      ArpRate::sixteenth,
+      120.0,
+      ArpRhythm::swingWithRests,
+      0.5f,
+      48000.0,
+      { 0, 12000, 19200, 31200 },
+      { 3600, 3600, 2400, 2400 } },
+    { "ThreeStepsWrapsOnOddLength",
+      ArpRate::eighth,
+      120.0,
+      ArpRhythm::threeSteps,
+      0.25f,
+      48000.0,
+      { 0, 24000, 36000, 60000 },
+      { 3000, 3000, 3000, 3000 } },
+    { "QuarterGate25",
+      ArpRate::quarter,
+      120.0,
+      ArpRhythm::straight,
+      0.25f,
+      48000.0,
+      { 0, 24000, 48000 },
+      { 6000, 6000, 6000 } },
+    { "WholeAt44100Gate1Percent",
+      ArpRate::whole,
+      120.0,
+      ArpRhythm::straight,
+      0.01f,
+      44100.0,
+      { 0, 88200, 176400 },
+      { 882, 882, 882 } },
+    // pair 5625: 2812.5 rounds to 2812 (even), the gate of 2813 (1406.5) to 1406.
+    { "OddPairRoundsDown",
+      ArpRate::thirtySecond,
+      128.0,
+      ArpRhythm::straight,
+      0.5f,
+      48000.0,
+      { 0, 2812, 5625, 8437 },
+      { 1406, 1406, 1406, 1406 } },
+    // pair 5627: 2813.5 rounds up to 2814 (even).
+    { "OddPairRoundsUp",
+      ArpRate::sixteenth,
+      1440000.0 / 5627.0,
+      ArpRhythm::straight,
+      0.5f,
+      48000.0,
+      { 0, 2814, 5627, 8441 },
+      { 1407, 1406, 1407, 1406 } },
+    { "NoTempoUses120",
+      ArpRate::sixteenth,
+      0.0,
+      ArpRhythm::straight,
+      0.5f,
+      48000.0,
+      { 0, 6000, 12000 },
+      { 3000, 3000, 3000 } },
+    { "NegativeTempoUses120",
+      ArpRate::sixteenth,
+      -90.0,
+      ArpRhythm::straight,
+      0.5f,
+      48000.0,
+      { 0, 6000, 12000 },
+      { 3000, 3000, 3000 } },
+    { "NaNTempoUses120",
+      ArpRate::sixteenth,
+      nan,
+      ArpRhythm::straight,
+      0.5f,
+      48000.0,
+      { 0, 6000, 12000 },
+      { 3000, 3000, 3000 } },
+    // Capped at 999 BPM: pair round(1441.44) = 1441, steps 720 and 721.
+    { "AbsurdTempoIsCapped",
+      ArpRate::sixteenth,
+      1.0e12,
+      ArpRhythm::straight,
+      0.5f,
+      48000.0,
+      { 0, 720, 1441, 2161 },
+      { 360, 360, 360, 360 } },
+    { "InfiniteTempoIsCapped",
+      ArpRate::sixteenth,
+      std::numeric_limits<double>::infinity(),
+      ArpRhythm::straight,
+      0.5f,
+      48000.0,
+      { 0, 720, 1441 },
+      { 360, 360, 360 } },
+    // A pair below 5 samples becomes 4: steps of 2, gates of 1.
+    { "ShortestPair", ArpRate::thirtySecond, 999.0, ArpRhythm::swing, 0.5f, 100.0, { 0, 2, 4, 6 }, { 1, 1, 1, 1 } },
+};
 
-    class ArpTiming : public ::testing::TestWithParam<TimingCase> {};
-}
+class ArpTiming : public ::testing::TestWithParam<TimingCase>
+{
+};
+} // namespace
 
 TEST_P (ArpTiming, StepAndGateLengthsInSamples)
 {
@@ -121,6 +200,6 @@ TEST (ArpRhythm, AccentsKeepFullVelocityOutsideAccentRhythms)
     EXPECT_EQ (arpStepVelocity ((int) ArpRhythm::galloping, 1, 90), 90);
     EXPECT_EQ (arpStepVelocity ((int) ArpRhythm::swing, 1, 90), 65); // 64.8
     EXPECT_EQ (arpStepVelocity ((int) ArpRhythm::swing, 2, 90), 90);
-    EXPECT_EQ (arpStepVelocity ((int) ArpRhythm::swing, 1, 1), 1);   // never below 1
-    EXPECT_EQ (arpStepVelocity ((int) ArpRhythm::swing, 1, 0), 72);  // 0 counts as 100
+    EXPECT_EQ (arpStepVelocity ((int) ArpRhythm::swing, 1, 1), 1); // never below 1
+    EXPECT_EQ (arpStepVelocity ((int) ArpRhythm::swing, 1, 0), 72); // 0 counts as 100
 }

@@ -55,28 +55,28 @@ juce::MidiBuffer eventsForBlock (int block)
 
 TEST (BlockAllocation, SteadyStateBlocksWithNotesAndMovingParametersAllocateNothing)
 {
-    H h { 48000.0, 256 };
+    H h{ 48000.0, 256 };
     h.useTestSound();
-    for (const auto* id : { "modEnable", "delayEnable", "gritEnable", "reverbEnable", "eqLowEnable",
-                            "eqMidEnable", "eqMid2Enable", "eqHighEnable" })
+    for (const auto* id : { "modEnable", "delayEnable", "gritEnable", "reverbEnable", "eqLowEnable", "eqMidEnable",
+                            "eqMid2Enable", "eqHighEnable" })
         h.set (id, 1.0f);
     h.set ("delayMix", 0.4f);
     h.set ("filterRouting", 3.0f); // "Serial"
     h.set ("lfo1Depth", 0.5f);
-    h.set ("lfo1Target", 31.0f);   // a voice target
+    h.set ("lfo1Target", 31.0f); // a voice target
     h.set ("lfo2Depth", 0.5f);
-    h.set ("lfo2Target", 67.0f);   // an effect target
+    h.set ("lfo2Target", 67.0f); // an effect target
     h.set ("lfo2Mode", 1.0f);
     h.set ("modEnv1Depth", 0.5f);
     h.set ("modEnv1Target", 82.0f);
 
     auto& apvts = h.processor.apvts;
-    const std::vector<Movement> movements {
-        { apvts.getParameter ("f1Cutoff"), 0.2f, 0.9f },     { apvts.getParameter ("osc2Mix"), 0.0f, 0.6f },
-        { apvts.getParameter ("reverbSize"), 0.1f, 0.9f },   { apvts.getParameter ("eqMidGain"), 0.2f, 0.8f },
-        { apvts.getParameter ("modType"), 0.0f, 1.0f },      { apvts.getParameter ("delayTime"), 0.0f, 1.0f },
-        { apvts.getParameter ("reverbMode"), 0.0f, 1.0f },   { apvts.getParameter ("unison"), 0.0f, 1.0f },
-        { apvts.getParameter ("mono"), 0.0f, 1.0f },         { apvts.getParameter ("outputVolume"), 0.5f, 1.0f },
+    const std::vector<Movement> movements{
+        { apvts.getParameter ("f1Cutoff"), 0.2f, 0.9f },   { apvts.getParameter ("osc2Mix"), 0.0f, 0.6f },
+        { apvts.getParameter ("reverbSize"), 0.1f, 0.9f }, { apvts.getParameter ("eqMidGain"), 0.2f, 0.8f },
+        { apvts.getParameter ("modType"), 0.0f, 1.0f },    { apvts.getParameter ("delayTime"), 0.0f, 1.0f },
+        { apvts.getParameter ("reverbMode"), 0.0f, 1.0f }, { apvts.getParameter ("unison"), 0.0f, 1.0f },
+        { apvts.getParameter ("mono"), 0.0f, 1.0f },       { apvts.getParameter ("outputVolume"), 0.5f, 1.0f },
     };
     auto* arpEnable = apvts.getParameter ("arpEnable");
 
@@ -97,15 +97,24 @@ TEST (BlockAllocation, SteadyStateBlocksWithNotesAndMovingParametersAllocateNoth
         for (const auto& m : movements)
             m.parameter->setValueNotifyingHost (m.from + (m.to - m.from) * t);
 
-        if (b == 30) arpEnable->setValueNotifyingHost (1.0f);
-        if (b == 60) arpEnable->setValueNotifyingHost (0.0f);
-        if (b == 20) h.holdGuard();
-        if (b == 22) h.releaseGuard();
-        if (b == 40) h.processor.reset();
-        if (b == 45) h.processor.releaseAllNotes();
-        if (b == 50) h.processor.requestPresetFadeOut();
-        if (b == 55) h.processor.requestPresetFadeIn();
-        if (b == 70) h.processor.effectsResetRequested.store (true);
+        if (b == 30)
+            arpEnable->setValueNotifyingHost (1.0f);
+        if (b == 60)
+            arpEnable->setValueNotifyingHost (0.0f);
+        if (b == 20)
+            h.holdGuard();
+        if (b == 22)
+            h.releaseGuard();
+        if (b == 40)
+            h.processor.reset();
+        if (b == 45)
+            h.processor.releaseAllNotes();
+        if (b == 50)
+            h.processor.requestPresetFadeOut();
+        if (b == 55)
+            h.processor.requestPresetFadeIn();
+        if (b == 70)
+            h.processor.effectsResetRequested.store (true);
 
         h.processor.processBlock (b % 25 == 24 ? shortBuffer : buffer, midi[(size_t) b]);
     }
@@ -134,7 +143,7 @@ TEST (BlockAllocation, HostAutomationBetweenBlocksAllocatesNothingAndTakesOnlyKn
         GTEST_SKIP() << "locks are not recorded in sanitizer builds";
 
     constexpr int blockSize = 32, numBlocks = 1500;
-    H h { 48000.0, blockSize };
+    H h{ 48000.0, blockSize };
     h.useTestSound();
     for (const auto* id : { "modEnable", "delayEnable", "gritEnable", "reverbEnable", "eqMidEnable" })
         h.set (id, 1.0f);
@@ -191,8 +200,8 @@ TEST (BlockAllocation, HostAutomationBetweenBlocksAllocatesNothingAndTakesOnlyKn
         else if (std::find (notificationLocks.begin(), notificationLocks.end(), mutex) != notificationLocks.end())
             notification += times;
         else
-            ADD_FAILURE() << "a lock that is neither named nor the framework's parameter notification, taken "
-                          << times << " times";
+            ADD_FAILURE() << "a lock that is neither named nor the framework's parameter notification, taken " << times
+                          << " times";
     }
     EXPECT_GT (synthesiser, 0u);
     EXPECT_GT (keyboard, 0u);
@@ -205,7 +214,7 @@ TEST (BlockAllocation, HostAutomationBetweenBlocksAllocatesNothingAndTakesOnlyKn
 // neither the lowest nor the highest held note.
 TEST (BlockAllocation, VoiceStealingAllocatesNothingAndKeepsTheOuterNotes)
 {
-    H h { 48000.0, 256 };
+    H h{ 48000.0, 256 };
     h.useTestSound();
     juce::MidiBuffer chord;
     for (int i = 0; i < SynthAudioProcessor::numVoices; ++i)

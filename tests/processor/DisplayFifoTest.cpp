@@ -39,24 +39,25 @@ TEST (DisplayFifo, CarriesFramesInOrderAcrossThreads)
     DisplayFifo fifo;
     fifo.enabled = true;
     constexpr int blocks = 400, blockLength = 256;
-    std::atomic<bool> writerDone { false };
+    std::atomic<bool> writerDone{ false };
 
-    std::thread writer ([&]
-    {
-        juce::AudioBuffer<float> b (2, blockLength);
-        for (int block = 0; block < blocks; ++block)
+    std::thread writer (
+        [&]
         {
-            for (int i = 0; i < blockLength; ++i)
+            juce::AudioBuffer<float> b (2, blockLength);
+            for (int block = 0; block < blocks; ++block)
             {
-                const auto value = (float) (block * blockLength + i);
-                b.setSample (0, i, value);
-                b.setSample (1, i, -value);
+                for (int i = 0; i < blockLength; ++i)
+                {
+                    const auto value = (float) (block * blockLength + i);
+                    b.setSample (0, i, value);
+                    b.setSample (1, i, -value);
+                }
+                fifo.push (b);
+                std::this_thread::yield();
             }
-            fifo.push (b);
-            std::this_thread::yield();
-        }
-        writerDone = true;
-    });
+            writerDone = true;
+        });
 
     std::vector<float> l (1024), r (1024);
     float last = -1.0f;

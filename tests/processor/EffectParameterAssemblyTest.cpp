@@ -6,20 +6,20 @@
 
 namespace
 {
-    struct Snapshot
-    {
-        Snapshot() { values.fill (0.0f); }
-        float& operator[] (int i) { return values[(size_t) i]; }
-        std::array<float, numParameterIndices> values;
-    };
-}
+struct Snapshot
+{
+    Snapshot() { values.fill (0.0f); }
+    float& operator[] (int i) { return values[(size_t) i]; }
+    std::array<float, numParameterIndices> values;
+};
+} // namespace
 
 TEST (EffectParameterAssembly, FxParamsTruncateChoicesAndThresholdSwitches)
 {
     Snapshot s;
     s[ParameterIndex::modEnable] = 0.51f;
     s[ParameterIndex::modType] = 2.9f;
-    s[ParameterIndex::delayEnable] = 0.5f;   // not above 0.5
+    s[ParameterIndex::delayEnable] = 0.5f; // not above 0.5
     s[ParameterIndex::delayTime] = 6.99f;
     s[ParameterIndex::reverbMode] = 4.0f;
     s[ParameterIndex::reverbGate] = 320.0f;
@@ -55,10 +55,10 @@ TEST (EffectParameterAssembly, EqSettingsAreModulatedAndClamped)
     s[ParameterIndex::eqHighQ] = 0.707f;
 
     FxModValues mod;
-    mod.eqHighFreq = 0.25f;      // doubles 16 kHz, past the 18 kHz top
-    mod.eqMidFreq = -0.25f;      // halves
-    mod.eqMidGain = 0.5f;        // +7.5 dB, clamped at 15
-    mod.eqMidQ = 0.5f;           // doubles
+    mod.eqHighFreq = 0.25f; // doubles 16 kHz, past the 18 kHz top
+    mod.eqMidFreq = -0.25f; // halves
+    mod.eqMidGain = 0.5f; // +7.5 dB, clamped at 15
+    mod.eqMidQ = 0.5f; // doubles
 
     const auto p = makeEqParams (s.values.data(), mod);
     EXPECT_TRUE (p.highOn);
@@ -70,14 +70,20 @@ TEST (EffectParameterAssembly, EqSettingsAreModulatedAndClamped)
     EXPECT_FLOAT_EQ (p.lowCut, 20.0f);
     EXPECT_FLOAT_EQ (p.highCut, 20000.0f);
 
-    const auto unmodulated = makeEqParams (s.values.data(), FxModValues {});
+    const auto unmodulated = makeEqParams (s.values.data(), FxModValues{});
     EXPECT_FLOAT_EQ (unmodulated.highFreq, 16000.0f);
     EXPECT_FLOAT_EQ (unmodulated.midGain, 10.0f);
 }
 
 TEST (EffectParameterAssembly, EveryEqSettingIsHeldToItsParameterRangeUnderAnyModulation)
 {
-    struct Band { int index; float EqParams::*field; float FxModValues::*mod; float lo, hi; };
+    struct Band
+    {
+        int index;
+        float EqParams::*field;
+        float FxModValues::*mod;
+        float lo, hi;
+    };
     const Band bands[] = {
         { ParameterIndex::eqHpFreq, &EqParams::lowCut, &FxModValues::eqHpFreq, 20.0f, 1000.0f },
         { ParameterIndex::eqLowFreq, &EqParams::lowFreq, &FxModValues::eqLowFreq, 40.0f, 500.0f },

@@ -17,7 +17,10 @@ namespace
 class FactoryBankHeavy : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { bank = std::make_unique<std::vector<bankRender::Analysis>> (bankRender::renderBank()); }
+    static void SetUpTestSuite()
+    {
+        bank = std::make_unique<std::vector<bankRender::Analysis>> (bankRender::renderBank());
+    }
     static void TearDownTestSuite() { bank.reset(); }
 
     static std::unique_ptr<std::vector<bankRender::Analysis>> bank;

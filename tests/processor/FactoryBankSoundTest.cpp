@@ -34,13 +34,13 @@ constexpr double windowSeconds = 0.02;
 
 enum Trait : unsigned
 {
-    lowEnergy = 1u << 0,     // most of the energy below 500 Hz
-    decays = 1u << 1,        // falls well below its start while the key is still down
-    softens = 1u << 2,       // falls while held, less than a pluck
-    slowAttack = 1u << 3,    // quiet at 50 ms, full by about one second
-    fastAttack = 1u << 4,    // speaks within the first 50 ms
-    sustains = 1u << 5,      // holds its level while the key is down
-    ringsOn = 1u << 6,       // still sounds well after the key is let go
+    lowEnergy = 1u << 0, // most of the energy below 500 Hz
+    decays = 1u << 1, // falls well below its start while the key is still down
+    softens = 1u << 2, // falls while held, less than a pluck
+    slowAttack = 1u << 3, // quiet at 50 ms, full by about one second
+    fastAttack = 1u << 4, // speaks within the first 50 ms
+    sustains = 1u << 5, // holds its level while the key is down
+    ringsOn = 1u << 6, // still sounds well after the key is let go
     severalOnsets = 1u << 7, // one held chord plays a stream of notes
 };
 
@@ -78,7 +78,7 @@ const CategoryPlan& planFor (const juce::String& name)
     for (const auto& plan : plans)
         if (name.startsWith (juce::String (plan.prefix) + " - "))
             return plan;
-    static const CategoryPlan unknown { "?", { 60 }, 1.0, 0.3, 0 };
+    static const CategoryPlan unknown{ "?", { 60 }, 1.0, 0.3, 0 };
     return unknown;
 }
 
@@ -153,8 +153,8 @@ double lowEnergyShare (const std::vector<float>& x, size_t to)
         const auto alpha = std::sin (w0) / (2.0 * q);
         const auto cosW = std::cos (w0);
         const auto a0 = 1.0 + alpha;
-        return Biquad { (1.0 - cosW) / 2.0 / a0, (1.0 - cosW) / a0, (1.0 - cosW) / 2.0 / a0, -2.0 * cosW / a0,
-                        (1.0 - alpha) / a0 };
+        return Biquad{ (1.0 - cosW) / 2.0 / a0, (1.0 - cosW) / a0, (1.0 - cosW) / 2.0 / a0, -2.0 * cosW / a0,
+                       (1.0 - alpha) / a0 };
     };
     auto first = makeLowPass (0.5412);
     auto second = makeLowPass (1.3066);
@@ -236,9 +236,9 @@ struct Measures
     double heldRms = 0.0;
     double loudness = -120.0; // K-weighted, loudest 400 ms of the phrase
     double lowShare = 0.0;
-    double early = 0.0;     // 10..50 ms
-    double at50ms = 0.0;    // 40..60 ms
-    double at1s = 0.0;      // 0.9..1.1 s (or the end of the hold)
+    double early = 0.0; // 10..50 ms
+    double at50ms = 0.0; // 40..60 ms
+    double at1s = 0.0; // 0.9..1.1 s (or the end of the hold)
     double loudestWindow = 0.0;
     double endOfHold = 0.0; // the last 200 ms of the hold
     double afterRelease = 0.0; // 0.3..0.5 s after the keys are let go
@@ -311,12 +311,13 @@ std::vector<BankSound> renderBank()
 
         std::vector<std::thread> threads;
         for (auto i = first; i < last; ++i)
-            threads.emplace_back ([&sounds, &players, i, first]
-                                  {
-                                      const auto& plan = *sounds[i].plan;
-                                      sounds[i].measures = measure (
-                                          bankRender::play (*players[i - first], plan.notes, plan.holdSeconds, plan.tailSeconds));
-                                  });
+            threads.emplace_back (
+                [&sounds, &players, i, first]
+                {
+                    const auto& plan = *sounds[i].plan;
+                    sounds[i].measures = measure (
+                        bankRender::play (*players[i - first], plan.notes, plan.holdSeconds, plan.tailSeconds));
+                });
         for (auto& thread : threads)
             thread.join();
     }
@@ -328,8 +329,8 @@ double relativeDb (double level, double reference) { return decibels (level) - d
 void printLevelTable (const std::vector<BankSound>& sounds)
 {
     const auto reference = sounds.front().measures.loudness;
-    std::printf ("%-34s %7s %7s %7s %6s %6s %6s %6s %6s %4s %7s\n", "preset", "loud", "heldRms", "peak", "low",
-                 "50ms", "end", "tail", "early", "ons", "dc%");
+    std::printf ("%-34s %7s %7s %7s %6s %6s %6s %6s %6s %4s %7s\n", "preset", "loud", "heldRms", "peak", "low", "50ms",
+                 "end", "tail", "early", "ons", "dc%");
     for (const auto& s : sounds)
     {
         const auto& m = s.measures;

@@ -16,38 +16,131 @@
 
 namespace
 {
-const char* const factoryPresetNames[] = {
-    "INIT - Default", "BASS - Bumblebee", "BASS - Tongue", "BASS - Cocoon", "BASS - Driver",
-    "BASS - Shade", "BASS - Obesity", "BASS - Furnace", "BASS - Rubber Conveyor",
-    "BASS - Copper Ratchet", "BASS - Smarty", "BASS - Reverent", "BASS - Thirty Three",
-    "BASS - Mollusk", "BASS - Disto", "BASS - Fortitude", "BASS - Cargo", "BASS - Shriek",
-    "BASS - Tow", "BASS - Silt", "BASS - Derrick", "BASS - Pants", "BASS - Diode Rubber",
-    "BASS - Little Lamb", "BASS - Velvet", "BASS - Slipstream", "BASS - Gearshift",
-    "BASS - Fold Wobble", "LEAD - Anchor", "LEAD - Waver", "LEAD - Beacon", "LEAD - Volt",
-    "LEAD - Elastic Signal", "LEAD - Basil", "LEAD - Marvao", "LEAD - Curfew", "LEAD - Elastic Comet",
-    "LEAD - Dirty Presence", "LEAD - Plain", "LEAD - Hector", "LEAD - Silk Voltage", "LEAD - Petal",
-    "LEAD - Stationary", "LEAD - Sync Screamer", "LEAD - Sharpening Flute", "PAD - Fire and Ice",
-    "PAD - Vault", "PAD - Flannel", "PAD - Prismatic Tide", "PAD - Hearth", "PAD - Soft Ambient",
-    "PAD - Undertow", "PAD - Dark Texture", "PAD - Tidal Glass", "PAD - Anorak", "PAD - Thistle",
-    "PAD - Paper Aurora", "PAD - Sway", "PAD - Horizon", "PAD - Parallax", "PAD - Foam",
-    "PAD - Hollow Tide", "PAD - Five Vowel Choir", "PLUCK - Tidal Ark", "PLUCK - Urge",
-    "PLUCK - Afterglow", "PLUCK - Nectar", "PLUCK - Ringing Out", "PLUCK - Keep", "PLUCK - Satin",
-    "PLUCK - Firefly Loom", "PLUCK - Eastward", "PLUCK - Rebus", "PLUCK - French",
-    "PLUCK - Reed Skipper", "PLUCK - Pippa", "PLUCK - Width Walker", "KEYS - Velvet Circuit",
-    "KEYS - Folded Velvet", "KEYS - Lamplight", "KEYS - Soft Bloom", "ORGAN - Chapel",
-    "ORGAN - Amber Drawbars", "BRASS - Copper Bloom", "BRASS - Bent Neon", "BRASS - Breathing Alloy",
-    "BRASS - Reed Swell", "BELL - Glass Orchard", "BELL - Rusted Chimes", "BELL - Porcelain Rain",
-    "BELL - Tubular Bell", "BELL - Glass Mobile", "ARP - Procedure", "ARP - Seven Lanterns",
-    "ARP - Swinging Sattelites", "ARP - Arpreciation", "ARP - Velvet Switchback",
-    "ARP - Five Step Orbit", "ARP - Honeycomb Run", "ARP - Ratchet Current", "ARP - Three Moon Dance",
-    "ARP - Charge", "ARP - Clockwork Relay", "ARP - Drivetrain", "ARP - Orb", "ARP - Berlin",
-    "ARP - Neon", "ARP - Circuit", "ARP - Tintinnabulation", "ARP - Shape Shifter",
-    "DRONE - Continental Drift", "DRONE - Broken Beacon", "DRONE - Slow Machinery",
-    "DRONE - Grain Field", "PERC - Rubber Kick", "PERC - Steam Snare", "PERC - Clockwork Rim",
-    "PERC - Noise Hit", "FX - Vacuum Bloom", "FX - Relay Failure", "FX - Strange Attractor",
-    "FX - Clockwork Spores", "FX - Magnetic Weather", "FX - Drunken Droid Choir",
-    "FX - Metal Conveyor"
-};
+const char* const factoryPresetNames[] = { "INIT - Default",
+                                           "BASS - Bumblebee",
+                                           "BASS - Tongue",
+                                           "BASS - Cocoon",
+                                           "BASS - Driver",
+                                           "BASS - Shade",
+                                           "BASS - Obesity",
+                                           "BASS - Furnace",
+                                           "BASS - Rubber Conveyor",
+                                           "BASS - Copper Ratchet",
+                                           "BASS - Smarty",
+                                           "BASS - Reverent",
+                                           "BASS - Thirty Three",
+                                           "BASS - Mollusk",
+                                           "BASS - Disto",
+                                           "BASS - Fortitude",
+                                           "BASS - Cargo",
+                                           "BASS - Shriek",
+                                           "BASS - Tow",
+                                           "BASS - Silt",
+                                           "BASS - Derrick",
+                                           "BASS - Pants",
+                                           "BASS - Diode Rubber",
+                                           "BASS - Little Lamb",
+                                           "BASS - Velvet",
+                                           "BASS - Slipstream",
+                                           "BASS - Gearshift",
+                                           "BASS - Fold Wobble",
+                                           "LEAD - Anchor",
+                                           "LEAD - Waver",
+                                           "LEAD - Beacon",
+                                           "LEAD - Volt",
+                                           "LEAD - Elastic Signal",
+                                           "LEAD - Basil",
+                                           "LEAD - Marvao",
+                                           "LEAD - Curfew",
+                                           "LEAD - Elastic Comet",
+                                           "LEAD - Dirty Presence",
+                                           "LEAD - Plain",
+                                           "LEAD - Hector",
+                                           "LEAD - Silk Voltage",
+                                           "LEAD - Petal",
+                                           "LEAD - Stationary",
+                                           "LEAD - Sync Screamer",
+                                           "LEAD - Sharpening Flute",
+                                           "PAD - Fire and Ice",
+                                           "PAD - Vault",
+                                           "PAD - Flannel",
+                                           "PAD - Prismatic Tide",
+                                           "PAD - Hearth",
+                                           "PAD - Soft Ambient",
+                                           "PAD - Undertow",
+                                           "PAD - Dark Texture",
+                                           "PAD - Tidal Glass",
+                                           "PAD - Anorak",
+                                           "PAD - Thistle",
+                                           "PAD - Paper Aurora",
+                                           "PAD - Sway",
+                                           "PAD - Horizon",
+                                           "PAD - Parallax",
+                                           "PAD - Foam",
+                                           "PAD - Hollow Tide",
+                                           "PAD - Five Vowel Choir",
+                                           "PLUCK - Tidal Ark",
+                                           "PLUCK - Urge",
+                                           "PLUCK - Afterglow",
+                                           "PLUCK - Nectar",
+                                           "PLUCK - Ringing Out",
+                                           "PLUCK - Keep",
+                                           "PLUCK - Satin",
+                                           "PLUCK - Firefly Loom",
+                                           "PLUCK - Eastward",
+                                           "PLUCK - Rebus",
+                                           "PLUCK - French",
+                                           "PLUCK - Reed Skipper",
+                                           "PLUCK - Pippa",
+                                           "PLUCK - Width Walker",
+                                           "KEYS - Velvet Circuit",
+                                           "KEYS - Folded Velvet",
+                                           "KEYS - Lamplight",
+                                           "KEYS - Soft Bloom",
+                                           "ORGAN - Chapel",
+                                           "ORGAN - Amber Drawbars",
+                                           "BRASS - Copper Bloom",
+                                           "BRASS - Bent Neon",
+                                           "BRASS - Breathing Alloy",
+                                           "BRASS - Reed Swell",
+                                           "BELL - Glass Orchard",
+                                           "BELL - Rusted Chimes",
+                                           "BELL - Porcelain Rain",
+                                           "BELL - Tubular Bell",
+                                           "BELL - Glass Mobile",
+                                           "ARP - Procedure",
+                                           "ARP - Seven Lanterns",
+                                           "ARP - Swinging Sattelites",
+                                           "ARP - Arpreciation",
+                                           "ARP - Velvet Switchback",
+                                           "ARP - Five Step Orbit",
+                                           "ARP - Honeycomb Run",
+                                           "ARP - Ratchet Current",
+                                           "ARP - Three Moon Dance",
+                                           "ARP - Charge",
+                                           "ARP - Clockwork Relay",
+                                           "ARP - Drivetrain",
+                                           "ARP - Orb",
+                                           "ARP - Berlin",
+                                           "ARP - Neon",
+                                           "ARP - Circuit",
+                                           "ARP - Tintinnabulation",
+                                           "ARP - Shape Shifter",
+                                           "DRONE - Continental Drift",
+                                           "DRONE - Broken Beacon",
+                                           "DRONE - Slow Machinery",
+                                           "DRONE - Grain Field",
+                                           "PERC - Rubber Kick",
+                                           "PERC - Steam Snare",
+                                           "PERC - Clockwork Rim",
+                                           "PERC - Noise Hit",
+                                           "FX - Vacuum Bloom",
+                                           "FX - Relay Failure",
+                                           "FX - Strange Attractor",
+                                           "FX - Clockwork Spores",
+                                           "FX - Magnetic Weather",
+                                           "FX - Drunken Droid Choir",
+                                           "FX - Metal Conveyor" };
 
 constexpr int numFactoryPresets = 125;
 static_assert (std::size (factoryPresetNames) == numFactoryPresets, "the factory bank holds 125 presets");
@@ -138,7 +231,8 @@ TEST_F (FactoryBank, FileIsUtf8WithoutByteOrderMarkAndWithCrlfLineEnds)
 TEST_F (FactoryBank, HoldsTheFactoryNamesInBankOrder)
 {
     for (int i = 0; i < numFactoryPresets; ++i)
-        EXPECT_EQ (presets()[i].getProperty ("name", {}).toString().toStdString(), factoryPresetNames[i]) << "index " << i;
+        EXPECT_EQ (presets()[i].getProperty ("name", {}).toString().toStdString(), factoryPresetNames[i])
+            << "index " << i;
 }
 
 TEST_F (FactoryBank, IdsAreEightLowerCaseHexDigitsAndUniqueWithTheDefaultSecond)
@@ -252,7 +346,8 @@ TEST_F (FactoryBank, EveryWavetableSoundsInSeveralPresets)
             const auto prefix = "osc" + juce::String (osc);
             if ((double) values.getProperty (prefix + "Mix", 0.0) <= 0.001)
                 continue;
-            const auto table = juce::jlimit (0, numTables - 1, (int) (double) values.getProperty (prefix + "Table", 0.0));
+            const auto table =
+                juce::jlimit (0, numTables - 1, (int) (double) values.getProperty (prefix + "Table", 0.0));
             used[table] = true;
             ++slots;
             basicSlots += table <= 1 ? 1 : 0;
@@ -282,8 +377,9 @@ TEST_F (FactoryBank, MostPadsMoveAWavetablePosition)
             const auto target = (int) (double) values.getProperty (source + "Target", 0.0);
             const auto osc = target == 1 ? 1 : target == 6 ? 2 : target == 11 ? 3 : 0;
             moves = moves
-                    || (osc > 0 && (double) values.getProperty (source + "Enable", 1.0) > 0.5 && std::abs ((double) values.getProperty (source + "Depth", 0.0)) > 0.01
-                        && (double) values.getProperty ("osc" + juce::String (osc) + "Mix", 0.0) > 0.001);
+                || (osc > 0 && (double) values.getProperty (source + "Enable", 1.0) > 0.5
+                    && std::abs ((double) values.getProperty (source + "Depth", 0.0)) > 0.01
+                    && (double) values.getProperty ("osc" + juce::String (osc) + "Mix", 0.0) > 0.001);
         }
         moving += moves ? 1 : 0;
     }

@@ -116,7 +116,7 @@ void classicForSync (juce::AudioProcessorValueTreeState& s)
 {
     for (auto* id : { "osc1Table", "osc2Table", "osc3Table" })
         if (s.getRawParameterValue (id)->load() == 9.0f) // "Sync"
-            setPlain (s, id, 1.0f);                       // "Classic"
+            setPlain (s, id, 1.0f); // "Classic"
 }
 
 void withoutGrit (juce::AudioProcessorValueTreeState& s) { setPlain (s, "gritEnable", 0.0f); }
@@ -126,7 +126,13 @@ const Variant variants[] = {
     { "no drive", withoutDrives },
     { "Classic for Sync", classicForSync },
     { "no grit", withoutGrit },
-    { "neither", [] (auto& s) { withoutDrives (s); classicForSync (s); withoutGrit (s); } },
+    { "neither",
+      [] (auto& s)
+      {
+          withoutDrives (s);
+          classicForSync (s);
+          withoutGrit (s);
+      } },
 };
 
 const char* const leads[] = { "LEAD - Sync Screamer", "LEAD - Dirty Presence", "LEAD - Volt", "LEAD - Elastic Signal" };
@@ -188,10 +194,20 @@ std::vector<double> halfBand (int taps)
     const int half = taps / 2;
     std::vector<double> h ((size_t) taps);
     const double beta = 7.0;
-    const auto bessel = [] (double x) { double s = 1.0, t = 1.0; for (int k = 1; k < 30; ++k) { t *= (x / (2.0 * k)) * (x / (2.0 * k)); s += t; } return s; };
+    const auto bessel = [] (double x)
+    {
+        double s = 1.0, t = 1.0;
+        for (int k = 1; k < 30; ++k)
+        {
+            t *= (x / (2.0 * k)) * (x / (2.0 * k));
+            s += t;
+        }
+        return s;
+    };
     for (int n = -half; n <= half; ++n)
     {
-        const double sinc = n == 0 ? 0.5 : std::sin (juce::MathConstants<double>::pi * n / 2.0) / (juce::MathConstants<double>::pi * n);
+        const double sinc =
+            n == 0 ? 0.5 : std::sin (juce::MathConstants<double>::pi * n / 2.0) / (juce::MathConstants<double>::pi * n);
         const double r = (double) n / half;
         h[(size_t) (n + half)] = sinc * bessel (beta * std::sqrt (std::max (0.0, 1.0 - r * r))) / bessel (beta);
     }
@@ -240,7 +256,8 @@ TEST (LeadAliasing, DriveShapesAloneAtOnceAndTwiceTheRate)
     std::printf ("%-22s %8s %12s %12s\n", "drive", "1x", "2x 11 taps", "2x 31 taps");
     const std::pair<int, float> drives[] = { { 0, 0.4f }, { 1, 0.3f }, { 1, 0.6f }, { 2, 0.5f }, { 3, 0.3f } };
     for (const auto& [type, amount] : drives)
-        std::printf ("type %d amount %.1f       %8.1f %12.1f %12.1f\n", type, amount, aliasingDb (driven (saw, amount, type, 0), f0),
-                     aliasingDb (driven (saw, amount, type, 11), f0), aliasingDb (driven (saw, amount, type, 31), f0));
+        std::printf ("type %d amount %.1f       %8.1f %12.1f %12.1f\n", type, amount,
+                     aliasingDb (driven (saw, amount, type, 0), f0), aliasingDb (driven (saw, amount, type, 11), f0),
+                     aliasingDb (driven (saw, amount, type, 31), f0));
     std::printf ("saw itself: %.1f dB\n", aliasingDb (saw, f0));
 }

@@ -29,7 +29,7 @@ void sawThroughOpenFilter (ProcessorHarness& h)
 {
     h.set ("osc1Wave", 0.5f);
     h.set ("filterRouting", 0.0f); // "Filter 1 only"
-    h.set ("f1Type", 11.0f);       // "TPT 12 dB"
+    h.set ("f1Type", 11.0f); // "TPT 12 dB"
     h.set ("f1Resonance", 0.0f);
     h.set ("f1EnvMod", 0.0f);
     h.set ("f1Accent", 0.0f); // accent would sweep the cutoff with the filter envelope
@@ -87,7 +87,8 @@ TEST (LfoThroughProcessor, OctaveTargetMovesThePitchByWholeOctaves)
     };
     for (const auto& c : cases)
     {
-        const auto ratios = pitchRatiosByHalfCycle (renderWithLfo (VoiceModTarget::globalOctave, c.depth, [] (ProcessorHarness&) {}));
+        const auto ratios =
+            pitchRatiosByHalfCycle (renderWithLfo (VoiceModTarget::globalOctave, c.depth, [] (ProcessorHarness&) {}));
         ASSERT_EQ (ratios.size(), 4u);
         for (size_t i = 0; i < ratios.size(); ++i)
             EXPECT_NEAR (ratios[i], i % 2 == 0 ? c.firstRatio : c.secondRatio, 0.002) << c.name << ", half-cycle " << i;

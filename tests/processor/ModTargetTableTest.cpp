@@ -17,8 +17,8 @@ TEST (ModTargetTable, TargetChoicesListTheEightySixNamesInIdOrder)
     EXPECT_EQ (names[85], "EQ - High Cut");
 
     LayoutHostProcessor host;
-    for (const auto* id : { "lfo1Target", "lfo2Target", "lfo3Target", "lfo4Target",
-                            "modEnv1Target", "modEnv2Target", "modEnv3Target", "modEnv4Target" })
+    for (const auto* id : { "lfo1Target", "lfo2Target", "lfo3Target", "lfo4Target", "modEnv1Target", "modEnv2Target",
+                            "modEnv3Target", "modEnv4Target" })
     {
         auto* choice = dynamic_cast<juce::AudioParameterChoice*> (host.apvts.getParameter (id));
         ASSERT_NE (choice, nullptr) << id;
@@ -28,10 +28,12 @@ TEST (ModTargetTable, TargetChoicesListTheEightySixNamesInIdOrder)
 
 TEST (ModTargetTable, HelpKeyIsTheModulatedParameterIdExceptForTheSharedKeys)
 {
-    const std::map<int, juce::String> exceptions {
+    const std::map<int, juce::String> exceptions{
         { ModTargetRange::none, "targetOff" },
-        { VoiceModTarget::f1Type, "targetFilterType" }, { VoiceModTarget::f2Type, "targetFilterType" },
-        { VoiceModTarget::f1Saturation, "filterSaturation" }, { VoiceModTarget::f2Saturation, "filterSaturation" },
+        { VoiceModTarget::f1Type, "targetFilterType" },
+        { VoiceModTarget::f2Type, "targetFilterType" },
+        { VoiceModTarget::f1Saturation, "filterSaturation" },
+        { VoiceModTarget::f2Saturation, "filterSaturation" },
     };
 
     LayoutHostProcessor host;
@@ -65,19 +67,57 @@ TEST (ModTargetTable, AgreesWithTheEngineVoiceTargetNumbering)
 {
     using namespace VoiceModTarget;
     const std::pair<int, const char*> voiceTargets[] = {
-        { osc1Wave, "osc1Wave" }, { osc1Coarse, "osc1Coarse" }, { osc1Fine, "osc1Fine" }, { osc1Unison, "osc1Unison" }, { osc1Mix, "osc1Mix" },
-        { osc2Wave, "osc2Wave" }, { osc2Coarse, "osc2Coarse" }, { osc2Fine, "osc2Fine" }, { osc2Unison, "osc2Unison" }, { osc2Mix, "osc2Mix" },
-        { osc3Wave, "osc3Wave" }, { osc3Coarse, "osc3Coarse" }, { osc3Fine, "osc3Fine" }, { osc3Unison, "osc3Unison" }, { osc3Mix, "osc3Mix" },
-        { noiseType, "noiseType" }, { noiseHighpass, "noiseHighpass" }, { noiseAttack, "noiseAttack" },
-        { noiseDecay, "noiseDecay" }, { noiseMix, "noiseMix" },
-        { ampAttack, "ampAttack" }, { ampDecay, "ampDecay" }, { ampSustain, "ampSustain" }, { ampRelease, "ampRelease" },
-        { drift, "drift" }, { phaseRandom, "phaseRandom" }, { unison, "unison" }, { globalOctave, "globalOctave" }, { volume, "volume" },
-        { f1Type, "targetFilterType" }, { f1Cutoff, "f1Cutoff" }, { f1Resonance, "f1Resonance" }, { f1Feedback, "f1Feedback" },
-        { f1Drive, "drive" }, { f1Saturation, "filterSaturation" }, { f1EnvMod, "f1EnvMod" },
-        { f1Attack, "f1Attack" }, { f1Decay, "f1Decay" }, { f1Sustain, "f1Sustain" }, { f1Release, "f1Release" },
-        { f2Type, "targetFilterType" }, { f2Cutoff, "f2Cutoff" }, { f2Resonance, "f2Resonance" }, { f2Feedback, "f2Feedback" },
-        { f2Drive, "f2Drive" }, { f2Saturation, "filterSaturation" }, { f2EnvMod, "f2EnvMod" },
-        { f2Attack, "f2Attack" }, { f2Decay, "f2Decay" }, { f2Sustain, "f2Sustain" }, { f2Release, "f2Release" },
+        { osc1Wave, "osc1Wave" },
+        { osc1Coarse, "osc1Coarse" },
+        { osc1Fine, "osc1Fine" },
+        { osc1Unison, "osc1Unison" },
+        { osc1Mix, "osc1Mix" },
+        { osc2Wave, "osc2Wave" },
+        { osc2Coarse, "osc2Coarse" },
+        { osc2Fine, "osc2Fine" },
+        { osc2Unison, "osc2Unison" },
+        { osc2Mix, "osc2Mix" },
+        { osc3Wave, "osc3Wave" },
+        { osc3Coarse, "osc3Coarse" },
+        { osc3Fine, "osc3Fine" },
+        { osc3Unison, "osc3Unison" },
+        { osc3Mix, "osc3Mix" },
+        { noiseType, "noiseType" },
+        { noiseHighpass, "noiseHighpass" },
+        { noiseAttack, "noiseAttack" },
+        { noiseDecay, "noiseDecay" },
+        { noiseMix, "noiseMix" },
+        { ampAttack, "ampAttack" },
+        { ampDecay, "ampDecay" },
+        { ampSustain, "ampSustain" },
+        { ampRelease, "ampRelease" },
+        { drift, "drift" },
+        { phaseRandom, "phaseRandom" },
+        { unison, "unison" },
+        { globalOctave, "globalOctave" },
+        { volume, "volume" },
+        { f1Type, "targetFilterType" },
+        { f1Cutoff, "f1Cutoff" },
+        { f1Resonance, "f1Resonance" },
+        { f1Feedback, "f1Feedback" },
+        { f1Drive, "drive" },
+        { f1Saturation, "filterSaturation" },
+        { f1EnvMod, "f1EnvMod" },
+        { f1Attack, "f1Attack" },
+        { f1Decay, "f1Decay" },
+        { f1Sustain, "f1Sustain" },
+        { f1Release, "f1Release" },
+        { f2Type, "targetFilterType" },
+        { f2Cutoff, "f2Cutoff" },
+        { f2Resonance, "f2Resonance" },
+        { f2Feedback, "f2Feedback" },
+        { f2Drive, "f2Drive" },
+        { f2Saturation, "filterSaturation" },
+        { f2EnvMod, "f2EnvMod" },
+        { f2Attack, "f2Attack" },
+        { f2Decay, "f2Decay" },
+        { f2Sustain, "f2Sustain" },
+        { f2Release, "f2Release" },
         { filterMix, "filterMix" },
     };
     ASSERT_EQ (std::size (voiceTargets), (size_t) ModTargetRange::lastVoice);
@@ -89,8 +129,8 @@ TEST (ModTargetTable, AgreesWithTheEngineVoiceTargetNumbering)
 TEST (ModTargetTable, OutOfRangeIdsAreClamped)
 {
     const std::pair<int, const char*> cases[] = {
-        { INT_MIN, "targetOff" }, { -1, "targetOff" }, { 0, "targetOff" },
-        { 85, "eqLpFreq" }, { 86, "eqLpFreq" }, { 1000, "eqLpFreq" }, { INT_MAX, "eqLpFreq" },
+        { INT_MIN, "targetOff" }, { -1, "targetOff" },  { 0, "targetOff" },      { 85, "eqLpFreq" },
+        { 86, "eqLpFreq" },       { 1000, "eqLpFreq" }, { INT_MAX, "eqLpFreq" },
     };
     for (const auto& [id, key] : cases)
         EXPECT_EQ (modTargetHelpKey (id), key) << id;

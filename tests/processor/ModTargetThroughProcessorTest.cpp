@@ -53,48 +53,117 @@ enum class Variant
 {
     reference,
     parallelFilters, // the filter mix acts only in "Parallel"
-    chorus,          // the modulation delay acts only in "Chorus"
-    shimmerReverb,   // the reverb amount acts only in "Shimmer"
-    duckedReverb,    // ducking acts only in "Ducked"
-    gatedReverb,     // the hold acts only in "Gated"
-    sawOscillator,   // oscillator 1 a saw: partials above filter 1's cutoff after the noise has gone
-    openTop,         // filter 1 and the high cut open: the reverb's damping acts on the highest octaves
+    chorus, // the modulation delay acts only in "Chorus"
+    shimmerReverb, // the reverb amount acts only in "Shimmer"
+    duckedReverb, // ducking acts only in "Ducked"
+    gatedReverb, // the hold acts only in "Gated"
+    sawOscillator, // oscillator 1 a saw: partials above filter 1's cutoff after the noise has gone
+    openTop, // filter 1 and the high cut open: the reverb's damping acts on the highest octaves
 };
 
 void applyReference (H& h)
 {
     h.useTestSound();
     const std::pair<const char*, float> settings[] = {
-        { "osc1Table", 0.0f }, { "osc1Wave", 0.0f }, { "osc1Coarse", 0.0f }, { "osc1Fine", 0.0f }, { "osc1Mix", 0.5f },
-        { "osc2Table", 0.0f }, { "osc2Wave", 0.0f }, { "osc2Coarse", 5.0f }, { "osc2Fine", 30.0f }, { "osc2Mix", 0.4f },
-        { "osc3Table", 0.0f }, { "osc3Wave", 0.0f }, { "osc3Coarse", -5.0f }, { "osc3Fine", 20.0f }, { "osc3Mix", 0.4f },
-        { "osc1Unison", 0.0f }, { "osc2Unison", 0.0f }, { "osc3Unison", 0.0f },
-        { "noiseMix", 0.3f }, { "noiseType", 0.3f }, { "noiseAttack", 0.0f }, { "noiseDecay", 1.5f },
+        { "osc1Table", 0.0f },
+        { "osc1Wave", 0.0f },
+        { "osc1Coarse", 0.0f },
+        { "osc1Fine", 0.0f },
+        { "osc1Mix", 0.5f },
+        { "osc2Table", 0.0f },
+        { "osc2Wave", 0.0f },
+        { "osc2Coarse", 5.0f },
+        { "osc2Fine", 30.0f },
+        { "osc2Mix", 0.4f },
+        { "osc3Table", 0.0f },
+        { "osc3Wave", 0.0f },
+        { "osc3Coarse", -5.0f },
+        { "osc3Fine", 20.0f },
+        { "osc3Mix", 0.4f },
+        { "osc1Unison", 0.0f },
+        { "osc2Unison", 0.0f },
+        { "osc3Unison", 0.0f },
+        { "noiseMix", 0.3f },
+        { "noiseType", 0.3f },
+        { "noiseAttack", 0.0f },
+        { "noiseDecay", 1.5f },
         { "noiseHighpass", 0.2f },
-        { "ampAttack", 0.01f }, { "ampDecay", 0.1f }, { "ampSustain", 0.5f }, { "ampRelease", 0.2f },
-        { "volume", 0.5f }, { "drift", 0.0f }, { "phaseRandom", 0.0f }, { "unison", 0.0f },
-        { "filterRouting", (float) FilterRouting::serial }, { "filterMix", 0.3f },
-        { "f1Type", (float) FilterType::lowpass12 }, { "f1Cutoff", 1500.0f }, { "f1Resonance", 0.3f },
-        { "f1Feedback", 0.1f }, { "drive", 0.1f }, { "f1Saturation", (float) SaturationType::warm },
-        { "f1EnvMod", 0.3f }, { "f1Accent", 0.0f },
-        { "f1Attack", 0.01f }, { "f1Decay", 0.1f }, { "f1Sustain", 0.3f }, { "f1Release", 0.2f },
-        { "f2Type", (float) FilterType::highpass }, { "f2Cutoff", 150.0f }, { "f2Resonance", 0.3f },
-        { "f2Feedback", 0.1f }, { "f2Drive", 0.1f }, { "f2Saturation", (float) SaturationType::warm },
+        { "ampAttack", 0.01f },
+        { "ampDecay", 0.1f },
+        { "ampSustain", 0.5f },
+        { "ampRelease", 0.2f },
+        { "volume", 0.5f },
+        { "drift", 0.0f },
+        { "phaseRandom", 0.0f },
+        { "unison", 0.0f },
+        { "filterRouting", (float) FilterRouting::serial },
+        { "filterMix", 0.3f },
+        { "f1Type", (float) FilterType::lowpass12 },
+        { "f1Cutoff", 1500.0f },
+        { "f1Resonance", 0.3f },
+        { "f1Feedback", 0.1f },
+        { "drive", 0.1f },
+        { "f1Saturation", (float) SaturationType::warm },
+        { "f1EnvMod", 0.3f },
+        { "f1Accent", 0.0f },
+        { "f1Attack", 0.01f },
+        { "f1Decay", 0.1f },
+        { "f1Sustain", 0.3f },
+        { "f1Release", 0.2f },
+        { "f2Type", (float) FilterType::highpass },
+        { "f2Cutoff", 150.0f },
+        { "f2Resonance", 0.3f },
+        { "f2Feedback", 0.1f },
+        { "f2Drive", 0.1f },
+        { "f2Saturation", (float) SaturationType::warm },
         { "f2EnvMod", 0.3f },
-        { "f2Attack", 0.01f }, { "f2Decay", 0.1f }, { "f2Sustain", 0.3f }, { "f2Release", 0.2f },
-        { "modEnable", 1.0f }, { "modType", (float) ModFxType::phaser }, { "modRate", 0.3f }, { "modDepth", 0.5f },
-        { "modFeedback", 0.3f }, { "modMix", 0.4f }, { "modTone", 0.0f }, { "modDelay", 0.28f },
-        { "delayEnable", 1.0f }, { "delayTime", (float) DelayDivision::eighth }, { "delayFeedback", 0.3f },
+        { "f2Attack", 0.01f },
+        { "f2Decay", 0.1f },
+        { "f2Sustain", 0.3f },
+        { "f2Release", 0.2f },
+        { "modEnable", 1.0f },
+        { "modType", (float) ModFxType::phaser },
+        { "modRate", 0.3f },
+        { "modDepth", 0.5f },
+        { "modFeedback", 0.3f },
+        { "modMix", 0.4f },
+        { "modTone", 0.0f },
+        { "modDelay", 0.28f },
+        { "delayEnable", 1.0f },
+        { "delayTime", (float) DelayDivision::eighth },
+        { "delayFeedback", 0.3f },
         { "delayMix", 0.25f },
-        { "gritEnable", 1.0f }, { "gritWarm", 0.1f }, { "gritTube", 0.1f }, { "gritCrush", 0.0f },
-        { "reverbEnable", 1.0f }, { "reverbMode", (float) ReverbMode::hall }, { "reverbSize", 0.3f },
-        { "reverbDecay", 0.3f }, { "reverbMix", 0.15f }, { "reverbWidth", 0.3f }, { "reverbPreDelay", 10.0f },
-        { "reverbShimmer", 0.3f }, { "reverbDuck", 0.3f }, { "reverbGate", 100.0f },
-        { "eqLowEnable", 1.0f }, { "eqHpFreq", 30.0f }, { "eqLowFreq", 120.0f }, { "eqLowGain", 3.0f },
+        { "gritEnable", 1.0f },
+        { "gritWarm", 0.1f },
+        { "gritTube", 0.1f },
+        { "gritCrush", 0.0f },
+        { "reverbEnable", 1.0f },
+        { "reverbMode", (float) ReverbMode::hall },
+        { "reverbSize", 0.3f },
+        { "reverbDecay", 0.3f },
+        { "reverbMix", 0.15f },
+        { "reverbWidth", 0.3f },
+        { "reverbPreDelay", 10.0f },
+        { "reverbShimmer", 0.3f },
+        { "reverbDuck", 0.3f },
+        { "reverbGate", 100.0f },
+        { "eqLowEnable", 1.0f },
+        { "eqHpFreq", 30.0f },
+        { "eqLowFreq", 120.0f },
+        { "eqLowGain", 3.0f },
         { "eqLowQ", 0.7f },
-        { "eqMidEnable", 1.0f }, { "eqMidFreq", 1000.0f }, { "eqMidGain", 3.0f }, { "eqMidQ", 1.0f },
-        { "eqMid2Enable", 1.0f }, { "eqMid2Freq", 3000.0f }, { "eqMid2Gain", -3.0f }, { "eqMid2Q", 1.0f },
-        { "eqHighEnable", 1.0f }, { "eqHighFreq", 8000.0f }, { "eqHighGain", 3.0f }, { "eqHighQ", 0.7f },
+        { "eqMidEnable", 1.0f },
+        { "eqMidFreq", 1000.0f },
+        { "eqMidGain", 3.0f },
+        { "eqMidQ", 1.0f },
+        { "eqMid2Enable", 1.0f },
+        { "eqMid2Freq", 3000.0f },
+        { "eqMid2Gain", -3.0f },
+        { "eqMid2Q", 1.0f },
+        { "eqHighEnable", 1.0f },
+        { "eqHighFreq", 8000.0f },
+        { "eqHighGain", 3.0f },
+        { "eqHighQ", 0.7f },
         { "eqLpFreq", 6000.0f },
         { "outputVolume", 0.8f },
     };
@@ -130,7 +199,7 @@ struct Render
 Render play (Variant variant, int target, float depth, std::initializer_list<int> notes = { note },
              const std::function<void (H&)>& extra = {}, double seconds = renderSeconds)
 {
-    H h { rate, blockSize };
+    H h{ rate, blockSize };
     applyVariant (h, variant);
     h.set ("lfo3Wave", (float) LfoWave::square);
     h.set ("lfo3Speed", 0.05f); // +1 for the first 10 s
@@ -280,7 +349,7 @@ Measure phaseGain (int k)
     return [k] (const Render& r)
     {
         return std::arg (lineAt (r.mid, 0.7, 0.9, oscillatorHz (k)) / lineAt (r.mid, 0.3, 0.5, oscillatorHz (k)))
-               / juce::MathConstants<double>::twoPi;
+            / juce::MathConstants<double>::twoPi;
     };
 }
 
@@ -300,7 +369,10 @@ constexpr double heldFrame = 0.75; // an 8192-sample frame in the held part of t
 // The share above 1.2 kHz: filter 1's low-pass, the drives' harmonics.
 double highShareAt (const Render& r, double from) { return bandShareDb (r.mid, from, 1200.0, 6000.0); }
 
-Measure highShare (double from) { return [from] (const Render& r) { return highShareAt (r, from); }; }
+Measure highShare (double from)
+{
+    return [from] (const Render& r) { return highShareAt (r, from); };
+}
 
 // The filter-1 resonance peak: the band around the held cutoff (1.5 kHz x 2^(7 x 0.3 x 0.3))
 // against the bands an octave either side.
@@ -309,7 +381,7 @@ Measure resonancePeak()
     return [] (const Render& r)
     {
         return floorDb (r.mid, heldFrame, 2000.0, 2700.0)
-               - 0.5 * (floorDb (r.mid, heldFrame, 1000.0, 1350.0) + floorDb (r.mid, heldFrame, 4000.0, 5400.0));
+            - 0.5 * (floorDb (r.mid, heldFrame, 1000.0, 1350.0) + floorDb (r.mid, heldFrame, 4000.0, 5400.0));
     };
 }
 
@@ -386,7 +458,10 @@ Measure beating (int k)
 
 // Above the filter-1 cutoff: the share from 3.5 to 7 kHz (the noise, mostly).
 double brightnessAt (const Render& r, double from) { return bandShareDb (r.mid, from, 3500.0, 7000.0); }
-Measure brightness (double from) { return [from] (const Render& r) { return brightnessAt (r, from); }; }
+Measure brightness (double from)
+{
+    return [from] (const Render& r) { return brightnessAt (r, from); };
+}
 Measure brightnessAgainstHeld (double from)
 {
     return [from] (const Render& r) { return brightnessAt (r, from) - brightnessAt (r, heldFrame); };
@@ -397,7 +472,10 @@ double lowTiltAt (const Render& r, double from)
 {
     return bandShareDb (r.mid, from, 20.0, 240.0) - bandShareDb (r.mid, from, 300.0, 1200.0);
 }
-Measure lowTilt (double from) { return [from] (const Render& r) { return lowTiltAt (r, from); }; }
+Measure lowTilt (double from)
+{
+    return [from] (const Render& r) { return lowTiltAt (r, from); };
+}
 Measure lowTiltAgainstHeld (double from)
 {
     return [from] (const Render& r) { return lowTiltAt (r, from) - lowTiltAt (r, heldFrame); };
@@ -421,9 +499,7 @@ Measure nearCutoff()
 Measure belowCutoffInRelease()
 {
     return [] (const Render& r)
-    {
-        return lineDb (r.mid, oscillatorHz (2), 1.03, 1.18) - lineDb (r.mid, oscillatorHz (1), 1.03, 1.18);
-    };
+    { return lineDb (r.mid, oscillatorHz (2), 1.03, 1.18) - lineDb (r.mid, oscillatorHz (1), 1.03, 1.18); };
 }
 
 // The reverb's tail, brighter with less damping.
@@ -658,10 +734,14 @@ TEST (ModTargetThroughProcessor, EveryTargetMovesItsOwnDimensionAndNothingElse)
         {
             const juce::String id (row.parameter);
             // The note and its release are enough to tell one parameter from another.
-            const auto moved = play (row.variant, 0, 0.0f, { note }, [&] (H& h) { h.set (id, row.movedValue); }, 1.2);
+            const auto moved = play (
+                row.variant, 0, 0.0f, { note }, [&] (H& h) { h.set (id, row.movedValue); }, 1.2);
             distance = relativeDistance (after, moved, before);
             if (print)
-                std::printf ("        the parameter moves the sound by %.3g of its energy\n", relativeDistance (moved, before, Render { std::vector<float> (before.mid.size()), std::vector<float> (before.side.size()) }));
+                std::printf ("        the parameter moves the sound by %.3g of its energy\n",
+                             relativeDistance (moved, before,
+                                               Render{ std::vector<float> (before.mid.size()),
+                                                       std::vector<float> (before.side.size()) }));
             EXPECT_LT (distance, 0.01) << code (row.target) << " does not sound like " << row.parameter << " moved";
         }
         if (print)

@@ -16,13 +16,13 @@ void warmDrivenBass (H& h)
     h.useTestSound();
     h.set ("osc1Wave", 0.5f);
     h.set ("filterRouting", 0.0f); // "Filter 1 only"
-    h.set ("f1Type", 11.0f);       // "TPT 12 dB"
+    h.set ("f1Type", 11.0f); // "TPT 12 dB"
     h.set ("f1Cutoff", 800.0f);
     h.set ("f1Resonance", 0.0f);
     h.set ("f1EnvMod", 0.0f);
     h.set ("drive", 0.9f);
     h.set ("f1Saturation", 0.0f); // "Warm"
-    h.set ("volume", 0.25f);      // below the limiter, whose soft clip is not symmetric on such a wave
+    h.set ("volume", 0.25f); // below the limiter, whose soft clip is not symmetric on such a wave
 }
 
 } // namespace

@@ -32,16 +32,18 @@ TEST (ParameterLayoutDump, DescribesEveryPublishedParameterInHostOrder)
         EXPECT_EQ ((*entries)[i]["id"].toString(),
                    dynamic_cast<juce::RangedAudioParameter*> (parameters[i])->getParameterID());
 
-    struct Expected { const char* id; const char* kind; double minimum, maximum, interval, defaultValue; int numChoices; };
+    struct Expected
+    {
+        const char* id;
+        const char* kind;
+        double minimum, maximum, interval, defaultValue;
+        int numChoices;
+    };
     const Expected expected[] = {
-        { "osc1Table", "choice", 0.0, 12.0, 1.0, 0.0, 13 },
-        { "osc3Coarse", "int", -24.0, 24.0, 1.0, -12.0, 0 },
-        { "f2Type", "choice", 0.0, 11.0, 1.0, 7.0, 12 },
-        { "f1Cutoff", "float", 20.0, 20000.0, 1.0, 1000.0, 0 },
-        { "mono", "bool", 0.0, 1.0, 1.0, 0.0, 0 },
-        { "lfo4Target", "choice", 0.0, 85.0, 1.0, 0.0, 86 },
-        { "modTone", "float", -1.0, 1.0, 0.0, 0.0, 0 },
-        { "arpGate", "float", 1.0, 100.0, 1.0, 50.0, 0 },
+        { "osc1Table", "choice", 0.0, 12.0, 1.0, 0.0, 13 }, { "osc3Coarse", "int", -24.0, 24.0, 1.0, -12.0, 0 },
+        { "f2Type", "choice", 0.0, 11.0, 1.0, 7.0, 12 },    { "f1Cutoff", "float", 20.0, 20000.0, 1.0, 1000.0, 0 },
+        { "mono", "bool", 0.0, 1.0, 1.0, 0.0, 0 },          { "lfo4Target", "choice", 0.0, 85.0, 1.0, 0.0, 86 },
+        { "modTone", "float", -1.0, 1.0, 0.0, 0.0, 0 },     { "arpGate", "float", 1.0, 100.0, 1.0, 50.0, 0 },
     };
 
     for (const auto& row : expected)

@@ -9,18 +9,15 @@ TEST (ParameterTable, ResetSoundCoversExactlyTheSoundSection)
 {
     // Oscillators without their tables, noise, drift, phase random, unison, both filters with
     // their routing, and the amp envelope.
-    const std::set<std::string> sound {
-        "osc1Wave", "osc1Coarse", "osc1Fine", "osc1Unison", "osc1Mix",
-        "osc2Wave", "osc2Coarse", "osc2Fine", "osc2Unison", "osc2Mix",
-        "osc3Wave", "osc3Coarse", "osc3Fine", "osc3Unison", "osc3Mix",
-        "noiseType", "noiseAttack", "noiseDecay", "noiseHighpass", "noiseMix",
-        "ampAttack", "ampDecay", "ampSustain", "ampRelease",
-        "drift", "phaseRandom", "unison",
-        "f1Cutoff", "f1Resonance", "f1EnvMod", "f1Type", "f1Feedback", "drive", "f1Saturation",
-        "f1Attack", "f1Decay", "f1Sustain", "f1Release",
-        "filterRouting", "filterMix", "f1Accent",
-        "f2Cutoff", "f2Resonance", "f2EnvMod", "f2Type", "f2Feedback", "f2Drive", "f2Saturation",
-        "f2Attack", "f2Decay", "f2Sustain", "f2Release",
+    const std::set<std::string> sound{
+        "osc1Wave",    "osc1Coarse", "osc1Fine",    "osc1Unison",    "osc1Mix",       "osc2Wave",     "osc2Coarse",
+        "osc2Fine",    "osc2Unison", "osc2Mix",     "osc3Wave",      "osc3Coarse",    "osc3Fine",     "osc3Unison",
+        "osc3Mix",     "noiseType",  "noiseAttack", "noiseDecay",    "noiseHighpass", "noiseMix",     "ampAttack",
+        "ampDecay",    "ampSustain", "ampRelease",  "drift",         "phaseRandom",   "unison",       "f1Cutoff",
+        "f1Resonance", "f1EnvMod",   "f1Type",      "f1Feedback",    "drive",         "f1Saturation", "f1Attack",
+        "f1Decay",     "f1Sustain",  "f1Release",   "filterRouting", "filterMix",     "f1Accent",     "f2Cutoff",
+        "f2Resonance", "f2EnvMod",   "f2Type",      "f2Feedback",    "f2Drive",       "f2Saturation", "f2Attack",
+        "f2Decay",     "f2Sustain",  "f2Release",
     };
     ASSERT_EQ (sound.size(), 52u);
 
@@ -56,14 +53,28 @@ TEST (ParameterTable, LooksRowsUpByIndexAndById)
 TEST (ParameterTable, ValueTextsFollowTheUnits)
 {
     const std::pair<const char*, const char*> suffixes[] = {
-        { "f1Cutoff", " Hz" }, { "eqLpFreq", " Hz" }, { "lfo3Speed", " Hz" },
+        { "f1Cutoff", " Hz" },
+        { "eqLpFreq", " Hz" },
+        { "lfo3Speed", " Hz" },
         { "eqMid2Gain", " dB" },
-        { "ampAttack", " s" }, { "noiseDecay", " s" }, { "modEnv4Release", " s" },
-        { "slide", " ms" }, { "reverbPreDelay", " ms" }, { "reverbGate", " ms" },
-        { "osc2Coarse", " semitones" }, { "pitchBendRange", " semitones" },
-        { "osc3Fine", " cents" }, { "globalOctave", " octaves" }, { "arpGate", "%" },
-        { "f1Resonance", "" }, { "eqHighQ", "" }, { "volume", "" }, { "outputVolume", "" },
-        { "reverbEnable", "" }, { "lfo1Rate", "" }, { "arpOctaves", "" },
+        { "ampAttack", " s" },
+        { "noiseDecay", " s" },
+        { "modEnv4Release", " s" },
+        { "slide", " ms" },
+        { "reverbPreDelay", " ms" },
+        { "reverbGate", " ms" },
+        { "osc2Coarse", " semitones" },
+        { "pitchBendRange", " semitones" },
+        { "osc3Fine", " cents" },
+        { "globalOctave", " octaves" },
+        { "arpGate", "%" },
+        { "f1Resonance", "" },
+        { "eqHighQ", "" },
+        { "volume", "" },
+        { "outputVolume", "" },
+        { "reverbEnable", "" },
+        { "lfo1Rate", "" },
+        { "arpOctaves", "" },
     };
 
     for (const auto& [id, suffix] : suffixes)

@@ -11,16 +11,21 @@ constexpr double kRate = 48000.0;
 constexpr double kSlideMs = 10.0;
 constexpr int kGlideLength = 480; // floor(48000 x 0.010)
 
-enum class Start { legato, fresh, none };
+enum class Start
+{
+    legato,
+    fresh,
+    none
+};
 
 struct MonoCase
 {
     std::string name;
     std::vector<std::vector<juce::MidiMessage>> steps; // one render call of one sample each
-    int note;      // voice 0's note (-1: free)
+    int note; // voice 0's note (-1: free)
     bool keyDown;
     Start lastStart; // how voice 0 took its note in the last step
-    bool released;  // amplitude envelope released
+    bool released; // amplitude envelope released
 };
 
 // Legato shows as a glide just begun (one step taken in the one-sample render); a fresh start
@@ -38,25 +43,62 @@ Start observedStart (const SynthVoice& v, int note)
 TEST (PerformanceSynth, MonoAndLegatoScenariosOnVoiceZero)
 {
     using R = SynthRig;
-    const std::vector<MonoCase> cases {
+    const std::vector<MonoCase> cases{
         { "second key glides", { { R::on (60) }, { R::on (64) } }, 64, true, Start::legato, false },
-        { "releasing the newest glides back", { { R::on (60, 1, 40) }, { R::on (64) }, { R::off (64) } }, 60, true,
-          Start::legato, false },
-        { "releasing the last key releases with tail", { { R::on (60) }, { R::on (64) }, { R::off (64) }, { R::off (60) } },
-          60, false, Start::none, true },
-        { "new key after release starts fresh", { { R::on (60) }, { R::off (60) }, { R::on (64) } }, 64, true,
-          Start::fresh, false },
+        { "releasing the newest glides back",
+          { { R::on (60, 1, 40) }, { R::on (64) }, { R::off (64) } },
+          60,
+          true,
+          Start::legato,
+          false },
+        { "releasing the last key releases with tail",
+          { { R::on (60) }, { R::on (64) }, { R::off (64) }, { R::off (60) } },
+          60,
+          false,
+          Start::none,
+          true },
+        { "new key after release starts fresh",
+          { { R::on (60) }, { R::off (60) }, { R::on (64) } },
+          64,
+          true,
+          Start::fresh,
+          false },
         { "same key again restarts fresh", { { R::on (60) }, { R::on (60) } }, 60, true, Start::fresh, false },
-        { "pedal holds both notes on the newest", { { R::pedal (true) }, { R::on (60) }, { R::on (64) }, { R::off (60) },
-          { R::off (64) } }, 64, false, Start::none, false },
-        { "pedal release stops with tail", { { R::pedal (true) }, { R::on (60) }, { R::on (64) }, { R::off (60) },
-          { R::off (64) }, { R::pedal (false) } }, 64, false, Start::none, true },
+        { "pedal holds both notes on the newest",
+          { { R::pedal (true) }, { R::on (60) }, { R::on (64) }, { R::off (60) }, { R::off (64) } },
+          64,
+          false,
+          Start::none,
+          false },
+        { "pedal release stops with tail",
+          { { R::pedal (true) },
+            { R::on (60) },
+            { R::on (64) },
+            { R::off (60) },
+            { R::off (64) },
+            { R::pedal (false) } },
+          64,
+          false,
+          Start::none,
+          true },
         { "all-notes-off on one channel starts the other channel's note fresh",
-          { { R::on (60, 1) }, { R::on (64, 2) }, { R::allOff (2) } }, 60, true, Start::fresh, false },
+          { { R::on (60, 1) }, { R::on (64, 2) }, { R::allOff (2) } },
+          60,
+          true,
+          Start::fresh,
+          false },
         { "all-notes-off on another channel leaves voice 0 alone",
-          { { R::on (60, 1) }, { R::on (64, 2) }, { R::allOff (1) } }, 64, true, Start::none, false },
-        { "newest across channels wins", { { R::on (60, 3) }, { R::on (62, 5) }, { R::off (62, 5) } }, 60, true,
-          Start::legato, false },
+          { { R::on (60, 1) }, { R::on (64, 2) }, { R::allOff (1) } },
+          64,
+          true,
+          Start::none,
+          false },
+        { "newest across channels wins",
+          { { R::on (60, 3) }, { R::on (62, 5) }, { R::off (62, 5) } },
+          60,
+          true,
+          Start::legato,
+          false },
     };
 
     for (auto& c : cases)
@@ -159,7 +201,7 @@ TEST_P (HungNotes, AfterEveryNoteOffNoVoiceIsActive)
     SynthRig rig (kRate);
     juce::Random random (GetParam());
     std::vector<std::pair<int, int>> held; // channel, note
-    bool pedal[3] {};
+    bool pedal[3]{};
 
     for (int step = 0; step < 300; ++step)
     {

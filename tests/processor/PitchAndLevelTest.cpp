@@ -27,20 +27,20 @@ struct PitchCase
     int octave;
     int coarse;
     float fine;
-    int bend;      // 14-bit wheel position, 8192 centre
+    int bend; // 14-bit wheel position, 8192 centre
     int bendRange; // semitones
 };
 
 double expectedFrequency (const PitchCase& c)
 {
     const double bendSemitones = (double) (c.bend - 8192) / 8192.0 * c.bendRange;
-    return 440.0 * std::exp2 ((note - 69) / 12.0) * std::exp2 ((double) c.octave)
-           * std::exp2 (c.coarse / 12.0) * std::exp2 (c.fine / 1200.0) * std::exp2 (bendSemitones / 12.0);
+    return 440.0 * std::exp2 ((note - 69) / 12.0) * std::exp2 ((double) c.octave) * std::exp2 (c.coarse / 12.0)
+        * std::exp2 (c.fine / 1200.0) * std::exp2 (bendSemitones / 12.0);
 }
 
 std::vector<float> playNote (const PitchCase& c, juce::uint8 velocity = 127, float volume = 0.5f)
 {
-    H h { rate, 512 };
+    H h{ rate, 512 };
     h.useTestSound();
     h.set ("globalOctave", (float) c.octave);
     h.set ("osc1Coarse", (float) c.coarse);
@@ -96,7 +96,7 @@ TEST (PitchAndLevel, OutputVolumeScalesTheOutputAndBothChannelsCarryTheNote)
 {
     const auto render = [] (float outputVolume)
     {
-        H h { rate, 512 };
+        H h{ rate, 512 };
         h.useTestSound();
         h.set ("outputVolume", outputVolume);
         h.play ({ { H::on (note), 0 } });

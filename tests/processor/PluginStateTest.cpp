@@ -192,10 +192,11 @@ TEST (PluginState, MissingParametersTakeTheirDefaultsAndTheFirstDuplicateWins)
     setPlain (p, "arpGate", 90.0f);
     setPlain (p, "volume", 0.1f);
 
-    restore (p, chunkFrom ("<PARAMETERS>"
-                           "<PARAM id=\"volume\" value=\"0.4\"/>"
-                           "<PARAM id=\"volume\" value=\"0.9\"/>"
-                           "</PARAMETERS>"));
+    restore (p,
+             chunkFrom ("<PARAMETERS>"
+                        "<PARAM id=\"volume\" value=\"0.4\"/>"
+                        "<PARAM id=\"volume\" value=\"0.9\"/>"
+                        "</PARAMETERS>"));
 
     EXPECT_EQ (plain (p, "f1Cutoff"), defaultPlain (p, "f1Cutoff"));
     EXPECT_EQ (plain (p, "arpGate"), defaultPlain (p, "arpGate"));
@@ -221,14 +222,29 @@ TEST (PluginState, HostileChunksNeverCrashOrPoisonParameters)
     const auto good = stateOf (reference);
 
     std::vector<HostileChunk> cases = {
-        { "nan", rawChunk ("<PARAMETERS><PARAM id=\"f1Cutoff\" value=\"nan\"/><PARAM id=\"volume\" value=\"NaN\"/></PARAMETERS>") },
-        { "inf", rawChunk ("<PARAMETERS><PARAM id=\"f1Cutoff\" value=\"inf\"/><PARAM id=\"volume\" value=\"-Infinity\"/></PARAMETERS>") },
-        { "float overflow", rawChunk ("<PARAMETERS><PARAM id=\"mono\" value=\"1e39\"/><PARAM id=\"volume\" value=\"1e400\"/></PARAMETERS>") },
-        { "words and blanks", rawChunk ("<PARAMETERS><PARAM id=\"f1Cutoff\" value=\"loud\"/><PARAM id=\"volume\" value=\"\"/><PARAM id=\"drive\"/></PARAMETERS>") },
-        { "doctype", rawChunk ("<!DOCTYPE PARAMETERS [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>"
-                               "<PARAMETERS voiceLimit=\"2\"><PARAM id=\"f1Cutoff\" value=\"&b;\"/></PARAMETERS>") },
+        { "nan",
+          rawChunk (
+              "<PARAMETERS><PARAM id=\"f1Cutoff\" value=\"nan\"/><PARAM id=\"volume\" value=\"NaN\"/></PARAMETERS>") },
+        { "inf",
+          rawChunk ("<PARAMETERS><PARAM id=\"f1Cutoff\" value=\"inf\"/><PARAM id=\"volume\" "
+                    "value=\"-Infinity\"/></PARAMETERS>") },
+        { "float overflow",
+          rawChunk (
+              "<PARAMETERS><PARAM id=\"mono\" value=\"1e39\"/><PARAM id=\"volume\" value=\"1e400\"/></PARAMETERS>") },
+        { "words and blanks",
+          rawChunk ("<PARAMETERS><PARAM id=\"f1Cutoff\" value=\"loud\"/><PARAM id=\"volume\" value=\"\"/><PARAM "
+                    "id=\"drive\"/></PARAMETERS>") },
+        { "doctype",
+          rawChunk ("<!DOCTYPE PARAMETERS [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>"
+                    "<PARAMETERS voiceLimit=\"2\"><PARAM id=\"f1Cutoff\" value=\"&b;\"/></PARAMETERS>") },
         { "deep nesting", rawChunk (deep) },
-        { "length beyond the data", [] { auto c = rawChunk ("<PARAMETERS voiceLimit=\"2\"/>"); static_cast<juce::uint32*> (c.getData())[1] = 0x7fffffff; return c; }() },
+        { "length beyond the data",
+          []
+          {
+              auto c = rawChunk ("<PARAMETERS voiceLimit=\"2\"/>");
+              static_cast<juce::uint32*> (c.getData())[1] = 0x7fffffff;
+              return c;
+          }() },
         { "invalid utf-8", rawChunk ("<PARAMETERS voiceLimit=\"2\" presetId=\"\xff\xfe\"/>") },
     };
 
@@ -268,7 +284,10 @@ TEST (PluginState, UnreadableValuesFallBackToDefaultsAndRefusedChunksChangeNothi
     setPlain (p, "f1Cutoff", 500.0f);
     setPlain (p, "volume", 0.2f);
 
-    restore (p, rawChunk ("<PARAMETERS><PARAM id=\"f1Cutoff\" value=\"nan\"/><PARAM id=\"volume\" value=\"1e400\"/></PARAMETERS>"));
+    restore (
+        p,
+        rawChunk (
+            "<PARAMETERS><PARAM id=\"f1Cutoff\" value=\"nan\"/><PARAM id=\"volume\" value=\"1e400\"/></PARAMETERS>"));
     EXPECT_EQ (plain (p, "f1Cutoff"), defaultPlain (p, "f1Cutoff"));
     EXPECT_EQ (plain (p, "volume"), defaultPlain (p, "volume"));
 

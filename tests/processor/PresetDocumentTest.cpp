@@ -14,8 +14,9 @@ protected:
     void SetUp() override
     {
         // Random, not "next free": parallel test processes would otherwise share one folder.
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getChildFile ("presetdoc-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+        folder =
+            juce::File::getSpecialLocation (juce::File::tempDirectory)
+                .getChildFile ("presetdoc-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
         ASSERT_TRUE (folder.createDirectory());
     }
 
@@ -101,7 +102,8 @@ TEST_F (PresetDocumentTest, UserRecordHasItsKeysInWriteOrderAndEveryParameter)
 
 TEST_F (PresetDocumentTest, WriterProducesCrlfUtf8WithoutByteOrderMark)
 {
-    const auto name = juce::String::fromUTF8 ("Br\xc3\xbc" "cke \xe2\x80\x94 Pad \"2\"");
+    const auto name = juce::String::fromUTF8 ("Br\xc3\xbc"
+                                              "cke \xe2\x80\x94 Pad \"2\"");
     auto record = userRecord ("0a1b2c3d", name);
     const auto file = userPresetFileIn (folder);
     ASSERT_TRUE (writePresetFile (file, { record })); // creates Fennmoor/Tarnwick
@@ -146,7 +148,7 @@ TEST_F (PresetDocumentTest, WriterProducesCrlfUtf8WithoutByteOrderMark)
 TEST_F (PresetDocumentTest, RecordsSurviveAWriteAndReadRoundTrip)
 {
     host.getParameters()[3]->setValue (0.37f);
-    const juce::Array<juce::var> written { userRecord ("0a1b2c3d", "One"), userRecord ("00000007", "Two") };
+    const juce::Array<juce::var> written{ userRecord ("0a1b2c3d", "One"), userRecord ("00000007", "Two") };
     const auto file = userPresetFileIn (folder);
     ASSERT_TRUE (writePresetFile (file, written));
 
@@ -219,7 +221,8 @@ TEST_F (PresetDocumentTest, ReaderAppliesItsFallbacksAndDropsWhatDoesNotFit)
         {"name": "Odd", "parameters": [1, 2]},
         {"name": "Mixed", "parameters": {"a": "0.5", "b": [1], "c": {}, "d": true, "e": 3, "f": 2.5, "g": null,
                                          "h": 1e999, "i": -1e999, "j": 1e300, "k": -4e38, "l": 3e38}}
-    ]})", records));
+    ]})",
+                           records));
 
     ASSERT_EQ (records.size(), 7);
 
@@ -259,7 +262,7 @@ TEST_F (PresetDocumentTest, HostileInputNeverCrashesOrYieldsNonFiniteNumbers)
         std::string ("{\"presets\": []}\0[[[[", 20),
         "\xef\xbb\xbf{\"presets\": []}",
         "{\"presets\": [{\"name\": \"\xc3\x28\"}]}", // not UTF-8
-        "{\"presets\": [{\"name\": \"\xf0\x9f\x8e\"}]}",  // cut inside a character
+        "{\"presets\": [{\"name\": \"\xf0\x9f\x8e\"}]}", // cut inside a character
     };
 
     for (const auto& text : cases)

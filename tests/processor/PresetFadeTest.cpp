@@ -19,7 +19,7 @@ struct FadePair
         }
     }
 
-    H faded { rate, 64 }, reference { rate, 64 };
+    H faded{ rate, 64 }, reference{ rate, 64 };
 };
 } // namespace
 
@@ -53,7 +53,7 @@ TEST (PresetFade, FadesOutLinearlyOverTenMillisecondsThenStaysSilent)
 
 TEST (PresetFade, SilentBlocksDiscardMidiAndTheFadeInStartsFromSilence)
 {
-    H h { rate, 64 };
+    H h{ rate, 64 };
     h.useTestSound();
     h.processor.requestPresetFadeOut();
     h.run (fadeLength + 64);
@@ -84,7 +84,7 @@ TEST (PresetFade, SilentBlocksDiscardMidiAndTheFadeInStartsFromSilence)
 
 TEST (PresetFade, RePrepareDuringTheFadeKeepsTheProcessorSilent)
 {
-    H h { rate, 64 };
+    H h{ rate, 64 };
     h.useTestSound();
     h.processor.requestPresetFadeOut();
     h.block();

@@ -81,7 +81,10 @@ TEST_F (PresetHandshake, EveryParameterWriteHappensUnderTheBlockGuard)
 {
     struct GuardWatch : juce::AudioProcessorParameter::Listener
     {
-        explicit GuardWatch (PresetRig& r) : rig (r) {}
+        explicit GuardWatch (PresetRig& r)
+            : rig (r)
+        {
+        }
 
         void parameterValueChanged (int, float) override
         {
@@ -127,7 +130,10 @@ TEST_F (PresetHandshake, OnlyParametersThatChangeAreWrittenAndMissingOnesTakeDef
     int writes = 0;
     struct Counter : juce::AudioProcessorParameter::Listener
     {
-        explicit Counter (int& n) : count (n) {}
+        explicit Counter (int& n)
+            : count (n)
+        {
+        }
         void parameterValueChanged (int, float) override { ++count; }
         void parameterGestureChanged (int, bool) override {}
         int& count;

@@ -15,7 +15,8 @@ struct PresetRig
         // A random name: test processes run in parallel, and two picking the same "next free"
         // name would share (and delete) one folder.
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getChildFile ("tarnwick-presets-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())))
+                      .getChildFile ("tarnwick-presets-"
+                                     + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())))
     {
         folder.createDirectory();
         storage.file = userPresetFileIn (folder);

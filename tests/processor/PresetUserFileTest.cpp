@@ -92,12 +92,18 @@ TEST_F (PresetUserFile, SavingTwiceWithOneNameGivesTwoPresetsAndKeepsTheOldFileA
 TEST_F (PresetUserFile, NewIdsNeverRepeatAnIdOfTheBankOrTheFile)
 {
     ASSERT_TRUE (rig.userFile.getParentDirectory().createDirectory());
-    ASSERT_TRUE (rig.userFile.replaceWithText (R"({"presets": [{"id": "0000abcd", "name": "Old", "parameters": {}}]})"));
+    ASSERT_TRUE (
+        rig.userFile.replaceWithText (R"({"presets": [{"id": "0000abcd", "name": "Old", "parameters": {}}]})"));
 
     // Offered first: a factory id, the file's id, an empty one, then a free one.
-    auto draws = std::make_shared<juce::StringArray> (juce::StringArray { "3fae9aea", "0000abcd", "", "0000abce" });
-    UserPresetStorage storage { rig.userFile, writeFileBytes, {} };
-    storage.drawId = [draws] { auto id = (*draws)[0]; draws->remove (0); return id; };
+    auto draws = std::make_shared<juce::StringArray> (juce::StringArray{ "3fae9aea", "0000abcd", "", "0000abce" });
+    UserPresetStorage storage{ rig.userFile, writeFileBytes, {} };
+    storage.drawId = [draws]
+    {
+        auto id = (*draws)[0];
+        draws->remove (0);
+        return id;
+    };
     rig.reopen (storage);
 
     const auto index = manager().saveUserPreset ("Fresh");
@@ -177,17 +183,24 @@ TEST_F (PresetUserFile, AFailingDiskNeverCostsTheUserTheirFile)
 
     const DiskFault faults[] = {
         // The disk fills up halfway and says so.
-        { "full disk", [] (const juce::File& f, const juce::MemoryBlock& bytes) {
+        { "full disk",
+          [] (const juce::File& f, const juce::MemoryBlock& bytes)
+          {
               f.replaceWithData (bytes.getData(), bytes.getSize() / 2);
-              return false; } },
+              return false;
+          } },
         // A write that claims success but leaves the file short (a lost flush).
-        { "short write", [] (const juce::File& f, const juce::MemoryBlock& bytes) {
-              return f.replaceWithData (bytes.getData(), bytes.getSize() - 40); } },
+        { "short write",
+          [] (const juce::File& f, const juce::MemoryBlock& bytes)
+          { return f.replaceWithData (bytes.getData(), bytes.getSize() - 40); } },
         // Claims success, but the bytes on disk are not the ones asked for.
-        { "changed bytes", [] (const juce::File& f, const juce::MemoryBlock& bytes) {
+        { "changed bytes",
+          [] (const juce::File& f, const juce::MemoryBlock& bytes)
+          {
               juce::MemoryBlock copy (bytes);
               static_cast<char*> (copy.getData())[copy.getSize() / 2] ^= 0x20;
-              return f.replaceWithData (copy.getData(), copy.getSize()); } },
+              return f.replaceWithData (copy.getData(), copy.getSize());
+          } },
         // Nothing can be written at all.
         { "no space", [] (const juce::File&, const juce::MemoryBlock&) { return false; } },
     };
@@ -197,10 +210,9 @@ TEST_F (PresetUserFile, AFailingDiskNeverCostsTheUserTheirFile)
     {
         for (const auto& fault : faults)
         {
-            const auto writer = [strikeBackup, faulty = fault.writer] (const juce::File& f, const juce::MemoryBlock& bytes)
-            {
-                return f.hasFileExtension (".bak") == strikeBackup ? faulty (f, bytes) : writeFileBytes (f, bytes);
-            };
+            const auto writer =
+                [strikeBackup, faulty = fault.writer] (const juce::File& f, const juce::MemoryBlock& bytes)
+            { return f.hasFileExtension (".bak") == strikeBackup ? faulty (f, bytes) : writeFileBytes (f, bytes); };
             const auto why = juce::String (fault.name) + (strikeBackup ? " (backup)" : " (new file)");
 
             rig.reopen ({ rig.userFile, writer, {} });

@@ -18,7 +18,9 @@
 // arpeggiator off (its default latch would hold every note).
 struct ProcessorHarness
 {
-    explicit ProcessorHarness (double rate = 48000.0, int maxBlock = 256) : sampleRate (rate), blockSize (maxBlock)
+    explicit ProcessorHarness (double rate = 48000.0, int maxBlock = 256)
+        : sampleRate (rate)
+        , blockSize (maxBlock)
     {
         // The processor starts on the default preset; these scenarios start from the layout's
         // defaults, without the preset's first-block fade-in.
@@ -80,7 +82,10 @@ struct ProcessorHarness
         return buffer;
     }
 
-    juce::AudioBuffer<float> play (TimedMessages messages, int numSamples = -1) { return block (midi (messages), numSamples); }
+    juce::AudioBuffer<float> play (TimedMessages messages, int numSamples = -1)
+    {
+        return block (midi (messages), numSamples);
+    }
 
     // Several blocks joined, MIDI in the first.
     std::vector<float> run (int numSamples, juce::MidiBuffer events = {})

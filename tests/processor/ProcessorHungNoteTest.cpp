@@ -34,21 +34,24 @@ void bypassedBlock (H& h, juce::MidiBuffer midi)
 
 const HungNoteCase hungNoteCases[] = {
     { "queued note-on, note-off at sample 0 of the next block",
-      [] (H& h) {
+      [] (H& h)
+      {
           h.holdGuard();
           h.play ({ { H::on (60), 40 } });
           h.releaseGuard();
           h.play ({ { H::off (60), 0 } });
       } },
     { "note-off queued behind its note-on",
-      [] (H& h) {
+      [] (H& h)
+      {
           h.holdGuard();
           h.play ({ { H::on (60), 0 }, { H::off (60), 30 } });
           h.releaseGuard();
           h.block();
       } },
     { "note-off dropped from a full queue",
-      [] (H& h) {
+      [] (H& h)
+      {
           h.play ({ { H::on (60), 0 }, { H::on (64), 0 } });
           h.holdGuard();
           fillQueue (h, SynthAudioProcessor::maxPendingMidiEvents);
@@ -57,7 +60,8 @@ const HungNoteCase hungNoteCases[] = {
           h.block();
       } },
     { "queued note-on whose note-off is dropped",
-      [] (H& h) {
+      [] (H& h)
+      {
           h.holdGuard();
           h.play ({ { H::on (60), 0 } });
           fillQueue (h, SynthAudioProcessor::maxPendingMidiEvents);
@@ -66,13 +70,15 @@ const HungNoteCase hungNoteCases[] = {
           h.block();
       } },
     { "note-off sent while bypassed",
-      [] (H& h) {
+      [] (H& h)
+      {
           h.play ({ { H::on (60), 0 } });
           bypassedBlock (h, H::midi ({ { H::off (60), 5 } }));
           h.block();
       } },
     { "queued note-on, note-off sent while bypassed",
-      [] (H& h) {
+      [] (H& h)
+      {
           h.holdGuard();
           h.play ({ { H::on (60), 0 } });
           h.releaseGuard();
@@ -80,12 +86,14 @@ const HungNoteCase hungNoteCases[] = {
           h.block();
       } },
     { "all notes off on the notes' channel",
-      [] (H& h) {
+      [] (H& h)
+      {
           h.play ({ { H::on (60), 0 }, { H::on (64), 0 }, { H::on (67), 3 } });
           h.play ({ { juce::MidiMessage::allNotesOff (1), 10 } });
       } },
     { "all notes off with the arpeggiator latched",
-      [] (H& h) {
+      [] (H& h)
+      {
           h.set ("arpEnable", 1.0f);
           h.set ("arpLatch", 1.0f);
           h.play ({ { H::on (60), 0 }, { H::on (64), 0 } });
@@ -94,7 +102,8 @@ const HungNoteCase hungNoteCases[] = {
           h.play ({ { juce::MidiMessage::allNotesOff (1), 0 } });
       } },
     { "note-off discarded while silent, preset change cancelled",
-      [] (H& h) {
+      [] (H& h)
+      {
           h.play ({ { H::on (60), 0 } });
           h.processor.requestPresetFadeOut();
           h.run (1024);
@@ -103,7 +112,8 @@ const HungNoteCase hungNoteCases[] = {
           h.block();
       } },
     { "host reset and panic",
-      [] (H& h) {
+      [] (H& h)
+      {
           h.play ({ { H::on (60), 0 } });
           h.processor.reset();
           h.block();

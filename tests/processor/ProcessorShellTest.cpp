@@ -58,19 +58,22 @@ TEST (ProcessorShell, CachesRawValuesOnlyForCreatedParameters)
         const bool named = i < 153 || i > 195;
         EXPECT_EQ (p.rawParameterValues[(size_t) i] != nullptr, named) << parameterIds[(size_t) i];
     }
-    for (auto* pointer : p.lfoRateParams)  EXPECT_NE (pointer, nullptr);
-    for (auto* pointer : p.lfoSyncParams)  EXPECT_NE (pointer, nullptr);
-    for (auto* pointer : p.lfoSpeedParams) EXPECT_NE (pointer, nullptr);
+    for (auto* pointer : p.lfoRateParams)
+        EXPECT_NE (pointer, nullptr);
+    for (auto* pointer : p.lfoSyncParams)
+        EXPECT_NE (pointer, nullptr);
+    for (auto* pointer : p.lfoSpeedParams)
+        EXPECT_NE (pointer, nullptr);
 }
 
 TEST (ProcessorShell, ResetSoundParametersRestoresOnlyTheSoundSection)
 {
-    const juce::StringArray reset { "osc1Wave", "osc2Coarse", "osc3Coarse", "osc3Mix", "noiseDecay",
-                                    "ampSustain", "drift", "unison", "f1Cutoff", "f1Type",
-                                    "f1Saturation", "filterRouting", "f1Accent", "f2Type", "f2Release" };
-    const juce::StringArray kept { "osc1Table", "osc2Table", "osc3Table", "volume", "globalOctave",
-                                   "pitchBendRange", "mono", "slide", "lfo1Depth", "modEnv1Attack",
-                                   "reverbMix", "eqLowGain", "outputVolume", "arpGate" };
+    const juce::StringArray reset{ "osc1Wave",     "osc2Coarse",    "osc3Coarse", "osc3Mix",  "noiseDecay",
+                                   "ampSustain",   "drift",         "unison",     "f1Cutoff", "f1Type",
+                                   "f1Saturation", "filterRouting", "f1Accent",   "f2Type",   "f2Release" };
+    const juce::StringArray kept{ "osc1Table",      "osc2Table", "osc3Table",    "volume",    "globalOctave",
+                                  "pitchBendRange", "mono",      "slide",        "lfo1Depth", "modEnv1Attack",
+                                  "reverbMix",      "eqLowGain", "outputVolume", "arpGate" };
 
     SynthAudioProcessor p;
     for (auto& id : reset)
@@ -263,10 +266,10 @@ TEST (UserDataFolder, LiesInTheConfigFolderNotTheHomeFolder)
     EXPECT_EQ (folder.getParentDirectory().getFileName(), "Fennmoor");
     EXPECT_TRUE (folder.isAChildOf (home));
     EXPECT_NE (folder.getParentDirectory().getParentDirectory(), home);
-   #if JUCE_LINUX
+#if JUCE_LINUX
     if (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}).isEmpty())
     {
         EXPECT_EQ (folder.getParentDirectory().getParentDirectory(), home.getChildFile (".config"));
     }
-   #endif
+#endif
 }

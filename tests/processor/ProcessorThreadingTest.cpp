@@ -20,30 +20,31 @@ TEST (ProcessorThreading, StateRestoresAndParameterMovesWhileBlocksRun)
     h.set ("arpEnable", 1.0f);
     processor.getStateInformation (edited);
 
-    std::atomic<bool> stop { false };
-    std::atomic<int> blocks { 0 };
+    std::atomic<bool> stop{ false };
+    std::atomic<int> blocks{ 0 };
     bool allFinite = true;
 
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-
-        for (int b = 0; ! stop.load() || b < 64; ++b)
+    std::thread audio (
+        [&]
         {
-            midi.clear();
-            if (b % 16 == 0)
-                midi.addEvent (juce::MidiMessage::noteOn (1, 48 + b % 24, (juce::uint8) 100), 0);
-            if (b % 16 == 8)
-                midi.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
 
-            processor.processBlock (buffer, midi);
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < buffer.getNumSamples(); ++i)
-                    allFinite = allFinite && std::isfinite (buffer.getSample (ch, i));
-            blocks.fetch_add (1);
-        }
-    });
+            for (int b = 0; ! stop.load() || b < 64; ++b)
+            {
+                midi.clear();
+                if (b % 16 == 0)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 48 + b % 24, (juce::uint8) 100), 0);
+                if (b % 16 == 8)
+                    midi.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+
+                processor.processBlock (buffer, midi);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < buffer.getNumSamples(); ++i)
+                        allFinite = allFinite && std::isfinite (buffer.getSample (ch, i));
+                blocks.fetch_add (1);
+            }
+        });
 
     auto* volume = processor.apvts.getParameter ("volume");
     for (int round = 0; round < 40; ++round)

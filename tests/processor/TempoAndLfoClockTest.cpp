@@ -41,7 +41,7 @@ double syncedIncrement (double bpm) { return 1.0 / (0.333 * 4.0 * 60.0 / bpm) / 
 
 TEST (TempoAndLfoClock, WithoutAPlayHeadTheTempoIs120AndOneThirdLasts0666Seconds)
 {
-    H h { rate, 256 };
+    H h{ rate, 256 };
     setUpLfos (h);
     h.block();
 
@@ -74,7 +74,7 @@ TEST (TempoAndLfoClock, HostTempoDrivesSyncedLfosAndIsHeldToASaneRange)
         { "fast but sane", true, 300.0, 300.0 },
     };
 
-    H h { rate, 256 };
+    H h{ rate, 256 };
     setUpLfos (h);
     FakePlayHead head;
     h.processor.setPlayHead (&head);
@@ -100,7 +100,7 @@ TEST (TempoAndLfoClock, HostTempoDrivesSyncedLfosAndIsHeldToASaneRange)
 
 TEST (TempoAndLfoClock, PhasesAdvanceByTheBlockLengthAndReachTheDisplay)
 {
-    H h { rate, 512 };
+    H h{ rate, 512 };
     setUpLfos (h);
     h.set ("lfo3Speed", 0.5f);
 

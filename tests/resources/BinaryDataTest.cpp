@@ -30,10 +30,7 @@ juce::File sourceFile (const char* fileName)
     return juce::File (TARNWICK_SOURCE_DIR).getChildFile ("resources").getChildFile (fileName);
 }
 
-juce::uint32 bigEndian32 (const char* bytes)
-{
-    return juce::ByteOrder::bigEndianInt (bytes);
-}
+juce::uint32 bigEndian32 (const char* bytes) { return juce::ByteOrder::bigEndianInt (bytes); }
 } // namespace
 
 TEST (ResourceCatalogue, ListsTheEightFilesInCatalogueOrder)

@@ -17,11 +17,11 @@
 class AllocationCounter
 {
 public:
-   #if defined (TARNWICK_SANITIZED_BUILD)
+#if defined(TARNWICK_SANITIZED_BUILD)
     static constexpr bool available = false;
-   #else
+#else
     static constexpr bool available = true;
-   #endif
+#endif
 
     class Scope
     {
@@ -43,6 +43,6 @@ public:
 };
 
 // For use inside a GoogleTest test body.
-#define SKIP_WITHOUT_ALLOCATION_COUNTING()                                                      \
-    if (! AllocationCounter::available)                                                         \
-        GTEST_SKIP() << "allocations are not counted in sanitizer builds (the sanitizer owns malloc)"
+#define SKIP_WITHOUT_ALLOCATION_COUNTING() \
+    if (! AllocationCounter::available) \
+    GTEST_SKIP() << "allocations are not counted in sanitizer builds (the sanitizer owns malloc)"

@@ -25,7 +25,7 @@ public:
 private:
     static std::atomic<int>& depth()
     {
-        static std::atomic<int> count { 0 };
+        static std::atomic<int> count{ 0 };
         return count;
     }
 };

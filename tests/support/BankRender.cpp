@@ -152,8 +152,9 @@ double harmonicShare (const std::vector<float>& mid, const Phrase& phrase, doubl
         const auto hz = (double) bin * sampleRate / (double) size;
         if (hz < 0.75 * bases.front())
             continue;
-        const auto onHarmonic = std::any_of (bases.begin(), bases.end(), [&] (double base)
-                                             { return std::abs (hz / base - std::round (hz / base)) <= tolerance; });
+        const auto onHarmonic =
+            std::any_of (bases.begin(), bases.end(),
+                         [&] (double base) { return std::abs (hz / base - std::round (hz / base)) <= tolerance; });
         const auto power = (double) data[bin] * data[bin];
         all += power;
         near += onHarmonic ? power : 0.0;
@@ -228,7 +229,7 @@ const Phrase& phraseFor (const juce::String& presetName)
     for (const auto& phrase : phrases)
         if (presetName.startsWith (juce::String (phrase.prefix) + " - "))
             return phrase;
-    static const Phrase unknown { "?", { 60 }, 1.0, 0.3 };
+    static const Phrase unknown{ "?", { 60 }, 1.0, 0.3 };
     return unknown;
 }
 
@@ -321,8 +322,8 @@ std::vector<double> kWeightedPower (const std::vector<float>& left, const std::v
     std::vector<double> power (std::min (left.size(), right.size()), 0.0);
     for (const auto* channel : { &left, &right })
     {
-        Biquad shelf { 1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241, 0.73248077421585 };
-        Biquad lowCut { 1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621 };
+        Biquad shelf{ 1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241, 0.73248077421585 };
+        Biquad lowCut{ 1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621 };
         for (size_t i = 0; i < power.size(); ++i)
         {
             const auto y = lowCut.process (shelf.process ((*channel)[i]));
@@ -435,20 +436,21 @@ std::vector<Analysis> renderBank()
             names.push_back (presetRecordName (records[(int) i]));
             players.push_back (makePlayer (records[(int) i]));
             const auto& phrase = phraseFor (names.back());
-            notes.push_back (keyHz (phrase.notes.front(),
-                                    (int) (double) presetRecordParameters (records[(int) i])->getProperty ("globalOctave")));
+            notes.push_back (
+                keyHz (phrase.notes.front(),
+                       (int) (double) presetRecordParameters (records[(int) i])->getProperty ("globalOctave")));
         }
 
         std::vector<std::thread> threads;
         for (auto i = first; i < last; ++i)
-            threads.emplace_back ([&, i]
-                                  {
-                                      const auto& phrase = phraseFor (names[i - first]);
-                                      auto rendered = play (*players[i - first], phrase.notes, phrase.holdSeconds,
-                                                            phrase.tailSeconds);
-                                      rendered.noteHz = notes[i - first];
-                                      bank[i] = analyse (names[i - first], phrase, rendered);
-                                  });
+            threads.emplace_back (
+                [&, i]
+                {
+                    const auto& phrase = phraseFor (names[i - first]);
+                    auto rendered = play (*players[i - first], phrase.notes, phrase.holdSeconds, phrase.tailSeconds);
+                    rendered.noteHz = notes[i - first];
+                    bank[i] = analyse (names[i - first], phrase, rendered);
+                });
         for (auto& thread : threads)
             thread.join();
     }
@@ -502,7 +504,8 @@ bool writeSpectrogram (const Analysis& a, const juce::File& png)
             const auto hz = std::pow (2.0, lowest + (highest - lowest) * (height - 1 - y) / (double) (height - 1));
             const auto bin = std::min (bins.size() - 1, (size_t) std::lround (hz * (double) fftSize / sampleRate));
             // Full scale: a sine of amplitude 1 puts (fftSize / 4)^2 into its bin.
-            const auto db = 10.0 * std::log10 (std::max ((double) bins[bin], 1.0e-30)) - 20.0 * std::log10 (fftSize / 4.0);
+            const auto db =
+                10.0 * std::log10 (std::max ((double) bins[bin], 1.0e-30)) - 20.0 * std::log10 (fftSize / 4.0);
             const auto v = (float) juce::jlimit (0.0, 1.0, (db + 96.0) / 96.0);
             image.setPixelAt (x, y, juce::Colour::fromHSV (0.7f - 0.7f * v, 0.9f, v, 1.0f));
         }

@@ -49,23 +49,23 @@ struct Analysis
 
     bool finite = true;
     double peak = 0.0;
-    double loudness = -120.0;   // integrated, K-weighted and gated, over the whole phrase (LUFS)
-    double correlation = 1.0;   // between left and right over the phrase
-    double dcShare = 0.0;       // DC over RMS where the sound is held and settled
+    double loudness = -120.0; // integrated, K-weighted and gated, over the whole phrase (LUFS)
+    double correlation = 1.0; // between left and right over the phrase
+    double dcShare = 0.0; // DC over RMS where the sound is held and settled
     double harmonicShare = 0.0; // energy on the played notes' harmonics over all energy
     std::vector<double> levels; // RMS of the mid signal per 10 ms frame (hop), whole render
     std::vector<std::vector<float>> spectra; // per frame, fftSize / 2 + 1 bins
-    std::vector<double> pitch;  // Hz per 50 ms over the hold (0 where no period is found)
+    std::vector<double> pitch; // Hz per 50 ms over the hold (0 where no period is found)
 
     size_t frameCount() const { return spectra.size(); }
     size_t heldFrames() const;
     double frameSeconds (size_t frame) const;
 
-    double centroid (size_t fromFrame, size_t toFrame) const;  // Hz, power weighted
+    double centroid (size_t fromFrame, size_t toFrame) const; // Hz, power weighted
     double centroidAt (double fromSeconds, double toSeconds) const;
     double bandShare (double loHz, double hiHz, size_t fromFrame, size_t toFrame) const;
-    double attackSeconds() const;  // until the level first comes within 3 dB of its maximum
-    double decaySeconds() const;   // from the maximum until it is 20 dB down (-1: never)
+    double attackSeconds() const; // until the level first comes within 3 dB of its maximum
+    double decaySeconds() const; // from the maximum until it is 20 dB down (-1: never)
     std::vector<double> bandSpectrumDb (size_t fromFrame, size_t toFrame) const; // third octaves
     std::vector<double> envelopeDb() const; // 50 ms levels relative to the loudest
     std::vector<double> bandsOverTime() const;
@@ -116,7 +116,7 @@ bool writeSpectrogram (const Analysis& analysis, const juce::File& png);
 struct Claim
 {
     juce::String name, text, measure;
-    double lo = 0.0, hi = 0.0;  // band edges for the band measures
+    double lo = 0.0, hi = 0.0; // band edges for the band measures
     double atLeast = -1.0e300, atMost = 1.0e300;
 };
 std::vector<Claim> readClaims (const juce::File& file);

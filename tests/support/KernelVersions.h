@@ -9,7 +9,7 @@ template <typename Kernels>
 std::vector<std::pair<const char*, const Kernels*>> runnableVersions (const Kernels& portable, const Kernels* avx2,
                                                                       const Kernels* avx512)
 {
-    std::vector<std::pair<const char*, const Kernels*>> versions { { "portable", &portable } };
+    std::vector<std::pair<const char*, const Kernels*>> versions{ { "portable", &portable } };
     if (avx2 != nullptr)
         versions.push_back ({ "avx2", avx2 });
     if (avx512 != nullptr)

@@ -9,8 +9,8 @@ class LayoutHostProcessor : public juce::AudioProcessor
 {
 public:
     explicit LayoutHostProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout = createParameterLayout())
-        : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-          apvts (*this, nullptr, "PARAMETERS", std::move (layout))
+        : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+        , apvts (*this, nullptr, "PARAMETERS", std::move (layout))
     {
     }
 

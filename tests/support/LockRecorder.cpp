@@ -50,7 +50,7 @@ const void* LockRecorder::Scope::mutex (std::size_t index) const noexcept { retu
 std::size_t LockRecorder::Scope::timesLocked (std::size_t index) const noexcept { return recorded[index].times; }
 std::size_t LockRecorder::Scope::overflow() const noexcept { return overflowCount; }
 
-#if ! defined (TARNWICK_SANITIZED_BUILD)
+#if ! defined(TARNWICK_SANITIZED_BUILD)
 namespace
 {
 using MutexFunction = int (*) (pthread_mutex_t*);

@@ -15,11 +15,11 @@
 class LockRecorder
 {
 public:
-   #if defined (TARNWICK_SANITIZED_BUILD)
+#if defined(TARNWICK_SANITIZED_BUILD)
     static constexpr bool available = false; // the sanitizers own the pthread functions
-   #else
+#else
     static constexpr bool available = true;
-   #endif
+#endif
 
     static constexpr std::size_t maxMutexes = 1024;
 

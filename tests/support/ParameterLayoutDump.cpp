@@ -4,9 +4,12 @@ namespace
 {
 const char* kindName (const juce::AudioProcessorParameter& parameter)
 {
-    if (dynamic_cast<const juce::AudioParameterChoice*> (&parameter) != nullptr) return "choice";
-    if (dynamic_cast<const juce::AudioParameterBool*> (&parameter) != nullptr)   return "bool";
-    if (dynamic_cast<const juce::AudioParameterInt*> (&parameter) != nullptr)    return "int";
+    if (dynamic_cast<const juce::AudioParameterChoice*> (&parameter) != nullptr)
+        return "choice";
+    if (dynamic_cast<const juce::AudioParameterBool*> (&parameter) != nullptr)
+        return "bool";
+    if (dynamic_cast<const juce::AudioParameterInt*> (&parameter) != nullptr)
+        return "int";
     return "float";
 }
 

@@ -6,7 +6,8 @@
 class ScopedTheme
 {
 public:
-    explicit ScopedTheme (ThemeId id) : previous (ThemeManager::getInstance()->themeId)
+    explicit ScopedTheme (ThemeId id)
+        : previous (ThemeManager::getInstance()->themeId)
     {
         ThemeManager::getInstance()->setTheme (id);
     }

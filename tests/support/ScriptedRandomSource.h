@@ -10,7 +10,8 @@ class ScriptedRandomSource final : public RandomSource
 {
 public:
     explicit ScriptedRandomSource (std::vector<float> scriptToUse, float thereafterValue = 0.5f)
-        : script (std::move (scriptToUse)), thereafter (thereafterValue)
+        : script (std::move (scriptToUse))
+        , thereafter (thereafterValue)
     {
     }
 

@@ -37,8 +37,7 @@ inline int risingZeroCrossings (const std::vector<float>& x, size_t from, size_t
 
 // Largest over smallest of a measure taken on the middle half of each 4800-sample stretch: the
 // half-cycles of a 5 Hz LFO at 48 kHz.
-inline double swingAcrossHalfCycles (const std::vector<float>& x,
-                                     const std::function<double (size_t, size_t)>& measure)
+inline double swingAcrossHalfCycles (const std::vector<float>& x, const std::function<double (size_t, size_t)>& measure)
 {
     double lo = 1e300, hi = 0.0;
     for (size_t start = 0; start + 4800 <= x.size(); start += 4800)

@@ -14,18 +14,21 @@
 // so the magnitude of each output sample is the amplitude envelope times the velocity.
 struct SynthRig
 {
-    explicit SynthRig (double rate = 48000.0, int numVoices = 16) : sampleRate (rate)
+    explicit SynthRig (double rate = 48000.0, int numVoices = 16)
+        : sampleRate (rate)
     {
         for (int i = 0; i < numVoices; ++i)
             synth.addVoice (new SynthVoice());
         synth.addSound (new SynthSound());
         synth.setCurrentPlaybackSampleRate (rate);
-        forEachVoice ([] (SynthVoice& v) {
-            v.setOsc1 (1.0f, 0, 0.0f, 0.0f, 1.0f);
-            v.setVolume (1.0f);
-            v.setAmpEnvelope (0.0f, 0.0f, 1.0f, 0.01f);
-            v.setFilterRouting ((int) FilterRouting::off);
-        });
+        forEachVoice (
+            [] (SynthVoice& v)
+            {
+                v.setOsc1 (1.0f, 0, 0.0f, 0.0f, 1.0f);
+                v.setVolume (1.0f);
+                v.setAmpEnvelope (0.0f, 0.0f, 1.0f, 0.01f);
+                v.setFilterRouting ((int) FilterRouting::off);
+            });
         synth.applyVoiceSettings (numVoices, false, 0.0);
     }
 

@@ -19,7 +19,7 @@ struct WindowRig : EditorHelpRig
         box.setBounds (300, 200, 100, 22);
         box.onChange = [this] { ++changes; };
         e->canvas.addAndMakeVisible (box);
-        e->registerComboHelp (&box, [] (const juce::String& item) { return HelpMessage { item, "" }; });
+        e->registerComboHelp (&box, [] (const juce::String& item) { return HelpMessage{ item, "" }; });
         box.grabKeyboardFocus();
     }
 
@@ -78,8 +78,8 @@ TEST (DropdownFocus, ClickBesideTheListGivesFocusBack)
     auto source = juce::Desktop::getInstance().getMainMouseSource();
     const auto now = juce::Time::getCurrentTime();
     const juce::Point<float> beside (20.0f, 300.0f);
-    panel->mouseDown (juce::MouseEvent (source, beside, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, panel, panel, now, beside,
-                                        now, 1, false));
+    panel->mouseDown (
+        juce::MouseEvent (source, beside, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, panel, panel, now, beside, now, 1, false));
     EXPECT_EQ (rig.e->comboPanel, nullptr);
     dispatchPendingMessages();
     EXPECT_TRUE (rig.box.hasKeyboardFocus (false));

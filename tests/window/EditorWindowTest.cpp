@@ -41,7 +41,8 @@ TEST (EditorWindow, ResizingKeepsTheAspectRatioAndTheLimits)
     for (const auto size : { juce::Rectangle<int> (0, 0, 1200, 600), juce::Rectangle<int> (0, 0, 300, 300),
                              juce::Rectangle<int> (0, 0, 2500, 1400) })
     {
-        constrainer->setBoundsForComponent (w.editor.get(), size.withPosition (w.editor->getPosition()), false, false, true, true);
+        constrainer->setBoundsForComponent (w.editor.get(), size.withPosition (w.editor->getPosition()), false, false,
+                                            true, true);
         pumpMessagesFor (50);
         const auto b = w.editor->getBounds();
         SCOPED_TRACE (size.toString() + " -> " + b.toString());

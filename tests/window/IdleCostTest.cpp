@@ -40,10 +40,10 @@ constexpr double hiddenAllowancePercent = 0.5;
 
 double threadCpuSeconds()
 {
-    rusage usage {};
+    rusage usage{};
     getrusage (RUSAGE_THREAD, &usage);
     return (double) usage.ru_utime.tv_sec + (double) usage.ru_stime.tv_sec
-           + ((double) usage.ru_utime.tv_usec + (double) usage.ru_stime.tv_usec) * 1e-6;
+        + ((double) usage.ru_utime.tv_usec + (double) usage.ru_stime.tv_usec) * 1e-6;
 }
 
 // Percent of one core the message thread spends over a blocking pump of the given length.
@@ -75,7 +75,9 @@ struct ThemeColumn
     ThemeId id;
     const char* name;
 };
-const ThemeColumn themes[] = { { ThemeIds::dark, "dark" }, { ThemeIds::light, "light" }, { ThemeIds::veduvOzuze, "red metal" } };
+const ThemeColumn themes[] = { { ThemeIds::dark, "dark" },
+                               { ThemeIds::light, "light" },
+                               { ThemeIds::veduvOzuze, "red metal" } };
 } // namespace
 
 TEST (IdleCost, EditorCostsTheMessageThreadLittleOnEveryPageAndTheme)
@@ -89,7 +91,7 @@ TEST (IdleCost, EditorCostsTheMessageThreadLittleOnEveryPageAndTheme)
     ASSERT_EQ (w.editor->getWidth(), SynthAudioProcessorEditor::initialWidth);
     ASSERT_EQ (w.editor->getHeight(), SynthAudioProcessorEditor::initialHeight);
 
-    double shown[std::size (pageNames)][std::size (themes)] {};
+    double shown[std::size (pageNames)][std::size (themes)]{};
     for (size_t t = 0; t < std::size (themes); ++t)
     {
         ScopedTheme theme (themes[t].id);
@@ -103,7 +105,7 @@ TEST (IdleCost, EditorCostsTheMessageThreadLittleOnEveryPageAndTheme)
 
     w.editor->setVisible (false);
     pumpFor (1000); // the window is unmapped
-    double hidden[std::size (pageNames)] {};
+    double hidden[std::size (pageNames)]{};
     for (size_t page = 0; page < std::size (pageNames); ++page)
     {
         w.editor->tabs.setCurrentTabIndex ((int) page);
@@ -111,8 +113,8 @@ TEST (IdleCost, EditorCostsTheMessageThreadLittleOnEveryPageAndTheme)
         hidden[page] = measureAgainst (bareLoop + hiddenAllowancePercent);
     }
 
-    std::printf ("\nMessage thread CPU, %% of one core, editor idle (%d s each; bare loop %.2f %%)\n",
-                 measureMs / 1000, bareLoop);
+    std::printf ("\nMessage thread CPU, %% of one core, editor idle (%d s each; bare loop %.2f %%)\n", measureMs / 1000,
+                 bareLoop);
     std::printf ("%-12s", "page");
     for (const auto& theme : themes)
         std::printf (" %10s", theme.name);

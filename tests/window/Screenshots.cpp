@@ -35,7 +35,9 @@ namespace
 class BlockPacer : public juce::Thread
 {
 public:
-    explicit BlockPacer (SynthAudioProcessor& p) : juce::Thread ("block pacer"), processor (p)
+    explicit BlockPacer (SynthAudioProcessor& p)
+        : juce::Thread ("block pacer")
+        , processor (p)
     {
         processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
         processor.prepareToPlay (sampleRate, blockSize);
@@ -83,9 +85,10 @@ bool hasInk (const juce::Image& image, juce::Rectangle<int> area)
             ++counts[image.getPixelAt (x, y).getARGB()];
     if (counts.empty())
         return false;
-    const auto background = juce::Colour (std::max_element (counts.begin(), counts.end(), [] (const auto& a, const auto& b) {
-                                              return a.second < b.second;
-                                          })->first);
+    const auto background =
+        juce::Colour (std::max_element (counts.begin(), counts.end(),
+                                        [] (const auto& a, const auto& b) { return a.second < b.second; })
+                          ->first);
     int ink = 0;
     for (const auto& [argb, count] : counts)
         if (std::abs (juce::Colour (argb).getPerceivedBrightness() - background.getPerceivedBrightness()) > 0.2f)
@@ -115,7 +118,8 @@ void setParameter (SynthAudioProcessor& processor, const char* id, int plainValu
 
 // Writes the image as a PNG; false (with a report) when it is blank, a text area in it has no
 // ink, or it cannot be written.
-bool writeScreenshot (const juce::Image& image, const juce::File& file, const std::vector<juce::Rectangle<int>>& textAreasToCheck)
+bool writeScreenshot (const juce::Image& image, const juce::File& file,
+                      const std::vector<juce::Rectangle<int>>& textAreasToCheck)
 {
     file.deleteFile();
     juce::FileOutputStream out (file);
@@ -146,8 +150,10 @@ int shootTheme (SynthAudioProcessorEditor& editor, const juce::File& folder, con
     const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.5f);
     const auto theme = ThemeManager::getInstance()->themeId;
     const auto name = prefix + "-" + what + "-theme" + juce::String (theme) + ".png";
-    const auto shown = textAreas (editor, { editor.comboPanel.get(), editor.groupedPanel.get(), editor.presetPanel.get(),
-                                            editor.savePresetDialog.get() }, 1.5f);
+    const auto shown = textAreas (
+        editor,
+        { editor.comboPanel.get(), editor.groupedPanel.get(), editor.presetPanel.get(), editor.savePresetDialog.get() },
+        1.5f);
     if (shown.empty())
     {
         std::cerr << "no list or dialog open: " << name << "\n";
@@ -169,9 +175,10 @@ int renderDropdowns (SynthAudioProcessorEditor& editor, const juce::File& folder
     wave.setSelectedId (3, juce::dontSendNotification);
     wave.setBounds (120, 150, 110, 22);
     editor.canvas.addAndMakeVisible (wave);
-    editor.registerComboHelp (&wave, [] (const juce::String& item) {
-        return HelpMessage { "LFO Wave: " + item, optionHelpKey ("lfoWave", item) };
-    });
+    editor.registerComboHelp (&wave,
+                              [] (const juce::String& item) {
+                                  return HelpMessage{ "LFO Wave: " + item, optionHelpKey ("lfoWave", item) };
+                              });
     juce::ComboBox target;
     fillModTargetComboBox (target);
     target.setSelectedId (12, juce::dontSendNotification);
@@ -179,17 +186,26 @@ int renderDropdowns (SynthAudioProcessorEditor& editor, const juce::File& folder
     editor.canvas.addAndMakeVisible (target);
 
     int failures = 0;
-    auto shoot = [&] (const char* kind, std::function<void()> open, std::function<void()> close) {
+    auto shoot = [&] (const char* kind, std::function<void()> open, std::function<void()> close)
+    {
         open();
         failures += shootTheme (editor, folder, "dropdown", kind, written);
         close();
         pumpMessagesFor (50);
     };
-    shoot ("combo", [&] { wave.showPopup(); editor.comboPanel->getList().selectRow (4); },
-           [&] { editor.closeComboDropdown (-1); });
-    shoot ("grouped", [&] { editor.showGroupedDropdown (&target, "LFO 1 Target"); },
-           [&] { editor.closeGroupedDropdown (-1); });
-    shoot ("preset", [&] { editor.showPresetDropdown(); }, [&] { editor.closePresetDropdown (-1); });
+    shoot (
+        "combo",
+        [&]
+        {
+            wave.showPopup();
+            editor.comboPanel->getList().selectRow (4);
+        },
+        [&] { editor.closeComboDropdown (-1); });
+    shoot (
+        "grouped", [&] { editor.showGroupedDropdown (&target, "LFO 1 Target"); },
+        [&] { editor.closeGroupedDropdown (-1); });
+    shoot (
+        "preset", [&] { editor.showPresetDropdown(); }, [&] { editor.closePresetDropdown (-1); });
 
     editor.canvas.removeChildComponent (&wave);
     editor.canvas.removeChildComponent (&target);
@@ -245,7 +261,8 @@ int renderAll (const juce::File& folder)
         std::cerr << "cannot write a user preset to " << presetFolder.getFullPathName() << "\n";
         return 1;
     }
-    std::unique_ptr<SynthAudioProcessorEditor> editor (dynamic_cast<SynthAudioProcessorEditor*> (processor.createEditor()));
+    std::unique_ptr<SynthAudioProcessorEditor> editor (
+        dynamic_cast<SynthAudioProcessorEditor*> (processor.createEditor()));
     editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable);
     editor->setVisible (true);
     pumpMessagesFor (300);
@@ -257,22 +274,17 @@ int renderAll (const juce::File& folder)
     {
         int page;
         const char* variant;
-        int routing = 2;    // parallel
+        int routing = 2; // parallel
         int oscillator = 1;
-        int modType = 0;    // Chorus
+        int modType = 0; // Chorus
         int reverbMode = 0; // Hall
     };
     const int serial = 3, phaser = 2, gated = 6;
-    const Shot shots[] = { { 0, "" },
-                           { 0, "-osc3", 2, 3 },
-                           { 1, "-parallel" },
-                           { 1, "-serial", serial },
-                           { 2, "" },
-                           { 2, "-phaser-gated", 2, 1, phaser, gated },
-                           { 3, "" },
-                           { 4, "" },
-                           { 5, "" },
-                           { 6, "" } };
+    const Shot shots[] = { { 0, "" },          { 0, "-osc3", 2, 3 },
+                           { 1, "-parallel" }, { 1, "-serial", serial },
+                           { 2, "" },          { 2, "-phaser-gated", 2, 1, phaser, gated },
+                           { 3, "" },          { 4, "" },
+                           { 5, "" },          { 6, "" } };
     for (const auto* band : { "eqLowEnable", "eqMidEnable", "eqMid2Enable", "eqHighEnable" })
         setParameter (processor, band, 1);
     // The LFOs page with LFO 1 synced (Rate dial) and LFO 2 free (Speed knob), both aimed.
@@ -303,8 +315,9 @@ int renderAll (const juce::File& folder)
             {
                 const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, scale);
                 const auto name = juce::String (pageNames[page]) + shot.variant + "-theme" + juce::String (theme) + "-x"
-                                  + juce::String (scale, 1).replaceCharacter ('.', '_') + ".png";
-                const auto text = textAreas (*editor, { &editor->messageStrip, &editor->tabs.getTabbedButtonBar(), &editor->presetBox }, scale);
+                    + juce::String (scale, 1).replaceCharacter ('.', '_') + ".png";
+                const auto text = textAreas (
+                    *editor, { &editor->messageStrip, &editor->tabs.getTabbedButtonBar(), &editor->presetBox }, scale);
                 if (writeScreenshot (image, folder.getChildFile (name), text))
                     ++written;
                 else
@@ -345,7 +358,7 @@ int renderAll (const juce::File& folder)
                     const auto image = editor->createComponentSnapshot (area, true, 2.0f);
                     displayImages.push_back (image);
                     const auto name = "display-" + juce::String (pageNames[page]) + "-theme" + juce::String (theme)
-                                      + (held ? "-note" : "-silent") + ".png";
+                        + (held ? "-note" : "-silent") + ".png";
                     if (writeScreenshot (image, folder.getChildFile (name), {}))
                         ++written;
                     else
@@ -364,7 +377,8 @@ int renderAll (const juce::File& folder)
         {
             juce::Graphics g (sheet);
             for (size_t i = 0; i < displayImages.size(); ++i)
-                g.drawImage (displayImages[i], juce::Rectangle<int> ((int) (i % 7) * w, (int) (i / 7) * h, w, h).toFloat());
+                g.drawImage (displayImages[i],
+                             juce::Rectangle<int> ((int) (i % 7) * w, (int) (i / 7) * h, w, h).toFloat());
         }
         const auto file = folder.getChildFile ("display-sheet.png");
         file.deleteFile();

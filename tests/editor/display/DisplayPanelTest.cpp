@@ -11,108 +11,109 @@
 
 namespace
 {
-    // A panel that believes it is on screen and counts its repaint requests.
-    class ProbePanel : public DisplayPanel
-    {
-    public:
-        using DisplayPanel::DisplayPanel;
-        std::atomic<int> repaints { 0 };
-        bool onScreen = true;
+// A panel that believes it is on screen and counts its repaint requests.
+class ProbePanel : public DisplayPanel
+{
+public:
+    using DisplayPanel::DisplayPanel;
+    std::atomic<int> repaints{ 0 };
+    bool onScreen = true;
 
-    protected:
-        bool isOnScreen() const override { return onScreen; }
-        void requestRepaint() override
-        {
-            ++repaints;
-            DisplayPanel::requestRepaint();
-        }
-    };
-
-    struct GestureCounter : juce::AudioProcessorListener
+protected:
+    bool isOnScreen() const override { return onScreen; }
+    void requestRepaint() override
     {
-        int begins = 0, ends = 0;
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++begins; }
-        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++ends; }
-    };
+        ++repaints;
+        DisplayPanel::requestRepaint();
+    }
+};
 
-    bool near (juce::Colour a, juce::Colour b, int tolerance = 6)
+struct GestureCounter : juce::AudioProcessorListener
+{
+    int begins = 0, ends = 0;
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++begins; }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++ends; }
+};
+
+bool near (juce::Colour a, juce::Colour b, int tolerance = 6)
+{
+    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
+        && std::abs (a.getBlue() - b.getBlue()) <= tolerance && a.getAlpha() > 200;
+}
+
+class DisplayPanelTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<SynthAudioProcessor> processor = std::make_unique<SynthAudioProcessor>();
+    std::unique_ptr<ProbePanel> panel = std::make_unique<ProbePanel> (*processor);
+
+    // The panel's parent: a frame around it, so a probe can see anything drawn outside.
+    juce::Component host;
+    static constexpr int margin = 20;
+
+    DisplayPanelTest()
     {
-        return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-            && std::abs (a.getBlue() - b.getBlue()) <= tolerance && a.getAlpha() > 200;
+        host.setSize (240 + 2 * margin, 240 + 2 * margin);
+        host.addAndMakeVisible (*panel);
+        panel->setBounds (margin, margin, 240, 240);
     }
 
-    class DisplayPanelTest : public ::testing::Test
+    ~DisplayPanelTest() override { panel.reset(); }
+
+    void set (const char* id, float plainValue)
     {
-    protected:
-        std::unique_ptr<SynthAudioProcessor> processor = std::make_unique<SynthAudioProcessor>();
-        std::unique_ptr<ProbePanel> panel = std::make_unique<ProbePanel> (*processor);
+        auto* parameter = processor->apvts.getParameter (id);
+        ASSERT_NE (parameter, nullptr) << id;
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    }
 
-        // The panel's parent: a frame around it, so a probe can see anything drawn outside.
-        juce::Component host;
-        static constexpr int margin = 20;
+    float raw (const char* id) { return processor->apvts.getRawParameterValue (id)->load(); }
 
-        DisplayPanelTest()
+    juce::Image render()
+    {
+        juce::Image image (juce::Image::ARGB, host.getWidth(), host.getHeight(), true);
+        juce::Graphics g (image);
+        host.paintEntireComponent (g, true);
+        return image;
+    }
+
+    void feedAnalyser (double frequency, int ticks)
+    {
+        double phase = 0.0;
+        for (int t = 0; t < ticks; ++t)
         {
-            host.setSize (240 + 2 * margin, 240 + 2 * margin);
-            host.addAndMakeVisible (*panel);
-            panel->setBounds (margin, margin, 240, 240);
-        }
-
-        ~DisplayPanelTest() override { panel.reset(); }
-
-        void set (const char* id, float plainValue)
-        {
-            auto* parameter = processor->apvts.getParameter (id);
-            ASSERT_NE (parameter, nullptr) << id;
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-        }
-
-        float raw (const char* id) { return processor->apvts.getRawParameterValue (id)->load(); }
-
-        juce::Image render()
-        {
-            juce::Image image (juce::Image::ARGB, host.getWidth(), host.getHeight(), true);
-            juce::Graphics g (image);
-            host.paintEntireComponent (g, true);
-            return image;
-        }
-
-        void feedAnalyser (double frequency, int ticks)
-        {
-            double phase = 0.0;
-            for (int t = 0; t < ticks; ++t)
+            juce::AudioBuffer<float> block (2, 1600);
+            for (int i = 0; i < 1600; ++i)
             {
-                juce::AudioBuffer<float> block (2, 1600);
-                for (int i = 0; i < 1600; ++i)
-                {
-                    const auto v = (float) std::sin (phase);
-                    phase += 2.0 * juce::MathConstants<double>::pi * frequency / 44100.0;
-                    block.setSample (0, i, v);
-                    block.setSample (1, i, v);
-                }
-                processor->displayFifo.push (block);
-                panel->timerCallback();
+                const auto v = (float) std::sin (phase);
+                phase += 2.0 * juce::MathConstants<double>::pi * frequency / 44100.0;
+                block.setSample (0, i, v);
+                block.setSample (1, i, v);
             }
+            processor->displayFifo.push (block);
+            panel->timerCallback();
         }
+    }
 
-        // A 440 Hz note as the owning voice writes it.
-        void playScope()
-        {
-            auto& scope = processor->scopeBuffer;
-            scope.sampleRate = 48000.0;
-            scope.displayFrequency = 440.0f;
-            for (int c = 0; c < 6000; ++c)
-                scope.ring[(size_t) c] = 0.7f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * c / 48000.0);
-            scope.writeIndex = 6000;
-            for (auto& gain : scope.lfoGains)
-                gain = 1.0f;
-        }
-    };
+    // A 440 Hz note as the owning voice writes it.
+    void playScope()
+    {
+        auto& scope = processor->scopeBuffer;
+        scope.sampleRate = 48000.0;
+        scope.displayFrequency = 440.0f;
+        for (int c = 0; c < 6000; ++c)
+            scope.ring[(size_t) c] =
+                0.7f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * c / 48000.0);
+        scope.writeIndex = 6000;
+        for (auto& gain : scope.lfoGains)
+            gain = 1.0f;
+    }
+};
 
-    constexpr int allModes[] = { 0, 3, 4, 5, 6, 7, 8, 9 };
-}
+constexpr int allModes[] = { 0, 3, 4, 5, 6, 7, 8, 9 };
+} // namespace
 
 static_assert (! std::is_base_of_v<juce::AudioProcessorValueTreeState::Listener, DisplayPanel>,
                "the panel never listens to parameters: a host change on the audio thread would post a message there");
@@ -127,7 +128,8 @@ TEST_F (DisplayPanelTest, ModeTableSetsFifoTimerClicksAndCursor)
         SCOPED_TRACE (mode);
 
         EXPECT_EQ (processor->displayFifo.enabled.load(), mode == 5 || mode == 6);
-        const auto expectedInterval = mode == 0 ? 0 : (mode == 4 ? 1000 / DisplayPanel::filterPollHz : 1000 / DisplayPanel::animationHz);
+        const auto expectedInterval =
+            mode == 0 ? 0 : (mode == 4 ? 1000 / DisplayPanel::filterPollHz : 1000 / DisplayPanel::animationHz);
         EXPECT_EQ (panel->getTickIntervalMs(), expectedInterval);
 
         const auto centre = panel->getLocalBounds().getCentre();
@@ -178,7 +180,11 @@ TEST_F (DisplayPanelTest, ClickingGritSwitchesItInOneGesture)
     GestureCounter gestures;
     processor->addListener (&gestures);
     juce::String text, key;
-    panel->onMessage = [&] (const juce::String& t, const juce::String& k) { text = t; key = k; };
+    panel->onMessage = [&] (const juce::String& t, const juce::String& k)
+    {
+        text = t;
+        key = k;
+    };
 
     panel->setMode (5);
     render();
@@ -229,12 +235,12 @@ TEST_F (DisplayPanelTest, ClicksCycleTheShownLfoAndEnvelope)
 
 TEST_F (DisplayPanelTest, LfoClocksFollowTheVoiceTheSharedPhasesOrRunFree)
 {
-    set ("lfo1Mode", 1.0f);  // "Retrigger"
-    set ("lfo1Sync", 0.0f);  // free
+    set ("lfo1Mode", 1.0f); // "Retrigger"
+    set ("lfo1Sync", 0.0f); // free
     set ("lfo1Speed", 2.0f);
     set ("lfo2Mode", 1.0f);
     set ("lfo2Sync", 1.0f);
-    set ("lfo2Rate", 6.0f);  // one whole note
+    set ("lfo2Rate", 6.0f); // one whole note
     processor->scopeBuffer.tempo = 120.0;
     processor->displayLfoPhases[2] = 5.75;
 
@@ -295,27 +301,27 @@ TEST_F (DisplayPanelTest, FilterViewRepaintsSoonAfterAChangeFromAnotherThread)
 
 namespace
 {
-    struct ProbeCounts
-    {
-        int inside = 0;
-        int outsideDrawn = 0;
-    };
+struct ProbeCounts
+{
+    int inside = 0;
+    int outsideDrawn = 0;
+};
 
-    ProbeCounts probe (const juce::Image& image, juce::Rectangle<int> panelBounds, juce::Colour colour)
-    {
-        ProbeCounts counts;
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-            {
-                const auto pixel = image.getPixelAt (x, y);
-                if (panelBounds.contains (x, y))
-                    counts.inside += near (pixel, colour) ? 1 : 0;
-                else
-                    counts.outsideDrawn += pixel.getAlpha() > 0 ? 1 : 0;
-            }
-        return counts;
-    }
+ProbeCounts probe (const juce::Image& image, juce::Rectangle<int> panelBounds, juce::Colour colour)
+{
+    ProbeCounts counts;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto pixel = image.getPixelAt (x, y);
+            if (panelBounds.contains (x, y))
+                counts.inside += near (pixel, colour) ? 1 : 0;
+            else
+                counts.outsideDrawn += pixel.getAlpha() > 0 ? 1 : 0;
+        }
+    return counts;
 }
+} // namespace
 
 TEST_F (DisplayPanelTest, EveryModeDrawsItsCurveColourInsideThePanelOnly)
 {
@@ -331,7 +337,7 @@ TEST_F (DisplayPanelTest, EveryModeDrawsItsCurveColourInsideThePanelOnly)
         int theme;
         bool redMetal;
     };
-    for (const auto look : { Look { 1, false }, Look { 2, false }, Look { 3, false }, Look { 3, true } })
+    for (const auto look : { Look{ 1, false }, Look{ 2, false }, Look{ 3, false }, Look{ 3, true } })
     {
         ScopedTheme theme (look.theme);
         host.getProperties().set ("redMetalSurface", look.redMetal);
@@ -343,7 +349,8 @@ TEST_F (DisplayPanelTest, EveryModeDrawsItsCurveColourInsideThePanelOnly)
             if (mode == 5 || mode == 6)
                 feedAnalyser (1000.0, 3);
             const auto counts = probe (render(), panel->getBounds(), accent);
-            EXPECT_GT (counts.inside, 20) << "theme " << look.theme << (look.redMetal ? " red metal" : "") << " mode " << mode;
+            EXPECT_GT (counts.inside, 20)
+                << "theme " << look.theme << (look.redMetal ? " red metal" : "") << " mode " << mode;
             EXPECT_EQ (counts.outsideDrawn, 0) << "theme " << look.theme << " mode " << mode;
         }
         panel->setMode (0);
@@ -425,7 +432,8 @@ TEST (DisplayPanelInEditor, EveryPageShowsItsDrawingInEveryTheme)
         auto& scope = e.processor.scopeBuffer;
         scope.displayFrequency = 300.0f;
         for (int c = 0; c < 6000; ++c)
-            scope.ring[(size_t) c] = 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 300.0 * c / 44100.0);
+            scope.ring[(size_t) c] =
+                0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 300.0 * c / 44100.0);
         scope.writeIndex = 6000;
 
         for (int tab = 0; tab < 7; ++tab)
@@ -434,7 +442,8 @@ TEST (DisplayPanelInEditor, EveryPageShowsItsDrawingInEveryTheme)
             dispatchPendingMessages();
             auto& panel = e->displayPanel;
             ASSERT_EQ (panel.getMode(), 3 + tab);
-            const auto accent = isOnRedMetalSurface (&panel) ? DisplayPanel::redMetalAccent : ThemeManager::getInstance()->palette.c10;
+            const auto accent =
+                isOnRedMetalSurface (&panel) ? DisplayPanel::redMetalAccent : ThemeManager::getInstance()->palette.c10;
 
             juce::Image image (juce::Image::ARGB, e->getWidth(), e->getHeight(), true);
             {

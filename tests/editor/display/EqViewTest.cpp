@@ -6,57 +6,76 @@
 
 namespace
 {
-    // Level of the equaliser itself for a sine, once its filters have settled.
-    double measuredLevelDb (const EqParams& params, double fs, double frequency)
+// Level of the equaliser itself for a sine, once its filters have settled.
+double measuredLevelDb (const EqParams& params, double fs, double frequency)
+{
+    OutputEq eq;
+    constexpr int block = 512;
+    eq.prepare (fs, block, 1);
+    juce::AudioBuffer<float> buffer (1, block);
+    const auto total = (int) (fs * 0.6);
+    const auto measureFrom = (int) (fs * 0.3);
+    double in = 0.0, out = 0.0;
+    for (int start = 0; start < total; start += block)
     {
-        OutputEq eq;
-        constexpr int block = 512;
-        eq.prepare (fs, block, 1);
-        juce::AudioBuffer<float> buffer (1, block);
-        const auto total = (int) (fs * 0.6);
-        const auto measureFrom = (int) (fs * 0.3);
-        double in = 0.0, out = 0.0;
-        for (int start = 0; start < total; start += block)
-        {
+        for (int i = 0; i < block; ++i)
+            buffer.setSample (0, i,
+                              (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * (start + i) / fs));
+        if (start >= measureFrom)
             for (int i = 0; i < block; ++i)
-                buffer.setSample (0, i, (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * (start + i) / fs));
-            if (start >= measureFrom)
-                for (int i = 0; i < block; ++i)
-                    in += buffer.getSample (0, i) * buffer.getSample (0, i);
-            eq.process (buffer, params);
-            if (start >= measureFrom)
-                for (int i = 0; i < block; ++i)
-                    out += buffer.getSample (0, i) * buffer.getSample (0, i);
-        }
-        return 10.0 * std::log10 (out / in);
+                in += buffer.getSample (0, i) * buffer.getSample (0, i);
+        eq.process (buffer, params);
+        if (start >= measureFrom)
+            for (int i = 0; i < block; ++i)
+                out += buffer.getSample (0, i) * buffer.getSample (0, i);
     }
-
-    EqParams lowBand()
-    {
-        EqParams p;
-        p.lowOn = true; p.lowCut = 60.0f; p.lowFreq = 150.0f; p.lowGain = 6.0f; p.lowQ = 0.707f;
-        return p;
-    }
-    EqParams midBands()
-    {
-        EqParams p;
-        p.midOn = true; p.midFreq = 1000.0f; p.midGain = 9.0f; p.midQ = 2.0f;
-        p.mid2On = true; p.mid2Freq = 3000.0f; p.mid2Gain = -6.0f; p.mid2Q = 0.7f;
-        return p;
-    }
-    EqParams highBandAboveTheLowRatesBand()
-    {
-        EqParams p;
-        p.highOn = true; p.highFreq = 18000.0f; p.highGain = 9.0f; p.highQ = 0.707f; p.highCut = 19000.0f;
-        return p;
-    }
-    EqParams highCut()
-    {
-        EqParams p;
-        p.highOn = true; p.highFreq = 5000.0f; p.highGain = -8.0f; p.highQ = 1.2f; p.highCut = 12000.0f;
-        return p;
-    }
+    return 10.0 * std::log10 (out / in);
 }
+
+EqParams lowBand()
+{
+    EqParams p;
+    p.lowOn = true;
+    p.lowCut = 60.0f;
+    p.lowFreq = 150.0f;
+    p.lowGain = 6.0f;
+    p.lowQ = 0.707f;
+    return p;
+}
+EqParams midBands()
+{
+    EqParams p;
+    p.midOn = true;
+    p.midFreq = 1000.0f;
+    p.midGain = 9.0f;
+    p.midQ = 2.0f;
+    p.mid2On = true;
+    p.mid2Freq = 3000.0f;
+    p.mid2Gain = -6.0f;
+    p.mid2Q = 0.7f;
+    return p;
+}
+EqParams highBandAboveTheLowRatesBand()
+{
+    EqParams p;
+    p.highOn = true;
+    p.highFreq = 18000.0f;
+    p.highGain = 9.0f;
+    p.highQ = 0.707f;
+    p.highCut = 19000.0f;
+    return p;
+}
+EqParams highCut()
+{
+    EqParams p;
+    p.highOn = true;
+    p.highFreq = 5000.0f;
+    p.highGain = -8.0f;
+    p.highQ = 1.2f;
+    p.highCut = 12000.0f;
+    return p;
+}
+} // namespace
 
 TEST (EqView, MatchesTheEqualiserMeasuredWithSines)
 {
@@ -72,7 +91,8 @@ TEST (EqView, MatchesTheEqualiserMeasuredWithSines)
                 const auto drawn = view.levelDbAt (f);
                 if (drawn <= EqViewResponse::floorDb + 1.0)
                     continue; // below the drawing's floor
-                EXPECT_NEAR (drawn, measuredLevelDb (settings[s], fs, f), 0.5) << "setting " << s << " at " << fs << " Hz, " << f << " Hz";
+                EXPECT_NEAR (drawn, measuredLevelDb (settings[s], fs, f), 0.5)
+                    << "setting " << s << " at " << fs << " Hz, " << f << " Hz";
             }
         }
 }
@@ -98,7 +118,7 @@ TEST (EqView, AllBandsOffIsFlatEvenWithTheCutsSet)
     EqParams p;
     p.lowCut = 500.0f;
     p.highCut = 2000.0f;
-    std::array<float, EqViewResponse::numPoints> levels {};
+    std::array<float, EqViewResponse::numPoints> levels{};
     EXPECT_FALSE (eqViewLevels (p, 48000.0, levels));
     for (const auto l : levels)
         ASSERT_EQ (l, 0.0f);
@@ -113,8 +133,9 @@ TEST (EqView, AllBandsOffIsFlatEvenWithTheCutsSet)
 TEST (EqView, LevelsHaveAFloorAndTheRateFallsBackTo48k)
 {
     EqParams p;
-    p.highOn = true; p.highCut = 1000.0f;
-    std::array<float, EqViewResponse::numPoints> levels {};
+    p.highOn = true;
+    p.highCut = 1000.0f;
+    std::array<float, EqViewResponse::numPoints> levels{};
     eqViewLevels (p, 44100.0, levels);
     EXPECT_EQ (levels[159], EqViewResponse::floorDb);
 

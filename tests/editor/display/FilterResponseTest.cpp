@@ -5,123 +5,134 @@
 
 namespace
 {
-    // A complex type of its own, so the reference shares no arithmetic with the code under test.
-    struct Cx
-    {
-        double re = 0.0, im = 0.0;
-    };
-    Cx operator+ (Cx a, Cx b) { return { a.re + b.re, a.im + b.im }; }
-    Cx operator- (Cx a, Cx b) { return { a.re - b.re, a.im - b.im }; }
-    Cx operator* (Cx a, Cx b) { return { a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re }; }
-    Cx operator* (double k, Cx a) { return { k * a.re, k * a.im }; }
-    Cx operator/ (Cx a, Cx b)
-    {
-        const auto d = b.re * b.re + b.im * b.im;
-        return { (a.re * b.re + a.im * b.im) / d, (a.im * b.re - a.re * b.im) / d };
-    }
-    Cx real (double v) { return { v, 0.0 }; }
-    Cx unit (double angle) { return { std::cos (angle), std::sin (angle) }; }
-    Cx power (Cx a, int n)
-    {
-        Cx r = real (1.0);
-        for (int i = 0; i < n; ++i)
-            r = r * a;
-        return r;
-    }
-    double db (Cx h) { return 10.0 * std::log10 (std::max (h.re * h.re + h.im * h.im, 1e-12)); }
-    double clampTo (double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); }
+// A complex type of its own, so the reference shares no arithmetic with the code under test.
+struct Cx
+{
+    double re = 0.0, im = 0.0;
+};
+Cx operator+ (Cx a, Cx b) { return { a.re + b.re, a.im + b.im }; }
+Cx operator- (Cx a, Cx b) { return { a.re - b.re, a.im - b.im }; }
+Cx operator* (Cx a, Cx b) { return { a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re }; }
+Cx operator* (double k, Cx a) { return { k * a.re, k * a.im }; }
+Cx operator/ (Cx a, Cx b)
+{
+    const auto d = b.re * b.re + b.im * b.im;
+    return { (a.re * b.re + a.im * b.im) / d, (a.im * b.re - a.re * b.im) / d };
+}
+Cx real (double v) { return { v, 0.0 }; }
+Cx unit (double angle) { return { std::cos (angle), std::sin (angle) }; }
+Cx power (Cx a, int n)
+{
+    Cx r = real (1.0);
+    for (int i = 0; i < n; ++i)
+        r = r * a;
+    return r;
+}
+double db (Cx h) { return 10.0 * std::log10 (std::max (h.re * h.re + h.im * h.im, 1e-12)); }
+double clampTo (double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-    constexpr double pi = 3.14159265358979323846;
+constexpr double pi = 3.14159265358979323846;
 
-    struct Case
+struct Case
+{
+    int type;
+    double cutoff, resonance, feedback, drive, fs;
+    double damping = 99.0; // when set: the damping the reference must use
+};
+
+double referenceDb (const Case& c, double f)
+{
+    const auto fc = c.cutoff < 20.0 ? 20.0 : std::min ({ c.cutoff, 0.45 * c.fs, 20000.0 });
+    const auto theta = 2.0 * pi * f / c.fs;
+    const auto z = unit (theta);
+    const auto zi = unit (-theta);
+    const auto s = (real (1.0) - zi) / (std::tan (pi * fc / c.fs) * (real (1.0) + zi));
+    const auto rc = clampTo (c.resonance, 0.0, 1.5);
+    const auto kc = clampTo (c.feedback, 0.0, 1.0);
+    const Cx one = real (1.0);
+
+    switch (c.type)
     {
-        int type;
-        double cutoff, resonance, feedback, drive, fs;
-        double damping = 99.0; // when set: the damping the reference must use
-    };
-
-    double referenceDb (const Case& c, double f)
-    {
-        const auto fc = c.cutoff < 20.0 ? 20.0 : std::min ({ c.cutoff, 0.45 * c.fs, 20000.0 });
-        const auto theta = 2.0 * pi * f / c.fs;
-        const auto z = unit (theta);
-        const auto zi = unit (-theta);
-        const auto s = (real (1.0) - zi) / (std::tan (pi * fc / c.fs) * (real (1.0) + zi));
-        const auto rc = clampTo (c.resonance, 0.0, 1.5);
-        const auto kc = clampTo (c.feedback, 0.0, 1.0);
-        const Cx one = real (1.0);
-
-        switch (c.type)
+        case 0:
         {
-            case 0:
-            {
-                const auto q = 1.0 / (7.292893218813452 * kc + 0.7071067811865476);
-                return db (one / (one + s) + (2.0 * rc * q) * s / (s * s + q * s + one));
-            }
-            case 1: case 2: case 3: case 4: case 5: case 6:
-            {
-                const auto y = clampTo (2.0 * std::sin (pi * fc / c.fs), 0.0, 1.0);
-                auto x = c.resonance <= 1.0 ? clampTo (1.0 - c.resonance, 0.01, 1.0)
-                                            : clampTo (0.4 * (1.0 - c.resonance), -0.2, 0.0);
-                if (c.damping != 99.0)
-                    x = c.damping;
-                const auto w = c.resonance * c.feedback > 0.01 ? 2.0 * c.feedback * c.resonance : 0.0;
-                // Denominator expanded as a polynomial in z.
-                const auto d = z * z + (y * (x + y) - 2.0) * z + real (1.0 - y * (x + y) + y * y * (1.0 - w));
-                const auto lp = (y * y) * z / d;
-                const auto bp = y * (z * z - z) / d;
-                const auto bw = one / (s * s + 1.4142135623730951 * s + one);
-                if (c.type == 1) return db (lp);
-                if (c.type == 2) return db (lp * bw);
-                if (c.type == 3) return db (lp * bw * bw);
-                if (c.type == 4) return db (bp);
-                if (c.type == 5) return db ((z * z - 2.0 * z + one) / d);
-                return db (one + (w * y * y) * (one / d) - bp);
-            }
-            case 7:
-            {
-                const auto p = c.fs / fc;
-                const auto n = std::floor (p);
-                const auto phi = p - n;
-                const auto zd = unit (-n * theta) * (real (1.0 - phi) + phi * unit (-theta));
-                const auto g = 0.94 * rc / 1.5 + 0.05 * kc;
-                return db (0.5 * (one + (1.0 - g) * zd / (one - g * zd)));
-            }
-            case 8: case 9: case 10:
-            {
-                const int loop = c.type == 10 ? 3 : 4;
-                const int out = c.type == 8 ? 2 : (c.type == 9 ? 4 : 3);
-                const auto fl = std::max (20.0, std::min (fc, 0.4 * c.fs));
-                const auto g = std::tan (pi * fl / (2.0 * c.fs));
-                const auto a = g / (1.0 + g);
-                const auto k = (1.0 + 0.12 * c.feedback) * rc * (c.type == 10 ? 7.8 : 4.1);
-                auto F = [&] (double om)
-                {
-                    const auto u = unit (-om);
-                    const auto p1 = a * (one + u) / (one - (1.0 - 2.0 * a) * u);
-                    return power (p1, out) / (one + k * power (p1, loop));
-                };
-                const auto om = theta / 2.0;
-                const auto w0 = unit (-om);
-                const auto h = (0.25 * (1.0 + std::cos (om))) * F (om) * (one + w0)
-                             + (0.25 * (1.0 - std::cos (om))) * F (om + pi) * (one - w0);
-                return db ((std::sqrt (1.0 + 4.0 * c.drive) * (1.0 + k / 2.0)) * h);
-            }
-            case 11:
-            {
-                const auto q = (3.6666666666666665 * rc + 1.0) * (c.feedback + 1.0);
-                return db (one / (s * s + (1.0 / q) * s + one));
-            }
-            default:
-                return 0.0;
+            const auto q = 1.0 / (7.292893218813452 * kc + 0.7071067811865476);
+            return db (one / (one + s) + (2.0 * rc * q) * s / (s * s + q * s + one));
         }
-    }
-
-    double underTest (const Case& c, double f)
-    {
-        return filterResponseDb (c.type, c.cutoff, c.resonance, f, c.fs, c.feedback, c.drive);
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        {
+            const auto y = clampTo (2.0 * std::sin (pi * fc / c.fs), 0.0, 1.0);
+            auto x = c.resonance <= 1.0 ? clampTo (1.0 - c.resonance, 0.01, 1.0)
+                                        : clampTo (0.4 * (1.0 - c.resonance), -0.2, 0.0);
+            if (c.damping != 99.0)
+                x = c.damping;
+            const auto w = c.resonance * c.feedback > 0.01 ? 2.0 * c.feedback * c.resonance : 0.0;
+            // Denominator expanded as a polynomial in z.
+            const auto d = z * z + (y * (x + y) - 2.0) * z + real (1.0 - y * (x + y) + y * y * (1.0 - w));
+            const auto lp = (y * y) * z / d;
+            const auto bp = y * (z * z - z) / d;
+            const auto bw = one / (s * s + 1.4142135623730951 * s + one);
+            if (c.type == 1)
+                return db (lp);
+            if (c.type == 2)
+                return db (lp * bw);
+            if (c.type == 3)
+                return db (lp * bw * bw);
+            if (c.type == 4)
+                return db (bp);
+            if (c.type == 5)
+                return db ((z * z - 2.0 * z + one) / d);
+            return db (one + (w * y * y) * (one / d) - bp);
+        }
+        case 7:
+        {
+            const auto p = c.fs / fc;
+            const auto n = std::floor (p);
+            const auto phi = p - n;
+            const auto zd = unit (-n * theta) * (real (1.0 - phi) + phi * unit (-theta));
+            const auto g = 0.94 * rc / 1.5 + 0.05 * kc;
+            return db (0.5 * (one + (1.0 - g) * zd / (one - g * zd)));
+        }
+        case 8:
+        case 9:
+        case 10:
+        {
+            const int loop = c.type == 10 ? 3 : 4;
+            const int out = c.type == 8 ? 2 : (c.type == 9 ? 4 : 3);
+            const auto fl = std::max (20.0, std::min (fc, 0.4 * c.fs));
+            const auto g = std::tan (pi * fl / (2.0 * c.fs));
+            const auto a = g / (1.0 + g);
+            const auto k = (1.0 + 0.12 * c.feedback) * rc * (c.type == 10 ? 7.8 : 4.1);
+            auto F = [&] (double om)
+            {
+                const auto u = unit (-om);
+                const auto p1 = a * (one + u) / (one - (1.0 - 2.0 * a) * u);
+                return power (p1, out) / (one + k * power (p1, loop));
+            };
+            const auto om = theta / 2.0;
+            const auto w0 = unit (-om);
+            const auto h = (0.25 * (1.0 + std::cos (om))) * F (om) * (one + w0)
+                + (0.25 * (1.0 - std::cos (om))) * F (om + pi) * (one - w0);
+            return db ((std::sqrt (1.0 + 4.0 * c.drive) * (1.0 + k / 2.0)) * h);
+        }
+        case 11:
+        {
+            const auto q = (3.6666666666666665 * rc + 1.0) * (c.feedback + 1.0);
+            return db (one / (s * s + (1.0 / q) * s + one));
+        }
+        default: return 0.0;
     }
 }
+
+double underTest (const Case& c, double f)
+{
+    return filterResponseDb (c.type, c.cutoff, c.resonance, f, c.fs, c.feedback, c.drive);
+}
+} // namespace
 
 TEST (FilterResponse, MatchesAnIndependentEvaluationForEveryModel)
 {
@@ -139,7 +150,8 @@ TEST (FilterResponse, MatchesAnIndependentEvaluationForEveryModel)
 
     for (const auto& c : cases)
         for (const auto f : frequencies)
-            EXPECT_NEAR (underTest (c, f), referenceDb (c, f), 1e-6) << "type " << c.type << " cutoff " << c.cutoff << " at " << f;
+            EXPECT_NEAR (underTest (c, f), referenceDb (c, f), 1e-6)
+                << "type " << c.type << " cutoff " << c.cutoff << " at " << f;
 }
 
 TEST (FilterResponse, CutoffIsHeldBetween20HzAnd045OfTheRate)
@@ -148,20 +160,22 @@ TEST (FilterResponse, CutoffIsHeldBetween20HzAnd045OfTheRate)
         for (const auto f : { 30.0, 440.0, 5000.0, 19000.0 })
         {
             EXPECT_DOUBLE_EQ (filterResponseDb (type, 10.0, 0.5, f, 44100.0, 0.2, 0.0),
-                              filterResponseDb (type, 20.0, 0.5, f, 44100.0, 0.2, 0.0)) << type;
+                              filterResponseDb (type, 20.0, 0.5, f, 44100.0, 0.2, 0.0))
+                << type;
             EXPECT_DOUBLE_EQ (filterResponseDb (type, 21000.0, 0.5, f, 44100.0, 0.2, 0.0),
-                              filterResponseDb (type, 19845.0, 0.5, f, 44100.0, 0.2, 0.0)) << type;
+                              filterResponseDb (type, 19845.0, 0.5, f, 44100.0, 0.2, 0.0))
+                << type;
         }
 }
 
 TEST (FilterResponse, ResonanceAboveOneGivesTheClampedNegativeDampingAndAStrongPeak)
 {
-    const Case c { 1, 1000.0, 1.2, 0.0, 0.0, 44100.0, -0.08 };
+    const Case c{ 1, 1000.0, 1.2, 0.0, 0.0, 44100.0, -0.08 };
     for (const auto f : { 200.0, 1000.0, 4000.0 })
         EXPECT_NEAR (underTest (c, f), referenceDb (c, f), 1e-6);
     EXPECT_GT (underTest (c, 1000.0), 20.0);
 
-    const Case gentle { 1, 1000.0, 0.0, 0.0, 0.0, 44100.0 };
+    const Case gentle{ 1, 1000.0, 0.0, 0.0, 0.0, 44100.0 };
     for (double f = 20.0; f < 20000.0; f *= 1.1)
         EXPECT_LT (underTest (gentle, f), 1.5) << f; // at most a slight bump below the cutoff
     EXPECT_LT (underTest (gentle, 2000.0), -3.0);
@@ -200,8 +214,12 @@ TEST (FilterCurve, EndsAt049OfTheRateAndUsesFewerPointsForCombs)
 TEST (FilterCurve, SerialCurveIsTheSumOfBothLevels)
 {
     FilterSet a, b;
-    a.type = 1; a.cutoff = 800.0; a.resonance = 0.5;
-    b.type = 5; b.cutoff = 200.0; b.resonance = 0.3;
+    a.type = 1;
+    a.cutoff = 800.0;
+    a.resonance = 0.5;
+    b.type = 5;
+    b.cutoff = 200.0;
+    b.resonance = 0.3;
     const FilterSet both[] = { a, b };
     const auto one = computeFilterCurve (&a, 1, false, 0.0, 200.0);
     const auto two = computeFilterCurve (&b, 1, false, 0.0, 200.0);
@@ -214,7 +232,10 @@ TEST (FilterCurve, SerialCurveIsTheSumOfBothLevels)
 TEST (FilterCurve, CombIsPowerAveragedAndBlendsIntoOnePeriodAtTheTop)
 {
     FilterSet comb;
-    comb.type = 7; comb.cutoff = 1000.0; comb.resonance = 1.5; comb.sampleRate = 44100.0;
+    comb.type = 7;
+    comb.cutoff = 1000.0;
+    comb.resonance = 1.5;
+    comb.sampleRate = 44100.0;
     const auto curve = computeFilterCurve (&comb, 1, true, 1000.0, 300.0);
 
     // Power average of the comb over one full period: the level the top end blends into.

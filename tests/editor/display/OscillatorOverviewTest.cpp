@@ -6,22 +6,22 @@
 
 namespace
 {
-    OverviewSettings oneOscillator (int table = 0)
-    {
-        OverviewSettings s;
-        s.table = { table, 0, 0 };
-        s.position = { 0.0f, 0.0f, 0.0f };
-        s.mix = { 0.8f, 0.0f, 0.0f };
-        return s;
-    }
-
-    std::vector<float> paint (const OverviewSettings& s, OverviewState& state, double dt, int width = 300)
-    {
-        std::vector<float> samples;
-        computeOverviewSamples (s, state, dt, width, samples);
-        return samples;
-    }
+OverviewSettings oneOscillator (int table = 0)
+{
+    OverviewSettings s;
+    s.table = { table, 0, 0 };
+    s.position = { 0.0f, 0.0f, 0.0f };
+    s.mix = { 0.8f, 0.0f, 0.0f };
+    return s;
 }
+
+std::vector<float> paint (const OverviewSettings& s, OverviewState& state, double dt, int width = 300)
+{
+    std::vector<float> samples;
+    computeOverviewSamples (s, state, dt, width, samples);
+    return samples;
+}
+} // namespace
 
 TEST (OscillatorOverview, SilenceComputesNothing)
 {
@@ -46,7 +46,9 @@ TEST (OscillatorOverview, OnePlainOscillatorIsAStillTraceOfTwoCycles)
     // A sine at the original table's position 0, two cycles, starting at the phase offset 0.
     const auto n = first.size();
     for (size_t i = 0; i < n; i += 25)
-        EXPECT_NEAR (first[i], 0.8 * std::sin (2.0 * juce::MathConstants<double>::pi * 2.0 * (double) i / (double) (n - 1)), 1e-5);
+        EXPECT_NEAR (first[i],
+                     0.8 * std::sin (2.0 * juce::MathConstants<double>::pi * 2.0 * (double) i / (double) (n - 1)),
+                     1e-5);
 }
 
 TEST (OscillatorOverview, FineCountsThreeTimesAndDetunedLayersMove)

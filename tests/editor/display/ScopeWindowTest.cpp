@@ -9,30 +9,31 @@
 
 namespace
 {
-    struct ScopeRig
+struct ScopeRig
+{
+    std::unique_ptr<ScopeBuffer> buffer = std::make_unique<ScopeBuffer>();
+    std::unique_ptr<ScopeWindow> window = std::make_unique<ScopeWindow>();
+    std::array<float, 2 * ScopeWindow::maxPeriod + 1> scratch{};
+
+    // Writes a sine for the counts written so far, as the owning voice would.
+    void write (double frequency, double fs, uint64_t writeIndex, float amplitude = 0.8f)
     {
-        std::unique_ptr<ScopeBuffer> buffer = std::make_unique<ScopeBuffer>();
-        std::unique_ptr<ScopeWindow> window = std::make_unique<ScopeWindow>();
-        std::array<float, 2 * ScopeWindow::maxPeriod + 1> scratch {};
+        buffer->displayFrequency = (float) frequency;
+        buffer->sampleRate = fs;
+        const auto first = writeIndex > (uint64_t) ScopeBuffer::ringSize ? writeIndex - ScopeBuffer::ringSize : 0;
+        for (auto c = first; c < writeIndex; ++c)
+            buffer->ring[(size_t) (c & ScopeBuffer::ringMask)] =
+                amplitude * (float) std::sin (6.283185307179586 * frequency * (double) (c % 48000u) / fs + 0.3);
+        buffer->writeIndex = writeIndex;
+    }
 
-        // Writes a sine for the counts written so far, as the owning voice would.
-        void write (double frequency, double fs, uint64_t writeIndex, float amplitude = 0.8f)
-        {
-            buffer->displayFrequency = (float) frequency;
-            buffer->sampleRate = fs;
-            const auto first = writeIndex > (uint64_t) ScopeBuffer::ringSize ? writeIndex - ScopeBuffer::ringSize : 0;
-            for (auto c = first; c < writeIndex; ++c)
-                buffer->ring[(size_t) (c & ScopeBuffer::ringMask)] = amplitude * (float) std::sin (6.283185307179586 * frequency * (double) (c % 48000u) / fs + 0.3);
-            buffer->writeIndex = writeIndex;
-        }
-
-        ScopeWindow::Status compute()
-        {
-            computeScopeWindow (*buffer, *window, scratch);
-            return window->status;
-        }
-    };
-}
+    ScopeWindow::Status compute()
+    {
+        computeScopeWindow (*buffer, *window, scratch);
+        return window->status;
+    }
+};
+} // namespace
 
 TEST (ScopeWindow, ShowsOnePeriodFromARisingZeroCrossing)
 {
@@ -92,13 +93,10 @@ TEST (ScopeWindow, GainJumpsFirstThenEasesTowardsTheTarget)
 
 namespace
 {
-    // A value that differs from one sample count to the next, so a sample read from the wrong
-    // lap of the ring shows.
-    float countValue (uint64_t count)
-    {
-        return (float) ((count * 2654435761u) & 0xffffu) / 65536.0f - 0.5f;
-    }
-}
+// A value that differs from one sample count to the next, so a sample read from the wrong
+// lap of the ring shows.
+float countValue (uint64_t count) { return (float) ((count * 2654435761u) & 0xffffu) / 65536.0f - 0.5f; }
+} // namespace
 
 TEST (ScopeWindowThreading, AValidWindowNeverHoldsSamplesTheWriterHasOverwritten)
 {
@@ -106,16 +104,19 @@ TEST (ScopeWindowThreading, AValidWindowNeverHoldsSamplesTheWriterHasOverwritten
     auto& buffer = *rig.buffer;
     buffer.sampleRate = 48000.0;
     buffer.displayFrequency = (float) (48000.0 / 4096.0); // the longest window
-    std::atomic<bool> stop { false };
+    std::atomic<bool> stop{ false };
 
-    std::thread writer ([&] {
-        uint64_t count = 0;
-        while (! stop.load (std::memory_order_relaxed))
+    std::thread writer (
+        [&]
         {
-            buffer.ring[(size_t) (count & ScopeBuffer::ringMask)].store (countValue (count), std::memory_order_relaxed);
-            buffer.writeIndex.store (++count, std::memory_order_relaxed);
-        }
-    });
+            uint64_t count = 0;
+            while (! stop.load (std::memory_order_relaxed))
+            {
+                buffer.ring[(size_t) (count & ScopeBuffer::ringMask)].store (countValue (count),
+                                                                             std::memory_order_relaxed);
+                buffer.writeIndex.store (++count, std::memory_order_relaxed);
+            }
+        });
 
     while (buffer.writeIndex.load() < 2 * ScopeBuffer::ringSize)
         std::this_thread::yield();

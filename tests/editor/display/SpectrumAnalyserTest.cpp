@@ -8,49 +8,50 @@
 
 namespace
 {
-    struct AnalyserRig
+struct AnalyserRig
+{
+    DisplayFifo fifo;
+    std::unique_ptr<SpectrumAnalyser> analyser = std::make_unique<SpectrumAnalyser>();
+    double phase = 0.0;
+
+    AnalyserRig() { fifo.enabled = true; }
+
+    void pushSine (double frequency, double fs, int frames)
     {
-        DisplayFifo fifo;
-        std::unique_ptr<SpectrumAnalyser> analyser = std::make_unique<SpectrumAnalyser>();
-        double phase = 0.0;
-
-        AnalyserRig() { fifo.enabled = true; }
-
-        void pushSine (double frequency, double fs, int frames)
+        juce::AudioBuffer<float> block (2, frames);
+        for (int i = 0; i < frames; ++i)
         {
-            juce::AudioBuffer<float> block (2, frames);
-            for (int i = 0; i < frames; ++i)
-            {
-                const auto v = (float) std::sin (phase);
-                phase = std::fmod (phase + juce::MathConstants<double>::twoPi * frequency / fs, juce::MathConstants<double>::twoPi);
-                block.setSample (0, i, v);
-                block.setSample (1, i, v);
-            }
-            fifo.push (block);
+            const auto v = (float) std::sin (phase);
+            phase = std::fmod (phase + juce::MathConstants<double>::twoPi * frequency / fs,
+                               juce::MathConstants<double>::twoPi);
+            block.setSample (0, i, v);
+            block.setSample (1, i, v);
         }
-
-        void pushNoise (int frames)
-        {
-            juce::Random random (7);
-            juce::AudioBuffer<float> block (2, frames);
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < frames; ++i)
-                    block.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
-            fifo.push (block);
-        }
-    };
-
-    int bandReadingBin (int bin, double fs)
-    {
-        for (int i = 0; i < SpectrumAnalyser::numBands; ++i)
-        {
-            const auto [j0, j1] = SpectrumAnalyser::bandBins (i, fs);
-            if (j0 <= bin && bin <= j1)
-                return i;
-        }
-        return -1;
+        fifo.push (block);
     }
+
+    void pushNoise (int frames)
+    {
+        juce::Random random (7);
+        juce::AudioBuffer<float> block (2, frames);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < frames; ++i)
+                block.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
+        fifo.push (block);
+    }
+};
+
+int bandReadingBin (int bin, double fs)
+{
+    for (int i = 0; i < SpectrumAnalyser::numBands; ++i)
+    {
+        const auto [j0, j1] = SpectrumAnalyser::bandBins (i, fs);
+        if (j0 <= bin && bin <= j1)
+            return i;
+    }
+    return -1;
 }
+} // namespace
 
 TEST (SpectrumAnalyser, FullScaleSineOnABinCentreSettlesAtZeroDb)
 {

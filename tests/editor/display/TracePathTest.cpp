@@ -6,26 +6,26 @@
 
 namespace
 {
-    juce::Image stroke (const juce::Path& path)
-    {
-        juce::Image image (juce::Image::ARGB, 260, 140, true);
-        juce::Graphics g (image);
-        g.setColour (juce::Colours::white);
-        g.strokePath (path, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-        return image;
-    }
-
-    std::vector<float> denseTrace (int count)
-    {
-        std::vector<float> ys ((size_t) count);
-        for (int i = 0; i < count; ++i)
-        {
-            const auto x = (double) i / (count - 1);
-            ys[(size_t) i] = (float) (70.0 + 30.0 * std::sin (12.0 * x) + 25.0 * std::sin (900.0 * x * x));
-        }
-        return ys;
-    }
+juce::Image stroke (const juce::Path& path)
+{
+    juce::Image image (juce::Image::ARGB, 260, 140, true);
+    juce::Graphics g (image);
+    g.setColour (juce::Colours::white);
+    g.strokePath (path, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    return image;
 }
+
+std::vector<float> denseTrace (int count)
+{
+    std::vector<float> ys ((size_t) count);
+    for (int i = 0; i < count; ++i)
+    {
+        const auto x = (double) i / (count - 1);
+        ys[(size_t) i] = (float) (70.0 + 30.0 * std::sin (12.0 * x) + 25.0 * std::sin (900.0 * x * x));
+    }
+    return ys;
+}
+} // namespace
 
 TEST (TracePath, DenseTracesCoverTheSamePixels)
 {
@@ -52,7 +52,7 @@ TEST (TracePath, DenseTracesCoverTheSamePixels)
 
 TEST (TracePath, SparseTracesKeepEveryPoint)
 {
-    const std::vector<float> ys { 5.0f, 9.0f, 2.0f, 7.0f, 7.5f };
+    const std::vector<float> ys{ 5.0f, 9.0f, 2.0f, 7.0f, 7.5f };
     juce::Path path;
     addColumnDecimatedTrace (path, ys.data(), (int) ys.size(), 0.0f, 100.0f);
     juce::Path::Iterator it (path);

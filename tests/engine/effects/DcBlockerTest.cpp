@@ -17,7 +17,8 @@ juce::AudioBuffer<float> sine (double hz, int numSamples, float offset = 0.0f)
     juce::AudioBuffer<float> buffer (2, numSamples);
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < numSamples; ++i)
-            buffer.setSample (ch, i, offset + 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * hz * i / rate));
+            buffer.setSample (ch, i,
+                              offset + 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * hz * i / rate));
     return buffer;
 }
 

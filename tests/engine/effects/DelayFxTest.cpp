@@ -7,37 +7,38 @@ using namespace effecttest;
 
 namespace
 {
-    constexpr int blockSize = 512;
+constexpr int blockSize = 512;
 
-    struct DelayRig
+struct DelayRig
+{
+    explicit DelayRig (double rate)
     {
-        explicit DelayRig (double rate)
-        {
-            delay.prepare (rate);
-            line.setMaximumDelayInSamples (DelayFx::delayLineCapacityFor (rate));
-            line.prepare ({ rate, (juce::uint32) blockSize, 2 });
-            line.reset();
-        }
-
-        void run (juce::AudioBuffer<float>& buffer, const DelayFx::Settings& settings)
-        {
-            processInBlocks (buffer, blockSize, [&] (juce::AudioBuffer<float>& block) { delay.process (block, line, settings); });
-        }
-
-        DelayFx delay;
-        juce::dsp::DelayLine<float> line;
-    };
-
-    DelayFx::Settings echoes()
-    {
-        DelayFx::Settings s;
-        s.enabled = true;
-        s.division = static_cast<int> (DelayDivision::sixteenth);
-        s.mix = 0.5f;
-        s.feedback = 0.9f;
-        return s;
+        delay.prepare (rate);
+        line.setMaximumDelayInSamples (DelayFx::delayLineCapacityFor (rate));
+        line.prepare ({ rate, (juce::uint32) blockSize, 2 });
+        line.reset();
     }
+
+    void run (juce::AudioBuffer<float>& buffer, const DelayFx::Settings& settings)
+    {
+        processInBlocks (buffer, blockSize,
+                         [&] (juce::AudioBuffer<float>& block) { delay.process (block, line, settings); });
+    }
+
+    DelayFx delay;
+    juce::dsp::DelayLine<float> line;
+};
+
+DelayFx::Settings echoes()
+{
+    DelayFx::Settings s;
+    s.enabled = true;
+    s.division = static_cast<int> (DelayDivision::sixteenth);
+    s.mix = 0.5f;
+    s.feedback = 0.9f;
+    return s;
 }
+} // namespace
 
 TEST (DelayFx, SwitchedOffAndOnAgainCarriesNoOldEchoes)
 {
@@ -60,8 +61,13 @@ TEST (DelayFx, SwitchedOffAndOnAgainCarriesNoOldEchoes)
 
 TEST (DelayFx, BlockRateZeroFallsBackToThePreparedRate)
 {
-    struct Case { double preparedRate; double blockRate; int expected; };
-    for (const auto& c : { Case { 48000.0, 0.0, 6000 }, Case { 48000.0, 44100.0, 5512 }, Case { 44100.0, -1.0, 5512 } })
+    struct Case
+    {
+        double preparedRate;
+        double blockRate;
+        int expected;
+    };
+    for (const auto& c : { Case{ 48000.0, 0.0, 6000 }, Case{ 48000.0, 44100.0, 5512 }, Case{ 44100.0, -1.0, 5512 } })
     {
         DelayRig rig (c.preparedRate);
         auto settings = echoes();

@@ -3,22 +3,28 @@
 
 namespace
 {
-    // Output for a constant input, once the amounts rest at their targets.
-    float shaped (const GritFx::Settings& settings, float input)
-    {
-        GritFx grit;
-        grit.prepare (48000.0);
-        juce::AudioBuffer<float> buffer (1, 64);
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            buffer.setSample (0, i, input);
-        grit.process (buffer, settings);
-        return buffer.getSample (0, buffer.getNumSamples() - 1);
-    }
+// Output for a constant input, once the amounts rest at their targets.
+float shaped (const GritFx::Settings& settings, float input)
+{
+    GritFx grit;
+    grit.prepare (48000.0);
+    juce::AudioBuffer<float> buffer (1, 64);
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+        buffer.setSample (0, i, input);
+    grit.process (buffer, settings);
+    return buffer.getSample (0, buffer.getNumSamples() - 1);
 }
+} // namespace
 
 TEST (GritFx, StagesShapeAsTheirCurvesSay)
 {
-    struct Case { const char* name; float warm, tube, crush; float input; float expected; };
+    struct Case
+    {
+        const char* name;
+        float warm, tube, crush;
+        float input;
+        float expected;
+    };
     const Case cases[] = {
         { "warm soft clip", 1.0f, 0.0f, 0.0f, 0.5f, 2.5f / 2.75f * 1.5f },
         { "warm is odd", 1.0f, 0.0f, 0.0f, -0.5f, -2.5f / 2.75f * 1.5f },
@@ -53,7 +59,7 @@ TEST (GritFx, SwitchedOnAgainStartsAtTheNewAmounts)
     buffer.clear();
     grit.process (buffer, heavy);
 
-    grit.process (buffer, GritFx::Settings {});
+    grit.process (buffer, GritFx::Settings{});
 
     // Back on with nothing to do: no glide down from the old warmth, the signal passes.
     GritFx::Settings clean;

@@ -10,51 +10,55 @@ using namespace effecttest;
 
 namespace
 {
-    constexpr int blockSize = 512;
+constexpr int blockSize = 512;
 
-    struct ChainRig
+struct ChainRig
+{
+    explicit ChainRig (double rate)
+        : sampleRate (rate)
     {
-        explicit ChainRig (double rate) : sampleRate (rate)
-        {
-            chain.prepare (sampleRate, blockSize);
-            delayLine.setMaximumDelayInSamples (MasterFxChain::delayLineCapacityFor (sampleRate));
-            delayLine.prepare ({ sampleRate, (juce::uint32) blockSize, 2 });
-            delayLine.reset();
-        }
-
-        void run (juce::AudioBuffer<float>& buffer, const FxParams& params, double tempo = 120.0)
-        {
-            processInBlocks (buffer, blockSize, [&] (juce::AudioBuffer<float>& block)
-            {
-                chain.processModulation (block, 0, params, fxMod);
-                chain.processDelay (block, delayLine, params, fxMod, sampleRate, tempo);
-                chain.processGrit (block, params, fxMod);
-                chain.processReverb (block, params, fxMod);
-            });
-        }
-
-        double sampleRate;
-        MasterFxChain chain;
-        juce::dsp::DelayLine<float> delayLine;
-        FxModValues fxMod;
-    };
-
-    FxParams modulationParams (ModFxType type, float mix, float feedback)
-    {
-        FxParams p;
-        p.modEnable = true;
-        p.modType = static_cast<int> (type);
-        p.modRate = 0.7f;
-        p.modDepth = 1.0f;
-        p.modFeedback = feedback;
-        p.modMix = mix;
-        p.modTone = 0.5f;
-        p.modDelay = 0.4f;
-        return p;
+        chain.prepare (sampleRate, blockSize);
+        delayLine.setMaximumDelayInSamples (MasterFxChain::delayLineCapacityFor (sampleRate));
+        delayLine.prepare ({ sampleRate, (juce::uint32) blockSize, 2 });
+        delayLine.reset();
     }
-}
 
-class ModulationTypes : public ::testing::TestWithParam<ModFxType> {};
+    void run (juce::AudioBuffer<float>& buffer, const FxParams& params, double tempo = 120.0)
+    {
+        processInBlocks (buffer, blockSize,
+                         [&] (juce::AudioBuffer<float>& block)
+                         {
+                             chain.processModulation (block, 0, params, fxMod);
+                             chain.processDelay (block, delayLine, params, fxMod, sampleRate, tempo);
+                             chain.processGrit (block, params, fxMod);
+                             chain.processReverb (block, params, fxMod);
+                         });
+    }
+
+    double sampleRate;
+    MasterFxChain chain;
+    juce::dsp::DelayLine<float> delayLine;
+    FxModValues fxMod;
+};
+
+FxParams modulationParams (ModFxType type, float mix, float feedback)
+{
+    FxParams p;
+    p.modEnable = true;
+    p.modType = static_cast<int> (type);
+    p.modRate = 0.7f;
+    p.modDepth = 1.0f;
+    p.modFeedback = feedback;
+    p.modMix = mix;
+    p.modTone = 0.5f;
+    p.modDelay = 0.4f;
+    return p;
+}
+} // namespace
+
+class ModulationTypes : public ::testing::TestWithParam<ModFxType>
+{
+};
 
 TEST_P (ModulationTypes, MixZeroIsBitExactPassthrough)
 {
@@ -87,11 +91,11 @@ INSTANTIATE_TEST_SUITE_P (MasterFxChain, ModulationTypes,
 
 TEST (MasterFxChain, TypeSwitchMatchesFreshChain)
 {
-    const std::array<std::pair<ModFxType, ModFxType>, 4> switches { {
+    const std::array<std::pair<ModFxType, ModFxType>, 4> switches{ {
         { ModFxType::chorus, ModFxType::flanger },
         { ModFxType::flanger, ModFxType::phaser },
         { ModFxType::phaser, ModFxType::chorus },
-        { ModFxType::chorus, ModFxType::chorus },     // via a different type in between
+        { ModFxType::chorus, ModFxType::chorus }, // via a different type in between
     } };
 
     for (const auto& [before, after] : switches)
@@ -123,7 +127,7 @@ TEST (MasterFxChain, ChorusWetReturnCarriesNoDrySignalAfterPrepare)
     buffer.clear();
     buffer.setSample (0, 0, 1.0f);
     buffer.setSample (1, 0, 1.0f);
-    chain.processModulation (buffer, 0, modulationParams (ModFxType::chorus, 1.0f, 0.0f), FxModValues {});
+    chain.processModulation (buffer, 0, modulationParams (ModFxType::chorus, 1.0f, 0.0f), FxModValues{});
 
     // The chorus delays by at least 5 ms (240 samples), so nothing but the dry impulse may show.
     for (int ch = 0; ch < 2; ++ch)
@@ -136,7 +140,11 @@ TEST (MasterFxChain, ChorusWetReturnCarriesNoDrySignalAfterPrepare)
 
 TEST (MasterFxChain, MaximumFeedbackStaysBounded)
 {
-    struct Case { const char* name; FxParams params; };
+    struct Case
+    {
+        const char* name;
+        FxParams params;
+    };
     FxParams flanger = modulationParams (ModFxType::flanger, 1.0f, 0.95f);
     FxParams phaser = modulationParams (ModFxType::phaser, 1.0f, 0.95f);
     FxParams delay;
@@ -152,11 +160,12 @@ TEST (MasterFxChain, MaximumFeedbackStaysBounded)
     shimmer.reverbDecay = 1.0f;
     shimmer.reverbMix = 1.0f;
 
-    for (const auto& c : { Case { "flanger", flanger }, Case { "phaser", phaser }, Case { "delay", delay }, Case { "shimmer", shimmer } })
+    for (const auto& c :
+         { Case{ "flanger", flanger }, Case{ "phaser", phaser }, Case{ "delay", delay }, Case{ "shimmer", shimmer } })
     {
         ChainRig rig (48000.0);
         for (auto field : FxModValues::fields)
-            rig.fxMod.*field = 1.0f;       // modulation pushes every setting past its top
+            rig.fxMod.*field = 1.0f; // modulation pushes every setting past its top
         auto buffer = makeNoise (2, 10 * 48000);
         rig.run (buffer, c.params);
         const auto peak = peakOrInfinity (buffer);
@@ -166,9 +175,15 @@ TEST (MasterFxChain, MaximumFeedbackStaysBounded)
 
 TEST (MasterFxChain, DelayEchoLandsOnTheExactSample)
 {
-    struct Case { double sampleRate; double tempo; DelayDivision division; int expected; };
-    for (const auto& c : { Case { 48000.0, 120.0, DelayDivision::quarter, 24000 },
-                           Case { 96000.0, 100.0, DelayDivision::whole, 230400 } })
+    struct Case
+    {
+        double sampleRate;
+        double tempo;
+        DelayDivision division;
+        int expected;
+    };
+    for (const auto& c : { Case{ 48000.0, 120.0, DelayDivision::quarter, 24000 },
+                           Case{ 96000.0, 100.0, DelayDivision::whole, 230400 } })
     {
         ChainRig rig (c.sampleRate);
         FxParams p;
@@ -193,15 +208,21 @@ TEST (MasterFxChain, DelayEchoLandsOnTheExactSample)
 
 TEST (MasterFxChain, DelayLengthIsSafeForAnyTempoAndRate)
 {
-    struct Case { double sampleRate; double tempo; int division; int lineCapacity; int expected; };
+    struct Case
+    {
+        double sampleRate;
+        double tempo;
+        int division;
+        int lineCapacity;
+        int expected;
+    };
     const auto nan = std::numeric_limits<double>::quiet_NaN();
-    for (const auto& c : { Case { 44100.0, 30.0, 11, 0, 176400 },          // 8 s asked, 4 s given
-                           Case { 48000.0, 0.0, 11, 192000, 192000 },      // tempo 0 from a stopped host
-                           Case { 48000.0, -5.0, 0, 0, 192000 },
-                           Case { 48000.0, nan, 6, 0, 24000 },             // unknown tempo reads as 120
-                           Case { 48000.0, 1.0e9, 0, 0, 720 },
-                           Case { 192000.0, 20.0, 99, 192000, 192000 },    // line smaller than 4 s
-                           Case { 48000.0, 120.0, -3, 0, 6000 } })
+    for (const auto& c :
+         { Case{ 44100.0, 30.0, 11, 0, 176400 }, // 8 s asked, 4 s given
+           Case{ 48000.0, 0.0, 11, 192000, 192000 }, // tempo 0 from a stopped host
+           Case{ 48000.0, -5.0, 0, 0, 192000 }, Case{ 48000.0, nan, 6, 0, 24000 }, // unknown tempo reads as 120
+           Case{ 48000.0, 1.0e9, 0, 0, 720 }, Case{ 192000.0, 20.0, 99, 192000, 192000 }, // line smaller than 4 s
+           Case{ 48000.0, 120.0, -3, 0, 6000 } })
     {
         EXPECT_EQ (MasterFxChain::delayLengthInSamples (c.sampleRate, c.tempo, c.division, c.lineCapacity), c.expected)
             << c.sampleRate << " Hz, " << c.tempo << " BPM";
@@ -226,10 +247,10 @@ TEST (MasterFxChain, GritAtZeroPassesAndFullCrushHoldsOneBitSteps)
     for (int i = 31; i < crushed.getNumSamples(); ++i)
     {
         const auto x = crushed.getSample (0, i);
-        EXPECT_EQ (x, std::round (x)) << i;                     // 1 bit: steps of 1.0
+        EXPECT_EQ (x, std::round (x)) << i; // 1 bit: steps of 1.0
         if ((i - 31) % 32 != 0)
         {
-            EXPECT_EQ (x, crushed.getSample (0, i - 1)) << i;   // held for 32 samples
+            EXPECT_EQ (x, crushed.getSample (0, i - 1)) << i; // held for 32 samples
         }
     }
 }

@@ -61,7 +61,8 @@ juce::AudioBuffer<float> throughModulation (const FxParams& p, double hz, int nu
     chain.prepare (rate, blockSize);
     auto buffer = sine (hz, numSamples);
     const FxModValues none;
-    processInBlocks (buffer, blockSize, [&] (juce::AudioBuffer<float>& block) { chain.processModulation (block, 0, p, none); });
+    processInBlocks (buffer, blockSize,
+                     [&] (juce::AudioBuffer<float>& block) { chain.processModulation (block, 0, p, none); });
     return buffer;
 }
 
@@ -81,7 +82,9 @@ double wetDb (const FxParams& p, double hz)
 }
 } // namespace
 
-class ModulationEffectTone : public ::testing::TestWithParam<ModFxType> {};
+class ModulationEffectTone : public ::testing::TestWithParam<ModFxType>
+{
+};
 
 namespace
 {
@@ -207,8 +210,8 @@ Echoes echoes (const FxModValues& fx)
     buffer.clear();
     buffer.setSample (0, settle, 1.0f);
     buffer.setSample (1, settle, 1.0f);
-    processInBlocks (buffer, blockSize, [&] (juce::AudioBuffer<float>& block)
-                     { chain.processDelay (block, line, p, fx, rate, 120.0); });
+    processInBlocks (buffer, blockSize,
+                     [&] (juce::AudioBuffer<float>& block) { chain.processDelay (block, line, p, fx, rate, 120.0); });
     return { buffer.getSample (0, settle), buffer.getSample (0, settle + period),
              buffer.getSample (0, settle + 2 * period) };
 }

@@ -6,40 +6,43 @@ using namespace effecttest;
 
 namespace
 {
-    constexpr int blockSize = 512;
+constexpr int blockSize = 512;
 
-    void run (OutputEq& eq, juce::AudioBuffer<float>& buffer, const EqParams& params)
+void run (OutputEq& eq, juce::AudioBuffer<float>& buffer, const EqParams& params)
+{
+    processInBlocks (buffer, blockSize, [&] (juce::AudioBuffer<float>& block) { eq.process (block, params); });
+}
+
+// Plain direct-form biquad in double precision, the reference for the equaliser's filtering.
+struct ReferenceBiquad
+{
+    explicit ReferenceBiquad (const std::array<float, 6>& c)
     {
-        processInBlocks (buffer, blockSize, [&] (juce::AudioBuffer<float>& block) { eq.process (block, params); });
+        for (int i = 0; i < 6; ++i)
+            k[i] = (double) c[(size_t) i] / (double) c[3];
     }
 
-    // Plain direct-form biquad in double precision, the reference for the equaliser's filtering.
-    struct ReferenceBiquad
+    double process (double x)
     {
-        explicit ReferenceBiquad (const std::array<float, 6>& c)
-        {
-            for (int i = 0; i < 6; ++i)
-                k[i] = (double) c[(size_t) i] / (double) c[3];
-        }
+        const auto y = k[0] * x + k[1] * x1 + k[2] * x2 - k[4] * y1 - k[5] * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
 
-        double process (double x)
-        {
-            const auto y = k[0] * x + k[1] * x1 + k[2] * x2 - k[4] * y1 - k[5] * y2;
-            x2 = x1; x1 = x; y2 = y1; y1 = y;
-            return y;
-        }
-
-        double k[6] {};
-        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    };
-}
+    double k[6]{};
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+};
+} // namespace
 
 TEST (OutputEq, AllBandsOffIsBitExact)
 {
     OutputEq eq;
     eq.prepare (48000.0, blockSize, 2);
     EqParams p;
-    p.lowCut = 500.0f;          // the cuts follow their band switches, so these do nothing either
+    p.lowCut = 500.0f; // the cuts follow their band switches, so these do nothing either
     p.highCut = 2000.0f;
     const auto input = makeNoise (2, 8 * blockSize);
     auto output = input;
@@ -62,7 +65,8 @@ TEST (OutputEq, PeakBandMatchesReferenceFilterAndMagnitude)
     auto output = input;
     run (eq, output, p);
 
-    ReferenceBiquad reference (juce::dsp::IIR::ArrayCoefficients<float>::makePeakFilter (fs, 1500.0f, 1.5f, OutputEq::gainFactor (9.0f)));
+    ReferenceBiquad reference (
+        juce::dsp::IIR::ArrayCoefficients<float>::makePeakFilter (fs, 1500.0f, 1.5f, OutputEq::gainFactor (9.0f)));
     for (int i = 0; i < input.getNumSamples(); ++i)
         ASSERT_NEAR (output.getSample (0, i), reference.process (input.getSample (0, i)), 2.0e-5) << i;
 
@@ -76,11 +80,12 @@ TEST (OutputEq, PeakBandMatchesReferenceFilterAndMagnitude)
             sine.setSample (0, i, (float) std::sin (juce::MathConstants<double>::twoPi * freq * i / fs));
         run (sineEq, sine, p);
 
-        double sumOfSquares = 0.0;              // over whole cycles of every test frequency
+        double sumOfSquares = 0.0; // over whole cycles of every test frequency
         for (int i = 24000; i < 48000; ++i)
             sumOfSquares += (double) sine.getSample (0, i) * sine.getSample (0, i);
         const auto measured = std::sqrt (2.0 * sumOfSquares / 24000.0);
-        juce::dsp::IIR::Coefficients<float> design (juce::dsp::IIR::ArrayCoefficients<float>::makePeakFilter (fs, 1500.0f, 1.5f, OutputEq::gainFactor (9.0f)));
+        juce::dsp::IIR::Coefficients<float> design (
+            juce::dsp::IIR::ArrayCoefficients<float>::makePeakFilter (fs, 1500.0f, 1.5f, OutputEq::gainFactor (9.0f)));
         EXPECT_NEAR (measured, design.getMagnitudeForFrequency (freq, fs), 0.002) << freq << " Hz";
     }
 }

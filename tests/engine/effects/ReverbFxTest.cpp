@@ -7,41 +7,41 @@ using namespace effecttest;
 
 namespace
 {
-    constexpr double sampleRate = 48000.0;
-    constexpr int blockSize = 480;
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 480;
 
-    ReverbFx::Settings settingsFor (ReverbMode mode)
-    {
-        ReverbFx::Settings s;
-        s.enabled = true;
-        s.mode = static_cast<int> (mode);
-        s.mix = 1.0f;
-        s.size = 0.8f;
-        s.decay = 0.8f;
-        s.duck = 1.0f;
-        s.holdMs = 20.0f;
-        return s;
-    }
-
-    void run (ReverbFx& reverb, juce::AudioBuffer<float>& buffer, const ReverbFx::Settings& settings)
-    {
-        processInBlocks (buffer, blockSize, [&] (juce::AudioBuffer<float>& block) { reverb.process (block, settings); });
-    }
-
-    int firstNonZeroAfter (const juce::AudioBuffer<float>& buffer, int from)
-    {
-        for (int i = from; i < buffer.getNumSamples(); ++i)
-            if (std::abs (buffer.getSample (0, i)) > 1.0e-9f)
-                return i;
-        return -1;
-    }
-
-    struct ReverbFixture : ::testing::Test
-    {
-        void SetUp() override { reverb.prepare (sampleRate, blockSize); }
-        ReverbFx reverb;
-    };
+ReverbFx::Settings settingsFor (ReverbMode mode)
+{
+    ReverbFx::Settings s;
+    s.enabled = true;
+    s.mode = static_cast<int> (mode);
+    s.mix = 1.0f;
+    s.size = 0.8f;
+    s.decay = 0.8f;
+    s.duck = 1.0f;
+    s.holdMs = 20.0f;
+    return s;
 }
+
+void run (ReverbFx& reverb, juce::AudioBuffer<float>& buffer, const ReverbFx::Settings& settings)
+{
+    processInBlocks (buffer, blockSize, [&] (juce::AudioBuffer<float>& block) { reverb.process (block, settings); });
+}
+
+int firstNonZeroAfter (const juce::AudioBuffer<float>& buffer, int from)
+{
+    for (int i = from; i < buffer.getNumSamples(); ++i)
+        if (std::abs (buffer.getSample (0, i)) > 1.0e-9f)
+            return i;
+    return -1;
+}
+
+struct ReverbFixture : ::testing::Test
+{
+    void SetUp() override { reverb.prepare (sampleRate, blockSize); }
+    ReverbFx reverb;
+};
+} // namespace
 
 TEST_F (ReverbFixture, DisabledPassesAndReEnableCarriesNoOldTail)
 {
@@ -83,7 +83,7 @@ TEST_F (ReverbFixture, PreDelayShiftsTheOnset)
     const auto direct = onsetWith (0.0f);
     ASSERT_GT (direct, 0);
     EXPECT_EQ (onsetWith (100.0f) - direct, 4800);
-    EXPECT_EQ (onsetWith (200.0f) - direct, 9600 - 4);       // limited to 0.2 s minus 4 samples
+    EXPECT_EQ (onsetWith (200.0f) - direct, 9600 - 4); // limited to 0.2 s minus 4 samples
 }
 
 TEST_F (ReverbFixture, DuckingSilencesTheWetWhileTheDryIsLoud)
@@ -115,7 +115,12 @@ TEST_F (ReverbFixture, DuckingSilencesTheWetWhileTheDryIsLoud)
 TEST_F (ReverbFixture, GateCutsTheTailAfterTheHold)
 {
     const int burst = 4800;
-    auto makeBurst = [] { auto b = makeNoise (2, burst + 24000, 0.5f); b.clear (burst, 24000); return b; };
+    auto makeBurst = []
+    {
+        auto b = makeNoise (2, burst + 24000, 0.5f);
+        b.clear (burst, 24000);
+        return b;
+    };
 
     auto gated = makeBurst();
     run (reverb, gated, settingsFor (ReverbMode::gated));

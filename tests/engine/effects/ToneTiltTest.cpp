@@ -5,34 +5,38 @@
 
 namespace
 {
-    // Steady-state peak of the tilt's output for a constant (dc) or an alternating (Nyquist) input.
-    float settledPeak (float targetGain, bool alternating, double sampleRate)
+// Steady-state peak of the tilt's output for a constant (dc) or an alternating (Nyquist) input.
+float settledPeak (float targetGain, bool alternating, double sampleRate)
+{
+    ToneTilt tilt;
+    tilt.prepare (sampleRate);
+    ToneTilt::State state;
+    float peak = 0.0f;
+    const int length = (int) sampleRate;
+    for (int i = 0; i < length; ++i)
     {
-        ToneTilt tilt;
-        tilt.prepare (sampleRate);
-        ToneTilt::State state;
-        float peak = 0.0f;
-        const int length = (int) sampleRate;
-        for (int i = 0; i < length; ++i)
-        {
-            const auto in = alternating && (i % 2) != 0 ? -1.0f : 1.0f;
-            const auto out = tilt.process (in, state, targetGain);
-            if (i > length / 2)
-                peak = std::max (peak, std::abs (out));
-        }
-        return peak;
+        const auto in = alternating && (i % 2) != 0 ? -1.0f : 1.0f;
+        const auto out = tilt.process (in, state, targetGain);
+        if (i > length / 2)
+            peak = std::max (peak, std::abs (out));
     }
-
-    float decibels (float gain) { return 20.0f * std::log10 (gain); }
+    return peak;
 }
+
+float decibels (float gain) { return 20.0f * std::log10 (gain); }
+} // namespace
 
 TEST (ToneTilt, RaisesOneEndAndLowersTheOtherBySixDecibelsAtMost)
 {
     // The 1 kHz low-pass still passes a little at the top, so the top end falls short of the full 6 dB.
-    struct Case { float tone; float dcDb; float topDbAtLeast, topDbAtMost; };
-    for (const auto& c : { Case { 1.0f, -6.0f, 4.0f, 6.5f },
-                           Case { 0.0f, 0.0f, -0.01f, 0.01f },
-                           Case { -1.0f, 6.0f, -6.5f, -4.0f } })
+    struct Case
+    {
+        float tone;
+        float dcDb;
+        float topDbAtLeast, topDbAtMost;
+    };
+    for (const auto& c :
+         { Case{ 1.0f, -6.0f, 4.0f, 6.5f }, Case{ 0.0f, 0.0f, -0.01f, 0.01f }, Case{ -1.0f, 6.0f, -6.5f, -4.0f } })
     {
         for (const double rate : { 44100.0, 96000.0 })
         {

@@ -45,10 +45,7 @@ std::vector<double> render (float type, float highpass, int length, juce::int64 
     return out;
 }
 
-double whiteDraw (juce::Random& random)
-{
-    return 2.0 * (double) random.nextFloat() - 1.0;
-}
+double whiteDraw (juce::Random& random) { return 2.0 * (double) random.nextFloat() - 1.0; }
 } // namespace
 
 TEST (NoiseSource, ColoursHaveTheirSpectralShapes)
@@ -71,12 +68,17 @@ TEST (NoiseSource, ColoursHaveTheirSpectralShapes)
 // and the high-pass coefficient exp(-2 pi fc / rate), fc from 10 Hz to 8 kHz.
 TEST (NoiseSource, ColourEndpointsAndHighpassCutoffs)
 {
-    struct Case { float type, highpass; double firstGain; double cutoff; };
+    struct Case
+    {
+        float type, highpass;
+        double firstGain;
+        double cutoff;
+    };
     const Case cases[] = {
-        { 0.0f, 0.0f, 1.0, 10.0 },                              // plain white
+        { 0.0f, 0.0f, 1.0, 10.0 }, // plain white
         { 0.0f, 1.0f, 1.0, 8000.0 },
-        { 0.5f, 0.0f, 0.11 * 1.6330537, 10.0 },                 // the pink filter alone
-        { 1.0f, 0.5f, 3.0 * 0.15, 10.0 * std::sqrt (800.0) },   // three times the band-pass
+        { 0.5f, 0.0f, 0.11 * 1.6330537, 10.0 }, // the pink filter alone
+        { 1.0f, 0.5f, 3.0 * 0.15, 10.0 * std::sqrt (800.0) }, // three times the band-pass
     };
 
     for (const auto& c : cases)
@@ -166,10 +168,13 @@ TEST (NoiseSource, EnvelopeTimesFromSettingsAndModulation)
     EXPECT_FALSE (NoiseEnvelopeTimes::isModulated (0.001f, -0.001f));
     EXPECT_TRUE (NoiseEnvelopeTimes::isModulated (0.0f, -0.0011f));
 
-    struct Case { float attack, decay, attackMod, decayMod, expectAttack, expectDecay, expectSustain; };
+    struct Case
+    {
+        float attack, decay, attackMod, decayMod, expectAttack, expectDecay, expectSustain;
+    };
     const Case cases[] = {
-        { 0.2f, 0.5f, 0.3f, -0.6f, 0.5f, 0.01f, 0.0f },    // negative decay: short decay to silence
-        { 1.5f, 1.5f, 1.0f, 0.6f, 2.0f, 10.0f, 1.0f },     // decay beyond 1.99 s holds the noise
+        { 0.2f, 0.5f, 0.3f, -0.6f, 0.5f, 0.01f, 0.0f }, // negative decay: short decay to silence
+        { 1.5f, 1.5f, 1.0f, 0.6f, 2.0f, 10.0f, 1.0f }, // decay beyond 1.99 s holds the noise
         { 0.0f, 0.5f, -0.5f, 0.2f, 0.001f, 0.7f, 0.0f },
         { 0.1f, 0.0f, 0.0f, 0.005f, 0.1f, 0.01f, 0.0f },
     };

@@ -18,8 +18,8 @@ struct Outcome
 {
     int solved = 0;
     Loop loop;
-    Quad stage {};
-    Quad y[2] {};
+    Quad stage{};
+    Quad y[2]{};
 };
 
 // fastTanh's rational function split into its numerator and denominator (tanh = n / q).
@@ -164,7 +164,7 @@ std::vector<Case> startingPoints()
 
 TEST (TanhLadderKernel, EveryVersionGivesThePlainPassesBitForBit)
 {
-    std::vector<TanhLadderKernel::Solve> versions { TanhLadderKernel::portable() };
+    std::vector<TanhLadderKernel::Solve> versions{ TanhLadderKernel::portable() };
     if (auto* wide = TanhLadderKernel::avx2())
         versions.push_back (wide);
     EXPECT_EQ (TanhLadderKernel::active(), versions.back());
@@ -184,13 +184,13 @@ TEST (TanhLadderKernel, EveryVersionGivesThePlainPassesBitForBit)
             {
                 Loop loop = c.start;
                 Quad stage = c.stage;
-                Quad y[2] {};
+                Quad y[2]{};
                 ASSERT_EQ (solve (loop, stage, c.targets, count, c.k, c.g1, y), expected.solved) << i;
                 ASSERT_TRUE (sameBits (stage, expected.stage)) << i;
                 for (int n = 0; n < expected.solved; ++n)
                     ASSERT_TRUE (sameBits (y[n], expected.y[n])) << i;
                 if (expected.solved < count)
-                    continue;   // the caller starts afresh after a hand-over
+                    continue; // the caller starts afresh after a hand-over
                 ASSERT_TRUE (sameBits (loop.input, expected.loop.input)) << i;
                 ASSERT_TRUE (sameBits (loop.shaped, expected.loop.shaped)) << i;
                 ASSERT_TRUE (sameBits (loop.slope, expected.loop.slope)) << i;
@@ -205,16 +205,16 @@ TEST (TanhLadderKernel, EveryVersionGivesThePlainPassesBitForBit)
 
 TEST (TanhLadderKernel, NanTargetIsHandedOverWithTheStatesUntouched)
 {
-    Loop loop { { 0.1, 0.1, 0.1, 0.1 }, {}, {} };
+    Loop loop{ { 0.1, 0.1, 0.1, 0.1 }, {}, {} };
     for (size_t j = 0; j < 4; ++j)
     {
         loop.shaped[j] = fastTanh (0.1);
         loop.slope[j] = 1.0 - loop.shaped[j] * loop.shaped[j];
     }
-    const Quad before { 0.25, -0.5, 0.125, 1.0 };
+    const Quad before{ 0.25, -0.5, 0.125, 1.0 };
     Quad stage = before;
     const double targets[2] = { std::nan (""), 0.0 };
-    Quad y[2] {};
+    Quad y[2]{};
     EXPECT_EQ (TanhLadderKernel::active() (loop, stage, targets, 2, 2.0, 0.2, y), 0);
     EXPECT_TRUE (sameBits (stage, before));
 }

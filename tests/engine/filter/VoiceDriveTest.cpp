@@ -10,27 +10,33 @@
 
 TEST (VoiceDrive, CurvesMatchTheirFormulasAtTablePoints)
 {
-    struct Point { int type; double x; float amount; double expected; };
+    struct Point
+    {
+        int type;
+        double x;
+        float amount;
+        double expected;
+    };
     const Point points[] = {
-        { 0, 0.5, 0.0f, 0.5370495669980353 },    // "Warm": full curve even at amount 0
+        { 0, 0.5, 0.0f, 0.5370495669980353 }, // "Warm": full curve even at amount 0
         { 0, -0.8, 0.5f, -1.0516716809673874 },
-        { 0, 2.0, 1.0f, 1.3999991434737644 },    // input clamped at 1.25
-        { 1, 0.5, 0.0f, 0.46740558615587646 },   // "Tube"
+        { 0, 2.0, 1.0f, 1.3999991434737644 }, // input clamped at 1.25
+        { 1, 0.5, 0.0f, 0.46740558615587646 }, // "Tube"
         { 1, -0.8, 0.5f, -0.952950514073434 },
         { 1, 2.0, 1.0f, 1.1199999794246334 },
-        { 2, 0.5, 0.0f, 0.5 },                   // "Hard": on the 12-bit grid already
-        { 2, 0.8, 0.0f, 0.7001953125 },          // clips at +0.7, then snaps to the grid
-        { 2, -1.0, 0.0f, -0.89990234375 },       // clips at -0.9
+        { 2, 0.5, 0.0f, 0.5 }, // "Hard": on the 12-bit grid already
+        { 2, 0.8, 0.0f, 0.7001953125 }, // clips at +0.7, then snaps to the grid
+        { 2, -1.0, 0.0f, -0.89990234375 }, // clips at -0.9
         { 2, 0.1, 0.5f, 0.8796875 },
         { 2, -0.3, 1.0f, -1.97978515625 },
         { 2, 0.123456, 0.0f, 0.12353515625 },
-        { 3, 0.5, 0.2f, 0.48 },                  // "Fold"
+        { 3, 0.5, 0.2f, 0.48 }, // "Fold"
         { 3, 0.7, 1.0f, 0.4 },
         { 3, -0.4, 0.6f, 0.416 },
-        { 4, 0.5, 0.3f, 0.7932378737177126 },    // "Rectify", first sample from a clear state
+        { 4, 0.5, 0.3f, 0.7932378737177126 }, // "Rectify", first sample from a clear state
         { 4, -0.6, 1.0f, 1.9645487128641625 },
-        { 5, 0.3, 0.2f, 0.3288115175689686 },    // "Crush"
-        { 5, -0.7, 1.0f, -1.0 },                 // two levels per unit at full amount
+        { 5, 0.3, 0.2f, 0.3288115175689686 }, // "Crush"
+        { 5, -0.7, 1.0f, -1.0 }, // two levels per unit at full amount
         { 5, 0.45, 0.5f, 0.63125 },
     };
 
@@ -71,9 +77,9 @@ TEST (VoiceDrive, ModulationResolvesAndClampsAmountAndType)
     EXPECT_EQ (VoiceDrive::resolveAmount (0.5f, -0.7f), 0.0f);
     EXPECT_EQ (VoiceDrive::resolveAmount (std::numeric_limits<float>::quiet_NaN(), 0.0f), 0.0f);
 
-    EXPECT_EQ (VoiceDrive::resolveType (2, 0.2f), 3);     // round(1.0)
-    EXPECT_EQ (VoiceDrive::resolveType (2, 0.29f), 3);    // round(1.45)
-    EXPECT_EQ (VoiceDrive::resolveType (2, 0.31f), 4);    // round(1.55)
+    EXPECT_EQ (VoiceDrive::resolveType (2, 0.2f), 3); // round(1.0)
+    EXPECT_EQ (VoiceDrive::resolveType (2, 0.29f), 3); // round(1.45)
+    EXPECT_EQ (VoiceDrive::resolveType (2, 0.31f), 4); // round(1.55)
     EXPECT_EQ (VoiceDrive::resolveType (4, 1.0f), 5);
     EXPECT_EQ (VoiceDrive::resolveType (1, -1.0f), 0);
     EXPECT_EQ (VoiceDrive::resolveType (1, std::numeric_limits<float>::infinity()), 5);
@@ -89,7 +95,7 @@ TEST (VoiceDrive, EveryTypeStaysFiniteForExtremeInput)
                 VoiceDrive drive;
                 const double y = drive.process (x, amount, type);
                 if (type == 3 && amount == 0.0f)
-                    EXPECT_EQ (y, x);   // "Fold" at amount 0 passes the signal
+                    EXPECT_EQ (y, x); // "Fold" at amount 0 passes the signal
                 else
                     EXPECT_TRUE (std::isfinite (y)) << type << " " << x;
             }
@@ -114,7 +120,11 @@ struct PlainDrive
             rectifyState = 0.0;
         switch (type)
         {
-            case 0: { const double d = safeClamp (x, -1.25, 1.25); return c * fastTanh ((d + 0.4 * d * d) * b); }
+            case 0:
+            {
+                const double d = safeClamp (x, -1.25, 1.25);
+                return c * fastTanh ((d + 0.4 * d * d) * b);
+            }
             case 1:
             {
                 const double d = safeClamp (x, -1.25, 1.25);
@@ -159,7 +169,8 @@ TEST (VoiceDrive, KeptGainsGiveThePlainFormulasBitForBit)
     for (int n = 0; n < 20000; ++n)
     {
         const int type = (n / 700) % 8 - 1; // -1..6, out-of-range types included
-        const float amount = (n / 50) % 3 == 0 ? amounts[(std::size_t) (n / 150) % std::size (amounts)] : (float) (n % 97) / 96.0f;
+        const float amount =
+            (n / 50) % 3 == 0 ? amounts[(std::size_t) (n / 150) % std::size (amounts)] : (float) (n % 97) / 96.0f;
         const double x = 1.6 * std::sin (0.0137 * n) + 0.3 * std::sin (0.31 * n);
         const double expected = plain.process (x, amount, type);
         const double actual = drive.process (x, amount, type);

@@ -30,7 +30,7 @@ FilterSectionInput makeInput (float env)
     FilterSectionInput in;
     in.channel1.envelopeLevel = env;
     in.channel2.envelopeLevel = 1.0f - env;
-    in.channel1.driveModulation = 0.1f;      // drive 1: 0.4 + 0.1
+    in.channel1.driveModulation = 0.1f; // drive 1: 0.4 + 0.1
     in.channel2.saturationModulation = 0.2f; // drive 2: "Tube" + 1 = "Hard"
     in.channel2.filter.cutoff = 300.0f;
     in.mixModulation = 0.25f;
@@ -61,8 +61,10 @@ TEST (VoiceFilterSection, EachRoutingRunsItsStagesInOrder)
             const auto in = makeInput ((float) n / 500.0f);
             const double actual = section.process (x, in);
 
-            auto filter1 = [&] (double v) { return s.f1.process (v, 0.5f, in.channel1.envelopeLevel, 0.5f, in.channel1.filter); };
-            auto filter2 = [&] (double v) { return s.f2.process (v, 0.2f, in.channel2.envelopeLevel, 0.6f, in.channel2.filter); };
+            auto filter1 = [&] (double v)
+            { return s.f1.process (v, 0.5f, in.channel1.envelopeLevel, 0.5f, in.channel1.filter); };
+            auto filter2 = [&] (double v)
+            { return s.f2.process (v, 0.2f, in.channel2.envelopeLevel, 0.6f, in.channel2.filter); };
             auto drive1 = [&] (double v) { return s.d1.process (v, 0.5f, 0); };
             auto drive2 = [&] (double v) { return s.d2.process (v, 0.6f, 2); };
 
@@ -71,7 +73,13 @@ TEST (VoiceFilterSection, EachRoutingRunsItsStagesInOrder)
             {
                 case 0: expected = drive1 (filter1 (x)); break;
                 case 1: expected = drive2 (filter2 (x)); break;
-                case 2: { const double a = drive1 (filter1 (x)); const double b = drive2 (filter2 (x)); expected = 0.25 * a + 0.75 * b; break; }
+                case 2:
+                {
+                    const double a = drive1 (filter1 (x));
+                    const double b = drive2 (filter2 (x));
+                    expected = 0.25 * a + 0.75 * b;
+                    break;
+                }
                 case 3: expected = drive2 (drive1 (filter2 (filter1 (x)))); break;
                 default: break;
             }
@@ -84,7 +92,7 @@ TEST (VoiceFilterSection, DriveBelowThresholdIsSkippedAndOffPassesTheSignal)
 {
     VoiceFilterSection section;
     configure (section.filter1, section.filter2);
-    section.setDrive1 (0.0f);   // "Warm" would still shape at amount 0 if it ran
+    section.setDrive1 (0.0f); // "Warm" would still shape at amount 0 if it ran
     section.setRouting (0);
 
     VoiceFilter plain;

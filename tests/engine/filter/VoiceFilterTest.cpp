@@ -85,38 +85,25 @@ TEST (VoiceFilter, StaysFiniteAndBoundedForEveryTypeAndSetting)
 
 TEST (VoiceFilter, MagnitudeResponsesMatchTheirTransferFunctions)
 {
-    struct Case { int type; double cutoff, resonance; float feedback; double frequency, expectedDb; };
+    struct Case
+    {
+        int type;
+        double cutoff, resonance;
+        float feedback;
+        double frequency, expectedDb;
+    };
     // Expected levels from the closed-form transfer functions of each linearised structure.
     const Case cases[] = {
-        { 1, 1000, 0, 0, 100, 0.037 },
-        { 1, 1000, 0, 0, 1000, -0.000 },
-        { 1, 1000, 0, 0, 5000, -26.762 },
-        { 2, 1000, 0.5, 0, 1000, 3.010 },
-        { 2, 1000, 0.5, 0, 4000, -47.575 },
-        { 3, 2000, 0, 0, 8000, -73.485 },
-        { 4, 1000, 0.5, 0, 200, -13.677 },
-        { 4, 1000, 0.5, 0, 1000, 6.021 },
-        { 5, 1000, 0, 0, 100, -39.948 },
-        { 5, 1000, 0, 0, 5000, 0.843 },
-        { 6, 1000, 0, 0, 200, -0.158 },
-        { 6, 1000, 0, 0, 1000, -16.933 },
-        { 0, 1000, 0, 0, 1000, -3.010 },
-        { 0, 1000, 0, 0, 5000, -14.500 },
-        { 0, 1000, 1, 0.5, 1000, 8.129 },
-        { 7, 441, 0.75, 0, 441, 0.000 },
-        { 7, 441, 0.75, 0, 220.5, -9.904 },
-        { 8, 1000, 0.5, 0, 100, -3.375 },
-        { 8, 1000, 0.5, 0, 1000, 6.332 },
-        { 8, 1000, 0.5, 0, 4000, -18.884 },
-        { 9, 1000, 0.5, 0, 100, -3.461 },
-        { 9, 1000, 0.5, 0, 1000, 0.311 },
-        { 9, 1000, 0.5, 0, 4000, -43.597 },
-        { 10, 1000, 0.5, 0, 100, -4.371 },
-        { 10, 1000, 0.5, 0, 1000, 0.566 },
-        { 10, 1000, 0.5, 0, 4000, -27.624 },
-        { 11, 1000, 0, 0, 1000, 0.000 },
-        { 11, 1000, 0, 0, 4000, -24.283 },
-        { 11, 1000, 1, 0, 1000, 13.380 },
+        { 1, 1000, 0, 0, 100, 0.037 },     { 1, 1000, 0, 0, 1000, -0.000 },     { 1, 1000, 0, 0, 5000, -26.762 },
+        { 2, 1000, 0.5, 0, 1000, 3.010 },  { 2, 1000, 0.5, 0, 4000, -47.575 },  { 3, 2000, 0, 0, 8000, -73.485 },
+        { 4, 1000, 0.5, 0, 200, -13.677 }, { 4, 1000, 0.5, 0, 1000, 6.021 },    { 5, 1000, 0, 0, 100, -39.948 },
+        { 5, 1000, 0, 0, 5000, 0.843 },    { 6, 1000, 0, 0, 200, -0.158 },      { 6, 1000, 0, 0, 1000, -16.933 },
+        { 0, 1000, 0, 0, 1000, -3.010 },   { 0, 1000, 0, 0, 5000, -14.500 },    { 0, 1000, 1, 0.5, 1000, 8.129 },
+        { 7, 441, 0.75, 0, 441, 0.000 },   { 7, 441, 0.75, 0, 220.5, -9.904 },  { 8, 1000, 0.5, 0, 100, -3.375 },
+        { 8, 1000, 0.5, 0, 1000, 6.332 },  { 8, 1000, 0.5, 0, 4000, -18.884 },  { 9, 1000, 0.5, 0, 100, -3.461 },
+        { 9, 1000, 0.5, 0, 1000, 0.311 },  { 9, 1000, 0.5, 0, 4000, -43.597 },  { 10, 1000, 0.5, 0, 100, -4.371 },
+        { 10, 1000, 0.5, 0, 1000, 0.566 }, { 10, 1000, 0.5, 0, 4000, -27.624 }, { 11, 1000, 0, 0, 1000, 0.000 },
+        { 11, 1000, 0, 0, 4000, -24.283 }, { 11, 1000, 1, 0, 1000, 13.380 },
     };
 
     for (const auto& c : cases)
@@ -131,7 +118,11 @@ TEST (VoiceFilter, MagnitudeResponsesMatchTheirTransferFunctions)
 // against the literal reference, on noise and on a swept sine with moving cutoff and type changes.
 TEST (VoiceFilter, MatchesPlainReferenceBelowMinus120Db)
 {
-    struct Setting { double resonance; float feedback, drive; };
+    struct Setting
+    {
+        double resonance;
+        float feedback, drive;
+    };
     const Setting settings[] = { { 0.0, 0.0f, 0.0f }, { 0.7, 0.3f, 0.5f }, { 1.2, 1.0f, 1.0f }, { 1.5, 0.5f, 0.2f } };
     const double sampleRate = 48000.0;
     const int length = 6000;
@@ -225,7 +216,7 @@ TEST (VoiceFilter, EnvelopeSweepsSevenOctavesAndCutoffIsClampedAfterModulation)
 TEST (VoiceFilter, CombDelayIsOnePeriodOfTheCutoff)
 {
     auto filter = makeFilter (44100.0, 7, 20.0, 0.0, 0.0f);
-    EXPECT_EQ (filter.getCombLength(), 2207);   // exactly one 20 Hz period plus interpolation room
+    EXPECT_EQ (filter.getCombLength(), 2207); // exactly one 20 Hz period plus interpolation room
 
     const VoiceFilterModulation none;
     std::vector<double> response;
@@ -233,7 +224,7 @@ TEST (VoiceFilter, CombDelayIsOnePeriodOfTheCutoff)
         response.push_back (filter.process (n == 0 ? 1.0 : 0.0, 0.0f, 0.0f, 0.0f, none));
 
     EXPECT_DOUBLE_EQ (response[0], 0.5);
-    EXPECT_DOUBLE_EQ (response[2205], 0.5);   // 50 ms later
+    EXPECT_DOUBLE_EQ (response[2205], 0.5); // 50 ms later
     for (int n = 1; n < 2300; ++n)
     {
         if (n != 2205)
@@ -313,7 +304,7 @@ TEST (VoiceFilter, NonFiniteSettingsAndModulationNeverReachTheOutput)
         auto filter = makeFilter (44100.0, type, std::numeric_limits<double>::quiet_NaN(), (double) nan, nan);
         filter.setSampleRate (-1.0);
         filter.setSampleRate (std::numeric_limits<double>::infinity());
-        VoiceFilterModulation mod { nan, nan, nan, nan };
+        VoiceFilterModulation mod{ nan, nan, nan, nan };
         for (int n = 0; n < 100; ++n)
             ASSERT_TRUE (std::isfinite (filter.process (n % 2 ? 0.5 : -0.5, nan, 0.5f, nan, mod))) << type;
     }
@@ -324,9 +315,18 @@ TEST (VoiceFilter, NonFiniteSettingsAndModulationNeverReachTheOutput)
 // self-oscillating resonance, and the cutoff swept over its whole range.
 TEST (VoiceFilter, LadderLoopsMatchPlainReferenceUnderHardDrive)
 {
-    struct Case { int type; double resonance; float feedback, drive; double amplitude; };
-    const Case cases[] = { { 8, 1.5, 1.0f, 1.0f, 10.0 }, { 9, 1.0, 0.5f, 1.0f, 10.0 }, { 10, 1.5, 1.0f, 1.0f, 10.0 },
-                           { 9, 1.5, 0.0f, 0.0f, 1.0 }, { 10, 0.4, 0.2f, 0.6f, 3.0 } };
+    struct Case
+    {
+        int type;
+        double resonance;
+        float feedback, drive;
+        double amplitude;
+    };
+    const Case cases[] = { { 8, 1.5, 1.0f, 1.0f, 10.0 },
+                           { 9, 1.0, 0.5f, 1.0f, 10.0 },
+                           { 10, 1.5, 1.0f, 1.0f, 10.0 },
+                           { 9, 1.5, 0.0f, 0.0f, 1.0 },
+                           { 10, 0.4, 0.2f, 0.6f, 3.0 } };
     const double sampleRate = 48000.0;
     const int length = 12000;
 
@@ -346,7 +346,7 @@ TEST (VoiceFilter, LadderLoopsMatchPlainReferenceUnderHardDrive)
                 phase += 97.0 / sampleRate;
                 phase -= std::floor (phase);
                 const double x = c.amplitude * (input == 0 ? 2.0 * phase - 1.0 : (n % 3000 < 3 ? 1.0 : 0.0));
-                const float env = (float) n / (float) length;   // sweeps 100 Hz up to the top cutoff
+                const float env = (float) n / (float) length; // sweeps 100 Hz up to the top cutoff
 
                 const VoiceFilterModulation none;
                 const double a = fast.process (x, 1.0f, env, c.drive, none);
@@ -354,6 +354,7 @@ TEST (VoiceFilter, LadderLoopsMatchPlainReferenceUnderHardDrive)
                 ASSERT_TRUE (std::isfinite (a));
                 worst = std::max (worst, std::abs (a - b));
             }
-            EXPECT_LT (worst, 1e-6 * c.amplitude) << "type " << c.type << " resonance " << c.resonance << " input " << input;
+            EXPECT_LT (worst, 1e-6 * c.amplitude)
+                << "type " << c.type << " resonance " << c.resonance << " input " << input;
         }
 }

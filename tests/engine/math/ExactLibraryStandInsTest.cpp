@@ -32,10 +32,7 @@ void expectSameBits (double expected, double actual, double x, std::int64_t maxU
         EXPECT_LE (std::abs (bitsOf (actual) - bitsOf (expected)), maxUlps) << std::hexfloat << x;
 }
 
-void expectLibraryFloor (double x)
-{
-    expectSameBits (std::floor (x), exactFloor (x), x);
-}
+void expectLibraryFloor (double x) { expectSameBits (std::floor (x), exactFloor (x), x); }
 
 // On glibc the library result is the reference bit for bit; elsewhere both are within half an ulp
 // or so of the true value, so they may differ by one.
@@ -55,10 +52,30 @@ TEST (ExactFloor, EdgeValuesMatchTheLibraryBitForBit)
 {
     constexpr double inf = std::numeric_limits<double>::infinity();
     const double two52 = 4503599627370496.0, two63 = 9223372036854775808.0;
-    for (double x : { 0.0, -0.0, 0.5, -0.5, 1.0, -1.0, 2.0, -2.0, 1e-300, -1e-300,
-                      std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(),
-                      two52, -two52, two52 - 0.5, -(two52 - 0.5), two63, -two63, 1e300, -1e300,
-                      std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(), inf, -inf,
+    for (double x : { 0.0,
+                      -0.0,
+                      0.5,
+                      -0.5,
+                      1.0,
+                      -1.0,
+                      2.0,
+                      -2.0,
+                      1e-300,
+                      -1e-300,
+                      std::numeric_limits<double>::denorm_min(),
+                      -std::numeric_limits<double>::denorm_min(),
+                      two52,
+                      -two52,
+                      two52 - 0.5,
+                      -(two52 - 0.5),
+                      two63,
+                      -two63,
+                      1e300,
+                      -1e300,
+                      std::numeric_limits<double>::max(),
+                      std::numeric_limits<double>::lowest(),
+                      inf,
+                      -inf,
                       std::numeric_limits<double>::quiet_NaN() })
     {
         expectLibraryFloor (x);
@@ -115,8 +132,8 @@ TEST (FastExp2, SweepRangeGivesTheLibraryResult)
 TEST (FastExp2, EdgesAndSpecialValuesGiveTheLibraryResult)
 {
     constexpr double inf = std::numeric_limits<double>::infinity();
-    for (double x : { 0.0, -0.0, 0x1p-54, -0x1p-54, 0x1p-60, 512.0, -512.0, 1023.9, -1022.5, -1074.0, -1080.0,
-                      1024.0, 2000.0, -2000.0, inf, -inf, std::numeric_limits<double>::quiet_NaN(),
+    for (double x : { 0.0, -0.0, 0x1p-54, -0x1p-54, 0x1p-60, 512.0, -512.0, 1023.9, -1022.5, -1074.0, -1080.0, 1024.0,
+                      2000.0, -2000.0, inf, -inf, std::numeric_limits<double>::quiet_NaN(),
                       std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max() })
     {
         expectLibraryExp2 (x);

@@ -29,7 +29,7 @@ TEST (FastTanh, RelativeErrorStaysBelowOneTenMillionthEverywhere)
     for (double x = 1e-300; x < 1e300; x *= 1.001)
         worst = std::max ({ worst, relativeError (x), relativeError (-x) });
 
-    EXPECT_LT (worst, 1e-9);   // the design bound; the required bound is 1e-7
+    EXPECT_LT (worst, 1e-9); // the design bound; the required bound is 1e-7
     EXPECT_GT (worst, 0.0);
 }
 

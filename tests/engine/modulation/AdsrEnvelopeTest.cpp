@@ -7,11 +7,16 @@ namespace
 // At 1024 Hz these times give per-sample rates that are exact in binary, so levels and stage
 // changes land on exact sample counts.
 constexpr double kRate = 1024.0;
-constexpr float k8 = 8.0f / 1024.0f;  // 8 samples
-constexpr float k4 = 4.0f / 1024.0f;  // 4 samples
+constexpr float k8 = 8.0f / 1024.0f; // 8 samples
+constexpr float k4 = 4.0f / 1024.0f; // 4 samples
 constexpr float k32 = 32.0f / 1024.0f; // 32 samples
 
-enum class Action { noteOn, noteOff, setTimes };
+enum class Action
+{
+    noteOn,
+    noteOff,
+    setTimes
+};
 
 struct Event
 {
@@ -56,9 +61,12 @@ void runCase (const EnvelopeCase& c)
         for (auto& e : c.events)
             if (e.atSample == n)
             {
-                if (e.action == Action::noteOn) env.noteOn();
-                if (e.action == Action::noteOff) env.noteOff();
-                if (e.action == Action::setTimes) env.setPendingTimes (e.a, e.d, e.s, e.r);
+                if (e.action == Action::noteOn)
+                    env.noteOn();
+                if (e.action == Action::noteOff)
+                    env.noteOff();
+                if (e.action == Action::setTimes)
+                    env.setPendingTimes (e.a, e.d, e.s, e.r);
             }
         env.step();
     }
@@ -68,36 +76,85 @@ void runCase (const EnvelopeCase& c)
 TEST (AdsrEnvelope, FollowsTableOfTimesAndEvents)
 {
     using S = EnvelopeStage;
-    const std::vector<EnvelopeCase> cases {
-        { "full ADSR", k8, k4, 0.5f, k8,
+    const std::vector<EnvelopeCase> cases{
+        { "full ADSR",
+          k8,
+          k4,
+          0.5f,
+          k8,
           { { 0, Action::noteOn }, { 20, Action::noteOff } },
-          { { 4, 0.5f, S::attack }, { 8, 1.0f, S::decay }, { 12, 0.5f, S::sustain }, { 20, 0.5f, S::sustain },
-            { 24, 0.25f, S::release }, { 28, 0.0f, S::idle } } },
-        { "release from mid-attack takes the full release time", k8, k4, 0.5f, k8,
+          { { 4, 0.5f, S::attack },
+            { 8, 1.0f, S::decay },
+            { 12, 0.5f, S::sustain },
+            { 20, 0.5f, S::sustain },
+            { 24, 0.25f, S::release },
+            { 28, 0.0f, S::idle } } },
+        { "release from mid-attack takes the full release time",
+          k8,
+          k4,
+          0.5f,
+          k8,
           { { 0, Action::noteOn }, { 4, Action::noteOff } },
           { { 4, 0.5f, S::attack }, { 8, 0.25f, S::release }, { 11, 0.0625f, S::release }, { 12, 0.0f, S::idle } } },
-        { "release time changed during the release waits for the next note", k8, k4, 0.5f, k8,
-          { { 0, Action::noteOn }, { 20, Action::noteOff }, { 24, Action::setTimes, k8, k4, 0.5f, k32 },
-            { 30, Action::noteOn }, { 50, Action::noteOff } },
-          { { 24, 0.25f, S::release }, { 28, 0.0f, S::idle }, { 38, 1.0f, S::decay }, { 50, 0.5f, S::sustain },
-            { 66, 0.25f, S::release }, { 82, 0.0f, S::idle } } },
-        { "sustain 1 skips the decay", k8, k32, 1.0f, k8,
+        { "release time changed during the release waits for the next note",
+          k8,
+          k4,
+          0.5f,
+          k8,
+          { { 0, Action::noteOn },
+            { 20, Action::noteOff },
+            { 24, Action::setTimes, k8, k4, 0.5f, k32 },
+            { 30, Action::noteOn },
+            { 50, Action::noteOff } },
+          { { 24, 0.25f, S::release },
+            { 28, 0.0f, S::idle },
+            { 38, 1.0f, S::decay },
+            { 50, 0.5f, S::sustain },
+            { 66, 0.25f, S::release },
+            { 82, 0.0f, S::idle } } },
+        { "sustain 1 skips the decay",
+          k8,
+          k32,
+          1.0f,
+          k8,
           { { 0, Action::noteOn } },
           { { 8, 1.0f, S::sustain }, { 40, 1.0f, S::sustain } } },
-        { "A = D = 0 jumps to sustain", 0.0f, 0.0f, 0.6f, k8,
+        { "A = D = 0 jumps to sustain",
+          0.0f,
+          0.0f,
+          0.6f,
+          k8,
           { { 0, Action::noteOn } },
           { { 1, 0.6f, S::sustain }, { 5, 0.6f, S::sustain } } },
-        { "A = 0 starts the decay at 1", 0.0f, k4, 0.5f, k8,
+        { "A = 0 starts the decay at 1",
+          0.0f,
+          k4,
+          0.5f,
+          k8,
           { { 0, Action::noteOn } },
           { { 1, 0.875f, S::decay }, { 4, 0.5f, S::sustain } } },
-        { "release 0 ends at once", k8, k4, 0.5f, 0.0f,
+        { "release 0 ends at once",
+          k8,
+          k4,
+          0.5f,
+          0.0f,
           { { 0, Action::noteOn }, { 4, Action::noteOff } },
           { { 5, 0.0f, S::idle } } },
-        { "retrigger in release rises from the current level", k8, k4, 0.5f, k8,
+        { "retrigger in release rises from the current level",
+          k8,
+          k4,
+          0.5f,
+          k8,
           { { 0, Action::noteOn }, { 12, Action::noteOff }, { 16, Action::noteOn } },
           { { 16, 0.25f, S::release }, { 17, 0.375f, S::attack }, { 22, 1.0f, S::decay } } },
-        { "retrigger with changed times and sustain 0 keeps the level", k8, k4, 0.0f, k8,
-          { { 0, Action::noteOn }, { 6, Action::noteOff }, { 7, Action::setTimes, k8, k4, 0.0f, k32 },
+        { "retrigger with changed times and sustain 0 keeps the level",
+          k8,
+          k4,
+          0.0f,
+          k8,
+          { { 0, Action::noteOn },
+            { 6, Action::noteOff },
+            { 7, Action::setTimes, k8, k4, 0.0f, k32 },
             { 8, Action::noteOn } },
           { { 8, 0.5625f, S::release }, { 9, 0.6875f, S::attack } } },
     };

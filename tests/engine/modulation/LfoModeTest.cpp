@@ -9,44 +9,51 @@
 
 namespace
 {
-    constexpr double pi = 3.14159265358979323846;
-    constexpr double sampleRate = 1000.0;
+constexpr double pi = 3.14159265358979323846;
+constexpr double sampleRate = 1000.0;
 
-    // An LFO of 10 Hz at 1 kHz: exactly 100 samples per cycle (up to rounding of the wraps).
-    LfoState makeLfo (LfoMode mode, LfoWave wave = LfoWave::sine)
-    {
-        LfoState lfo;
-        lfo.mode = (int) mode;
-        lfo.wave = (int) wave;
-        lfo.sync = false;
-        lfo.speed = 10.0f;
-        lfo.updateRate (120.0);
-        return lfo;
-    }
-
-    // Evaluates and advances one sample, as the voice loop does; returns the value.
-    float tick (LfoState& lfo)
-    {
-        const float v = lfo.evaluate();
-        if (lfo.runsOwnClock (false))
-            lfo.advance (sampleRate);
-        return v;
-    }
-
-    // Runs until `cycles` cycles have completed; returns the gain seen at the first sample after.
-    float gainAfterCycles (LfoState& lfo, int cycles)
-    {
-        while (lfo.wholeCycles < cycles)
-            tick (lfo);
-        lfo.evaluate();
-        return lfo.displayGain;
-    }
+// An LFO of 10 Hz at 1 kHz: exactly 100 samples per cycle (up to rounding of the wraps).
+LfoState makeLfo (LfoMode mode, LfoWave wave = LfoWave::sine)
+{
+    LfoState lfo;
+    lfo.mode = (int) mode;
+    lfo.wave = (int) wave;
+    lfo.sync = false;
+    lfo.speed = 10.0f;
+    lfo.updateRate (120.0);
+    return lfo;
 }
+
+// Evaluates and advances one sample, as the voice loop does; returns the value.
+float tick (LfoState& lfo)
+{
+    const float v = lfo.evaluate();
+    if (lfo.runsOwnClock (false))
+        lfo.advance (sampleRate);
+    return v;
+}
+
+// Runs until `cycles` cycles have completed; returns the gain seen at the first sample after.
+float gainAfterCycles (LfoState& lfo, int cycles)
+{
+    while (lfo.wholeCycles < cycles)
+        tick (lfo);
+    lfo.evaluate();
+    return lfo.displayGain;
+}
+} // namespace
 
 TEST (LfoMode, FadeReachesZeroAfterItsCyclesAndStaysThere)
 {
-    const struct { LfoMode mode; int cycles; } cases[] = {
-        { LfoMode::fade1x, 1 }, { LfoMode::fade2x, 2 }, { LfoMode::fade4x, 4 }, { LfoMode::fade8x, 8 },
+    const struct
+    {
+        LfoMode mode;
+        int cycles;
+    } cases[] = {
+        { LfoMode::fade1x, 1 },
+        { LfoMode::fade2x, 2 },
+        { LfoMode::fade4x, 4 },
+        { LfoMode::fade8x, 8 },
     };
 
     for (const auto& c : cases)

@@ -8,31 +8,31 @@
 
 namespace
 {
-    constexpr double pi = 3.14159265358979323846;
+constexpr double pi = 3.14159265358979323846;
 
-    struct ShapeCase
-    {
-        LfoWave wave;
-        int startQuarter; // start phase in quarter cycles
-        float expected[4]; // at phase 0, pi/2, pi, 3pi/2
-    };
+struct ShapeCase
+{
+    LfoWave wave;
+    int startQuarter; // start phase in quarter cycles
+    float expected[4]; // at phase 0, pi/2, pi, 3pi/2
+};
 
-    const ShapeCase shapeCases[] = {
-        { LfoWave::sine,      0, { 0.0f, 1.0f, 0.0f, -1.0f } },
-        { LfoWave::triangle,  0, { 1.0f, 0.0f, -1.0f, 0.0f } },
-        { LfoWave::rampUp,    0, { -1.0f, -0.5f, 0.0f, 0.5f } },
-        { LfoWave::rampDown,  0, { 1.0f, 0.5f, 0.0f, -0.5f } },
-        { LfoWave::square,    0, { 1.0f, 1.0f, -1.0f, -1.0f } },
-        { LfoWave::impulse,   0, { 1.0f, 0.75f, 0.5f, 0.25f } },
-        // Start phases shift the shape; the sum wraps past a full cycle.
-        { LfoWave::sine,      1, { 1.0f, 0.0f, -1.0f, 0.0f } },
-        { LfoWave::sine,      3, { -1.0f, 0.0f, 1.0f, 0.0f } },
-        { LfoWave::triangle,  2, { -1.0f, 0.0f, 1.0f, 0.0f } },
-        { LfoWave::rampUp,    3, { 0.5f, -1.0f, -0.5f, 0.0f } },
-        { LfoWave::square,    1, { 1.0f, -1.0f, -1.0f, 1.0f } },
-        { LfoWave::impulse,   2, { 0.5f, 0.25f, 1.0f, 0.75f } },
-    };
-}
+const ShapeCase shapeCases[] = {
+    { LfoWave::sine, 0, { 0.0f, 1.0f, 0.0f, -1.0f } },
+    { LfoWave::triangle, 0, { 1.0f, 0.0f, -1.0f, 0.0f } },
+    { LfoWave::rampUp, 0, { -1.0f, -0.5f, 0.0f, 0.5f } },
+    { LfoWave::rampDown, 0, { 1.0f, 0.5f, 0.0f, -0.5f } },
+    { LfoWave::square, 0, { 1.0f, 1.0f, -1.0f, -1.0f } },
+    { LfoWave::impulse, 0, { 1.0f, 0.75f, 0.5f, 0.25f } },
+    // Start phases shift the shape; the sum wraps past a full cycle.
+    { LfoWave::sine, 1, { 1.0f, 0.0f, -1.0f, 0.0f } },
+    { LfoWave::sine, 3, { -1.0f, 0.0f, 1.0f, 0.0f } },
+    { LfoWave::triangle, 2, { -1.0f, 0.0f, 1.0f, 0.0f } },
+    { LfoWave::rampUp, 3, { 0.5f, -1.0f, -0.5f, 0.0f } },
+    { LfoWave::square, 1, { 1.0f, -1.0f, -1.0f, 1.0f } },
+    { LfoWave::impulse, 2, { 0.5f, 0.25f, 1.0f, 0.75f } },
+};
+} // namespace
 
 TEST (LfoShape, QuarterPhaseTable)
 {

@@ -10,72 +10,76 @@
 
 namespace
 {
-    // Stands in for the voice's envelope: returns whatever level the test sets.
-    struct ScriptedEnvelope
+// Stands in for the voice's envelope: returns whatever level the test sets.
+struct ScriptedEnvelope
+{
+    float level = 0.0f;
+    float pending[4]{};
+    int noteOns = 0, noteOffs = 0, hardStops = 0;
+    float step() noexcept { return level; }
+    void noteOn() noexcept { ++noteOns; }
+    void noteOff() noexcept { ++noteOffs; }
+    void hardStop() noexcept
     {
-        float level = 0.0f;
-        float pending[4] {};
-        int noteOns = 0, noteOffs = 0, hardStops = 0;
-        float step() noexcept { return level; }
-        void noteOn() noexcept { ++noteOns; }
-        void noteOff() noexcept { ++noteOffs; }
-        void hardStop() noexcept { ++hardStops; level = 0.0f; }
-        void setPendingTimes (float a, float d, float s, float r) noexcept
-        {
-            pending[0] = a, pending[1] = d, pending[2] = s, pending[3] = r;
-        }
-    };
-
-    using TestSlot = ModEnvelopeSlotOf<ScriptedEnvelope>;
-    using TestSlots = std::array<TestSlot, numModEnvelopes>;
-
-    struct FxRow
-    {
-        int target;
-        float FxModValues::* field;
-        float scale;
-    };
-
-    // Target, field and scale, written out independently of the routing table.
-    const FxRow fxRows[] = {
-        { 53, &FxModValues::modRate, 1.0f },         { 54, &FxModValues::modDepth, 0.5f },
-        { 55, &FxModValues::modFeedback, 0.5f },     { 56, &FxModValues::modMix, 0.5f },
-        { 57, &FxModValues::modTone, 1.0f },         { 58, &FxModValues::modDelay, 0.5f },
-        { 59, &FxModValues::delayFeedback, 0.5f },   { 60, &FxModValues::delayMix, 0.5f },
-        { 61, &FxModValues::gritWarm, 0.5f },        { 62, &FxModValues::gritTube, 0.5f },
-        { 63, &FxModValues::gritCrush, 0.5f },       { 64, &FxModValues::reverbSize, 0.5f },
-        { 65, &FxModValues::reverbDecay, 0.5f },     { 66, &FxModValues::reverbWidth, 0.5f },
-        { 67, &FxModValues::reverbMix, 0.5f },       { 68, &FxModValues::reverbPreDelay, 100.0f },
-        { 69, &FxModValues::reverbShimmer, 0.5f },   { 70, &FxModValues::reverbDuck, 0.5f },
-        { 71, &FxModValues::reverbGate, 240.0f },    { 72, &FxModValues::eqHpFreq, 1.0f },
-        { 73, &FxModValues::eqLowFreq, 1.0f },       { 74, &FxModValues::eqLowGain, 1.0f },
-        { 75, &FxModValues::eqLowQ, 1.0f },          { 76, &FxModValues::eqMidFreq, 1.0f },
-        { 77, &FxModValues::eqMidGain, 1.0f },       { 78, &FxModValues::eqMidQ, 1.0f },
-        { 79, &FxModValues::eqMid2Freq, 1.0f },      { 80, &FxModValues::eqMid2Gain, 1.0f },
-        { 81, &FxModValues::eqMid2Q, 1.0f },         { 82, &FxModValues::eqHighFreq, 1.0f },
-        { 83, &FxModValues::eqHighGain, 1.0f },      { 84, &FxModValues::eqHighQ, 1.0f },
-        { 85, &FxModValues::eqLpFreq, 1.0f },
-    };
-
-    int countNonZero (const FxModValues& fx)
-    {
-        int n = 0;
-        for (auto field : FxModValues::fields)
-            n += fx.*field != 0.0f ? 1 : 0;
-        return n;
+        ++hardStops;
+        level = 0.0f;
     }
-
-    // A square LFO at its first half (value +1) on a target with a depth.
-    LfoState squareLfo (int target, float depth, LfoMode mode)
+    void setPendingTimes (float a, float d, float s, float r) noexcept
     {
-        LfoState lfo;
-        lfo.wave = (int) LfoWave::square;
-        lfo.target = target;
-        lfo.depth = depth;
-        lfo.mode = (int) mode;
-        return lfo;
+        pending[0] = a, pending[1] = d, pending[2] = s, pending[3] = r;
     }
+};
+
+using TestSlot = ModEnvelopeSlotOf<ScriptedEnvelope>;
+using TestSlots = std::array<TestSlot, numModEnvelopes>;
+
+struct FxRow
+{
+    int target;
+    float FxModValues::*field;
+    float scale;
+};
+
+// Target, field and scale, written out independently of the routing table.
+const FxRow fxRows[] = {
+    { 53, &FxModValues::modRate, 1.0f },       { 54, &FxModValues::modDepth, 0.5f },
+    { 55, &FxModValues::modFeedback, 0.5f },   { 56, &FxModValues::modMix, 0.5f },
+    { 57, &FxModValues::modTone, 1.0f },       { 58, &FxModValues::modDelay, 0.5f },
+    { 59, &FxModValues::delayFeedback, 0.5f }, { 60, &FxModValues::delayMix, 0.5f },
+    { 61, &FxModValues::gritWarm, 0.5f },      { 62, &FxModValues::gritTube, 0.5f },
+    { 63, &FxModValues::gritCrush, 0.5f },     { 64, &FxModValues::reverbSize, 0.5f },
+    { 65, &FxModValues::reverbDecay, 0.5f },   { 66, &FxModValues::reverbWidth, 0.5f },
+    { 67, &FxModValues::reverbMix, 0.5f },     { 68, &FxModValues::reverbPreDelay, 100.0f },
+    { 69, &FxModValues::reverbShimmer, 0.5f }, { 70, &FxModValues::reverbDuck, 0.5f },
+    { 71, &FxModValues::reverbGate, 240.0f },  { 72, &FxModValues::eqHpFreq, 1.0f },
+    { 73, &FxModValues::eqLowFreq, 1.0f },     { 74, &FxModValues::eqLowGain, 1.0f },
+    { 75, &FxModValues::eqLowQ, 1.0f },        { 76, &FxModValues::eqMidFreq, 1.0f },
+    { 77, &FxModValues::eqMidGain, 1.0f },     { 78, &FxModValues::eqMidQ, 1.0f },
+    { 79, &FxModValues::eqMid2Freq, 1.0f },    { 80, &FxModValues::eqMid2Gain, 1.0f },
+    { 81, &FxModValues::eqMid2Q, 1.0f },       { 82, &FxModValues::eqHighFreq, 1.0f },
+    { 83, &FxModValues::eqHighGain, 1.0f },    { 84, &FxModValues::eqHighQ, 1.0f },
+    { 85, &FxModValues::eqLpFreq, 1.0f },
+};
+
+int countNonZero (const FxModValues& fx)
+{
+    int n = 0;
+    for (auto field : FxModValues::fields)
+        n += fx.*field != 0.0f ? 1 : 0;
+    return n;
 }
+
+// A square LFO at its first half (value +1) on a target with a depth.
+LfoState squareLfo (int target, float depth, LfoMode mode)
+{
+    LfoState lfo;
+    lfo.wave = (int) LfoWave::square;
+    lfo.target = target;
+    lfo.depth = depth;
+    lfo.mode = (int) mode;
+    return lfo;
+}
+} // namespace
 
 TEST (FxModValuesTest, EachEffectTargetFeedsExactlyOneFieldWithItsScale)
 {
@@ -118,11 +122,15 @@ TEST (FxModValuesTest, AddScaledWeighsEveryField)
 TEST (ModTargetsTest, ScalesOfTheVoiceTargets)
 {
     using namespace VoiceModTarget;
-    const struct { int target; float scale; } rows[] = {
-        { osc1Wave, 0.5f }, { osc2Coarse, 12.0f }, { osc3Fine, 50.0f }, { noiseDecay, 1.0f },
-        { noiseAttack, 0.5f }, { ampRelease, 0.5f }, { globalOctave, 2.0f }, { volume, 0.5f },
-        { f1Cutoff, 3000.0f }, { f2Cutoff, 3000.0f }, { f1Feedback, 0.3f }, { f2Feedback, 0.3f },
-        { f1Drive, 5.0f }, { f2Drive, 5.0f }, { f2Saturation, 0.5f }, { filterMix, 0.5f },
+    const struct
+    {
+        int target;
+        float scale;
+    } rows[] = {
+        { osc1Wave, 0.5f },    { osc2Coarse, 12.0f }, { osc3Fine, 50.0f },    { noiseDecay, 1.0f },
+        { noiseAttack, 0.5f }, { ampRelease, 0.5f },  { globalOctave, 2.0f }, { volume, 0.5f },
+        { f1Cutoff, 3000.0f }, { f2Cutoff, 3000.0f }, { f1Feedback, 0.3f },   { f2Feedback, 0.3f },
+        { f1Drive, 5.0f },     { f2Drive, 5.0f },     { f2Saturation, 0.5f }, { filterMix, 0.5f },
     };
     for (const auto& row : rows)
     {
@@ -188,7 +196,7 @@ TEST (VoiceModulationTest, NegligibleDepthStaysOutOfTheVoiceButReachesTheEffects
     lfos[0] = squareLfo (VoiceModTarget::f1Cutoff, 0.001f, LfoMode::retrigger);
     lfos[1] = squareLfo (VoiceModTarget::osc1Wave, -0.001f, LfoMode::retrigger);
     lfos[2] = squareLfo (64, 0.001f, LfoMode::retrigger); // reverb size
-    TestSlots envelopes {};
+    TestSlots envelopes{};
     envelopes[0].target = VoiceModTarget::volume;
     envelopes[0].depth = 0.001f;
     envelopes[0].envelope.level = 1.0f;
@@ -213,7 +221,7 @@ TEST (VoiceModulationTest, AccumulatesLfosWithGainAndEnvelopes)
     lfos[0] = squareLfo (VoiceModTarget::f1Cutoff, 1.0f, LfoMode::retrigger);
     lfos[1] = squareLfo (VoiceModTarget::f1Cutoff, 1.0f, LfoMode::fade2x);
     lfos[1].phase = 3.14159265358979323846 / 2.0; // a quarter into a 2-cycle fade: gain 0.875
-    TestSlots envelopes {};
+    TestSlots envelopes{};
     envelopes[3].target = VoiceModTarget::f1Cutoff;
     envelopes[3].depth = -1.0f;
     envelopes[3].envelope.level = 0.25f;
@@ -231,7 +239,7 @@ TEST (VoiceModulationTest, VoiceReportSkipsSharedLfosAndUsesTheLastRenderedValue
     lfos[0] = squareLfo (53, 1.0f, LfoMode::shared);
     lfos[1] = squareLfo (53, 0.5f, LfoMode::rise4x);
     lfos[1].displayValue = 0.2f; // as left by the last sample
-    TestSlots envelopes {};
+    TestSlots envelopes{};
     envelopes[2].target = 71;
     envelopes[2].depth = 0.5f;
     envelopes[2].value = 0.5f;
@@ -280,9 +288,13 @@ TEST (ModEnvelopeSlotTest, DisplaySegmentsFollowTheEnvelope)
     EXPECT_EQ (slot.envelope.noteOns, 1);
     EXPECT_EQ (slot.segment, ModEnvelopeSegment::rising);
 
-    const struct { float level; int expected; } steps[] = {
+    const struct
+    {
+        float level;
+        int expected;
+    } steps[] = {
         { 0.3f, ModEnvelopeSegment::rising },
-        { 0.99999f, ModEnvelopeSegment::falling },  // top reached
+        { 0.99999f, ModEnvelopeSegment::falling }, // top reached
         { 0.8f, ModEnvelopeSegment::falling },
         { 0.50001f, ModEnvelopeSegment::sustaining }, // within 1e-5 of sustain
         { 0.5f, ModEnvelopeSegment::sustaining },
@@ -332,7 +344,8 @@ TEST (VoiceModulationTest, LfoEvaluatedOnlyAtBlockEndShowsWhatEverySampleWouldSh
     constexpr double sampleRate = 48000.0;
 
     for (int wave = 0; wave < (int) LfoWave::count; ++wave)
-        for (int mode : { (int) LfoMode::retrigger, (int) LfoMode::oneShot, (int) LfoMode::fade1x, (int) LfoMode::rise4x })
+        for (int mode :
+             { (int) LfoMode::retrigger, (int) LfoMode::oneShot, (int) LfoMode::fade1x, (int) LfoMode::rise4x })
             for (int target : { 0, 64 })
             {
                 auto everySample = makeVoiceLfos();
@@ -347,7 +360,7 @@ TEST (VoiceModulationTest, LfoEvaluatedOnlyAtBlockEndShowsWhatEverySampleWouldSh
                     lfo.updateRate (120.0);
                 }
                 auto blockEnd = everySample;
-                TestSlots envelopes {};
+                TestSlots envelopes{};
                 ModTargets mod;
 
                 for (int block = 0; block < 4; ++block)
@@ -378,44 +391,44 @@ TEST (VoiceModulationTest, LfoEvaluatedOnlyAtBlockEndShowsWhatEverySampleWouldSh
 
 namespace
 {
-    // The plain per-sample path for a block in which no source modulates the voice: envelopes step
-    // every sample, LFOs take the block clock and are evaluated on the last sample, and every LFO
-    // on its own clock advances after each sample.
-    void stepUnheardSampleBySample (VoiceLfos& lfos, const SharedLfoPhases* shared,
-                                    std::array<ModEnvelopeSlot, numModEnvelopes>& envelopes, int start, int end,
-                                    double sampleRate)
+// The plain per-sample path for a block in which no source modulates the voice: envelopes step
+// every sample, LFOs take the block clock and are evaluated on the last sample, and every LFO
+// on its own clock advances after each sample.
+void stepUnheardSampleBySample (VoiceLfos& lfos, const SharedLfoPhases* shared,
+                                std::array<ModEnvelopeSlot, numModEnvelopes>& envelopes, int start, int end,
+                                double sampleRate)
+{
+    for (int s = start; s < end; ++s)
     {
-        for (int s = start; s < end; ++s)
+        if (s == end - 1)
         {
-            if (s == end - 1)
-            {
-                applySharedLfoPhases (lfos, shared, s);
-                for (auto& lfo : lfos)
-                    lfo.evaluate();
-            }
-            for (auto& slot : envelopes)
-                slot.step();
-            advanceLfos (lfos, shared != nullptr, sampleRate);
+            applySharedLfoPhases (lfos, shared, s);
+            for (auto& lfo : lfos)
+                lfo.evaluate();
         }
+        for (auto& slot : envelopes)
+            slot.step();
+        advanceLfos (lfos, shared != nullptr, sampleRate);
     }
+}
 
-    using EnvelopeSlots = std::array<ModEnvelopeSlot, numModEnvelopes>;
+using EnvelopeSlots = std::array<ModEnvelopeSlot, numModEnvelopes>;
 
-    // Both sides' envelopes alike: what is shown and what the next steps start from.
-    void expectSameEnvelopes (const EnvelopeSlots& sideA, const EnvelopeSlots& sideB, int block)
+// Both sides' envelopes alike: what is shown and what the next steps start from.
+void expectSameEnvelopes (const EnvelopeSlots& sideA, const EnvelopeSlots& sideB, int block)
+{
+    for (size_t i = 0; i < sideA.size(); ++i)
     {
-        for (size_t i = 0; i < sideA.size(); ++i)
-        {
-            const auto& a = sideA[i];
-            const auto& b = sideB[i];
-            SCOPED_TRACE (testing::Message() << "block " << block << " envelope " << i);
-            EXPECT_EQ (a.value, b.value);
-            EXPECT_EQ (a.segment, b.segment);
-            EXPECT_EQ (a.noteOffLevel, b.noteOffLevel);
-            EXPECT_EQ (a.envelope.level, b.envelope.level);
-            EXPECT_EQ (a.envelope.stage, b.envelope.stage);
-        }
+        const auto& a = sideA[i];
+        const auto& b = sideB[i];
+        SCOPED_TRACE (testing::Message() << "block " << block << " envelope " << i);
+        EXPECT_EQ (a.value, b.value);
+        EXPECT_EQ (a.segment, b.segment);
+        EXPECT_EQ (a.noteOffLevel, b.noteOffLevel);
+        EXPECT_EQ (a.envelope.level, b.envelope.level);
+        EXPECT_EQ (a.envelope.stage, b.envelope.stage);
     }
+}
 } // namespace
 
 // Unheard sources stepped a whole block at a time end every block exactly where stepping them
@@ -427,7 +440,8 @@ TEST (VoiceModulationTest, UnheardSourcesSteppedPerBlockEndAsSteppedPerSample)
     const int blockLengths[] = { 1, 7, 256, 64, 3, 1024 };
 
     for (const bool clockAttached : { false, true })
-        for (int mode : { (int) LfoMode::retrigger, (int) LfoMode::shared, (int) LfoMode::oneShot, (int) LfoMode::fade1x })
+        for (int mode :
+             { (int) LfoMode::retrigger, (int) LfoMode::shared, (int) LfoMode::oneShot, (int) LfoMode::fade1x })
         {
             SCOPED_TRACE (testing::Message() << "mode " << mode << " clock " << clockAttached);
             auto perSample = makeVoiceLfos();
@@ -445,7 +459,7 @@ TEST (VoiceModulationTest, UnheardSourcesSteppedPerBlockEndAsSteppedPerSample)
             for (int i = 0; i < SharedLfoPhases::numLfos; ++i)
                 clock.increment[i] = 0.0003 * (i + 1);
 
-            std::array<ModEnvelopeSlot, numModEnvelopes> envelopesA {}, envelopesB {};
+            std::array<ModEnvelopeSlot, numModEnvelopes> envelopesA{}, envelopesB{};
             for (auto* slots : { &envelopesA, &envelopesB })
                 for (size_t i = 0; i < slots->size(); ++i)
                 {
@@ -502,9 +516,9 @@ TEST (VoiceModulationTest, UnheardEnvelopesSteppedAheadLeaveSumsAndEnvelopesAsSt
     };
     const SlotSetting settings[numModEnvelopes] = {
         { VoiceModTarget::f1Cutoff, 0.6f }, // heard
-        { VoiceModTarget::volume, 0.0f },   // no depth
-        { 0, 1.0f },                        // no target
-        { 64, -0.5f },                      // an effect target: reported, not heard
+        { VoiceModTarget::volume, 0.0f }, // no depth
+        { 0, 1.0f }, // no target
+        { 64, -0.5f }, // an effect target: reported, not heard
     };
 
     auto lfosA = makeVoiceLfos();
@@ -512,7 +526,7 @@ TEST (VoiceModulationTest, UnheardEnvelopesSteppedAheadLeaveSumsAndEnvelopesAsSt
     lfosA[0].depth = 0.3f;
     auto lfosB = lfosA;
 
-    std::array<ModEnvelopeSlot, numModEnvelopes> perSample {}, ahead {};
+    std::array<ModEnvelopeSlot, numModEnvelopes> perSample{}, ahead{};
     for (auto* slots : { &perSample, &ahead })
         for (size_t i = 0; i < slots->size(); ++i)
         {

@@ -10,18 +10,22 @@
 
 namespace
 {
-    // The top 24 bits of the hash as the value in [-1, 1).
-    constexpr double fromTopBits (double top24) { return top24 / 8388608.0 - 1.0; }
+// The top 24 bits of the hash as the value in [-1, 1).
+constexpr double fromTopBits (double top24) { return top24 / 8388608.0 - 1.0; }
 
-    constexpr auto sampleAndHold = (int) LfoWave::sampleAndHold;
-    constexpr auto randomRamp = (int) LfoWave::randomRamp;
-    constexpr auto drift = (int) LfoWave::drift;
-    constexpr auto smoothRandom = (int) LfoWave::smoothRandom;
-}
+constexpr auto sampleAndHold = (int) LfoWave::sampleAndHold;
+constexpr auto randomRamp = (int) LfoWave::randomRamp;
+constexpr auto drift = (int) LfoWave::drift;
+constexpr auto smoothRandom = (int) LfoWave::smoothRandom;
+} // namespace
 
 TEST (RandomStepValue, MatchesHandComputedHashes)
 {
-    const struct { std::uint32_t seed, step; double expected; } cases[] = {
+    const struct
+    {
+        std::uint32_t seed, step;
+        double expected;
+    } cases[] = {
         { 0, 0, fromTopBits (130277) },
         { 0, 1, fromTopBits (10811273) },
         { 1, 0, fromTopBits (325842) },

@@ -39,7 +39,7 @@ void referenceAdvance (Phases& phases, const Phases& factors, double step, doubl
 Phases spreadFactors (double fat)
 {
     constexpr double pattern[numCopies] = { 0.0, -0.25, 0.25, -0.5, 0.5, -0.75, 0.75, -1.0, 1.0 };
-    Phases factors {};
+    Phases factors{};
     for (int c = 0; c < numCopies; ++c)
         factors[(size_t) c] = std::exp2 (pattern[c] * fat * 40.0 / 1200.0);
     return factors;
@@ -62,12 +62,12 @@ juce::int64 seedDrawingTheTopValueAt (int draw)
 struct Scenario
 {
     const char* name;
-    int oscillators;     // jittering oscillators per sample; 0: one to three, changing
+    int oscillators; // jittering oscillators per sample; 0: one to three, changing
     juce::int64 seed;
-    double stepScale;    // steps are up to this many radians
-    bool steadyJitter;   // jitter held for 500 samples at a time, as a steady fat amount holds it
-    int reseedEvery;     // the generator is reseeded from outside every so many samples (0: never)
-    bool plainToo;       // also advances a copy set without jitter each sample
+    double stepScale; // steps are up to this many radians
+    bool steadyJitter; // jitter held for 500 samples at a time, as a steady fat amount holds it
+    int reseedEvery; // the generator is reseeded from outside every so many samples (0: never)
+    bool plainToo; // also advances a copy set without jitter each sample
 };
 
 // Every kernel against the plain advance, bit for bit, sample after sample: phases of all copies
@@ -95,8 +95,8 @@ TEST (FatCopyKernels, MatchThePlainAdvanceBitForBit)
             juce::Random settings (31337);
             juce::Random reference (scenario.seed);
             juce::int64 seed = scenario.seed;
-            std::array<double, 3> slotJitters { 0.99, 1.0, 0.5 };
-            std::array<Phases, 4> phases {}, expected {};
+            std::array<double, 3> slotJitters{ 0.99, 1.0, 0.5 };
+            std::array<Phases, 4> phases{}, expected{};
             for (auto& oscillator : phases)
                 for (auto& p : oscillator)
                     p = settings.nextDouble() * twoPi;
@@ -114,8 +114,8 @@ TEST (FatCopyKernels, MatchThePlainAdvanceBitForBit)
                         j = 0.01 + 0.99 * settings.nextDouble();
                 const int count = scenario.oscillators > 0 ? scenario.oscillators : 1 + settings.nextInt (3);
 
-                std::array<Phases, 4> factors {};
-                std::array<CopyAdvance, 3> jittered {};
+                std::array<Phases, 4> factors{};
+                std::array<CopyAdvance, 3> jittered{};
                 for (size_t o = 0; o < 4; ++o)
                 {
                     factors[o] = spreadFactors (settings.nextDouble());
@@ -124,7 +124,7 @@ TEST (FatCopyKernels, MatchThePlainAdvanceBitForBit)
                     if (! jitters && ! (o == 3 && scenario.plainToo))
                         continue;
                     const double jitter = jitters ? slotJitters[o] : 0.0;
-                    const CopyAdvance copies { phases[o].data(), factors[o].data(), step, jitter };
+                    const CopyAdvance copies{ phases[o].data(), factors[o].data(), step, jitter };
                     if (jitters)
                         jittered[o] = copies;
                     else
@@ -162,8 +162,8 @@ TEST (FatCopyKernels, TopValueAtEveryDrawPositionMatches)
             ASSERT_EQ (probe.nextFloat(), 1.0f - std::numeric_limits<float>::epsilon()) << "draw " << draw;
 
             const auto factors = spreadFactors (1.0);
-            std::array<Phases, 3> phases {}, expected {};
-            std::array<CopyAdvance, 3> copies {};
+            std::array<Phases, 3> phases{}, expected{};
+            std::array<CopyAdvance, 3> copies{};
             juce::Random reference (seed);
             for (size_t o = 0; o < 3; ++o)
             {
@@ -186,7 +186,7 @@ TEST (FatCopyKernels, NonFinitePhasesRestartAtZero)
     for (const auto& [kernelName, kernels] : runnableKernels())
     {
         SCOPED_TRACE (kernelName);
-        Phases phases { 0.1, nan, 0.3, inf, -inf, 6.28, 1.0, nan, 2.0 };
+        Phases phases{ 0.1, nan, 0.3, inf, -inf, 6.28, 1.0, nan, 2.0 };
         const auto factors = spreadFactors (0.5);
         auto expected = phases;
         kernels->advance ({ phases.data(), factors.data(), 0.01, 0.0 });

@@ -25,7 +25,7 @@ struct VoicePair
     OscillatorLayers::Oscillators oscillators;
     OscillatorLayers layers;
     reference::Voice plain;
-    juce::Random randomA { 1234 }, randomB { 1234 };
+    juce::Random randomA{ 1234 }, randomB{ 1234 };
     double sampleRate = 48000.0;
 
     void setTable (int k, int table)
@@ -91,7 +91,8 @@ struct VoicePair
 
 OscillatorSampleValues randomValues (juce::Random& r)
 {
-    auto pickFat = [&r] {
+    auto pickFat = [&r]
+    {
         const float choices[] = { 0.0f, 0.0005f, 0.01f, 0.25f, 0.6f, 0.85f, 1.0f };
         return r.nextBool() ? choices[r.nextInt (7)] : r.nextFloat();
     };
@@ -271,7 +272,7 @@ TEST (OscillatorLayers, SteadyStretchesRenderAsEverySampleSetUp)
     {
         OscillatorLayers::Oscillators oscillators;
         OscillatorLayers layers;
-        juce::Random random { 99 };
+        juce::Random random{ 99 };
     };
     juce::Random r (7);
     constexpr double rate = 48000.0;
@@ -318,7 +319,8 @@ TEST (OscillatorLayers, SteadyStretchesRenderAsEverySampleSetUp)
             if (block % 4 == 3)
                 for (auto* side : { &everySample, &steady })
                     for (size_t k = 0; k < 3; ++k)
-                        side->oscillators[k].nextIncrement = noteIncrement (noteOffset + 30.0 + block + 3.0 * (double) k, rate);
+                        side->oscillators[k].nextIncrement =
+                            noteIncrement (noteOffset + 30.0 + block + 3.0 * (double) k, rate);
 
             // The steady side renders ahead in chunks of varying length once settled.
             bool settled = false;
@@ -396,7 +398,7 @@ TEST (OscillatorLayers, SilentOscillatorsKeepAdvancing)
 // must match bit for bit, with every version of the copy kernels.
 TEST (OscillatorLayers, AdvanceMatchesThePlainAdvanceBitForBit)
 {
-    std::vector<const FatCopyKernels::Kernels*> versions { &FatCopyKernels::portable() };
+    std::vector<const FatCopyKernels::Kernels*> versions{ &FatCopyKernels::portable() };
     for (const auto* fast : { FatCopyKernels::avx2(), FatCopyKernels::avx512() })
         if (fast != nullptr)
             versions.push_back (fast);
@@ -410,8 +412,8 @@ TEST (OscillatorLayers, AdvanceMatchesThePlainAdvanceBitForBit)
         OscillatorLayers::Oscillators oscillators;
         OscillatorLayers layers;
         juce::Random random (8642), plainRandom (8642);
-        std::array<double, 3> ownPhases {}, increments {};
-        std::array<std::array<double, OscillatorLayers::numFatCopies>, 3> copyPhases {};
+        std::array<double, 3> ownPhases{}, increments{};
+        std::array<std::array<double, OscillatorLayers::numFatCopies>, 3> copyPhases{};
 
         for (size_t k = 0; k < 3; ++k)
         {
@@ -447,11 +449,12 @@ TEST (OscillatorLayers, AdvanceMatchesThePlainAdvanceBitForBit)
             }
             layers.advanceOscillatorPhases (oscillators, values, random);
 
-            const double octaves = values.octaveModulation == 0.0f ? 0.0 : std::round ((double) values.octaveModulation);
+            const double octaves =
+                values.octaveModulation == 0.0f ? 0.0 : std::round ((double) values.octaveModulation);
             for (size_t k = 0; k < 3; ++k)
             {
                 const double tune = std::exp2 (values.coarseModulation[k] / 12.0) * std::exp2 (octaves)
-                                    * std::exp2 (values.fineModulation[k] / 1200.0);
+                    * std::exp2 (values.fineModulation[k] / 1200.0);
                 ownPhases[k] = OscillatorMath::wrapPhase (ownPhases[k] + values.driftFactor[k] * increments[k] * tune);
                 increments[k] = oscillators[k].nextIncrement;
                 const double step = values.driftFactor[k] * increments[k] * tune;
@@ -461,7 +464,8 @@ TEST (OscillatorLayers, AdvanceMatchesThePlainAdvanceBitForBit)
                 {
                     double factor = std::exp2 (OscillatorLayers::fatDetunePattern[c] * fat * 40.0 / 1200.0);
                     if (c > 0 && jitter > 0.01)
-                        factor *= OscillatorMath::smallExp2 ((2.0 * plainRandom.nextFloat() - 1.0) * jitter * 10.0 / 1200.0);
+                        factor *=
+                            OscillatorMath::smallExp2 ((2.0 * plainRandom.nextFloat() - 1.0) * jitter * 10.0 / 1200.0);
                     copyPhases[k][c] = OscillatorMath::wrapPhase (copyPhases[k][c] + factor * step);
                 }
             }

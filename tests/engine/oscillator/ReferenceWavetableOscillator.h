@@ -116,8 +116,9 @@ struct Oscillator
         if (weights[8] > 1e-6)
         {
             pulseWidth = 0.5 - 0.46 * p;
-            pulseGain = std::min (1.0 / (1.0 - pulseWidth),
-                                  0.7071067811865476 / std::max (1e-6, 2.0 * std::sqrt (pulseWidth * (1.0 - pulseWidth))));
+            pulseGain =
+                std::min (1.0 / (1.0 - pulseWidth),
+                          0.7071067811865476 / std::max (1e-6, 2.0 * std::sqrt (pulseWidth * (1.0 - pulseWidth))));
         }
         if (weights[9] > 1e-6)
         {
@@ -127,7 +128,8 @@ struct Oscillator
             const double r = std::floor (R), t = R - r;
             resetHeight = t > 0.0 ? t : 1.0;
             syncOffset = (t * t - t) / R;
-            const double v = std::max ((((2 * t - 1) * (2 * t - 1) * (2 * t - 1) + 1) / 6 + r / 3) / R - syncOffset * syncOffset, 1e-9);
+            const double v = std::max (
+                (((2 * t - 1) * (2 * t - 1) * (2 * t - 1) + 1) / 6 + r / 3) / R - syncOffset * syncOffset, 1e-9);
             syncGain = std::min (2.0 / (std::abs (syncOffset) + 1.0), 0.7071067811865476 / std::sqrt (v));
         }
     }
@@ -137,10 +139,12 @@ struct Oscillator
         const double q = 2048.0 * y;
         const int k = std::min ((int) std::floor (q), 2047);
         const double u = q - k;
-        const double sA = bank.at (frame, levelA, k) + (bank.at (frame, levelA, k + 1) - bank.at (frame, levelA, k)) * u;
+        const double sA =
+            bank.at (frame, levelA, k) + (bank.at (frame, levelA, k + 1) - bank.at (frame, levelA, k)) * u;
         if (levelMix > 0.0f)
         {
-            const double sB = bank.at (frame, levelB, k) + (bank.at (frame, levelB, k + 1) - bank.at (frame, levelB, k)) * u;
+            const double sB =
+                bank.at (frame, levelB, k) + (bank.at (frame, levelB, k + 1) - bank.at (frame, levelB, k)) * u;
             return sA + (sB - sA) * levelMix;
         }
         return sA;
@@ -209,7 +213,8 @@ struct Oscillator
     {
         if (fat < 0.001f)
             return readSample (own, bank);
-        auto band = [] (double x) {
+        auto band = [] (double x)
+        {
             const double b = std::clamp (x, 0.0, 1.0);
             return b < 0.05 ? 0.0 : b;
         };
@@ -288,7 +293,8 @@ struct Voice
             o.phase = wrap (o.phase + drift * o.increment * F);
             o.increment = o.nextIncrement;
             for (int j = 0; j < 3; ++j)
-                unisonPhases[k][j] = wrap (unisonPhases[k][j] + drift * o.increment * std::exp2 (u * detunes[j] * 10.0 / 1200.0) * F);
+                unisonPhases[k][j] =
+                    wrap (unisonPhases[k][j] + drift * o.increment * std::exp2 (u * detunes[j] * 10.0 / 1200.0) * F);
             const double f = v.fat[k];
             const double J = std::clamp ((f - 0.8) * 5.0, 0.0, 1.0);
             for (int i = 0; i < 9; ++i)

@@ -40,8 +40,20 @@ private:
 TEST (WaveReadKernels, PointsMatchTheScalarWrapInEveryVersion)
 {
     const double inf = std::numeric_limits<double>::infinity();
-    const double phases[] = { 0.0, -0.0, 1.0, std::nextafter (twoPi, 0.0), twoPi, twoPi + 0.5, 2.0 * twoPi + 0.1,
-                              -1e-12, -7.5, 1e300, std::nan (""), inf, -inf, 3.0 };
+    const double phases[] = { 0.0,
+                              -0.0,
+                              1.0,
+                              std::nextafter (twoPi, 0.0),
+                              twoPi,
+                              twoPi + 0.5,
+                              2.0 * twoPi + 0.1,
+                              -1e-12,
+                              -7.5,
+                              1e300,
+                              std::nan (""),
+                              inf,
+                              -inf,
+                              3.0 };
     constexpr int numPhases = (int) (sizeof (phases) / sizeof (phases[0]));
 
     for (const auto& [name, kernels] : runnableKernels())
@@ -75,7 +87,7 @@ TEST (WaveReadKernels, OscillatorReadsMatchTheReferenceInEveryVersion)
     const reference::CheckedBank bank;
     const double rate = 48000.0;
     const float fats[] = { 0.0f, 0.2f, 0.55f, 1.0f };
-    const WavetableId tableSequence[] = { WavetableId::metal, WavetableId::sync, WavetableId::wavefold,
+    const WavetableId tableSequence[] = { WavetableId::metal,    WavetableId::sync,  WavetableId::wavefold,
                                           WavetableId::original, WavetableId::pulse, WavetableId::vowels,
                                           WavetableId::reed };
     std::vector<double> firstVersionReads;
@@ -97,7 +109,7 @@ TEST (WaveReadKernels, OscillatorReadsMatchTheReferenceInEveryVersion)
             ref.startNote();
 
             double phase = 0.3;
-            double copies[WavetableOscillator::numFatCopies] {};
+            double copies[WavetableOscillator::numFatCopies]{};
             for (int s = 0; s < 2400; ++s)
             {
                 const int table = (int) tableSequence[(s / 300) % 7];
@@ -160,13 +172,13 @@ TEST (WaveReadKernels, RunsOfReadsMatchSingleReadsBitForBit)
         int samplesBefore; // into the crossfade and fade-in
     };
     const Case cases[] = {
-        { WavetableId::original, WavetableId::original, 0.2f, 0.01, 10 },  // sine to saw, computed only
-        { WavetableId::original, WavetableId::original, 0.8f, 0.01, 10 },  // saw to square
-        { WavetableId::original, WavetableId::pulse, 0.37f, 0.004, 40 },   // computed and read
-        { WavetableId::metal, WavetableId::sync, 0.61f, 0.02, 100 },       // bank frames into sync
-        { WavetableId::sync, WavetableId::vowels, 0.5f, 0.0031, 1 },       // first sample of the fade-in
-        { WavetableId::pulse, WavetableId::wavefold, 0.93f, 0.15, 300 },   // blended levels
-        { WavetableId::reed, WavetableId::reed, 0.0f, 0.3, 5 },            // high: faded out
+        { WavetableId::original, WavetableId::original, 0.2f, 0.01, 10 }, // sine to saw, computed only
+        { WavetableId::original, WavetableId::original, 0.8f, 0.01, 10 }, // saw to square
+        { WavetableId::original, WavetableId::pulse, 0.37f, 0.004, 40 }, // computed and read
+        { WavetableId::metal, WavetableId::sync, 0.61f, 0.02, 100 }, // bank frames into sync
+        { WavetableId::sync, WavetableId::vowels, 0.5f, 0.0031, 1 }, // first sample of the fade-in
+        { WavetableId::pulse, WavetableId::wavefold, 0.93f, 0.15, 300 }, // blended levels
+        { WavetableId::reed, WavetableId::reed, 0.0f, 0.3, 5 }, // high: faded out
     };
     juce::Random random (5);
     for (const auto& [name, kernels] : runnableKernels())
@@ -214,18 +226,20 @@ TEST (WaveReadKernels, FatMixMatchesOneDivisionAtATimeBitForBit)
     juce::Random random (7);
     for (float fat : { 0.0005f, 0.06f, 0.3f, 0.51f, 0.77f, 0.9f, 1.0f })
     {
-        auto band = [] (double x) {
+        auto band = [] (double x)
+        {
             const double b = std::clamp (x, 0.0, 1.0);
             return b < 0.05 ? 0.0 : b;
         };
         const double f = fat;
         const double bands[4] = { band (4 * f), band (4 * (f - 0.25)), band (4 * (f - 0.5)), band (4 * (f - 0.75)) };
-        const double sumOfSquares = bands[0] * bands[0] + bands[1] * bands[1] + bands[2] * bands[2] + bands[3] * bands[3];
+        const double sumOfSquares =
+            bands[0] * bands[0] + bands[1] * bands[1] + bands[2] * bands[2] + bands[3] * bands[3];
         const double norm = fat >= 0.001f ? std::sqrt (1.0 + 2.0 * sumOfSquares) : 1.0;
 
         for (int trial = 0; trial < 50; ++trial)
         {
-            double copies[WavetableOscillator::numFatCopies] {};
+            double copies[WavetableOscillator::numFatCopies]{};
             for (auto& c : copies)
                 c = twoPi * random.nextDouble();
             const double layers[2] = { twoPi * random.nextDouble(), twoPi * random.nextDouble() };

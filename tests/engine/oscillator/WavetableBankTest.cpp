@@ -225,8 +225,5 @@ TEST (WavetableBank, GrainFramesShareTheirHarmonicPhases)
         ASSERT_NEAR (std::arg (a[(size_t) n] * std::conj (b[(size_t) n])), 0.0, 1e-3) << "harmonic " << n;
 }
 
-TEST (WavetableBank, IsOneSharedInstance)
-{
-    EXPECT_EQ (&WavetableBank::getInstance(), &WavetableBank::getInstance());
-}
+TEST (WavetableBank, IsOneSharedInstance) { EXPECT_EQ (&WavetableBank::getInstance(), &WavetableBank::getInstance()); }
 } // namespace

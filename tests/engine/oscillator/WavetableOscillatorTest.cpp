@@ -24,7 +24,8 @@ struct Runner
     double cyclesPerSample = 0.001;
 
     Runner (int table, float position, double rate = 48000.0, double cycles = 0.001)
-        : sampleRate (rate), cyclesPerSample (cycles)
+        : sampleRate (rate)
+        , cyclesPerSample (cycles)
     {
         osc.tableId = table;
         osc.position = position;
@@ -82,9 +83,9 @@ struct AnalyticCase
 TEST (WavetableOscillator, OriginalTableMorphsSineSawSquare)
 {
     const AnalyticCase cases[] = {
-        { 0.0f, 0.3, std::sin (0.3) }, { 0.0f, 4.0, std::sin (4.0) },     // pure sine
-        { 0.5f, 0.0, -1.0 },           { 0.5f, pi, 0.0 },                 // rising saw
-        { 0.5f, 1.5 * pi, 0.5 },       { 1.0f, 0.5, -1.0 },               // square, low first
+        { 0.0f, 0.3, std::sin (0.3) }, { 0.0f, 4.0, std::sin (4.0) }, // pure sine
+        { 0.5f, 0.0, -1.0 },           { 0.5f, pi, 0.0 }, // rising saw
+        { 0.5f, 1.5 * pi, 0.5 },       { 1.0f, 0.5, -1.0 }, // square, low first
         { 1.0f, pi + 0.1, 1.0 },       { 0.25f, pi / 2, 0.5 * 1.0 + 0.5 * -0.5 },
     };
     for (const auto& c : cases)
@@ -99,7 +100,7 @@ TEST (WavetableOscillator, OriginalTableMorphsSineSawSquare)
 TEST (WavetableOscillator, SineOfTheOriginalTableMatchesTheLibrarySineOverTheCycle)
 {
     // The whole cycle, the quadrant edges where the folding switches and the last phase below 2 pi.
-    std::vector<double> phases { 0.5 * pi, std::nextafter (0.5 * pi, 0.0), pi, 1.5 * pi, std::nextafter (twoPi, 0.0) };
+    std::vector<double> phases{ 0.5 * pi, std::nextafter (0.5 * pi, 0.0), pi, 1.5 * pi, std::nextafter (twoPi, 0.0) };
     for (int i = 0; i < 100000; ++i)
         phases.push_back (twoPi * i / 100000.0);
 
@@ -251,7 +252,7 @@ TEST (WavetableOscillator, SyncRatioFollowsPositionAndPitch)
     // formula's, and so is the high-frequency fade near its own edge.
     const double edge = 0.45 / 8.0;
     for (const double pitch : { 0.0, edge * (1.0 - 1e-8), std::nextafter (edge, 0.0), edge, std::nextafter (edge, 1.0),
-                                 0.4399999, 0.44, 0.4400001, 0.47 })
+                                0.4399999, 0.44, 0.4400001, 0.47 })
     {
         WavetableOscillator osc;
         osc.tableId = (int) WavetableId::sync;
@@ -311,7 +312,7 @@ TEST (WavetableOscillator, HighNotesOnBrightTablesDoNotAlias)
         for (int n = 0; n < size; ++n)
         {
             const double w = 0.35875 - 0.48829 * std::cos (twoPi * n / size) + 0.14128 * std::cos (2 * twoPi * n / size)
-                             - 0.01168 * std::cos (3 * twoPi * n / size);
+                - 0.01168 * std::cos (3 * twoPi * n / size);
             buffer[(size_t) n] = (float) (run.step() * w);
         }
         fft.performFrequencyOnlyForwardTransform (buffer.data());
@@ -350,9 +351,17 @@ TEST (WavetableOscillator, LevelChoiceMatchesTheLogarithmFormula)
         osc.prepareSample (osc.tableId, 0.5f, rate, 0.001);
         const double limit = osc.partialLimit;
 
-        std::vector<double> pitches { 0.0, -1.0, 1e-12, 1e-9, 0.3, 0.49, 0.6, 2.0, 1e300,
-                                      std::numeric_limits<double>::infinity(),
-                                      std::numeric_limits<double>::quiet_NaN() };
+        std::vector<double> pitches{ 0.0,
+                                     -1.0,
+                                     1e-12,
+                                     1e-9,
+                                     0.3,
+                                     0.49,
+                                     0.6,
+                                     2.0,
+                                     1e300,
+                                     std::numeric_limits<double>::infinity(),
+                                     std::numeric_limits<double>::quiet_NaN() };
         for (int edge = -3; edge <= 12; ++edge)
             for (double offset : { 0.0, -0.25 })
             {

@@ -21,9 +21,9 @@
 namespace
 {
 constexpr double kRate = 48000.0;
-constexpr int kLength = 18000;    // 0.375 s
+constexpr int kLength = 18000; // 0.375 s
 constexpr int kNoteOffAt = 12000; // the release runs in the last third
-constexpr int kStride = 127;      // one fingerprint sample every kStride output samples
+constexpr int kStride = 127; // one fingerprint sample every kStride output samples
 constexpr double kTolerance = 1.0e-6;
 
 struct OscSettings
@@ -66,19 +66,19 @@ struct VoicePatch
 {
     std::string name;
     int octave = 0;
-    std::array<OscSettings, 3> osc { OscSettings { 0, 0.5f, 0, 0.0f, 0.0f, 0.7f },
-                                     OscSettings { 0, 0.5f, 0, 0.0f, 0.0f, 0.0f },
-                                     OscSettings { 0, 0.5f, -12, 0.0f, 0.0f, 0.0f } };
+    std::array<OscSettings, 3> osc{ OscSettings{ 0, 0.5f, 0, 0.0f, 0.0f, 0.7f },
+                                    OscSettings{ 0, 0.5f, 0, 0.0f, 0.0f, 0.0f },
+                                    OscSettings{ 0, 0.5f, -12, 0.0f, 0.0f, 0.0f } };
     float noiseMix = 0.0f, noiseType = 0.0f, noiseAttack = 0.0f, noiseDecay = 2.0f, noiseHighpass = 0.0f;
-    FilterSettings f1 { (int) FilterType::tpt12, 20000.0f, 0.0f, 0.0f };
+    FilterSettings f1{ (int) FilterType::tpt12, 20000.0f, 0.0f, 0.0f };
     FilterSettings f2;
     float f1Accent = 0.5f;
     int routing = (int) FilterRouting::filter1Only;
     float filterMix = 0.5f;
     float ampAttack = 0.003f, ampDecay = 0.3f, ampSustain = 1.0f, ampRelease = 0.15f;
     float volume = 0.5f, drift = 0.0f, phaseRandom = 0.0f, unison = 0.0f;
-    std::array<LfoSettings, 4> lfos {};
-    std::array<ModEnvelopeSettings, 4> modEnvelopes {};
+    std::array<LfoSettings, 4> lfos{};
+    std::array<ModEnvelopeSettings, 4> modEnvelopes{};
     double glideSeconds = 0.0;
     int tableChangeAt = -1; // sample at which oscillator 1 switches to table 1 + its table (crossfade)
 };
@@ -153,8 +153,8 @@ VoicePatch bumblebeePatch()
     VoicePatch p;
     p.name = "bumblebee";
     p.octave = -1;
-    p.osc = { OscSettings { 1, 0.5f, 0, 0.0f, 0.0f, 0.75f }, OscSettings { 8, 0.3f, 0, -6.0f, 0.0f, 0.45f },
-              OscSettings { 0, 0.0f, 0, 0.0f, 0.0f, 0.4f } };
+    p.osc = { OscSettings{ 1, 0.5f, 0, 0.0f, 0.0f, 0.75f }, OscSettings{ 8, 0.3f, 0, -6.0f, 0.0f, 0.45f },
+              OscSettings{ 0, 0.0f, 0, 0.0f, 0.0f, 0.4f } };
     p.f1 = { (int) FilterType::lowpass24, 380.0f, 0.4f, 0.5f, 0.0f, 0.2f, 0, 0.001f, 0.22f, 0.2f, 0.12f };
     p.volume = 0.26f;
     p.ampAttack = 0.002f;
@@ -184,10 +184,10 @@ VoicePatch heavyPatch (bool withFilters)
     p.ampAttack = 0.003f;
     p.ampRelease = 0.2f;
     p.routing = withFilters ? (int) FilterRouting::serial : (int) FilterRouting::off;
-    p.f1 = { (int) FilterType::ladder24, 1800.0f, 0.7f, 0.5f, 0.2f, 0.6f, (int) SaturationType::tube,
-             0.01f, 0.4f, 0.5f, 0.2f };
-    p.f2 = { (int) FilterType::ladder12, 4000.0f, 0.5f, 0.4f, 0.1f, 0.5f, (int) SaturationType::warm,
-             0.02f, 0.5f, 0.6f, 0.2f };
+    p.f1 = { (int) FilterType::ladder24, 1800.0f, 0.7f, 0.5f, 0.2f, 0.6f,
+             (int) SaturationType::tube, 0.01f,   0.4f, 0.5f, 0.2f };
+    p.f2 = { (int) FilterType::ladder12, 4000.0f, 0.5f, 0.4f, 0.1f, 0.5f,
+             (int) SaturationType::warm, 0.02f,   0.5f, 0.6f, 0.2f };
     p.lfos[0] = { 6, (int) LfoWave::sine, 0, 0.4f, 1, (int) LfoMode::retrigger, false, 0.7f };
     p.lfos[1] = { 6, (int) LfoWave::triangle, 0, 0.5f, 6, (int) LfoMode::shared, false, 1.3f };
     p.lfos[2] = { 0, (int) LfoWave::smoothRandom, 0, 0.6f, 11, 0, false, 0.5f };
@@ -249,8 +249,8 @@ VoicePatch randomPatch (int seed)
     p.phaseRandom = r.nextBool() ? 0.0f : uniform (0.0f, 1.0f);
     p.unison = r.nextBool() ? 0.0f : uniform (0.0f, 1.0f);
     for (auto& l : p.lfos)
-        l = { pick (15), pick ((int) LfoWave::count), pick (4), uniform (-1.0f, 1.0f), pick (53),
-              pick ((int) LfoMode::count), r.nextBool(), uniform (0.05f, 10.0f) };
+        l = { pick (15), pick ((int) LfoWave::count), pick (4),     uniform (-1.0f, 1.0f),
+              pick (53), pick ((int) LfoMode::count), r.nextBool(), uniform (0.05f, 10.0f) };
     for (auto& e : p.modEnvelopes)
         e = { uniform (-1.0f, 1.0f), pick (53), uniform (0.001f, 0.2f), uniform (0.001f, 0.3f), uniform (0.0f, 1.0f),
               uniform (0.001f, 0.2f) };
@@ -261,7 +261,7 @@ VoicePatch randomPatch (int seed)
 
 std::vector<VoicePatch> patches()
 {
-    std::vector<VoicePatch> list { initPatch(), bumblebeePatch(), heavyPatch (true), heavyPatch (false) };
+    std::vector<VoicePatch> list{ initPatch(), bumblebeePatch(), heavyPatch (true), heavyPatch (false) };
     for (int seed = 1; seed <= 6; ++seed)
         list.push_back (randomPatch (seed));
     return list;
@@ -330,8 +330,9 @@ void writeFingerprints (const char* path)
 {
     FILE* file = std::fopen (path, "w");
     ASSERT_NE (file, nullptr);
-    std::fprintf (file, "#pragma once\n\n// Recorded by SynthVoiceRenderFingerprintTest; see there.\n\n"
-                        "#include <vector>\n\nnamespace VoiceRenderFingerprints\n{\n// clang-format off\n");
+    std::fprintf (file,
+                  "#pragma once\n\n// Recorded by SynthVoiceRenderFingerprintTest; see there.\n\n"
+                  "#include <vector>\n\nnamespace VoiceRenderFingerprints\n{\n// clang-format off\n");
     std::fprintf (file, "inline const std::vector<std::vector<double>> all {\n");
     const auto list = patches();
     for (std::size_t i = 0; i < list.size(); ++i)

@@ -19,10 +19,7 @@ using namespace audioMeasures;
 constexpr double kRate = 48000.0;
 
 // A bright oscillator: oscillator 1 as a rising saw, unfiltered.
-void sawOnly (SynthVoice& v)
-{
-    v.setOsc1 (0.5f, 0, 0.0f, 0.0f, 1.0f);
-}
+void sawOnly (SynthVoice& v) { v.setOsc1 (0.5f, 0, 0.0f, 0.0f, 1.0f); }
 
 // The saw through filter 1 alone, both filters TPT 12 dB wide open.
 void brightSaw (SynthVoice& v)
@@ -45,8 +42,10 @@ std::vector<float> play (const std::function<void (SynthVoice&)>& setUp, int not
 
 TEST (SynthVoiceStages, NoiseSoundsAloneAndFollowsItsEnvelope)
 {
-    const auto noiseOnly = [] (float decay) {
-        return [decay] (SynthVoice& v) {
+    const auto noiseOnly = [] (float decay)
+    {
+        return [decay] (SynthVoice& v)
+        {
             v.setOsc1 (1.0f, 0, 0.0f, 0.0f, 0.0f);
             v.setNoiseMix (1.0f);
             v.setNoiseAttack (0.0f);
@@ -76,7 +75,7 @@ TEST (SynthVoiceStages, RoutingsPickTheirFilters)
         float f1Cutoff, f2Cutoff, mix;
         bool dark;
     };
-    const Case cases[] {
+    const Case cases[]{
         { "filter 1 only, low filter 1", 0, 300.0f, 20000.0f, 0.0f, true },
         { "filter 1 only ignores filter 2", 0, 20000.0f, 300.0f, 0.0f, false },
         { "filter 2 only, low filter 2", 1, 20000.0f, 300.0f, 0.0f, true },
@@ -94,7 +93,8 @@ TEST (SynthVoiceStages, RoutingsPickTheirFilters)
     for (const auto& c : cases)
     {
         const auto out = play (
-            [&c] (SynthVoice& v) {
+            [&c] (SynthVoice& v)
+            {
                 brightSaw (v);
                 v.setFilterRouting (c.routing);
                 v.setF1Cutoff (c.f1Cutoff);
@@ -114,7 +114,8 @@ TEST (SynthVoiceStages, RoutingOffLeavesTheOscillatorsUnfilteredAndUndriven)
 {
     const auto raw = play (sawOnly, 48, 4800);
     const auto off = play (
-        [] (SynthVoice& v) {
+        [] (SynthVoice& v)
+        {
             brightSaw (v);
             v.setFilterRouting ((int) FilterRouting::off);
             v.setF1Cutoff (20.0f);
@@ -135,7 +136,8 @@ TEST (SynthVoiceStages, DriveFollowsItsFilter)
     for (int routing : { 0, 1 })
     {
         const auto out = play (
-            [routing] (SynthVoice& v) {
+            [routing] (SynthVoice& v)
+            {
                 brightSaw (v);
                 v.setFilterRouting (routing);
                 v.setDrive (routing == 0 ? 1.0f : 0.0f);
@@ -153,10 +155,11 @@ TEST (SynthVoiceStages, DriveFollowsItsFilter)
 TEST (SynthVoiceStages, FilterEnvelopeSweepsTheCutoff)
 {
     const auto out = play (
-        [] (SynthVoice& v) {
+        [] (SynthVoice& v)
+        {
             brightSaw (v);
             v.setF1Cutoff (150.0f);
-            v.setF1EnvMod (1.0f);                   // 7 octaves at full envelope
+            v.setF1EnvMod (1.0f); // 7 octaves at full envelope
             v.setF1Envelope (0.0f, 0.05f, 0.0f, 0.0f); // falls to 0 over 50 ms
         },
         48, 14400);
@@ -169,7 +172,8 @@ namespace
 std::vector<float> playWithSquareLfo (int target, float depth, const std::function<void (SynthVoice&)>& setUp)
 {
     return play (
-        [&] (SynthVoice& v) {
+        [&] (SynthVoice& v)
+        {
             setUp (v);
             v.setLfo (0, 6, (int) LfoWave::square, 0, depth, target, (int) LfoMode::retrigger, false, 5.0f);
         },
@@ -180,13 +184,13 @@ std::vector<float> playWithSquareLfo (int target, float depth, const std::functi
 
 TEST (SynthVoiceStages, LfoOnCutoffMovesTheBrightness)
 {
-    const auto setUp = [] (SynthVoice& v) {
+    const auto setUp = [] (SynthVoice& v)
+    {
         brightSaw (v);
         v.setF1Cutoff (3000.0f); // +-3000 Hz: from 20 Hz to 6 kHz
     };
-    const auto measure = [] (const std::vector<float>& x) {
-        return swingAcrossHalfCycles (x, [&x] (size_t a, size_t b) { return brightness (x, a, b); });
-    };
+    const auto measure = [] (const std::vector<float>& x)
+    { return swingAcrossHalfCycles (x, [&x] (size_t a, size_t b) { return brightness (x, a, b); }); };
     EXPECT_LT (measure (playWithSquareLfo (VoiceModTarget::f1Cutoff, 0.0f, setUp)), 1.05);
     EXPECT_GT (measure (playWithSquareLfo (VoiceModTarget::f1Cutoff, 1.0f, setUp)), 5.0);
 }
@@ -194,9 +198,8 @@ TEST (SynthVoiceStages, LfoOnCutoffMovesTheBrightness)
 TEST (SynthVoiceStages, LfoOnCoarseMovesThePitchAnOctaveEachWay)
 {
     const auto setUp = [] (SynthVoice& v) { v.setOsc1 (0.0f, 0, 0.0f, 0.0f, 1.0f); }; // sine, filters off
-    const auto measure = [] (const std::vector<float>& x) {
-        return swingAcrossHalfCycles (x, [&x] (size_t a, size_t b) { return (double) risingZeroCrossings (x, a, b); });
-    };
+    const auto measure = [] (const std::vector<float>& x)
+    { return swingAcrossHalfCycles (x, [&x] (size_t a, size_t b) { return (double) risingZeroCrossings (x, a, b); }); };
     EXPECT_NEAR (measure (playWithSquareLfo (VoiceModTarget::osc1Coarse, 0.0f, setUp)), 1.0, 0.05);
     EXPECT_NEAR (measure (playWithSquareLfo (VoiceModTarget::osc1Coarse, 1.0f, setUp)), 4.0, 0.2);
 }
@@ -208,8 +211,10 @@ TEST (SynthVoiceStages, LfoOnCoarseMovesThePitchAnOctaveEachWay)
 // makes the voice set the oscillators up every sample. Fat above 0.8 jitters the copies.
 TEST (SynthVoiceStages, SourcesOffTheOscillatorsLeaveThemAsUnmodulated)
 {
-    const auto setUp = [] (int lfoTarget, float depth, bool everySample) {
-        return [lfoTarget, depth, everySample] (SynthVoice& v) {
+    const auto setUp = [] (int lfoTarget, float depth, bool everySample)
+    {
+        return [lfoTarget, depth, everySample] (SynthVoice& v)
+        {
             v.seedRandomSources (7); // the fat jitter and the start phases drawn alike in every render
             v.setOsc1 (0.3f, 0, 0.0f, 0.6f, 1.0f);
             v.setOsc2 (0.6f, -12, 5.0f, 0.0f, 0.5f);
@@ -223,16 +228,15 @@ TEST (SynthVoiceStages, SourcesOffTheOscillatorsLeaveThemAsUnmodulated)
         };
     };
     constexpr int length = 9600;
-    const auto sameBits = [] (const std::vector<float>& a, const std::vector<float>& b) {
-        return a.size() == b.size() && std::memcmp (a.data(), b.data(), a.size() * sizeof (float)) == 0;
-    };
+    const auto sameBits = [] (const std::vector<float>& a, const std::vector<float>& b)
+    { return a.size() == b.size() && std::memcmp (a.data(), b.data(), a.size() * sizeof (float)) == 0; };
 
     const auto plain = play (setUp (VoiceModTarget::f1Cutoff, 0.0f, false), 52, length);
     EXPECT_TRUE (sameBits (plain, play (setUp (VoiceModTarget::f1Cutoff, 0.8f, false), 52, length)));
     EXPECT_TRUE (sameBits (plain, play (setUp (VoiceModTarget::f1Cutoff, 0.8f, true), 52, length)));
 
-    std::vector<int> oscillatorTargets { VoiceModTarget::drift, VoiceModTarget::phaseRandom, VoiceModTarget::unison,
-                                         VoiceModTarget::globalOctave };
+    std::vector<int> oscillatorTargets{ VoiceModTarget::drift, VoiceModTarget::phaseRandom, VoiceModTarget::unison,
+                                        VoiceModTarget::globalOctave };
     for (const auto& osc : VoiceModTarget::oscillator)
         oscillatorTargets.insert (oscillatorTargets.end(), { osc.position, osc.coarse, osc.fine, osc.fat, osc.mix });
     for (const int target : oscillatorTargets)
@@ -250,8 +254,10 @@ TEST (SynthVoiceStages, SourcesOffTheOscillatorsLeaveThemAsUnmodulated)
 // bank table also fades in over the first 3 ms of the note (144 samples at 48 kHz).
 TEST (SynthVoiceStages, OscillatorReadsTheWavetableBank)
 {
-    const auto sineOn = [] (WavetableId table) {
-        return [table] (SynthVoice& v) {
+    const auto sineOn = [] (WavetableId table)
+    {
+        return [table] (SynthVoice& v)
+        {
             v.oscillators[0].tableId = (int) table;
             v.setOsc1 (0.0f, 0, 0.0f, 0.0f, 1.0f);
         };

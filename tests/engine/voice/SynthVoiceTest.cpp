@@ -77,7 +77,7 @@ TEST (SynthVoice, StealFadeRunsOverExactly64SamplesThroughNoteOns)
         const char* name;
         bool mono;
     };
-    for (auto c : { Case { "poly stealing with one voice", false }, Case { "mono fresh start", true } })
+    for (auto c : { Case{ "poly stealing with one voice", false }, Case{ "mono fresh start", true } })
     {
         SynthRig rig (kRate, c.mono ? 16 : 1);
         rig.forEachVoice ([] (SynthVoice& v) { v.setAmpEnvelope (0.0f, 0.0f, 0.8f, 0.01f); });
