@@ -98,17 +98,32 @@ void DisplayPanel::setMode (int newMode)
     setInterceptsMouseClicks (takesClicks (mode), false);
     setMouseCursor (mode == modeEffects ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
 
-    if (isAnimated (mode))
-        startTimerHz (animationHz);
-    else if (mode == modeFilters)
-        startTimerHz (filterPollHz);
-    else
-        stopTimer();
+    followModeTimer();
 
     drawnFilterValues = readDrawnFilterValues();
     lastLfoTick = 0.0;
     overview.restart();
     requestRepaint();
+}
+
+void DisplayPanel::setPaused (bool shouldPause)
+{
+    if (shouldPause == paused)
+        return;
+    paused = shouldPause;
+    followModeTimer();
+    if (! paused)
+        requestRepaint();
+}
+
+void DisplayPanel::followModeTimer()
+{
+    if (! paused && isAnimated (mode))
+        startTimerHz (animationHz);
+    else if (! paused && mode == modeFilters)
+        startTimerHz (filterPollHz);
+    else
+        stopTimer();
 }
 
 std::array<float, 12> DisplayPanel::readDrawnFilterValues() const noexcept

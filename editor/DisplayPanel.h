@@ -30,6 +30,9 @@ public:
     void setMode (int newMode);
     int getMode() const noexcept { return mode; }
 
+    // While the editor is hidden the mode's timer stops; it starts again when the editor shows.
+    void setPaused (bool shouldPause);
+
     // Which LFO (mode 7) and which modulation envelope (mode 8) is drawn, 0..3. The LFO and
     // envelope pages set them and then repaint the panel.
     int shownLfo = 0;
@@ -124,6 +127,8 @@ private:
 
     SynthAudioProcessor& processor;
     int mode = 0;
+    bool paused = false;
+    void followModeTimer();
 
     std::unique_ptr<SpectrumAnalyser> analyser;
     std::array<juce::Rectangle<float>, 4> effectBoxes{};

@@ -19,8 +19,7 @@ ParameterPoller::~ParameterPoller() { stopTimer(); }
 void ParameterPoller::add (PolledParameter* binding)
 {
     bindings.push_back (binding);
-    if (! isTimerRunning())
-        startTimerHz (pollsPerSecond);
+    followState();
 }
 
 void ParameterPoller::remove (PolledParameter* binding)
@@ -32,8 +31,40 @@ void ParameterPoller::remove (PolledParameter* binding)
     if ((size_t) std::distance (bindings.begin(), it) < cursor)
         --cursor;
     bindings.erase (it);
-    if (bindings.empty())
+    followState();
+}
+
+void ParameterPoller::followState()
+{
+    if (! shouldPoll())
         stopTimer();
+    else if (! isTimerRunning())
+        startTimerHz (pollsPerSecond);
+}
+
+ParameterPoller::Viewer::Viewer()
+    : poller (ParameterPoller::shared())
+{
+    ++poller->viewers;
+    poller->followState();
+}
+
+ParameterPoller::Viewer::~Viewer()
+{
+    setShowing (false);
+    --poller->viewers;
+    poller->followState();
+}
+
+void ParameterPoller::Viewer::setShowing (bool shouldShow)
+{
+    if (shouldShow == showing)
+        return;
+    showing = shouldShow;
+    poller->showingViewers += showing ? 1 : -1;
+    if (showing)
+        poller->pollNow();
+    poller->followState();
 }
 
 void ParameterPoller::pollNow()

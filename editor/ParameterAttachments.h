@@ -23,7 +23,9 @@
 
 class PolledParameter;
 
-// The one timer that polls every live binding; it runs while any binding exists.
+// The one timer that polls every live binding. It runs while any binding exists, except while
+// every editor that shows bound controls is hidden: then nothing on screen could move, and the
+// first poll after one shows again brings its controls up to date.
 class ParameterPoller : public std::enable_shared_from_this<ParameterPoller>, private juce::Timer
 {
 public:
@@ -39,6 +41,22 @@ public:
     size_t size() const noexcept { return bindings.size(); }
     bool isPolling() const noexcept { return isTimerRunning(); }
 
+    // An editor that shows bound controls, for as long as it lives; hidden until told otherwise.
+    class Viewer
+    {
+    public:
+        Viewer();
+        ~Viewer();
+        void setShowing (bool showing);
+        bool isShowing() const noexcept { return showing; }
+
+    private:
+        std::shared_ptr<ParameterPoller> poller;
+        bool showing = false;
+
+        JUCE_DECLARE_NON_COPYABLE (Viewer)
+    };
+
     ParameterPoller() = default;
     ~ParameterPoller() override;
 
@@ -47,8 +65,11 @@ private:
     void add (PolledParameter* binding);
     void remove (PolledParameter* binding);
     void timerCallback() override { pollNow(); }
+    bool shouldPoll() const noexcept { return ! bindings.empty() && (viewers == 0 || showingViewers > 0); }
+    void followState();
 
     std::vector<PolledParameter*> bindings;
+    int viewers = 0, showingViewers = 0;
     size_t cursor = 0; // position of the poll in progress, kept valid across removals
 
     JUCE_DECLARE_NON_COPYABLE (ParameterPoller)

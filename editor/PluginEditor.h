@@ -12,6 +12,7 @@
 #include "editor/DropdownPanel.h"
 #include "editor/HelpMessage.h"
 #include "editor/MessageStrip.h"
+#include "editor/ParameterAttachments.h"
 #include "editor/PanelComboBox.h"
 #include "editor/StripMessenger.h"
 #include "editor/ThemeManager.h"
@@ -143,6 +144,8 @@ public:
 
 private:
     void timerCallback() override;
+    // Stops or starts the polls and animations that only a showing editor needs.
+    void followShowing (bool showing);
     void themeChanged() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
@@ -205,6 +208,7 @@ public:
     std::unordered_map<juce::Component*, std::function<HelpMessage()>> helpRegistry;
     // The strip's text, its hold against hover help and the capture of value messages.
     StripMessenger messenger{ messageStrip };
+    ParameterPoller::Viewer pollViewer;
     TouchHelpListener touchHelpListener{ *this };
     DisplayPanel displayPanel{ processor };
     juce::Rectangle<int> displayRect;

@@ -32,6 +32,14 @@ SynthAudioProcessorEditor::~SynthAudioProcessorEditor()
     releaseThemeAndLooks();
 }
 
+void SynthAudioProcessorEditor::followShowing (bool showing)
+{
+    pollViewer.setShowing (showing);
+    displayPanel.setPaused (! showing);
+    if (settingsTab != nullptr)
+        settingsTab->setPaused (! showing);
+}
+
 void SynthAudioProcessorEditor::createPages()
 {
     oscTab = std::make_unique<OscTab> (processor, *this);

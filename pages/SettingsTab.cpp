@@ -231,6 +231,17 @@ void SettingsTab::refreshTheme()
     repaint();
 }
 
+void SettingsTab::setPaused (bool shouldPause)
+{
+    if (shouldPause)
+        stopTimer();
+    else if (! isTimerRunning())
+    {
+        timerCallback();
+        startTimerHz (readBackHz);
+    }
+}
+
 void SettingsTab::timerCallback() { voicesSlider.setValue (processor.voiceLimit.load(), juce::dontSendNotification); }
 
 void SettingsTab::paint (juce::Graphics& g) { paintPageBackground (g, *this, metrics); }

@@ -37,6 +37,8 @@ public:
     void resized() override;
     // Shows voiceLimit on the Voices knob, telling nobody.
     void timerCallback() override;
+    // While the editor is hidden the knob is not read back; it catches up when the editor shows.
+    void setPaused (bool shouldPause);
 
     static constexpr int minVoices = 1;
     static constexpr int maxVoices = 16;

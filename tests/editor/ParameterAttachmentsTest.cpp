@@ -170,6 +170,31 @@ TEST_F (ParameterAttachments, OneTimerPollsEveryBindingAtThirtyHertzWhileAnyExis
     }
 }
 
+TEST_F (ParameterAttachments, NothingIsPolledWhileEveryViewerIsHiddenAndShowingCatchesUpAtOnce)
+{
+    juce::Slider slider;
+    auto binding = makeSliderAttachment (host.apvts, "osc2Mix", slider);
+    const auto poller = ParameterPoller::shared();
+    {
+        ParameterPoller::Viewer first, second;
+        EXPECT_FALSE (poller->isPolling()) << "both editors hidden";
+
+        parameter ("osc2Mix").setValueNotifyingHost (0.3f);
+        const auto want = (float) parameter ("osc2Mix").convertFrom0to1 (0.3f);
+        EXPECT_NE ((float) slider.getValue(), want);
+        second.setShowing (true);
+        EXPECT_FLOAT_EQ ((float) slider.getValue(), want) << "the control catches up when its editor shows";
+        EXPECT_TRUE (poller->isPolling());
+
+        first.setShowing (true);
+        second.setShowing (false);
+        EXPECT_TRUE (poller->isPolling()) << "one editor still shows";
+        first.setShowing (false);
+        EXPECT_FALSE (poller->isPolling());
+    }
+    EXPECT_TRUE (poller->isPolling()) << "bindings without any editor keep their timer";
+}
+
 TEST_F (ParameterAttachments, AControlChangeMayDestroyAnotherBindingDuringThePoll)
 {
     juce::ComboBox box;

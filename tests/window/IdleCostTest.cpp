@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "WindowedEditor.h"
+#include "editor/ParameterAttachments.h"
 #include "editor/ThemeManager.h"
 #include "support/MessagePump.h"
 #include "support/ScopedTheme.h"
@@ -103,8 +104,11 @@ TEST (IdleCost, EditorCostsTheMessageThreadLittleOnEveryPageAndTheme)
         }
     }
 
+    ASSERT_TRUE (ParameterPoller::shared()->isPolling());
     w.editor->setVisible (false);
     pumpFor (1000); // the window is unmapped
+    EXPECT_FALSE (ParameterPoller::shared()->isPolling()) << "a hidden editor polls no parameter";
+    EXPECT_EQ (w.editor->displayPanel.getTickIntervalMs(), 0) << "nor animates its display";
     double hidden[std::size (pageNames)]{};
     for (size_t page = 0; page < std::size (pageNames); ++page)
     {
