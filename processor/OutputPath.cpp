@@ -50,6 +50,12 @@ void SynthAudioProcessor::processEffectsAndOutput (juce::AudioBuffer<float>& buf
     masterFx.processModulation (buffer, 0, fx, fxMod);
     masterFx.processDelay (buffer, delayLine, fx, fxMod, blockSampleRate(), currentTempo);
     masterFx.processGrit (buffer, fx, fxMod);
+    // Only behind the grit: a second high-pass on every sound would take twice its share of the
+    // lowest bass.
+    if (fx.gritEnable)
+        gritDcBlocker.process (buffer);
+    else
+        gritDcBlocker.reset();
     masterFx.processReverb (buffer, fx, fxMod);
 
     outputEq.process (buffer, makeEqParams (parameterSnapshot.data(), fxMod));

@@ -100,6 +100,7 @@ void SynthAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize
     delayLine.reset();
 
     dcBlocker.prepare (sampleRate);
+    gritDcBlocker.prepare (sampleRate);
     masterFx.prepare (sampleRate, maxBlock);
     outputEq.prepare (sampleRate, maxBlock, 2);
     outputLimiter.prepare (sampleRate);
@@ -157,6 +158,7 @@ void SynthAudioProcessor::resetEffects() noexcept
 {
     delayLine.reset();
     dcBlocker.reset();
+    gritDcBlocker.reset();
     masterFx.reset();
     outputEq.reset();
     outputLimiter.resetGain();

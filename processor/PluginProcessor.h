@@ -130,6 +130,7 @@ public:
     PerformanceSynth synth;
 
     DcBlocker dcBlocker; // on the summed voices, before the master effects
+    DcBlocker gritDcBlocker; // after the grit, whose asymmetric shapes add DC of their own
     MasterFxChain masterFx;
     juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> delayLine{ 192000 };
     OutputEq outputEq;

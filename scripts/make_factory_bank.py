@@ -671,10 +671,10 @@ preset("LEAD - Waver", "Lead with a wide, restless vibrato and analog drift.", L
        lfo(3, "Filter 1 - Cutoff", 0.12, hz=6.5),
        amp(0.04, 0.3, 1.0, 0.35), reverb("Hall", 0.22, size=0.7, decay=0.65, width=1.0), drift=0.4)
 preset("LEAD - Beacon", "Bright square lead that cuts through anything.", LEAD,
-       osc(1, "Pulse", 0.5, mix=0.6), osc(2, "Classic", 0.5, coarse=12, mix=0.3),
+       osc(1, "Pulse", 0.5, mix=0.6), osc(2, "Pulse", 0.3, coarse=12, mix=0.35),
        filter1("12 dB Lowpass", 9000, 0.2, 0.2, d=0.5, s=0.6, r=0.2),
-       lfo(3, "Osc 1 - Position", 0.45, hz=4.5),
-       eq(mid2=(2800, 5.0, 1.2)), delayEnable=False, reverbEnable=False, drive=0.25)
+       lfo(3, "Osc 1 - Position", 0.7, hz=4.5),
+       eq(mid2=(2800, 8.0, 1.0)), delayEnable=False, reverbEnable=False, drive=0.25)
 preset("LEAD - Volt", "Buzzing sync lead with an electric sweep on every note.", LEAD,
        osc(1, "Sync", 0.05, mix=0.6),
        mod_env(1, "Osc 1 - Position", 1.0, d=0.35, s=0.0),
@@ -1371,7 +1371,7 @@ LEVEL_TRIMS_DB = {
     "BASS - Fold Wobble": +2.9,
     "LEAD - Anchor": +1.1,
     "LEAD - Waver": -0.4,
-    "LEAD - Beacon": +0.7,
+    "LEAD - Beacon": -2.5,
     "LEAD - Volt": +1.0,
     "LEAD - Elastic Signal": -0.3,
     "LEAD - Basil": -1.6,

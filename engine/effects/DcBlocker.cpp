@@ -11,53 +11,74 @@ constexpr double restLevel = 1.0e-9;
 
 void DcBlocker::prepare (double sampleRate) noexcept
 {
-    pole = std::exp (-juce::MathConstants<double>::twoPi * cornerHz / sampleRate);
-    gain = 0.5 * (1.0 + pole);
+    // The bilinear transform of the analogue fourth-order Butterworth high-pass, its corner
+    // pre-warped: two sections whose Q come from the Butterworth pole angles (22.5 and 67.5 deg).
+    const double k = std::tan (juce::MathConstants<double>::pi * cornerHz / sampleRate);
+    for (int s = 0; s < numSections; ++s)
+    {
+        const double angle = juce::MathConstants<double>::pi * (2.0 * s + 1.0) / (4.0 * numSections);
+        const double kOverQ = 2.0 * k * std::sin (angle);
+        const double norm = 1.0 / (1.0 + kOverQ + k * k);
+        sections[(size_t) s] = { norm, 2.0 * (k * k - 1.0) * norm, (1.0 - kOverQ + k * k) * norm };
+    }
     reset();
 }
 
 void DcBlocker::reset() noexcept { channels.fill ({}); }
 
-bool DcBlocker::isAtRest() const noexcept
+bool DcBlocker::isQuietBelow (double level) const noexcept
 {
     return std::all_of (channels.begin(), channels.end(),
-                        [] (const ChannelState& s) { return s.previousInput == 0.0 && s.previousOutput == 0.0; });
+                        [level] (const ChannelState& channel)
+                        {
+                            return std::all_of (channel.begin(), channel.end(),
+                                                [level] (const SectionState& s)
+                                                {
+                                                    return std::abs (s.x1) <= level && std::abs (s.x2) <= level
+                                                        && std::abs (s.y1) <= level && std::abs (s.y2) <= level;
+                                                });
+                        });
 }
+
+bool DcBlocker::isAtRest() const noexcept { return isQuietBelow (0.0); }
 
 void DcBlocker::process (juce::AudioBuffer<float>& buffer) noexcept
 {
     const int numChannels = std::min (buffer.getNumChannels(), maxChannels);
     const int numSamples = buffer.getNumSamples();
 
-    if (buffer.hasBeenCleared())
+    // The tail of a high-pass decays without end: once it is inaudibly small the state is dropped
+    // and a silent buffer stays untouched.
+    if (buffer.hasBeenCleared() && isQuietBelow (restLevel))
     {
-        // The tail of a high-pass decays exponentially without end: once it is inaudibly small
-        // the state is dropped and the silent buffer stays untouched.
-        bool quiet = true;
-        for (int ch = 0; ch < numChannels; ++ch)
-            quiet = quiet && std::abs (channels[(size_t) ch].previousInput) < restLevel
-                && std::abs (channels[(size_t) ch].previousOutput) < restLevel;
-        if (quiet)
-        {
-            reset();
-            return;
-        }
+        reset();
+        return;
     }
 
     for (int ch = 0; ch < numChannels; ++ch)
     {
-        auto& state = channels[(size_t) ch];
         float* samples = buffer.getWritePointer (ch);
-        double x1 = state.previousInput, y1 = state.previousOutput;
+        auto& channel = channels[(size_t) ch];
+        const auto& [b0, a1, a2] = sections[0];
+        const auto& [d0, c1, c2] = sections[1];
+        auto [x1, x2, y1, y2] = channel[0];
+        auto [u1, u2, v1, v2] = channel[1];
         for (int i = 0; i < numSamples; ++i)
         {
             const double x = (double) samples[i];
-            const double y = gain * (x - x1) + pole * y1;
+            const double y = b0 * (x - 2.0 * x1 + x2) - a1 * y1 - a2 * y2;
+            x2 = x1;
             x1 = x;
+            y2 = y1;
             y1 = y;
-            samples[i] = (float) y;
+            const double v = d0 * (y - 2.0 * u1 + u2) - c1 * v1 - c2 * v2;
+            u2 = u1;
+            u1 = y;
+            v2 = v1;
+            v1 = v;
+            samples[i] = (float) v;
         }
-        state.previousInput = x1;
-        state.previousOutput = y1;
+        channel[0] = { x1, x2, y1, y2 };
+        channel[1] = { u1, u2, v1, v2 };
     }
 }

@@ -4,16 +4,20 @@
 
 #include <array>
 
-// Removes the DC that asymmetric drive shapes leave in the summed voices, before the master
-// effects: DC would take the limiter's headroom, thump at note starts and ends and feed the
-// delay and reverb. A first-order high-pass per channel with its corner at 3 Hz, scaled to unity
-// gain at Nyquist; it passes 30 Hz within 0.05 dB and 20 Hz within 0.1 dB.
+// Removes the DC that asymmetric drive and distortion shapes leave in the signal: DC would take
+// the limiter's headroom, thump at note starts and ends and feed the delay and reverb.
+//
+// The DC of a drive is rarely constant: it follows the filter envelope and the velocity, and the
+// beating of a detuned chord moves it a few times a second. So this is a steep infrasonic
+// filter rather than a gentle first-order blocker: a fourth-order Butterworth high-pass per
+// channel (two second-order sections) with its corner at 10 Hz. It passes 20 Hz within 0.02 dB
+// and takes 2 Hz down by 56 dB.
 //
 // Audio thread only; allocation-free. The processor resets it with the effects.
 class DcBlocker
 {
 public:
-    static constexpr double cornerHz = 3.0;
+    static constexpr double cornerHz = 10.0;
     static constexpr int maxChannels = 8;
 
     void prepare (double sampleRate) noexcept;
@@ -27,11 +31,21 @@ public:
     bool isAtRest() const noexcept;
 
 private:
-    struct ChannelState
-    {
-        double previousInput = 0.0, previousOutput = 0.0;
-    };
+    static constexpr int numSections = 2;
 
-    double pole = 0.0, gain = 1.0;
+    // y = b0 (x - 2 x1 + x2) - a1 y1 - a2 y2: a high-pass section's numerator is b0 (1 - z^-1)^2.
+    struct Coefficients
+    {
+        double b0 = 1.0, a1 = 0.0, a2 = 0.0;
+    };
+    struct SectionState
+    {
+        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    };
+    using ChannelState = std::array<SectionState, numSections>;
+
+    bool isQuietBelow (double level) const noexcept;
+
+    std::array<Coefficients, numSections> sections{};
     std::array<ChannelState, maxChannels> channels{};
 };

@@ -245,6 +245,7 @@ struct Measures
     int onsets = 0;
     double settledRms = 0.0;
     double dcShare = 0.0; // DC over RMS of the settled part of the hold
+    double dcOfHeld = 0.0; // the same DC over the RMS of the whole hold
 };
 
 Measures measure (const Rendered& r)
@@ -277,7 +278,9 @@ Measures measure (const Rendered& r)
     // from 0.4 s (or the hold's second half, when shorter) to the end of the hold.
     const auto settled = std::min ((size_t) (0.4 * rate), held / 2);
     m.settledRms = rmsOf (x, settled, held);
-    m.dcShare = std::abs (audioMeasures::dcLevel (x, settled, held)) / std::max (m.settledRms, 1.0e-12);
+    const auto dc = std::abs (audioMeasures::dcLevel (x, settled, held));
+    m.dcShare = dc / std::max (m.settledRms, 1.0e-12);
+    m.dcOfHeld = dc / std::max (m.heldRms, 1.0e-12);
     return m;
 }
 
@@ -285,7 +288,6 @@ struct BankSound
 {
     juce::String name;
     const CategoryPlan* plan = nullptr;
-    bool gritOn = false;
     Measures measures;
 };
 
@@ -305,7 +307,6 @@ std::vector<BankSound> renderBank()
         {
             sounds[i].name = presetRecordName (records[(int) i]);
             sounds[i].plan = &planFor (sounds[i].name);
-            sounds[i].gritOn = (double) presetRecordParameters (records[(int) i])->getProperty ("gritEnable") > 0.5;
             players.push_back (bankRender::makePlayer (records[(int) i]));
         }
 
@@ -349,16 +350,15 @@ void expectPlaysCleanly (const BankSound& s)
     EXPECT_LE (s.measures.peak, limiterCeiling) << s.name;
 }
 
-// The drive shapes' DC is taken out before the effects. What a 3 Hz high-pass leaves of a DC that
-// follows the envelopes and LFOs stays within 1 % of the level; where the grit stage runs, its
-// shaping makes DC of its own after the blocker, and in sounds that die away while held the DC
-// falls faster than the blocker follows (their level at the end is no settled level to compare with).
+// The drive shapes' DC is taken out before the effects and the grit's after it: what is left of
+// a DC that follows the envelopes, the LFOs and a chord's beating stays below 0.1 % of the level.
+// A sound that dies away while held is compared with its level over the hold: its faint end is
+// no level to compare with.
 void expectNoDc (const BankSound& s)
 {
     const auto& m = s.measures;
-    if (s.gritOn || relativeDb (m.endOfHold, m.loudestWindow) < -20.0)
-        return;
-    EXPECT_LT (m.dcShare, 0.01) << s.name << ": DC at the output";
+    const bool diesAway = relativeDb (m.endOfHold, m.loudestWindow) < -20.0;
+    EXPECT_LT (diesAway ? m.dcOfHeld : m.dcShare, 1.0e-3) << s.name << ": DC at the output";
 }
 
 // Presets of one bank play at about one loudness, so switching presets never jumps by much.

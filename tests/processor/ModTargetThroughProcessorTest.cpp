@@ -654,11 +654,11 @@ std::vector<TargetRow> targetRows()
         { 68, reverbSide (0.0, 0.06), -6.0, "reverbPreDelay", 110.0f },
         { 69, sideBrightness(), 1.5, "reverbShimmer", 0.8f, Variant::shimmerReverb },
         { 70, reverbSide (0.6, 0.95), -3.0, "reverbDuck", 0.8f, Variant::duckedReverb },
-        { 71, reverbSide (1.75, 1.95), 3.0, "reverbGate", 340.0f, Variant::gatedReverb },
+        { 71, reverbSide (1.9, 2.0), 3.0, "reverbGate", 340.0f, Variant::gatedReverb }, // shut unmodulated
 
         // Equaliser: each band's level in the noise floor
         { 72, noiseFloor (noiseFrame, 150.0, 300.0), -6.0, "eqHpFreq", 480.0f },
-        { 73, noiseFloor (noiseFrame, 300.0, 500.0), 2.0, "eqLowFreq", 500.0f },
+        { 73, noiseFloor (noiseFrame, 250.0, 400.0), 2.0, "eqLowFreq", 500.0f },
         { 74, noiseFloor (noiseFrame, 60.0, 150.0), 6.0, "eqLowGain", 15.0f },
         { 75, noiseFloor (noiseFrame, 60.0, 150.0), 1.0, "eqLowQ", 2.0f },
         { 76, noiseFloor (noiseFrame, 800.0, 1250.0), -2.0, "eqMidFreq", 8000.0f },

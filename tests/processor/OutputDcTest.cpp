@@ -27,29 +27,48 @@ void warmDrivenBass (H& h)
 
 } // namespace
 
-TEST (OutputDc, WarmDrivenBassKeepsItsOutputDcBelowATenthOfAPercentOfItsRms)
+// The grit's warm and tube shapes lean too: their DC arises after the first blocker.
+void throughTheGrit (H& h)
 {
-    H h;
-    warmDrivenBass (h);
-    const auto out = h.run (48000, H::midi ({ { H::on (36), 0 } }));
+    h.set ("drive", 0.0f);
+    h.set ("gritEnable", 1.0f);
+    h.set ("gritWarm", 0.8f);
+    h.set ("gritTube", 0.8f);
+}
 
-    const size_t from = 24000, to = 48000; // well after the note's start
-    const auto rms = H::rms (out, from, to);
-    ASSERT_GT (rms, 0.05);
-    EXPECT_LT (std::abs (audioMeasures::dcLevel (out, from, to)), 1.0e-3 * rms);
+TEST (OutputDc, DrivenBassesKeepTheirOutputDcBelowATenthOfAPercentOfTheirRms)
+{
+    for (const bool grit : { false, true })
+    {
+        H h;
+        warmDrivenBass (h);
+        if (grit)
+            throughTheGrit (h);
+        // A detuned pair beats: the drive's DC then moves twice a second.
+        const auto out = h.run (48000, H::midi ({ { H::on (36), 0 }, { H::on (48), 0 } }));
+
+        const size_t from = 24000, to = 48000; // well after the notes' start
+        const auto rms = H::rms (out, from, to);
+        ASSERT_GT (rms, 0.05);
+        EXPECT_LT (std::abs (audioMeasures::dcLevel (out, from, to)), 1.0e-3 * rms) << (grit ? "grit" : "drive");
+    }
 }
 
 TEST (OutputDc, TheBlockerIsResetWithTheEffects)
 {
     H h;
     warmDrivenBass (h);
+    throughTheGrit (h);
+    h.set ("drive", 0.9f);
     h.run (12000, H::midi ({ { H::on (36), 0 } }));
     ASSERT_FALSE (h.processor.dcBlocker.isAtRest());
+    ASSERT_FALSE (h.processor.gritDcBlocker.isAtRest());
 
     // A full reset stops every note at once and resets the effects: nothing rings on, not even
     // the blocker's own decay.
     h.processor.resetRequested.store (true);
     const auto after = h.block();
     EXPECT_TRUE (h.processor.dcBlocker.isAtRest());
+    EXPECT_TRUE (h.processor.gritDcBlocker.isAtRest());
     EXPECT_EQ (H::peak (after), 0.0f);
 }

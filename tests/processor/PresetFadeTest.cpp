@@ -73,13 +73,16 @@ TEST (PresetFade, SilentBlocksDiscardMidiAndTheFadeInStartsFromSilence)
     const auto out = h.run (fadeLength + 2000, H::midi ({ { H::on (57), 0 } }));
     EXPECT_FALSE (h.processor.outputSilent.load());
 
-    const auto steady = H::peak (out, (size_t) fadeLength + 500);
-    ASSERT_GT (steady, 0.1f);
-    // The output's DC blocker shifts a note's first milliseconds by a fraction of a per cent of
-    // its level (the high-pass settling on the note's start), hence the small allowance.
+    // The same note played by a processor that never faded: the fade-in is that, ramped.
+    H fresh{ rate, 64 };
+    fresh.useTestSound();
+    const auto ref = fresh.run (fadeLength + 2000, H::midi ({ { H::on (57), 0 } }));
+    ASSERT_GT (H::peak (ref, 0, (size_t) fadeLength), 0.1f);
     for (int i = 0; i < fadeLength; ++i)
-        ASSERT_LE (std::abs (out[(size_t) i]), steady * ((float) (i + 1) / (float) fadeLength + 0.002f) + 1.0e-4f)
+        ASSERT_NEAR (out[(size_t) i], ref[(size_t) i] * (float) (i + 1) / (float) fadeLength, 1.0e-5f)
             << "sample " << i;
+    for (size_t i = (size_t) fadeLength; i < ref.size(); ++i)
+        ASSERT_NEAR (out[i], ref[i], 1.0e-5f) << "sample " << i;
 }
 
 TEST (PresetFade, RePrepareDuringTheFadeKeepsTheProcessorSilent)

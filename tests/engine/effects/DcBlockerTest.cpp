@@ -75,6 +75,23 @@ TEST (DcBlocker, RemovesAnOffsetOnEachChannel)
         EXPECT_LT (std::abs (meanOf (buffer, ch, from, to)), 1.0e-3 * rmsOf (buffer, ch, from, to)) << ch;
 }
 
+// A drive's DC follows its filter envelope and the notes held: an offset that glides must not
+// leave a remainder trailing behind it, as a first-order blocker's would (its time constant
+// times the glide).
+TEST (DcBlocker, LeavesNoRemainderOfAGlidingOffset)
+{
+    DcBlocker blocker;
+    blocker.prepare (rate);
+    auto buffer = sine (110.0, (int) rate * 2);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample (ch, i, buffer.getSample (ch, i) + (ch == 0 ? 0.2f : -0.2f) * (float) (i / rate));
+    run (blocker, buffer);
+    const int from = (int) (1.5 * rate), to = from + 4800; // 11 whole periods of 110 Hz
+    for (int ch = 0; ch < 2; ++ch)
+        EXPECT_LT (std::abs (meanOf (buffer, ch, from, to)), 1.0e-3 * rmsOf (buffer, ch, from, to)) << ch;
+}
+
 TEST (DcBlocker, ResetForgetsThePastAndSilenceSettlesToExactSilence)
 {
     DcBlocker blocker;
