@@ -25,8 +25,6 @@ void warmDrivenBass (H& h)
     h.set ("volume", 0.25f); // below the limiter, whose soft clip is not symmetric on such a wave
 }
 
-} // namespace
-
 // The grit's warm and tube shapes lean too: their DC arises after the first blocker.
 void throughTheGrit (H& h)
 {
@@ -35,6 +33,7 @@ void throughTheGrit (H& h)
     h.set ("gritWarm", 0.8f);
     h.set ("gritTube", 0.8f);
 }
+} // namespace
 
 TEST (OutputDc, DrivenBassesKeepTheirOutputDcBelowATenthOfAPercentOfTheirRms)
 {
