@@ -2,6 +2,7 @@
 
 #include "support/BankRender.h"
 
+#include <functional>
 #include <memory>
 
 // The factory bank as a player hears it: every preset rendered with its category's phrase (see
@@ -33,19 +34,37 @@ juce::File claimsFile()
     return juce::File (TARNWICK_SOURCE_DIR).getChildFile ("tests/processor/factory_bank_claims.json");
 }
 
-TEST_F (FactoryBankHeavy, EveryPresetKeepsTheClaimItsRecipeStates)
+// Checks the claim of every rendered preset whose name the filter accepts.
+void expectClaimsKept (const std::vector<bankRender::Analysis>& rendered,
+                       const std::function<bool (const juce::String& name)>& includes)
 {
     const auto claims = bankRender::readClaims (claimsFile());
-    ASSERT_EQ (claims.size(), bank->size());
+    ASSERT_EQ (claims.size(), rendered.size());
     for (size_t i = 0; i < claims.size(); ++i)
     {
         const auto& claim = claims[i];
-        const auto& sound = (*bank)[i];
+        const auto& sound = rendered[i];
         ASSERT_EQ (claim.name, sound.name) << "claims follow the bank's order";
+        if (! includes (sound.name))
+            continue;
         const auto value = bankRender::measureClaim (sound, claim);
         EXPECT_GE (value, claim.atLeast) << sound.name << ": " << claim.text << " (measure " << claim.measure << ")";
         EXPECT_LE (value, claim.atMost) << sound.name << ": " << claim.text << " (measure " << claim.measure << ")";
     }
+}
+
+TEST_F (FactoryBankHeavy, EveryPresetKeepsTheClaimItsRecipeStates)
+{
+    expectClaimsKept (*bank, [] (const juce::String&) { return true; });
+}
+
+// Leads and bells are played high as often as in the middle: an octave up, C6, they keep their
+// claims too.
+TEST_F (FactoryBankHeavy, LeadsAndBellsKeepTheirClaimsAnOctaveHigher)
+{
+    expectClaimsKept (bankRender::renderBank (12),
+                      [] (const juce::String& name)
+                      { return name.startsWith ("LEAD - ") || name.startsWith ("BELL - "); });
 }
 
 // Switching presets never jumps in level: over the phrase a player tries it with, every preset

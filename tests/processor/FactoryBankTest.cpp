@@ -6,6 +6,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -362,6 +363,20 @@ TEST_F (FactoryBank, EveryWavetableSoundsInSeveralPresets)
 
 // Pads show their wavetables moving: most pads aim an LFO or a modulation envelope at the
 // position of one of their oscillators (targets 1, 6 and 11).
+// Whether a preset aims an enabled LFO or modulation envelope, at some depth, at a target the
+// predicate accepts.
+bool modulates (const juce::var& values, const std::function<bool (int target)>& accepts)
+{
+    for (const juce::String source : { "lfo1", "lfo2", "lfo3", "lfo4", "modEnv1", "modEnv2", "modEnv3", "modEnv4" })
+    {
+        const auto target = (int) (double) values.getProperty (source + "Target", 0.0);
+        if (target > 0 && accepts (target) && (double) values.getProperty (source + "Enable", 1.0) > 0.5
+            && std::abs ((double) values.getProperty (source + "Depth", 0.0)) > 0.01)
+            return true;
+    }
+    return false;
+}
+
 TEST_F (FactoryBank, MostPadsMoveAWavetablePosition)
 {
     int pads = 0, moving = 0;
@@ -371,18 +386,26 @@ TEST_F (FactoryBank, MostPadsMoveAWavetablePosition)
             continue;
         ++pads;
         const auto values = record.getProperty ("parameters", {});
-        bool moves = false;
-        for (const juce::String source : { "lfo1", "lfo2", "lfo3", "lfo4", "modEnv1", "modEnv2", "modEnv3", "modEnv4" })
+        const auto movesPosition = [&values] (int target)
         {
-            const auto target = (int) (double) values.getProperty (source + "Target", 0.0);
             const auto osc = target == 1 ? 1 : target == 6 ? 2 : target == 11 ? 3 : 0;
-            moves = moves
-                || (osc > 0 && (double) values.getProperty (source + "Enable", 1.0) > 0.5
-                    && std::abs ((double) values.getProperty (source + "Depth", 0.0)) > 0.01
-                    && (double) values.getProperty ("osc" + juce::String (osc) + "Mix", 0.0) > 0.001);
-        }
-        moving += moves ? 1 : 0;
+            return osc > 0 && (double) values.getProperty ("osc" + juce::String (osc) + "Mix", 0.0) > 0.001;
+        };
+        moving += modulates (values, movesPosition) ? 1 : 0;
     }
     EXPECT_GT (2 * moving, pads);
+}
+
+// Every preset moves something over time through an LFO or a modulation envelope, except the
+// default and the two whose descriptions promise a plain, static sound.
+TEST_F (FactoryBank, EveryPresetButTheStillOnesModulatesSomething)
+{
+    const juce::StringArray still{ "INIT - Default", "LEAD - Stationary", "PLUCK - Keep" };
+    for (const auto& record : presets())
+    {
+        const auto name = record.getProperty ("name", {}).toString();
+        const auto moves = modulates (record.getProperty ("parameters", {}), [] (int) { return true; });
+        EXPECT_NE (moves, still.contains (name)) << name;
+    }
 }
 } // namespace

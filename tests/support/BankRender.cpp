@@ -419,7 +419,7 @@ Analysis analyse (const juce::String& name, const Phrase& phrase, const Rendered
     return a;
 }
 
-std::vector<Analysis> renderBank()
+std::vector<Analysis> renderBank (int transpose)
 {
     const auto records = readFactoryPresets();
     std::vector<Analysis> bank ((size_t) records.size());
@@ -437,7 +437,7 @@ std::vector<Analysis> renderBank()
             players.push_back (makePlayer (records[(int) i]));
             const auto& phrase = phraseFor (names.back());
             notes.push_back (
-                keyHz (phrase.notes.front(),
+                keyHz (phrase.notes.front() + transpose,
                        (int) (double) presetRecordParameters (records[(int) i])->getProperty ("globalOctave")));
         }
 
@@ -447,7 +447,10 @@ std::vector<Analysis> renderBank()
                 [&, i]
                 {
                     const auto& phrase = phraseFor (names[i - first]);
-                    auto rendered = play (*players[i - first], phrase.notes, phrase.holdSeconds, phrase.tailSeconds);
+                    auto keys = phrase.notes;
+                    for (auto& key : keys)
+                        key += transpose;
+                    auto rendered = play (*players[i - first], keys, phrase.holdSeconds, phrase.tailSeconds);
                     rendered.noteHz = notes[i - first];
                     bank[i] = analyse (names[i - first], phrase, rendered);
                 });

@@ -80,8 +80,9 @@ Rendered play (SynthAudioProcessor& processor, const std::vector<int>& notes, do
 
 Analysis analyse (const juce::String& name, const Phrase& phrase, const Rendered& rendered);
 
-// Every factory preset rendered with its category's phrase and measured, in bank order.
-std::vector<Analysis> renderBank();
+// Every factory preset rendered with its category's phrase and measured, in bank order; with a
+// transpose, every phrase played that many semitones higher.
+std::vector<Analysis> renderBank (int transpose = 0);
 
 struct Biquad
 {
