@@ -123,13 +123,7 @@ void SynthAudioProcessorEditor::showHelpFor (juce::Component* component)
 
 void SynthAudioProcessorEditor::timerCallback()
 {
-    // Hidden in its window (the host hid or minimised it), the editor does nothing but notice when
-    // it shows again; the controls catch up with the parameters then. One in no window at all was
-    // hidden by nobody and keeps following its parameters.
-    const bool showing = getPeer() == nullptr || isShowing();
-    if (showing != pollViewer.isShowing())
-        followShowing (showing);
-    if (! showing)
+    if (! followShowing())
         return;
     updateHoverHelp();
     syncPresetBar();

@@ -27,7 +27,7 @@ void SynthAudioProcessorEditor::buildShell()
     setLookAndFeel (&lookAndFeel);
     savePresetDialog = std::make_unique<SavePresetDialog>();
     addMouseListener (&touchHelpListener, true);
-    startTimer (100);
+    startTimer (shownTickMs);
     addAndMakeVisible (canvas);
     ThemeManager::getInstance()->addListener (this);
 }

@@ -144,8 +144,10 @@ public:
 
 private:
     void timerCallback() override;
-    // Stops or starts the polls and animations that only a showing editor needs.
-    void followShowing (bool showing);
+    void visibilityChanged() override { followShowing(); }
+    // Stops or starts the polls and animations that only a showing editor needs; whether it shows.
+    bool followShowing();
+    static constexpr int shownTickMs = 100, hiddenTickMs = 250;
     void themeChanged() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 

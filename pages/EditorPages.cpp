@@ -32,12 +32,21 @@ SynthAudioProcessorEditor::~SynthAudioProcessorEditor()
     releaseThemeAndLooks();
 }
 
-void SynthAudioProcessorEditor::followShowing (bool showing)
+// Hidden in its window (the host hid or minimised it), the editor does nothing but notice, at a
+// slower tick, when it shows again; the controls catch up with the parameters then. One in no
+// window at all was hidden by nobody and keeps following its parameters.
+bool SynthAudioProcessorEditor::followShowing()
 {
-    pollViewer.setShowing (showing);
-    displayPanel.setPaused (! showing);
-    if (settingsTab != nullptr)
-        settingsTab->setPaused (! showing);
+    const bool showing = getPeer() == nullptr || isShowing();
+    if (showing != pollViewer.isShowing())
+    {
+        pollViewer.setShowing (showing);
+        displayPanel.setPaused (! showing);
+        if (settingsTab != nullptr)
+            settingsTab->setPaused (! showing);
+        startTimer (showing ? shownTickMs : hiddenTickMs);
+    }
+    return showing;
 }
 
 void SynthAudioProcessorEditor::createPages()

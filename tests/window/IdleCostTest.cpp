@@ -16,8 +16,9 @@
 // opening size, the default preset, no notes. Each page in each theme is measured over 10 s of
 // a blocking pump (asleep between messages, as a host's loop is), so only the editor's own
 // timers, polls and repaints count. The table is printed; above a tenth of one core fails.
-// Hidden, the editor may cost only its parameter polls and hover timer on top of the bare loop:
-// nothing paints, and the display panel skips its work while not showing.
+// Hidden, the editor stops its parameter poll and its display's timer and only notices, four
+// times a second, when it shows again: it may cost little more than an empty hidden window, whose
+// peer keeps the framework's display-refresh timer running on this platform.
 //
 // Its own test entry (EditorIdleCost), so the minutes it takes run beside the other tests.
 // Skipped in sanitizer trees, where the instrumentation would be what is measured.
@@ -35,8 +36,7 @@ struct ThisBuild
 
 constexpr int measureMs = 10000;
 constexpr double ceilingPercent = 10.0;
-// Hidden, the editor may add this much (percent of a core) to the bare loop: its parameter poll
-// and hover timer keep running, but nothing may paint or draw.
+// Hidden, the editor may add this much (percent of a core) to an empty hidden window.
 constexpr double hiddenAllowancePercent = 0.5;
 
 double threadCpuSeconds()
@@ -55,6 +55,19 @@ double messageThreadPercent (int milliseconds)
     pumpBlockingFor (milliseconds);
     const auto wall = (juce::Time::getMillisecondCounterHiRes() - wallBefore) * 1e-3;
     return 100.0 * (threadCpuSeconds() - cpuBefore) / wall;
+}
+
+// The loop with an empty component in a hidden desktop window: what any hidden window costs.
+double hiddenWindowPercent()
+{
+    juce::Component empty;
+    empty.setSize (SynthAudioProcessorEditor::initialWidth, SynthAudioProcessorEditor::initialHeight);
+    empty.addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable);
+    empty.setVisible (false);
+    pumpFor (300);
+    const auto percent = messageThreadPercent (measureMs);
+    empty.removeFromDesktop();
+    return percent;
 }
 
 // One 10-s measurement, or when that one is above the limit, the median of it and two more: a
@@ -87,6 +100,7 @@ TEST (IdleCost, EditorCostsTheMessageThreadLittleOnEveryPageAndTheme)
         GTEST_SKIP() << "CPU cost is not measured under a sanitizer";
 
     const auto bareLoop = messageThreadPercent (measureMs);
+    const auto hiddenWindow = hiddenWindowPercent();
 
     WindowedEditor w;
     ASSERT_EQ (w.editor->getWidth(), SynthAudioProcessorEditor::initialWidth);
@@ -114,11 +128,12 @@ TEST (IdleCost, EditorCostsTheMessageThreadLittleOnEveryPageAndTheme)
     {
         w.editor->tabs.setCurrentTabIndex ((int) page);
         pumpFor (300);
-        hidden[page] = measureAgainst (bareLoop + hiddenAllowancePercent);
+        hidden[page] = measureAgainst (hiddenWindow + hiddenAllowancePercent);
     }
 
-    std::printf ("\nMessage thread CPU, %% of one core, editor idle (%d s each; bare loop %.2f %%)\n", measureMs / 1000,
-                 bareLoop);
+    std::printf ("\nMessage thread CPU, %% of one core, editor idle (%d s each; bare loop %.2f %%, empty hidden "
+                 "window %.2f %%)\n",
+                 measureMs / 1000, bareLoop, hiddenWindow);
     std::printf ("%-12s", "page");
     for (const auto& theme : themes)
         std::printf (" %10s", theme.name);
@@ -136,6 +151,6 @@ TEST (IdleCost, EditorCostsTheMessageThreadLittleOnEveryPageAndTheme)
     {
         for (size_t t = 0; t < std::size (themes); ++t)
             EXPECT_LE (shown[page][t], ceilingPercent) << pageNames[page] << ", " << themes[t].name;
-        EXPECT_LE (hidden[page], bareLoop + hiddenAllowancePercent) << pageNames[page] << ", hidden";
+        EXPECT_LE (hidden[page], hiddenWindow + hiddenAllowancePercent) << pageNames[page] << ", hidden";
     }
 }
