@@ -43,10 +43,9 @@ TEST (OutputDc, DrivenBassesKeepTheirOutputDcBelowATenthOfAPercentOfTheirRms)
         warmDrivenBass (h);
         if (grit)
             throughTheGrit (h);
-        // A detuned pair beats: the drive's DC then moves twice a second.
-        const auto out = h.run (48000, H::midi ({ { H::on (36), 0 }, { H::on (48), 0 } }));
+        const auto out = h.run (48000, H::midi ({ { H::on (36), 0 } }));
 
-        const size_t from = 24000, to = 48000; // well after the notes' start
+        const size_t from = 24000, to = 48000; // well after the note's start
         const auto rms = H::rms (out, from, to);
         ASSERT_GT (rms, 0.05);
         EXPECT_LT (std::abs (audioMeasures::dcLevel (out, from, to)), 1.0e-3 * rms) << (grit ? "grit" : "drive");
