@@ -2,27 +2,12 @@
 
 #include "editor/PageLayout.h"
 #include "editor/ParameterAttachments.h"
+#include "support/GestureCounter.h"
 #include "support/LayoutHostProcessor.h"
 #include "support/MessagePump.h"
 
 namespace
 {
-// Counts gestures and host notifications of one parameter.
-struct GestureCounter : juce::AudioProcessorParameter::Listener
-{
-    explicit GestureCounter (juce::AudioProcessorParameter& p)
-        : parameter (p)
-    {
-        parameter.addListener (this);
-    }
-    ~GestureCounter() override { parameter.removeListener (this); }
-    void parameterValueChanged (int, float) override { ++changes; }
-    void parameterGestureChanged (int, bool starting) override { (starting ? begins : ends) += 1; }
-
-    juce::AudioProcessorParameter& parameter;
-    int changes = 0, begins = 0, ends = 0;
-};
-
 struct Fixture : ::testing::Test
 {
     LayoutHostProcessor host;

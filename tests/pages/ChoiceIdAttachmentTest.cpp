@@ -3,6 +3,7 @@
 #include "pages/ChoiceDisplayOrders.h"
 #include "pages/ChoiceIdAttachment.h"
 #include "processor/ChoiceItems.h"
+#include "support/GestureCounter.h"
 #include "support/LayoutHostProcessor.h"
 #include "support/MessagePump.h"
 #include "support/AssertionLogger.h"
@@ -27,21 +28,6 @@ TEST (ChoiceDisplayOrders, FilterTypeRowsAndIndicesRoundTrip)
 
 namespace
 {
-struct GestureCounter : juce::AudioProcessorParameter::Listener
-{
-    explicit GestureCounter (juce::AudioProcessorParameter& p)
-        : parameter (p)
-    {
-        parameter.addListener (this);
-    }
-    ~GestureCounter() override { parameter.removeListener (this); }
-    void parameterValueChanged (int, float) override {}
-    void parameterGestureChanged (int, bool starting) override { gestures += starting ? 1 : 0; }
-
-    juce::AudioProcessorParameter& parameter;
-    int gestures = 0;
-};
-
 // A filter-type box listed in display order and bound by item id, with every reaction counted.
 struct BoundTypeBox : ::testing::Test
 {
@@ -70,7 +56,7 @@ struct BoundTypeBox : ::testing::Test
 TEST_F (BoundTypeBox, ShowsTheParameterAtOnceByItemId)
 {
     EXPECT_EQ (box.getSelectedId(), parameterIndex() + 1);
-    EXPECT_EQ (counter.gestures, 0);
+    EXPECT_EQ (counter.begins, 0);
 }
 
 TEST_F (BoundTypeBox, UserChoicesWriteGesturesAndHostChangesFromAnyThreadOnlyMoveTheBox)
@@ -105,13 +91,13 @@ TEST_F (BoundTypeBox, UserChoicesWriteGesturesAndHostChangesFromAnyThreadOnlyMov
     for (const auto& step : steps)
     {
         SCOPED_TRACE (step.event);
-        counter.gestures = 0;
+        counter.begins = 0;
         changes = 0;
         userChoices.clear();
         step.act();
         EXPECT_EQ (parameterIndex(), step.parameterIndex);
         EXPECT_EQ (box.getSelectedId(), step.boxId);
-        EXPECT_EQ (counter.gestures, step.gestures);
+        EXPECT_EQ (counter.begins, step.gestures);
         if (step.changes >= 0)
         {
             EXPECT_EQ (changes, step.changes);
@@ -131,7 +117,7 @@ TEST_F (BoundTypeBox, APresetChangeFiresOnChangeOnceAndSendsNoGesture)
     ParameterPoller::shared()->pollNow();
     EXPECT_EQ (box.getSelectedItemIndex(), 8);
     EXPECT_EQ (changes, 1);
-    EXPECT_EQ (counter.gestures, 0);
+    EXPECT_EQ (counter.begins, 0);
     EXPECT_TRUE (userChoices.empty());
 }
 

@@ -5,6 +5,7 @@
 #include "processor/PluginProcessor.h"
 #include "support/ParameterAccess.h"
 #include "support/ScriptedRandomSource.h"
+#include "support/SoundSectionIds.h"
 
 #include <map>
 #include <set>
@@ -14,16 +15,7 @@ namespace
 using Ids = std::set<juce::String>;
 
 // The sound section that randomize draws anew; everything else must keep its value.
-const Ids soundIds{
-    "osc1Wave",    "osc1Coarse", "osc1Fine",    "osc1Unison",    "osc1Mix",       "osc2Wave",     "osc2Coarse",
-    "osc2Fine",    "osc2Unison", "osc2Mix",     "osc3Wave",      "osc3Coarse",    "osc3Fine",     "osc3Unison",
-    "osc3Mix",     "noiseType",  "noiseAttack", "noiseDecay",    "noiseHighpass", "noiseMix",     "ampAttack",
-    "ampDecay",    "ampSustain", "ampRelease",  "drift",         "phaseRandom",   "unison",       "f1Cutoff",
-    "f1Resonance", "f1EnvMod",   "f1Type",      "f1Feedback",    "drive",         "f1Saturation", "f1Attack",
-    "f1Decay",     "f1Sustain",  "f1Release",   "filterRouting", "filterMix",     "f1Accent",     "f2Cutoff",
-    "f2Resonance", "f2EnvMod",   "f2Type",      "f2Feedback",    "f2Drive",       "f2Saturation", "f2Attack",
-    "f2Decay",     "f2Sustain",  "f2Release",
-};
+const Ids soundIds (soundSectionIds.begin(), soundSectionIds.end());
 const Ids filter1Ids{ "f1Cutoff", "f1Resonance", "f1Feedback", "drive",     "f1EnvMod",
                       "f1Accent", "f1Attack",    "f1Decay",    "f1Sustain", "f1Release" };
 const Ids filter2Ids{ "f2Cutoff",     "f2Resonance", "f2EnvMod", "f2Type",    "f2Feedback", "f2Drive",

@@ -291,37 +291,18 @@ struct BankSound
     Measures measures;
 };
 
-// Every preset rendered once and measured. The engine costs real time per voice, so the
-// phrases play on several threads, a batch of players at a time.
+// Every preset rendered once and measured.
 std::vector<BankSound> renderBank()
 {
-    const auto records = readFactoryPresets();
-    std::vector<BankSound> sounds ((size_t) records.size());
-    const auto batch = (size_t) juce::jlimit (1, 8, (int) std::thread::hardware_concurrency());
-
-    for (size_t first = 0; first < sounds.size(); first += batch)
-    {
-        const auto last = std::min (sounds.size(), first + batch);
-        std::vector<std::unique_ptr<SynthAudioProcessor>> players;
-        for (auto i = first; i < last; ++i)
+    std::vector<BankSound> sounds ((size_t) readFactoryPresets().size());
+    bankRender::forEachPresetInBatches (
+        [&sounds] (size_t i, const juce::var& record, SynthAudioProcessor& player)
         {
-            sounds[i].name = presetRecordName (records[(int) i]);
+            sounds[i].name = presetRecordName (record);
             sounds[i].plan = &planFor (sounds[i].name);
-            players.push_back (bankRender::makePlayer (records[(int) i]));
-        }
-
-        std::vector<std::thread> threads;
-        for (auto i = first; i < last; ++i)
-            threads.emplace_back (
-                [&sounds, &players, i, first]
-                {
-                    const auto& plan = *sounds[i].plan;
-                    sounds[i].measures = measure (
-                        bankRender::play (*players[i - first], plan.notes, plan.holdSeconds, plan.tailSeconds));
-                });
-        for (auto& thread : threads)
-            thread.join();
-    }
+            const auto& plan = *sounds[i].plan;
+            sounds[i].measures = measure (bankRender::play (player, plan.notes, plan.holdSeconds, plan.tailSeconds));
+        });
     return sounds;
 }
 

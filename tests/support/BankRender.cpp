@@ -419,44 +419,44 @@ Analysis analyse (const juce::String& name, const Phrase& phrase, const Rendered
     return a;
 }
 
-std::vector<Analysis> renderBank (int transpose)
+void forEachPresetInBatches (
+    const std::function<void (size_t index, const juce::var& record, SynthAudioProcessor& player)>& job)
 {
     const auto records = readFactoryPresets();
-    std::vector<Analysis> bank ((size_t) records.size());
+    const auto count = (size_t) records.size();
     const auto batch = (size_t) juce::jlimit (1, 8, (int) std::thread::hardware_concurrency());
 
-    for (size_t first = 0; first < bank.size(); first += batch)
+    for (size_t first = 0; first < count; first += batch)
     {
-        const auto last = std::min (bank.size(), first + batch);
+        const auto last = std::min (count, first + batch);
         std::vector<std::unique_ptr<SynthAudioProcessor>> players;
-        std::vector<juce::String> names;
-        std::vector<double> notes;
         for (auto i = first; i < last; ++i)
-        {
-            names.push_back (presetRecordName (records[(int) i]));
             players.push_back (makePlayer (records[(int) i]));
-            const auto& phrase = phraseFor (names.back());
-            notes.push_back (
-                keyHz (phrase.notes.front() + transpose,
-                       (int) (double) presetRecordParameters (records[(int) i])->getProperty ("globalOctave")));
-        }
 
         std::vector<std::thread> threads;
         for (auto i = first; i < last; ++i)
-            threads.emplace_back (
-                [&, i]
-                {
-                    const auto& phrase = phraseFor (names[i - first]);
-                    auto keys = phrase.notes;
-                    for (auto& key : keys)
-                        key += transpose;
-                    auto rendered = play (*players[i - first], keys, phrase.holdSeconds, phrase.tailSeconds);
-                    rendered.noteHz = notes[i - first];
-                    bank[i] = analyse (names[i - first], phrase, rendered);
-                });
+            threads.emplace_back ([&, i] { job (i, records[(int) i], *players[i - first]); });
         for (auto& thread : threads)
             thread.join();
     }
+}
+
+std::vector<Analysis> renderBank (int transpose)
+{
+    std::vector<Analysis> bank ((size_t) readFactoryPresets().size());
+    forEachPresetInBatches (
+        [&bank, transpose] (size_t i, const juce::var& record, SynthAudioProcessor& player)
+        {
+            const auto name = presetRecordName (record);
+            const auto& phrase = phraseFor (name);
+            auto keys = phrase.notes;
+            for (auto& key : keys)
+                key += transpose;
+            auto rendered = play (player, keys, phrase.holdSeconds, phrase.tailSeconds);
+            rendered.noteHz =
+                keyHz (keys.front(), (int) (double) presetRecordParameters (record)->getProperty ("globalOctave"));
+            bank[i] = analyse (name, phrase, rendered);
+        });
     return bank;
 }
 

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -79,6 +80,12 @@ std::unique_ptr<SynthAudioProcessor> makePlayer (const juce::var& record);
 Rendered play (SynthAudioProcessor& processor, const std::vector<int>& notes, double holdSeconds, double tailSeconds);
 
 Analysis analyse (const juce::String& name, const Phrase& phrase, const Rendered& rendered);
+
+// Hands every factory preset, in bank order, to job together with a player made from it. The
+// engine costs real time per voice, so the jobs run on several threads, a batch of players at a
+// time; the players are made on the calling thread.
+void forEachPresetInBatches (
+    const std::function<void (size_t index, const juce::var& record, SynthAudioProcessor& player)>& job);
 
 // Every factory preset rendered with its category's phrase and measured, in bank order; with a
 // transpose, every phrase played that many semitones higher.
