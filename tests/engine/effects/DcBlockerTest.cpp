@@ -63,33 +63,32 @@ TEST (DcBlocker, PassesLowFrequenciesWithinATenthOfADecibel)
     }
 }
 
-TEST (DcBlocker, RemovesAnOffsetOnEachChannel)
+// A steady offset, and one that glides as a drive's DC follows its filter envelope and the notes
+// held: neither leaves a remainder, as a first-order blocker would behind the glide (its time
+// constant times the glide's slope). The two channels carry opposite offsets.
+TEST (DcBlocker, RemovesSteadyAndGlidingOffsetsOnEachChannel)
 {
-    DcBlocker blocker;
-    blocker.prepare (rate);
-    auto buffer = sine (110.0, (int) rate, 0.3f);
-    buffer.applyGain (1, 0, buffer.getNumSamples(), -1.0f); // the other channel's offset is -0.3
-    run (blocker, buffer);
-    const int from = (int) (0.5 * rate), to = from + 4800; // 11 whole periods of 110 Hz
-    for (int ch = 0; ch < 2; ++ch)
-        EXPECT_LT (std::abs (meanOf (buffer, ch, from, to)), 1.0e-3 * rmsOf (buffer, ch, from, to)) << ch;
-}
-
-// A drive's DC follows its filter envelope and the notes held: an offset that glides must not
-// leave a remainder trailing behind it, as a first-order blocker's would (its time constant
-// times the glide).
-TEST (DcBlocker, LeavesNoRemainderOfAGlidingOffset)
-{
-    DcBlocker blocker;
-    blocker.prepare (rate);
-    auto buffer = sine (110.0, (int) rate * 2);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            buffer.setSample (ch, i, buffer.getSample (ch, i) + (ch == 0 ? 0.2f : -0.2f) * (float) (i / rate));
-    run (blocker, buffer);
-    const int from = (int) (1.5 * rate), to = from + 4800; // 11 whole periods of 110 Hz
-    for (int ch = 0; ch < 2; ++ch)
-        EXPECT_LT (std::abs (meanOf (buffer, ch, from, to)), 1.0e-3 * rmsOf (buffer, ch, from, to)) << ch;
+    struct Case
+    {
+        const char* name;
+        float offset, glidePerSecond;
+    };
+    for (const auto& c : { Case{ "steady", 0.3f, 0.0f }, Case{ "gliding", 0.0f, 0.2f } })
+    {
+        DcBlocker blocker;
+        blocker.prepare (rate);
+        auto buffer = sine (110.0, (int) rate * 2);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                buffer.setSample (ch, i,
+                                  buffer.getSample (ch, i)
+                                      + (ch == 0 ? 1.0f : -1.0f) * (c.offset + c.glidePerSecond * (float) (i / rate)));
+        run (blocker, buffer);
+        const int from = (int) (0.5 * rate), to = from + 4800; // 11 whole periods of 110 Hz
+        for (int ch = 0; ch < 2; ++ch)
+            EXPECT_LT (std::abs (meanOf (buffer, ch, from, to)), 1.0e-3 * rmsOf (buffer, ch, from, to))
+                << c.name << ", channel " << ch;
+    }
 }
 
 TEST (DcBlocker, ResetForgetsThePastAndSilenceSettlesToExactSilence)
