@@ -161,6 +161,7 @@ double VoiceFilter::tanOfCutoff (double fc) noexcept
         tanKey = fc;
         const auto sc = fastSinCos (pi * fc / sampleRate); // fc <= 0.45 rate: the angle is below pi/2
         tanValue = sc.sin / sc.cos;
+        stableSinValue = safeClamp (2.0 * sc.sin, 0.0, 1.0);
     }
     return tanValue;
 }
@@ -177,7 +178,8 @@ double VoiceFilter::cascadeGain (double g) noexcept
 }
 
 // The library sine: this coefficient drives the state-variable loop, which is chaotic above
-// resonance 1, where even an ulp of difference grows into a different waveform.
+// resonance 1, where even an ulp of difference grows into a different waveform. Below, the loop is
+// stable and takes the sine that comes with the tangent (within a few ulp of the library's).
 double VoiceFilter::sinOfCutoff (double fc) noexcept
 {
     if (fc != sinKey)
@@ -253,7 +255,11 @@ double VoiceFilter::processBump (double x, double fc, double r, double fb) noexc
 
 double VoiceFilter::processStateVariable (double xIn, double fc, double r, double fb, int t) noexcept
 {
-    const double f = sinOfCutoff (fc);
+    // Above resonance 1 the damping turns negative and the band saturates: self-oscillation.
+    const bool oscillating = r > 1.0;
+    // The cascade's tangent is needed anyway; its evaluation also gives the stable loop's sine.
+    const double g = tanOfCutoff (fc);
+    const double f = oscillating ? sinOfCutoff (fc) : stableSinValue;
     double x = xIn;
 
     // The library tanh here: with resonance above 1 and feedback this loop is chaotic, so any
@@ -262,8 +268,6 @@ double VoiceFilter::processStateVariable (double xIn, double fc, double r, doubl
     if (u > 0.01)
         x += std::tanh (2.0 * u * svfLow);
 
-    // Above resonance 1 the damping turns negative and the band saturates: self-oscillation.
-    const bool oscillating = r > 1.0;
     const double q = oscillating ? safeClamp (0.4 * (1.0 - r), -0.2, 0.0) : safeClamp (1.0 - r, 0.01, 1.0);
 
     const double low = svfLow + f * svfBand;
@@ -277,7 +281,6 @@ double VoiceFilter::processStateVariable (double xIn, double fc, double r, doubl
 
     // Two trapezoidal Butterworth sections always follow the low output, so their states are
     // current whichever state-variable type is chosen next.
-    const double g = tanOfCutoff (fc);
     const double h = cascadeGain (g);
 
     const double u1 = h * (cascade1a + g * (low - cascade2a));

@@ -129,7 +129,7 @@ private:
     // Coefficients are recomputed only when the cutoff (or sweep) they depend on changes: an
     // envelope at rest holds the sweep, a settled cutoff every coefficient.
     double sweepKey = 0.0, sweepValue = 1.0;
-    double tanKey = -1.0, tanValue = 0.0;
+    double tanKey = -1.0, tanValue = 0.0, stableSinValue = 0.0; // tangent, and 2 sin clamped, of one angle
     double cascadeKey = 0.0, cascadeValue = 1.0;
     double sinKey = -1.0, sinValue = 0.0;
     double ladderKey = -1.0, ladderValue = 0.0;
