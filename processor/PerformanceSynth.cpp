@@ -11,6 +11,28 @@ SynthVoice* PerformanceSynth::synthVoice (int index) const noexcept
     return dynamic_cast<SynthVoice*> (voices[index]);
 }
 
+void PerformanceSynth::renderVoices (juce::AudioBuffer<float>& outputAudio, int startSample, int numSamples)
+{
+    SynthVoice* group[SynthVoice::maxSideBySide];
+    int numInGroup = 0;
+    for (int i = 0; i < voices.size(); ++i)
+    {
+        auto* voice = synthVoice (i);
+        if (voice == nullptr)
+        {
+            voices[i]->renderNextBlock (outputAudio, startSample, numSamples);
+            continue;
+        }
+        group[numInGroup++] = voice;
+        if (numInGroup == SynthVoice::maxSideBySide)
+        {
+            SynthVoice::renderSideBySide (group, numInGroup, outputAudio, startSample, numSamples);
+            numInGroup = 0;
+        }
+    }
+    SynthVoice::renderSideBySide (group, numInGroup, outputAudio, startSample, numSamples);
+}
+
 juce::SynthesiserVoice* PerformanceSynth::findFreeVoice (juce::SynthesiserSound* sound, int midiChannel,
                                                          int midiNoteNumber, bool stealIfNoneAvailable) const
 {

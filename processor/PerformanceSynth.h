@@ -57,6 +57,10 @@ protected:
     juce::SynthesiserVoice* findVoiceToSteal (juce::SynthesiserSound*, int midiChannel,
                                               int midiNoteNumber) const override;
 
+    // The voices render side by side, chunk by chunk, rather than one whole block after another.
+    void renderVoices (juce::AudioBuffer<float>& outputAudio, int startSample, int numSamples) override;
+    using juce::Synthesiser::renderVoices;
+
     // Voices the allocation-free stealing can choose among; the processor has 16.
     static constexpr int maxStealableVoices = 32;
 

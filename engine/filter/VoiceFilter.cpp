@@ -1,9 +1,9 @@
 #include "engine/filter/VoiceFilter.h"
 
-#include "engine/math/FastExp2.h"
 #include "engine/math/FastSinCos.h"
 #include "engine/math/FastTanh.h"
 #include "engine/math/SafeClamp.h"
+#include "engine/filter/FilterCoefficients.h"
 #include "engine/filter/TanhLadderKernel.h"
 
 #include <algorithm>
@@ -142,37 +142,24 @@ void VoiceFilter::enterPath (Path path) noexcept
     currentPath = path;
 }
 
-// 2^sweep, the envelope's factor on the cutoff. fastExp2 keeps the library's bits, which the
-// self-oscillating state-variable filter needs (see sinOfCutoff).
-double VoiceFilter::sweepFactor (double sweep) noexcept
-{
-    if (sweep != sweepKey)
-    {
-        sweepKey = sweep;
-        sweepValue = fastExp2 (sweep);
-    }
-    return sweepValue;
-}
-
 double VoiceFilter::tanOfCutoff (double fc) noexcept
 {
     if (fc != tanKey)
     {
         tanKey = fc;
-        const auto sc = fastSinCos (pi * fc / sampleRate); // fc <= 0.45 rate: the angle is below pi/2
-        tanValue = sc.sin / sc.cos;
-        stableSinValue = safeClamp (2.0 * sc.sin, 0.0, 1.0);
+        const auto c = FilterCoefficients::ofCutoff (fc, sampleRate);
+        tanValue = c.tan;
+        stableSinValue = c.stableSin;
     }
     return tanValue;
 }
 
-// 1 / (1 + sqrt 2 g + g^2), the gain of the Butterworth sections that follow the state-variable low.
 double VoiceFilter::cascadeGain (double g) noexcept
 {
     if (g != cascadeKey)
     {
         cascadeKey = g;
-        cascadeValue = 1.0 / (1.0 + 1.4142135623730951 * g + g * g);
+        cascadeValue = FilterCoefficients::cascadeGain (g);
     }
     return cascadeValue;
 }
@@ -202,36 +189,34 @@ double VoiceFilter::ladderCoefficient (double fc) noexcept
     return ladderValue;
 }
 
-double VoiceFilter::process (double x, float envelopeAmount, float envelopeLevel, float drive,
-                             const VoiceFilterModulation& modulation) noexcept
+VoiceFilter::Path VoiceFilter::pathOf (int t) noexcept
 {
-    const double em = safeClamp (envelopeAmount, 0.0f, 1.0f);
-    const double env = envelopeLevel;
-
-    const double sweep = (2.0 * accentAmount + 7.0 * em) * env;
-    double fc = (sweep == 0.0 ? cutoff : cutoff * sweepFactor (sweep)) + modulation.cutoff;
-    fc = fc > 20.0 ? std::min (fc, maxCutoff) : 20.0;
-
-    const double r = safeClamp (resonance + modulation.resonance + 0.1 * env * accentAmount, 0.0, 1.5);
-    const double fb = safeClamp (static_cast<double> (feedback) + modulation.feedback, 0.0, 1.0);
-    const int t = roundedChoice (type, modulation.type, 12, 0, lastType);
-
     switch (t)
     {
-        case static_cast<int> (FilterType::lowpass6): enterPath (Path::bump); return processBump (x, fc, r, fb);
-
-        case static_cast<int> (FilterType::comb): enterPath (Path::comb); return processComb (x, fc, r, fb);
-
+        case static_cast<int> (FilterType::lowpass6): return Path::bump;
+        case static_cast<int> (FilterType::comb): return Path::comb;
         case static_cast<int> (FilterType::ladder12):
         case static_cast<int> (FilterType::ladder24):
-        case static_cast<int> (FilterType::diode18):
-            enterPath (Path::ladder);
-            return processLadderPath (x, fc, r, fb, safeClamp (drive, 0.0f, 1.0f), t);
-
-        case static_cast<int> (FilterType::tpt12): enterPath (Path::tpt); return processTpt (x, fc, r, fb);
-
-        default: enterPath (Path::stateVariable); return processStateVariable (x, fc, r, fb, t);
+        case static_cast<int> (FilterType::diode18): return Path::ladder;
+        case static_cast<int> (FilterType::tpt12): return Path::tpt;
+        default: return Path::stateVariable;
     }
+}
+
+double VoiceFilter::processWith (double x, const SampleSettings& s, float drive) noexcept
+{
+    const auto path = pathOf (s.type);
+    enterPath (path);
+    switch (path)
+    {
+        case Path::bump: return processBump (x, s.fc, s.r, s.fb);
+        case Path::comb: return processComb (x, s.fc, s.r, s.fb);
+        case Path::ladder: return processLadderPath (x, s.fc, s.r, s.fb, safeClamp (drive, 0.0f, 1.0f), s.type);
+        case Path::tpt: return processTpt (x, s.fc, s.r, s.fb);
+        case Path::stateVariable:
+        case Path::none: break;
+    }
+    return processStateVariable (x, s.fc, s.r, s.fb, s.type);
 }
 
 // "6 dB Lowpass": a one-pole low-pass plus a resonant band-pass bump whose Q follows the feedback
@@ -251,58 +236,6 @@ double VoiceFilter::processBump (double x, double fc, double r, double fb) noexc
     bump2 += 2.0 * g * bp;
 
     return lp + 2.0 * r * fastTanh (k * bp);
-}
-
-double VoiceFilter::processStateVariable (double xIn, double fc, double r, double fb, int t) noexcept
-{
-    // Above resonance 1 the damping turns negative and the band saturates: self-oscillation.
-    const bool oscillating = r > 1.0;
-    // The cascade's tangent is needed anyway; its evaluation also gives the stable loop's sine.
-    const double g = tanOfCutoff (fc);
-    const double f = oscillating ? sinOfCutoff (fc) : stableSinValue;
-    double x = xIn;
-
-    // The library tanh here: with resonance above 1 and feedback this loop is chaotic, so any
-    // approximation would drift audibly away from the exact result. It costs two calls at most.
-    const double u = fb * r;
-    if (u > 0.01)
-        x += std::tanh (2.0 * u * svfLow);
-
-    const double q = oscillating ? safeClamp (0.4 * (1.0 - r), -0.2, 0.0) : safeClamp (1.0 - r, 0.01, 1.0);
-
-    const double low = svfLow + f * svfBand;
-    const double high = x - low - q * svfBand;
-    double band = svfBand + f * high;
-    if (oscillating)
-        band = 2.0 * std::tanh (band * 0.5);
-
-    svfLow = safeClamp (low, -15.0, 15.0);
-    svfBand = safeClamp (band, -15.0, 15.0);
-
-    // Two trapezoidal Butterworth sections always follow the low output, so their states are
-    // current whichever state-variable type is chosen next.
-    const double h = cascadeGain (g);
-
-    const double u1 = h * (cascade1a + g * (low - cascade2a));
-    const double u2 = cascade2a + g * u1;
-    cascade1a = 2.0 * u1 - cascade1a;
-    cascade2a = 2.0 * u2 - cascade2a;
-
-    const double w1 = h * (cascade1b + g * (u2 - cascade2b));
-    const double w2 = cascade2b + g * w1;
-    cascade1b = 2.0 * w1 - cascade1b;
-    cascade2b = 2.0 * w2 - cascade2b;
-
-    switch (t)
-    {
-        case static_cast<int> (FilterType::lowpass24): return u2;
-        case static_cast<int> (FilterType::lowpass36): return w2;
-        case static_cast<int> (FilterType::bandpass): return band;
-        case static_cast<int> (FilterType::highpass): return high;
-        case static_cast<int> (FilterType::notch): return x - band;
-        case static_cast<int> (FilterType::lowpass12):
-        default: return low;
-    }
 }
 
 // "Comb": a feedback comb whose delay is one period of the cutoff, read with linear interpolation.
@@ -561,18 +494,4 @@ void VoiceFilter::solveLadderByInput (double target, double k, double g1, std::a
         w = ladderStage[j] + g1 * (Stage::shape (w) - ladderStage[j]);
         y[j] = w;
     }
-}
-
-// "TPT 12 dB": a trapezoidal state-variable low-pass; Q from 1 to 6.5, times (1 + feedback).
-double VoiceFilter::processTpt (double x, double fc, double r, double fb) noexcept
-{
-    const double g = tanOfCutoff (fc);
-    const double k = 1.0 / ((11.0 / 3.0 * r + 1.0) * (1.0 + fb));
-
-    const double a = g * (x - (k + g) * tpt1 - tpt2) / (k * g + 1.0 + g * g);
-    const double bp = tpt1 + a;
-    tpt1 = bp + a;
-    const double low = tpt2 + g * bp;
-    tpt2 = low + g * bp;
-    return low;
 }

@@ -17,6 +17,15 @@ struct VoiceFilterModulation
     float type = 0.0f;
 };
 
+// The inputs of one sample, as process() takes them one by one.
+struct VoiceFilterInput
+{
+    float envelopeAmount = 0.0f;
+    float envelopeLevel = 0.0f;
+    float drive = 0.0f;
+    VoiceFilterModulation modulation;
+};
+
 // One of a voice's two filters: twelve types (FilterType) swept by the filter's envelope, with
 // accent (filter 1), feedback, type modulation and the state hand-over between algorithms.
 // All arithmetic is in double precision; process() never allocates.
@@ -48,6 +57,60 @@ public:
     double process (double x, float envelopeAmount, float envelopeLevel, float drive,
                     const VoiceFilterModulation& modulation) noexcept;
 
+    // Runs of samples. A run of up to maxRunLength samples gives the results of process() one
+    // sample at a time. Where every sample of a run takes the state-variable or TPT algorithm, the
+    // run is planned: each sample's settings and coefficients are worked out first, with no chain
+    // from sample to sample, and only the loop that carries the filter's state remains. Those
+    // loops of several voices' filters can then run side by side (runSideBySide), where each
+    // hides the latency of the others' chains.
+    static constexpr int maxRunLength = 64;
+
+    struct StateVariableCoefficients
+    {
+        double f, q, g, h;
+    };
+    struct TptCoefficients
+    {
+        double g, kPlusG, denominator;
+    };
+    enum class Loop
+    {
+        none, // not planned: the run goes through the one-sample path
+        stateVariable,
+        tpt
+    };
+    struct SampleSettings // cutoff, resonance, feedback and type after envelope and modulation
+    {
+        double fc, r, fb;
+        int type;
+    };
+    struct Run
+    {
+        int count = 0;
+        Loop loop = Loop::none;
+        int entries = 0; // settings and coefficients worked out: count, or 1 when every sample shares them
+        int stride = 1; // sample i takes entry i x stride
+        SampleSettings settings[maxRunLength];
+        float drive[maxRunLength];
+        union // by loop
+        {
+            StateVariableCoefficients stateVariable[maxRunLength];
+            TptCoefficients tpt[maxRunLength];
+        };
+    };
+
+    // Works out count samples' settings and, where the run can be planned, their coefficients
+    // (entering the algorithm). Nothing of the filter's state moves until the run is rendered.
+    void plan (const VoiceFilterInput* input, int count, Run& run) noexcept;
+    // Renders a run made by plan() in place.
+    void render (double* x, const Run& run) noexcept;
+    // Renders planned runs of one loop kind and one length, one per filter, their loops interleaved.
+    static void runSideBySide (VoiceFilter* const* filters, const Run* const* runs, double* const* x,
+                               int numFilters) noexcept;
+
+    // count samples in place: plan and render.
+    void process (double* x, const VoiceFilterInput* input, int count) noexcept;
+
     double getSampleRate() const noexcept { return sampleRate; }
     double getCutoff() const noexcept { return cutoff; }
     int getCombLength() const noexcept { return static_cast<int> (comb.size()); }
@@ -63,7 +126,22 @@ private:
         tpt
     };
 
+    static Path pathOf (int type) noexcept;
     void enterPath (Path path) noexcept;
+
+    SampleSettings settingsFor (float envelopeAmount, float envelopeLevel,
+                                const VoiceFilterModulation& modulation) noexcept;
+    double processWith (double x, const SampleSettings& settings, float drive) noexcept;
+    bool sameSettings (const VoiceFilterInput& a, const VoiceFilterInput& b) const noexcept;
+
+    // Planning of runs on one algorithm (VoiceFilterRuns.cpp).
+    void planStateVariable (Run& run) noexcept;
+    void planTpt (Run& run) noexcept;
+    void cutoffCoefficients (const SampleSettings* settings, int count, double* tangents, double* stableSines) noexcept;
+    template <int lanes>
+    static void stateVariableLanes (VoiceFilter* const* filters, const Run* const* runs, double* const* x) noexcept;
+    template <int lanes>
+    static void tptLanes (VoiceFilter* const* filters, const Run* const* runs, double* const* x) noexcept;
     void clearCascade() noexcept;
     void clearLadder() noexcept;
 

@@ -50,6 +50,52 @@ public:
     // Filters and drives one sample in the order the routing asks; "Off" returns x unchanged.
     // Defined below, inline in the voice loop: it only routes between the filters and drives.
     double process (double x, const FilterSectionInput& input) noexcept;
+    // count samples in place, each with its own input: the same results as one at a time.
+    void process (double* x, const FilterSectionInput* input, int count) noexcept;
+
+    // Modulated envelope amount, drive amount and drive type of one channel for one sample.
+    struct ChannelValues
+    {
+        float envelopeAmount;
+        float drive;
+        int saturation;
+    };
+
+    // A run of up to VoiceFilter::maxRunLength samples, in three steps so that the filters of
+    // several voices can render side by side in between: beginRun works out every sample's channel
+    // values and plans the filters; then filter 1 renders, then filter 2 (renderFilters, or the
+    // caller for several voices at once); finishRun applies the drives and the routing's mix.
+    struct Run
+    {
+        int count = 0;
+        bool uses1 = false, uses2 = false;
+        int valuesStride = 1; // sample i takes values i x valuesStride (0: one set for the run)
+        ChannelValues values1[VoiceFilter::maxRunLength];
+        ChannelValues values2[VoiceFilter::maxRunLength];
+        VoiceFilter::Run filter1, filter2;
+        double second[VoiceFilter::maxRunLength]; // in parallel, filter 2's signal
+    };
+    // Each sample's input, or (input null, a block without modulation) the filter envelopes' levels
+    // alone, every modulation sum being 0.
+    struct RunInput
+    {
+        const FilterSectionInput* input = nullptr;
+        const float* envelope1 = nullptr;
+        const float* envelope2 = nullptr;
+    };
+    void beginRun (const double* x, const RunInput& input, int count, Run& run) noexcept;
+    // Where filter 1 or filter 2 renders the run: x itself, or filter 2's own copy in parallel.
+    double* filterSignal (int filter, double* x, Run& run) const noexcept
+    {
+        return filter == 2 && routing == FilterRouting::parallel ? run.second : x;
+    }
+    void renderFilters (double* x, Run& run) noexcept;
+    // renderFilters for several sections (one per voice, runs of one length): the planned loops
+    // of all filter 1s side by side, then those of all filter 2s.
+    static void renderFiltersSideBySide (VoiceFilterSection* const* sections, Run* const* runs, double* const* x,
+                                         int numSections) noexcept;
+    static constexpr int maxSideBySide = 16;
+    void finishRun (double* x, const RunInput& input, const Run& run) noexcept;
 
     FilterRouting getRouting() const noexcept { return routing; }
 
@@ -59,14 +105,6 @@ private:
         float envelopeAmount = 0.0f;
         float drive = 0.0f;
         int saturation = 0;
-    };
-
-    // Modulated envelope amount, drive amount and drive type of one channel for this sample.
-    struct ChannelValues
-    {
-        float envelopeAmount;
-        float drive;
-        int saturation;
     };
 
     static ChannelValues resolve (const ChannelSettings& settings, const FilterChannelInput& input) noexcept;

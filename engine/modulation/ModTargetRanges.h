@@ -115,6 +115,13 @@ constexpr bool isOscillatorSetUp (int id) noexcept
     return (id >= osc1Wave && id <= osc3Mix) || (id >= drift && id <= globalOctave);
 }
 
+// Targets the filter section reads each sample: the filters' own settings, their drives and
+// envelope amounts, and the parallel mix (their envelopes' times are read by the envelopes).
+constexpr bool isFilterSectionInput (int id) noexcept
+{
+    return (id >= f1Type && id <= f1EnvMod) || (id >= f2Type && id <= f2EnvMod) || id == filterMix;
+}
+
 // Targets that change an envelope's times (noise, amplitude and both filter envelopes).
 constexpr bool isEnvelopeTime (int id) noexcept
 {

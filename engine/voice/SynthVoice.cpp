@@ -282,31 +282,93 @@ FilterChannelInput SynthVoice::filterChannelInput (const VoiceModTarget::FilterT
 
 void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples)
 {
+    SynthVoice* self = this;
+    renderSideBySide (&self, 1, output, startSample, numSamples);
+}
+
+void SynthVoice::renderSideBySide (SynthVoice* const* voices, int numVoices, juce::AudioBuffer<float>& output,
+                                   int startSample, int numSamples) noexcept
+{
+    for (int first = 0; first < numVoices; first += maxSideBySide)
+        renderGroup (voices + first, std::min (maxSideBySide, numVoices - first), output, startSample, numSamples);
+}
+
+void SynthVoice::renderGroup (SynthVoice* const* voices, int numVoices, juce::AudioBuffer<float>& output,
+                              int startSample, int numSamples) noexcept
+{
+    SynthVoice* sounding[maxSideBySide];
+    int numSounding = 0;
+    for (int v = 0; v < numVoices; ++v)
+        if (voices[v]->beginBlock (startSample, numSamples))
+            sounding[numSounding++] = voices[v];
+    if (numSounding == 0)
+        return;
+
+    const int numChannels = output.getNumChannels();
+    float* const* channels = output.getArrayOfWritePointers();
+    VoiceFilterSection* sections[maxSideBySide];
+    VoiceFilterSection::Run* runs[maxSideBySide];
+    double* signals[maxSideBySide];
+    for (int v = 0; v < numSounding; ++v)
+    {
+        sections[v] = &sounding[v]->filters;
+        runs[v] = &sounding[v]->chunk.filterRun;
+        signals[v] = sounding[v]->chunk.signal.data();
+    }
+
+    const int endSample = startSample + numSamples;
+    for (int chunkStart = startSample; chunkStart < endSample; chunkStart += chunkLength)
+    {
+        const int count = std::min (chunkLength, endSample - chunkStart);
+        for (int v = 0; v < numSounding; ++v)
+        {
+            auto& voice = *sounding[v];
+            voice.prepareChunk (chunkStart, count);
+            voice.filters.beginRun (signals[v], voice.filterRunInput(), count, *runs[v]);
+        }
+
+        // The filter section depends on nothing else a voice computes, and nothing a voice
+        // computes depends on it: each voice's chunk goes through its filters at once, the
+        // filters of all voices side by side.
+        VoiceFilterSection::renderFiltersSideBySide (sections, runs, signals, numSounding);
+
+        for (int v = 0; v < numSounding; ++v)
+        {
+            auto& voice = *sounding[v];
+            voice.filters.finishRun (signals[v], voice.filterRunInput(), *runs[v]);
+            voice.writeChunk (channels, numChannels, chunkStart, count);
+        }
+    }
+
+    for (int v = 0; v < numSounding; ++v)
+        sounding[v]->endBlock();
+}
+
+bool SynthVoice::beginBlock (int startSample, int numSamples) noexcept
+{
     if (ampEnvelope.isIdle())
     {
         releaseScopeOwnership();
         clearCurrentNote();
-        return;
+        return false;
     }
 
-    bool isOwner = false;
+    block = {};
+    block.endSample = startSample + numSamples;
     if (scopeBuffer != nullptr)
     {
         SynthVoice* expected = nullptr;
         scopeBuffer->owner.compare_exchange_strong (expected, this);
-        isOwner = scopeBuffer->owner.load() == this;
-        if (isOwner)
+        block.isOwner = scopeBuffer->owner.load() == this;
+        if (block.isOwner)
             scopeBuffer->displayFrequency.store ((float) displayFrequency, std::memory_order_relaxed);
     }
-
-    const int numChannels = output.getNumChannels();
-    float* const* channels = output.getArrayOfWritePointers();
-    const int endSample = startSample + numSamples;
     driftRotationValid = false;
 
     // Most patches modulate nothing inside the voice: their blocks run with every modulation
     // sum a constant 0, which removes the sums' reads and the envelope-time updates.
-    if (anySourceModulatesVoice (lfos, modEnvelopes))
+    block.modulated = anySourceModulatesVoice (lfos, modEnvelopes);
+    if (block.modulated)
     {
         // Envelope times are rarely modulated: without a source on them their sums stay 0 and
         // the per-sample checks can go.
@@ -314,28 +376,51 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
         // Sources on the filters or the level alone leave the oscillators' set-up as it would be
         // without modulation, and steady stretches can render ahead as they do there.
         oscillatorsModulated = anySourceModulates (lfos, modEnvelopes, VoiceModTarget::isOscillatorSetUp);
+        // Without a source on the filter section its inputs are those of a block without
+        // modulation: the envelope levels, every sum 0.
+        block.filtersModulated = anySourceModulates (lfos, modEnvelopes, VoiceModTarget::isFilterSectionInput);
         stepUnheardModEnvelopes (modEnvelopes, numSamples);
-        renderSamples<true> (channels, numChannels, startSample, endSample, isOwner);
     }
     else
     {
         mod.clear();
-        stepUnheardModulationSources (startSample, endSample);
-        renderSamples<false> (channels, numChannels, startSample, endSample, isOwner);
+        stepUnheardModulationSources (startSample, block.endSample);
     }
+    return true;
+}
 
-    if (isOwner)
+void SynthVoice::prepareChunk (int chunkStart, int count) noexcept
+{
+    if (block.modulated)
+        prepareChunk<true> (chunkStart, count);
+    else
+        prepareChunk<false> (chunkStart, count);
+}
+
+VoiceFilterSection::RunInput SynthVoice::filterRunInput() const noexcept
+{
+    if (block.filtersModulated)
+        return { chunk.filterInput.data() };
+    return { nullptr, chunk.envelope1.data(), chunk.envelope2.data() };
+}
+
+void SynthVoice::endBlock() noexcept
+{
+    if (block.isOwner)
         writeScopeValues();
 }
 
+// Everything of count samples from chunkStart but the filter section: the filter's input signal and
+// modulation, and the output gain, for each sample.
 template <bool modulated>
-void SynthVoice::renderSamples (float* const* channels, int numChannels, int startSample, int endSample,
-                                bool isOwner) noexcept
+void SynthVoice::prepareChunk (int chunkStart, int count) noexcept
 {
-    bool steadyOscillators = false;
-    int steadyRendered = 0, steadyRead = 0;
-    for (int s = startSample; s < endSample; ++s)
+    const int endSample = block.endSample;
+    auto& steady = block.steady;
+    for (int i = 0; i < count; ++i)
     {
+        const int s = chunkStart + i;
+
         // 1. Glide
         if (glideStepsLeft > 0)
         {
@@ -351,7 +436,7 @@ void SynthVoice::renderSamples (float* const* channels, int numChannels, int sta
         if constexpr (modulated)
             evaluateModulation (s, s == endSample - 1);
 
-        if (! steadyOscillators)
+        if (! steady.oscillators)
         {
             // 4. Analog values
             const float driftNow = clamp01 (drift + modulation<modulated> (VoiceModTarget::drift));
@@ -383,7 +468,7 @@ void SynthVoice::renderSamples (float* const* channels, int numChannels, int sta
             // oscillator have settled and no pitch change is pending: those samples repeat this
             // one's set-up.
             if (! modulated || ! oscillatorsModulated)
-                steadyOscillators = glideStepsLeft == 0 && ! (driftNow > 0.01f) && phaseAmountSettled
+                steady.oscillators = glideStepsLeft == 0 && ! (driftNow > 0.01f) && phaseAmountSettled
                     && oscillatorLayers.beginSteady (oscillators, oscillatorValues);
         }
 
@@ -395,17 +480,17 @@ void SynthVoice::renderSamples (float* const* channels, int numChannels, int sta
 
         // 8-9. Oscillators and noise
         double signal;
-        if (steadyOscillators)
+        if (steady.oscillators)
         {
-            // Steady oscillators depend on nothing below: they render ahead, a chunk at a time.
-            if (steadyRead == steadyRendered)
+            // Steady oscillators depend on nothing below: they render ahead, a run at a time.
+            if (steady.read == steady.rendered)
             {
-                steadyRendered = std::min ((int) steadySignal.size(), endSample - s);
-                steadyRead = 0;
+                steady.rendered = std::min ((int) steadySignal.size(), endSample - s);
+                steady.read = 0;
                 oscillatorLayers.renderSteady (oscillators, oscillatorValues, fatRandom, steadySignal.data(),
-                                               steadyRendered);
+                                               steady.rendered);
             }
-            signal = steadySignal[(size_t) steadyRead++];
+            signal = steadySignal[(size_t) steady.read++];
         }
         else
         {
@@ -414,6 +499,7 @@ void SynthVoice::renderSamples (float* const* channels, int numChannels, int sta
         signal += noise.process (noiseMix + modulation<modulated> (VoiceModTarget::noiseMix),
                                  noiseType + modulation<modulated> (VoiceModTarget::noiseType),
                                  noiseHighpass + modulation<modulated> (VoiceModTarget::noiseHighpass), noiseEnv);
+        chunk.signal[(size_t) i] = signal;
 
         // 10. Filter envelopes
         if (modulated && envelopeTimesModulated)
@@ -424,12 +510,19 @@ void SynthVoice::renderSamples (float* const* channels, int numChannels, int sta
         const float env1 = filter1Envelope.step();
         const float env2 = filter2Envelope.step();
 
-        // 11-12. Envelope and drive amounts, then filters and drives by routing
-        FilterSectionInput filterInput;
-        filterInput.channel1 = filterChannelInput<modulated> (VoiceModTarget::filter1, env1);
-        filterInput.channel2 = filterChannelInput<modulated> (VoiceModTarget::filter2, env2);
-        filterInput.mixModulation = modulation<modulated> (VoiceModTarget::filterMix);
-        signal = filters.process (signal, filterInput);
+        // 11-12. Envelope and drive amounts for the filters and drives
+        if (modulated && block.filtersModulated)
+        {
+            auto& filterInput = chunk.filterInput[(size_t) i];
+            filterInput.channel1 = filterChannelInput<modulated> (VoiceModTarget::filter1, env1);
+            filterInput.channel2 = filterChannelInput<modulated> (VoiceModTarget::filter2, env2);
+            filterInput.mixModulation = modulation<modulated> (VoiceModTarget::filterMix);
+        }
+        else
+        {
+            chunk.envelope1[(size_t) i] = env1;
+            chunk.envelope2[(size_t) i] = env2;
+        }
 
         // 13. Amplitude envelope with the steal fade
         if (modulated && envelopeTimesModulated)
@@ -444,9 +537,26 @@ void SynthVoice::renderSamples (float* const* channels, int numChannels, int sta
                 stealFadeActive = false;
         }
 
-        // 14. Output
-        const double level = clamp01 (volume + modulation<modulated> (VoiceModTarget::volume));
-        const float out = (float) ((double) amp * (double) velocity * signal * level);
+        // 14. Output gain
+        chunk.gain[(size_t) i] = (double) amp * (double) velocity;
+        chunk.level[(size_t) i] = clamp01 (volume + modulation<modulated> (VoiceModTarget::volume));
+
+        // 17-18. Phase advance
+        if (! steady.oscillators)
+            advanceOscillatorPhases();
+        if constexpr (modulated)
+            advanceLfoPhases();
+    }
+}
+
+// The filtered chunk with its gains into the display ring and every channel.
+void SynthVoice::writeChunk (float* const* channels, int numChannels, int chunkStart, int count) noexcept
+{
+    const bool isOwner = block.isOwner;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto j = (size_t) i;
+        const float out = (float) (chunk.gain[j] * chunk.signal[j] * chunk.level[j]);
 
         // 15. Display ring
         if (isOwner)
@@ -458,13 +568,7 @@ void SynthVoice::renderSamples (float* const* channels, int numChannels, int sta
 
         // 16. Mix into every channel
         for (int c = 0; c < numChannels; ++c)
-            channels[c][s] += out;
-
-        // 17-18. Phase advance
-        if (! steadyOscillators)
-            advanceOscillatorPhases();
-        if constexpr (modulated)
-            advanceLfoPhases();
+            channels[c][chunkStart + i] += out;
     }
 }
 

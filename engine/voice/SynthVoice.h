@@ -25,13 +25,15 @@
 // parameter values through the setters once per block (SynthVoiceSetters.cpp), then the
 // synthesiser calls startNote / stopNote / renderNextBlock. Nothing is allocated or locked.
 //
-// Per sample, in order (renderNextBlock): glide, modulation sources and sums (modulation/),
-// analog drift and the oscillators' phases, the three oscillators with their copies and
-// layers (oscillator/), noise and its envelope, the two filter envelopes, the filter section
-// with routing and drive (filter/), the amplitude envelope, the steal fade, and the scope ring
-// when this voice owns the display. Effect modulation (targets 53 and up) is reported once per
-// block through getSharedLfoFxModulation / getVoiceFxModulation; the effects themselves
-// (effects/) run on the summed voices in the processor.
+// Per sample, in order (renderNextBlock, in chunks of samples): glide, modulation sources and
+// sums (modulation/), analog drift and the oscillators' phases, the three oscillators with their
+// copies and layers (oscillator/), noise and its envelope, the two filter envelopes, the amplitude
+// envelope and the steal fade, the phase advance; then, for the whole chunk, the filter section
+// with routing and drive (filter/); then the output and the scope ring when this voice owns the
+// display. No stage reads what a later one computes, so every sample comes out as it would one
+// sample at a time. Effect modulation (targets 53 and up) is reported once per block through
+// getSharedLfoFxModulation / getVoiceFxModulation; the effects themselves (effects/) run on the
+// summed voices in the processor.
 //
 // Kernel versions: the table-read, Fat-copy and ladder kernels pick their widest version this
 // processor runs once, at library start-up (math/KernelChoice.h), before any voice renders.
@@ -52,6 +54,13 @@ public:
     using juce::SynthesiserVoice::renderNextBlock;
     void renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples) override;
     void setCurrentPlaybackSampleRate (double newRate) override;
+
+    // Renders several voices' blocks side by side, with the results each gives alone: chunk by
+    // chunk, every sounding voice up to its filter section, then all their filter sections, whose
+    // loops interleave, then every voice's output.
+    static constexpr int maxSideBySide = 16;
+    static void renderSideBySide (SynthVoice* const* voices, int numVoices, juce::AudioBuffer<float>& output,
+                                  int startSample, int numSamples) noexcept;
 
     void updatePitch() noexcept;
 
@@ -168,8 +177,45 @@ private:
     void advanceLfoPhases() noexcept;
     template <bool modulated>
     FilterChannelInput filterChannelInput (const VoiceModTarget::FilterTargets&, float envelopeLevel) const noexcept;
+    // A block renders in chunks: first everything up to the filter section's input, then the
+    // filter section over the whole chunk, then the output.
+    static constexpr int chunkLength = VoiceFilter::maxRunLength;
+    struct Chunk
+    {
+        std::array<double, chunkLength> signal{}; // the filter section's input, then its output
+        std::array<FilterSectionInput, chunkLength> filterInput{}; // while a source modulates the voice
+        std::array<float, chunkLength> envelope1{}, envelope2{}; // the filter envelopes otherwise
+        std::array<double, chunkLength> gain{}; // amplitude envelope (with the steal fade) x velocity
+        std::array<double, chunkLength> level{}; // modulated volume
+        VoiceFilterSection::Run filterRun;
+    };
+    // Oscillators rendered ahead while their set-up holds, across the chunks of a block.
+    struct SteadyStretch
+    {
+        bool oscillators = false;
+        int rendered = 0, read = 0;
+    };
+    struct BlockState
+    {
+        int endSample = 0;
+        bool isOwner = false; // this voice feeds the display
+        bool modulated = false; // a source modulates the voice in this block
+        bool filtersModulated = false; // a source modulates the filter section's inputs in this block
+        SteadyStretch steady;
+    };
+
+    static void renderGroup (SynthVoice* const* voices, int numVoices, juce::AudioBuffer<float>& output,
+                             int startSample, int numSamples) noexcept;
+    // False for a voice that is not sounding (it is cleared).
+    bool beginBlock (int startSample, int numSamples) noexcept;
+    void prepareChunk (int chunkStart, int count) noexcept;
     template <bool modulated>
-    void renderSamples (float* const* channels, int numChannels, int startSample, int endSample, bool isOwner) noexcept;
+    void prepareChunk (int chunkStart, int count) noexcept;
+    void writeChunk (float* const* channels, int numChannels, int chunkStart, int count) noexcept;
+    VoiceFilterSection::RunInput filterRunInput() const noexcept;
+    void endBlock() noexcept;
+    BlockState block;
+    Chunk chunk;
 
     // A modulation sum, a constant 0 in blocks where no source modulates the voice. It takes a
     // target Id, not an int: a member named like a target (globalOctave, volume) cannot pass.
