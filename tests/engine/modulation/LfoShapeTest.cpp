@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -48,6 +49,32 @@ TEST (LfoShape, QuarterPhaseTable)
                 << "wave " << (int) c.wave << " start " << c.startQuarter << " quarter " << q;
         }
     }
+}
+
+// The sine wave is summed from a series rather than the library call: across a dense sweep of
+// phases and start phases it must round to the library's float, give or take one float step, and
+// nearly always exactly.
+TEST (LfoShape, SineMatchesTheLibrarySineToTheFloat)
+{
+    int differing = 0;
+    const int steps = 200000;
+    for (int n = 0; n < steps; ++n)
+    {
+        LfoState lfo;
+        lfo.wave = (int) LfoWave::sine;
+        lfo.phase = 2.0 * pi * n / steps;
+        lfo.startPhase = (n % 4) * pi / 2.0;
+        double a = lfo.phase + lfo.startPhase;
+        if (a >= 2.0 * pi)
+            a -= 2.0 * pi;
+        const float library = (float) std::sin (a);
+        const float value = lfo.getValue();
+        // Near the zero crossings the library's rounding of pi shows: there it may differ by 1e-15.
+        const float floatStep = std::nextafter (std::abs (library), 2.0f) - std::abs (library);
+        ASSERT_LE (std::abs (value - library), std::max (floatStep, 1.0e-15f)) << "phase " << lfo.phase;
+        differing += value != library ? 1 : 0;
+    }
+    EXPECT_LT (differing, steps / 10000);
 }
 
 TEST (LfoShape, SquareSwitchesExactlyAtHalfCycle)
