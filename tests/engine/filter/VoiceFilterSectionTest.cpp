@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -114,4 +116,75 @@ TEST (VoiceFilterSection, DriveBelowThresholdIsSkippedAndOffPassesTheSignal)
     EXPECT_EQ (section.process (0.3, in), 0.3);
     section.setRouting (99);
     EXPECT_EQ (section.getRouting(), FilterRouting::off);
+}
+
+namespace
+{
+VoiceFilterSection makeSection (int routing)
+{
+    VoiceFilterSection section;
+    configure (section.filter1, section.filter2);
+    section.filter1.setType ((int) FilterType::lowpass24); // planned runs in both filters
+    section.filter2.setType ((int) FilterType::tpt12);
+    section.setEnvelopeAmount1 (0.5f);
+    section.setEnvelopeAmount2 (0.2f);
+    section.setDrive1 (0.4f);
+    section.setDrive2 (0.6f);
+    section.setSaturation1 (0);
+    section.setSaturation2 (1);
+    section.setMix (0.5f);
+    section.setRouting (routing);
+    return section;
+}
+} // namespace
+
+// The voice renders its section a run at a time: with each sample's input, or (no modulation in
+// the block) with the envelope levels alone. Both must give the sample-by-sample results.
+TEST (VoiceFilterSection, RunsGiveTheSampleBySampleResultInEveryRouting)
+{
+    constexpr int length = 300;
+    for (int routing = 0; routing < 5; ++routing)
+        for (bool modulated : { true, false })
+        {
+            std::vector<FilterSectionInput> inputs ((size_t) length);
+            std::vector<float> envelope1 ((size_t) length), envelope2 ((size_t) length);
+            std::vector<double> x ((size_t) length);
+            juce::Random random (routing);
+            for (size_t n = 0; n < (size_t) length; ++n)
+            {
+                const float env = (float) std::exp (-(double) n / 80.0);
+                if (modulated)
+                {
+                    inputs[n] = makeInput (env);
+                    // Filter 2's type leaves the planned family for a stretch.
+                    inputs[n].channel2.filter.type = n >= 100 && n < 120 ? 3.0f / 12.0f : 0.0f;
+                }
+                inputs[n].channel1.envelopeLevel = envelope1[n] = env;
+                inputs[n].channel2.envelopeLevel = envelope2[n] = 1.0f - env;
+                x[n] = 2.0 * random.nextDouble() - 1.0;
+            }
+
+            auto single = makeSection (routing);
+            std::vector<double> expected ((size_t) length);
+            for (size_t n = 0; n < (size_t) length; ++n)
+                expected[n] = single.process (x[n], inputs[n]);
+
+            auto section = makeSection (routing);
+            VoiceFilterSection::Run run;
+            for (int start = 0; start < length; start += VoiceFilter::maxRunLength)
+            {
+                const int count = std::min (VoiceFilter::maxRunLength, length - start);
+                VoiceFilterSection::RunInput runInput;
+                if (modulated)
+                    runInput.input = inputs.data() + start;
+                else
+                    runInput = { nullptr, envelope1.data() + start, envelope2.data() + start };
+                double* signal = x.data() + start;
+                section.beginRun (signal, runInput, count, run);
+                section.renderFilters (signal, run);
+                section.finishRun (signal, runInput, run);
+            }
+            for (size_t n = 0; n < (size_t) length; ++n)
+                ASSERT_EQ (x[n], expected[n]) << "routing " << routing << " modulated " << modulated << " sample " << n;
+        }
 }
