@@ -38,22 +38,28 @@ FilterSectionInput makeInput (float env)
     in.mixModulation = 0.25f;
     return in;
 }
+
+VoiceFilterSection makeSection (int routing)
+{
+    VoiceFilterSection section;
+    configure (section.filter1, section.filter2);
+    section.setEnvelopeAmount1 (0.5f);
+    section.setEnvelopeAmount2 (0.2f);
+    section.setDrive1 (0.4f);
+    section.setDrive2 (0.6f);
+    section.setSaturation1 (0);
+    section.setSaturation2 (1);
+    section.setMix (0.5f);
+    section.setRouting (routing);
+    return section;
+}
 } // namespace
 
 TEST (VoiceFilterSection, EachRoutingRunsItsStagesInOrder)
 {
     for (int routing = 0; routing < 5; ++routing)
     {
-        VoiceFilterSection section;
-        configure (section.filter1, section.filter2);
-        section.setEnvelopeAmount1 (0.5f);
-        section.setEnvelopeAmount2 (0.2f);
-        section.setDrive1 (0.4f);
-        section.setDrive2 (0.6f);
-        section.setSaturation1 (0);
-        section.setSaturation2 (1);
-        section.setMix (0.5f);
-        section.setRouting (routing);
+        auto section = makeSection (routing);
 
         Stages s;
         juce::Random random (routing);
@@ -120,20 +126,12 @@ TEST (VoiceFilterSection, DriveBelowThresholdIsSkippedAndOffPassesTheSignal)
 
 namespace
 {
-VoiceFilterSection makeSection (int routing)
+// Filter 1 and filter 2 on the two algorithms whose runs are planned.
+VoiceFilterSection makePlannedSection (int routing)
 {
-    VoiceFilterSection section;
-    configure (section.filter1, section.filter2);
-    section.filter1.setType ((int) FilterType::lowpass24); // planned runs in both filters
+    auto section = makeSection (routing);
+    section.filter1.setType ((int) FilterType::lowpass24);
     section.filter2.setType ((int) FilterType::tpt12);
-    section.setEnvelopeAmount1 (0.5f);
-    section.setEnvelopeAmount2 (0.2f);
-    section.setDrive1 (0.4f);
-    section.setDrive2 (0.6f);
-    section.setSaturation1 (0);
-    section.setSaturation2 (1);
-    section.setMix (0.5f);
-    section.setRouting (routing);
     return section;
 }
 } // namespace
@@ -164,12 +162,12 @@ TEST (VoiceFilterSection, RunsGiveTheSampleBySampleResultInEveryRouting)
                 x[n] = 2.0 * random.nextDouble() - 1.0;
             }
 
-            auto single = makeSection (routing);
+            auto single = makePlannedSection (routing);
             std::vector<double> expected ((size_t) length);
             for (size_t n = 0; n < (size_t) length; ++n)
                 expected[n] = single.process (x[n], inputs[n]);
 
-            auto section = makeSection (routing);
+            auto section = makePlannedSection (routing);
             VoiceFilterSection::Run run;
             for (int start = 0; start < length; start += VoiceFilter::maxRunLength)
             {
