@@ -99,8 +99,9 @@ public:
         };
     };
 
-    // Works out count samples' settings and, where the run can be planned, their coefficients
-    // (entering the algorithm). Nothing of the filter's state moves until the run is rendered.
+    // Works out count samples' settings and, where the run can be planned, their coefficients.
+    // A planned run enters its algorithm here, as its first sample would; the loop's state moves
+    // only when the run is rendered, which must follow before anything else uses the filter.
     void plan (const VoiceFilterInput* input, int count, Run& run) noexcept;
     // Renders a run made by plan() in place.
     void render (double* x, const Run& run) noexcept;

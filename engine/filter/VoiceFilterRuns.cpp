@@ -163,10 +163,11 @@ void VoiceFilter::process (double* x, const VoiceFilterInput* input, int count) 
 }
 
 // Whether two samples' inputs give the same settings. The envelope's level counts only where it
-// acts: through the envelope amount, or through the accent.
+// acts: through the envelope amount, or through the accent (a level that is not finite always).
 bool VoiceFilter::sameSettings (const VoiceFilterInput& a, const VoiceFilterInput& b) const noexcept
 {
-    const bool envelopeActs = accentAmount != 0.0 || a.envelopeAmount != 0.0f;
+    const bool envelopeActs = accentAmount != 0.0 || a.envelopeAmount != 0.0f || ! std::isfinite (a.envelopeLevel)
+        || ! std::isfinite (b.envelopeLevel);
     return a.envelopeAmount == b.envelopeAmount && (! envelopeActs || a.envelopeLevel == b.envelopeLevel)
         && a.drive == b.drive && a.modulation.cutoff == b.modulation.cutoff
         && a.modulation.resonance == b.modulation.resonance && a.modulation.feedback == b.modulation.feedback
