@@ -91,7 +91,7 @@ public:
         int entries = 0; // settings and coefficients worked out: count, or 1 when every sample shares them
         int stride = 1; // sample i takes entry i x stride
         SampleSettings settings[maxRunLength];
-        float drive[maxRunLength];
+        float drive[maxRunLength]; // every sample's
         union // by loop
         {
             StateVariableCoefficients stateVariable[maxRunLength];

@@ -162,16 +162,16 @@ void VoiceFilter::process (double* x, const VoiceFilterInput* input, int count) 
     }
 }
 
-// Whether two samples' inputs give the same settings. The envelope's level counts only where it
-// acts: through the envelope amount, or through the accent (a level that is not finite always).
+// Whether two samples' inputs give the same settings (the drive is none of them). The envelope's
+// level counts only where it acts: through the envelope amount, or through the accent (a level
+// that is not finite always).
 bool VoiceFilter::sameSettings (const VoiceFilterInput& a, const VoiceFilterInput& b) const noexcept
 {
     const bool envelopeActs = accentAmount != 0.0 || a.envelopeAmount != 0.0f || ! std::isfinite (a.envelopeLevel)
         || ! std::isfinite (b.envelopeLevel);
     return a.envelopeAmount == b.envelopeAmount && (! envelopeActs || a.envelopeLevel == b.envelopeLevel)
-        && a.drive == b.drive && a.modulation.cutoff == b.modulation.cutoff
-        && a.modulation.resonance == b.modulation.resonance && a.modulation.feedback == b.modulation.feedback
-        && a.modulation.type == b.modulation.type;
+        && a.modulation.cutoff == b.modulation.cutoff && a.modulation.resonance == b.modulation.resonance
+        && a.modulation.feedback == b.modulation.feedback && a.modulation.type == b.modulation.type;
 }
 
 void VoiceFilter::plan (const VoiceFilterInput* input, int count, Run& run) noexcept
@@ -194,9 +194,11 @@ void VoiceFilter::plan (const VoiceFilterInput* input, int count, Run& run) noex
     {
         const auto& in = input[i];
         run.settings[i] = settingsFor (in.envelopeAmount, in.envelopeLevel, in.modulation);
-        run.drive[i] = in.drive;
         oneType = oneType && run.settings[i].type == run.settings[0].type;
     }
+    // The drive (the ladder's input gain) is no setting of the others: it is kept for every sample.
+    for (int i = 0; i < count; ++i)
+        run.drive[i] = input[i].drive;
     if (! oneType)
         return;
 
@@ -219,8 +221,7 @@ void VoiceFilter::render (double* x, const Run& run) noexcept
     {
         for (int i = 0; i < run.count; ++i)
         {
-            const int j = i * run.stride;
-            x[i] = processWith (x[i], run.settings[j], run.drive[j]);
+            x[i] = processWith (x[i], run.settings[i * run.stride], run.drive[i]);
         }
         return;
     }

@@ -18,7 +18,7 @@ constexpr int length = 700;
 
 enum class Inputs
 {
-    held, // one input throughout: the run is worked out once
+    held, // one setting throughout (the drive aside): the run is worked out once
     sweeping, // the envelope moves every sample
     modulated, // cutoff and resonance modulation move every sample
     typeFlicker // the type steps to its neighbour for a stretch inside a run
@@ -32,7 +32,7 @@ std::vector<VoiceFilterInput> makeInputs (Inputs kind)
         auto& in = inputs[(size_t) n];
         in.envelopeAmount = 0.6f;
         in.envelopeLevel = kind == Inputs::held ? 0.4f : (float) std::exp (-n / 200.0);
-        in.drive = 0.3f;
+        in.drive = n % 50 < 25 ? 0.3f : 0.6f; // the ladder's input gain, which no other type reads
         if (kind == Inputs::modulated)
         {
             in.modulation.cutoff = (float) (500.0 * std::sin (n * 0.03));
