@@ -103,6 +103,8 @@ public:
     // A planned run enters its algorithm here, as its first sample would; the loop's state moves
     // only when the run is rendered, which must follow before anything else uses the filter.
     void plan (const VoiceFilterInput* input, int count, Run& run) noexcept;
+    // The same for a run without modulation, whose only moving input is the envelope's level.
+    void plan (float envelopeAmount, float drive, const float* envelopeLevels, int count, Run& run) noexcept;
     // Renders a run made by plan() in place.
     void render (double* x, const Run& run) noexcept;
     // Renders planned runs of one loop kind and one length, one per filter, their loops interleaved.
@@ -136,6 +138,7 @@ private:
     bool sameSettings (const VoiceFilterInput& a, const VoiceFilterInput& b) const noexcept;
 
     // Planning of runs on one algorithm (VoiceFilterRuns.cpp).
+    void planCoefficients (Run& run) noexcept;
     void planStateVariable (Run& run) noexcept;
     void planTpt (Run& run) noexcept;
     void cutoffCoefficients (const SampleSettings* settings, int count, double* tangents, double* stableSines) noexcept;

@@ -189,18 +189,48 @@ void VoiceFilter::plan (const VoiceFilterInput* input, int count, Run& run) noex
     run.stride = uniform ? 0 : 1;
     run.entries = uniform ? 1 : count;
 
-    bool oneType = true;
     for (int i = 0; i < run.entries; ++i)
-    {
-        const auto& in = input[i];
-        run.settings[i] = settingsFor (in.envelopeAmount, in.envelopeLevel, in.modulation);
-        oneType = oneType && run.settings[i].type == run.settings[0].type;
-    }
+        run.settings[i] = settingsFor (input[i].envelopeAmount, input[i].envelopeLevel, input[i].modulation);
     // The drive (the ladder's input gain) is no setting of the others: it is kept for every sample.
     for (int i = 0; i < count; ++i)
         run.drive[i] = input[i].drive;
-    if (! oneType)
+    planCoefficients (run);
+}
+
+void VoiceFilter::plan (float envelopeAmount, float drive, const float* envelopeLevels, int count, Run& run) noexcept
+{
+    run.count = count = std::clamp (count, 0, maxRunLength);
+    run.loop = Loop::none;
+    if (count == 0)
         return;
+
+    VoiceFilterInput first;
+    first.envelopeAmount = envelopeAmount;
+    first.envelopeLevel = envelopeLevels[0];
+    VoiceFilterInput other = first;
+    bool uniform = true;
+    for (int i = 1; i < count && uniform; ++i)
+    {
+        other.envelopeLevel = envelopeLevels[i];
+        uniform = sameSettings (other, first);
+    }
+    run.stride = uniform ? 0 : 1;
+    run.entries = uniform ? 1 : count;
+
+    const VoiceFilterModulation none;
+    for (int i = 0; i < run.entries; ++i)
+        run.settings[i] = settingsFor (envelopeAmount, envelopeLevels[i], none);
+    std::fill (run.drive, run.drive + count, drive);
+    planCoefficients (run);
+}
+
+// With the settings in place: a run on one algorithm of the state-variable family or on TPT gets
+// its coefficients; any other run stays unplanned.
+void VoiceFilter::planCoefficients (Run& run) noexcept
+{
+    for (int i = 1; i < run.entries; ++i)
+        if (run.settings[i].type != run.settings[0].type)
+            return;
 
     const auto path = pathOf (run.settings[0].type);
     if (path == Path::stateVariable)

@@ -86,8 +86,8 @@ void VoiceFilterSection::beginRun (const double* x, const RunInput& runInput, in
         {
             // Without modulation the channel's values hold for the whole run.
             values[0] = resolve (settings, FilterChannelInput{});
-            for (int i = 0; i < count; ++i)
-                filterInput[i] = { values[0].envelopeAmount, envelope[i], values[0].drive, {} };
+            filter.plan (values[0].envelopeAmount, values[0].drive, envelope, count, filterRun);
+            return;
         }
         filter.plan (filterInput, count, filterRun);
     };
