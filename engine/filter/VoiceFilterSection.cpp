@@ -73,21 +73,18 @@ void VoiceFilterSection::beginRun (const double* x, const RunInput& runInput, in
                            const FilterChannelInput FilterSectionInput::*channel, const float* envelope,
                            ChannelValues* values, VoiceFilter::Run& filterRun)
     {
-        if (input != nullptr)
-        {
-            for (int i = 0; i < count; ++i)
-            {
-                const auto& in = input[i].*channel;
-                values[i] = resolve (settings, in);
-                filterInput[i] = { values[i].envelopeAmount, in.envelopeLevel, values[i].drive, in.filter };
-            }
-        }
-        else
+        if (input == nullptr)
         {
             // Without modulation the channel's values hold for the whole run.
             values[0] = resolve (settings, FilterChannelInput{});
             filter.plan (values[0].envelopeAmount, values[0].drive, envelope, count, filterRun);
             return;
+        }
+        for (int i = 0; i < count; ++i)
+        {
+            const auto& in = input[i].*channel;
+            values[i] = resolve (settings, in);
+            filterInput[i] = { values[i].envelopeAmount, in.envelopeLevel, values[i].drive, in.filter };
         }
         filter.plan (filterInput, count, filterRun);
     };
