@@ -4,28 +4,30 @@
 
 // sin (a) for a in [0, 2 pi), for per-sample values whose latency the rest of the sample waits on
 // (an LFO's value feeds the pitch, and the pitch the table reads). The angle is folded into
-// [0, pi/4] with pi/2 split into two doubles, then the sine or cosine series is summed in pairs
-// (Estrin's scheme), a third of Horner's chain. Within a few parts in 1e16 of the library's sine;
-// angles outside the range (and NaN) go to the library.
+// [0, pi/4] with the multiples of pi/2 split into two doubles, then the sine or cosine series is
+// summed in pairs (Estrin's scheme), a third of Horner's chain. Within a few parts in 1e16 of the
+// library's sine; angles outside the range (and NaN) go to the library.
 inline double lowLatencySine (double a) noexcept
 {
-    constexpr double halfPiHigh = 1.5707963267948965580; // the double nearest pi/2
-    constexpr double halfPiLow = 6.123233995736766036e-17; // pi/2 minus halfPiHigh
+    // k pi/2 for k = 1..3 as the double nearest it plus the remainder; a - high is exact for
+    // every a in the quadrant (the two are within a factor of two of one another).
+    constexpr double high[4] = { 0.0, 1.5707963267948966192, 3.1415926535897932385, 4.7123889803846896740 };
+    constexpr double low[4] = { 0.0, 6.123233995736766036e-17, 1.2246467991473532072e-16, 1.8369701987210297108e-16 };
     constexpr double quarterPi = 0.78539816339744830962;
 
-    if (! (a >= 0.0 && a < 4.0 * halfPiHigh))
+    if (! (a >= 0.0 && a < 2.0 * high[2]))
         return std::sin (a);
 
-    // Quadrant k and the angle r = a - k pi/2 in it; the subtraction of k x halfPiHigh is exact.
-    const int k = a < halfPiHigh ? 0 : (a < 2.0 * halfPiHigh ? 1 : (a < 3.0 * halfPiHigh ? 2 : 3));
-    double r = (a - k * halfPiHigh) - k * halfPiLow;
+    // Quadrant k and the angle r = a - k pi/2 in it.
+    const int k = a < high[1] ? 0 : (a < high[2] ? 1 : (a < high[3] ? 2 : 3));
+    double r = (a - high[k]) - low[k];
     bool cosine = (k & 1) != 0; // sin of quadrants 1 and 3 is the cosine of r
     if (r > quarterPi)
     {
-        r = (halfPiHigh - r) + halfPiLow;
+        r = (high[1] - r) + low[1];
         cosine = ! cosine;
     }
-    r = r < 0.0 ? 0.0 : r; // rounding near a quadrant's start
+    r = r < 0.0 ? 0.0 : r; // rounding at a quadrant's start
 
     const double x2 = r * r, x4 = x2 * x2, x8 = x4 * x4;
     double v;

@@ -69,9 +69,9 @@ TEST (LfoShape, SineMatchesTheLibrarySineToTheFloat)
             a -= 2.0 * pi;
         const float library = (float) std::sin (a);
         const float value = lfo.getValue();
-        // Near the zero crossings the library's rounding of pi shows: there it may differ by 1e-15.
+        // Near the zero crossings the library's rounding of pi shows: there it may differ by 4e-16.
         const float floatStep = std::nextafter (std::abs (library), 2.0f) - std::abs (library);
-        ASSERT_LE (std::abs (value - library), std::max (floatStep, 1.0e-15f)) << "phase " << lfo.phase;
+        ASSERT_LE (std::abs (value - library), std::max (floatStep, 4.0e-16f)) << "phase " << lfo.phase;
         differing += value != library ? 1 : 0;
     }
     EXPECT_LT (differing, steps / 10000);
