@@ -2,7 +2,7 @@
 
 #include "engine/ChoiceTypes.h"
 #include "engine/modulation/LfoSyncBeats.h"
-#include "engine/math/LowLatencySine.h"
+#include "engine/math/FastSinCos.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +30,7 @@ float LfoState::getValue() noexcept
     switch (wave)
     {
         // Agrees with the library's sine to a few parts in 1e16, far inside a float.
-        case (int) LfoWave::sine: return (float) lowLatencySine (a);
+        case (int) LfoWave::sine: return (float) fastSine (a);
         case (int) LfoWave::triangle: return (float) (4.0 * std::abs (d - 0.5) - 1.0);
         case (int) LfoWave::rampUp: return (float) (2.0 * d - 1.0);
         case (int) LfoWave::rampDown: return (float) (1.0 - 2.0 * d);
