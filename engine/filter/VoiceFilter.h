@@ -137,7 +137,9 @@ private:
     double processWith (double x, const SampleSettings& settings, float drive) noexcept;
     bool sameSettings (const VoiceFilterInput& a, const VoiceFilterInput& b) const noexcept;
 
-    // Planning of runs on one algorithm (VoiceFilterRuns.cpp).
+    // Planning of runs (VoiceFilterRuns.cpp).
+    template <typename InputAt>
+    void planFrom (int count, Run& run, InputAt&& inputAt) noexcept;
     void planCoefficients (Run& run) noexcept;
     void planStateVariable (Run& run) noexcept;
     void planTpt (Run& run) noexcept;

@@ -174,54 +174,51 @@ bool VoiceFilter::sameSettings (const VoiceFilterInput& a, const VoiceFilterInpu
         && a.modulation.feedback == b.modulation.feedback && a.modulation.type == b.modulation.type;
 }
 
-void VoiceFilter::plan (const VoiceFilterInput* input, int count, Run& run) noexcept
+// A run whose samples all have the same settings (no envelope movement, no modulation: most runs
+// of a held note) has the same coefficients throughout: they are worked out once. inputAt (i) is
+// sample i's input; the drive (the ladder's input gain) is no setting of the others and is kept for
+// every sample.
+template <typename InputAt>
+void VoiceFilter::planFrom (int count, Run& run, InputAt&& inputAt) noexcept
 {
     run.count = count = std::clamp (count, 0, maxRunLength);
     run.loop = Loop::none;
     if (count == 0)
         return;
 
-    // A run whose samples all have the same inputs (no envelope movement, no modulation: most runs
-    // of a held note) has the same settings and coefficients throughout: they are worked out once.
+    const VoiceFilterInput first = inputAt (0);
     bool uniform = true;
     for (int i = 1; i < count && uniform; ++i)
-        uniform = sameSettings (input[i], input[0]);
+        uniform = sameSettings (inputAt (i), first);
     run.stride = uniform ? 0 : 1;
     run.entries = uniform ? 1 : count;
 
-    for (int i = 0; i < run.entries; ++i)
-        run.settings[i] = settingsFor (input[i].envelopeAmount, input[i].envelopeLevel, input[i].modulation);
-    // The drive (the ladder's input gain) is no setting of the others: it is kept for every sample.
     for (int i = 0; i < count; ++i)
-        run.drive[i] = input[i].drive;
+    {
+        const VoiceFilterInput in = inputAt (i);
+        if (i < run.entries)
+            run.settings[i] = settingsFor (in.envelopeAmount, in.envelopeLevel, in.modulation);
+        run.drive[i] = in.drive;
+    }
     planCoefficients (run);
+}
+
+void VoiceFilter::plan (const VoiceFilterInput* input, int count, Run& run) noexcept
+{
+    planFrom (count, run, [input] (int i) -> const VoiceFilterInput& { return input[i]; });
 }
 
 void VoiceFilter::plan (float envelopeAmount, float drive, const float* envelopeLevels, int count, Run& run) noexcept
 {
-    run.count = count = std::clamp (count, 0, maxRunLength);
-    run.loop = Loop::none;
-    if (count == 0)
-        return;
-
-    VoiceFilterInput first;
-    first.envelopeAmount = envelopeAmount;
-    first.envelopeLevel = envelopeLevels[0];
-    VoiceFilterInput other = first;
-    bool uniform = true;
-    for (int i = 1; i < count && uniform; ++i)
-    {
-        other.envelopeLevel = envelopeLevels[i];
-        uniform = sameSettings (other, first);
-    }
-    run.stride = uniform ? 0 : 1;
-    run.entries = uniform ? 1 : count;
-
-    const VoiceFilterModulation none;
-    for (int i = 0; i < run.entries; ++i)
-        run.settings[i] = settingsFor (envelopeAmount, envelopeLevels[i], none);
-    std::fill (run.drive, run.drive + count, drive);
-    planCoefficients (run);
+    planFrom (count, run,
+              [=] (int i)
+              {
+                  VoiceFilterInput in;
+                  in.envelopeAmount = envelopeAmount;
+                  in.envelopeLevel = envelopeLevels[i];
+                  in.drive = drive;
+                  return in;
+              });
 }
 
 // With the settings in place: a run on one algorithm of the state-variable family or on TPT gets
@@ -250,9 +247,7 @@ void VoiceFilter::render (double* x, const Run& run) noexcept
     if (run.loop == Loop::none)
     {
         for (int i = 0; i < run.count; ++i)
-        {
             x[i] = processWith (x[i], run.settings[i * run.stride], run.drive[i]);
-        }
         return;
     }
     VoiceFilter* self = this;
