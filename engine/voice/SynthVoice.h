@@ -58,7 +58,7 @@ public:
     // Renders several voices' blocks side by side, with the results each gives alone: chunk by
     // chunk, every sounding voice up to its filter section, then all their filter sections, whose
     // loops interleave, then every voice's output.
-    static constexpr int maxSideBySide = 16;
+    static constexpr int maxSideBySide = VoiceFilterSection::maxSideBySide; // voices in one group
     static void renderSideBySide (SynthVoice* const* voices, int numVoices, juce::AudioBuffer<float>& output,
                                   int startSample, int numSamples) noexcept;
 
