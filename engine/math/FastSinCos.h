@@ -15,44 +15,60 @@ struct SinCos
     double sin, cos;
 };
 
+namespace FastSinCosDetail
+{
+constexpr double quarterPi = 0.78539816339744830962;
+constexpr double halfPiHigh = 1.5707963267948965580; // the double nearest pi/2
+constexpr double halfPiLow = 6.123233995736766036e-17; // pi/2 minus halfPiHigh
+
+// x above pi/4 reflected to pi/2 - x. Exact subtraction: x and halfPiHigh are within a factor of
+// two of one another.
+inline double reduced (double x, bool reflected) noexcept { return reflected ? (halfPiHigh - x) + halfPiLow : x; }
+
+inline double sineSeries (double r) noexcept
+{
+    const double r2 = r * r;
+    return r
+        + r * r2
+        * (-1.0 / 6.0
+           + r2
+               * (1.0 / 120.0
+                  + r2
+                      * (-1.0 / 5040.0
+                         + r2
+                             * (1.0 / 362880.0
+                                + r2
+                                    * (-1.0 / 39916800.0
+                                       + r2 * (1.0 / 6227020800.0 + r2 * (-1.0 / 1307674368000.0)))))));
+}
+
+inline double cosineSeries (double r) noexcept
+{
+    const double r2 = r * r;
+    return 1.0
+        + r2
+        * (-0.5
+           + r2
+               * (1.0 / 24.0
+                  + r2
+                      * (-1.0 / 720.0
+                         + r2
+                             * (1.0 / 40320.0
+                                + r2
+                                    * (-1.0 / 3628800.0
+                                       + r2
+                                           * (1.0 / 479001600.0
+                                              + r2 * (-1.0 / 87178291200.0 + r2 * (1.0 / 20922789888000.0))))))));
+}
+} // namespace FastSinCosDetail
+
 inline SinCos fastSinCos (double x) noexcept
 {
-    constexpr double quarterPi = 0.78539816339744830962;
-    constexpr double halfPiHigh = 1.5707963267948965580; // the double nearest pi/2
-    constexpr double halfPiLow = 6.123233995736766036e-17; // pi/2 minus halfPiHigh
-
+    using namespace FastSinCosDetail;
     const bool reflected = x > quarterPi;
-    // Exact subtraction: x and halfPiHigh are within a factor of two of one another.
-    const double r = reflected ? (halfPiHigh - x) + halfPiLow : x;
-    const double r2 = r * r;
-
-    const double s = r
-        + r * r2
-            * (-1.0 / 6.0
-               + r2
-                   * (1.0 / 120.0
-                      + r2
-                          * (-1.0 / 5040.0
-                             + r2
-                                 * (1.0 / 362880.0
-                                    + r2
-                                        * (-1.0 / 39916800.0
-                                           + r2 * (1.0 / 6227020800.0 + r2 * (-1.0 / 1307674368000.0)))))));
-    const double c = 1.0
-        + r2
-            * (-0.5
-               + r2
-                   * (1.0 / 24.0
-                      + r2
-                          * (-1.0 / 720.0
-                             + r2
-                                 * (1.0 / 40320.0
-                                    + r2
-                                        * (-1.0 / 3628800.0
-                                           + r2
-                                               * (1.0 / 479001600.0
-                                                  + r2 * (-1.0 / 87178291200.0 + r2 * (1.0 / 20922789888000.0))))))));
-
+    const double r = reduced (x, reflected);
+    const double s = sineSeries (r);
+    const double c = cosineSeries (r);
     return reflected ? SinCos{ c, s } : SinCos{ s, c };
 }
 
@@ -70,7 +86,11 @@ inline double fastSine (double a) noexcept
     const int k = a < high[1] ? 0 : (a < high[2] ? 1 : (a < high[3] ? 2 : 3));
     double r = (a - high[k]) - low[k];
     r = r < 0.0 ? 0.0 : r; // rounding at a quadrant's start
-    const auto sc = fastSinCos (r);
-    const double v = (k & 1) != 0 ? sc.cos : sc.sin; // quadrants 1 and 3 follow the cosine
+    // Quadrants 1 and 3 follow the cosine; fastSinCos's reflection swaps the two series once more.
+    // Only the series that is returned is evaluated.
+    using namespace FastSinCosDetail;
+    const bool reflected = r > quarterPi;
+    const double x = reduced (r, reflected);
+    const double v = ((k & 1) != 0) != reflected ? cosineSeries (x) : sineSeries (x);
     return k >= 2 ? -v : v;
 }

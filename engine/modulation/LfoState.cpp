@@ -2,21 +2,16 @@
 
 #include "engine/ChoiceTypes.h"
 #include "engine/modulation/LfoSyncBeats.h"
-#include "engine/math/FastSinCos.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr double pi = 3.1415926535897932384626433832795;
-
-bool isFadeOrRise (int mode) noexcept { return mode >= (int) LfoMode::fade1x && mode <= (int) LfoMode::rise4x; }
-
-bool countsCycles (int mode) noexcept { return mode == (int) LfoMode::oneShot || isFadeOrRise (mode); }
+bool countsCycles (int mode) noexcept { return mode == (int) LfoMode::oneShot || LfoState::isFadeOrRise (mode); }
 } // namespace
 
-float LfoState::getValue() noexcept
+double LfoState::angle() const noexcept
 {
     double a = phase + startPhase;
     if (a >= twoPi)
@@ -25,24 +20,16 @@ float LfoState::getValue() noexcept
         if (a >= twoPi) // only with an out-of-range phase; avoids a long or endless loop
             a = std::fmod (a, twoPi);
     }
-    const double d = a / twoPi;
+    return a;
+}
 
-    switch (wave)
-    {
-        // Agrees with the library's sine to a few parts in 1e16, far inside a float.
-        case (int) LfoWave::sine: return (float) fastSine (a);
-        case (int) LfoWave::triangle: return (float) (4.0 * std::abs (d - 0.5) - 1.0);
-        case (int) LfoWave::rampUp: return (float) (2.0 * d - 1.0);
-        case (int) LfoWave::rampDown: return (float) (1.0 - 2.0 * d);
-        case (int) LfoWave::square: return a < pi ? 1.0f : -1.0f;
-        case (int) LfoWave::impulse: return (float) (std::sin (8.0 * pi * d + 0.5 * pi) * (1.0 - d));
-        case (int) LfoWave::sampleAndHold:
-        case (int) LfoWave::randomRamp:
-        case (int) LfoWave::drift:
-        case (int) LfoWave::smoothRandom:
-            return random.getValue (wave, phase / twoPi + wholeCycles + startPhase / twoPi, seed);
-        default: return 0.0f;
-    }
+float LfoState::getValue() noexcept
+{
+    if (isPeriodic (wave))
+        return periodicValue (wave, angle());
+    if (wave >= (int) LfoWave::sampleAndHold && wave <= (int) LfoWave::smoothRandom)
+        return random.getValue (wave, phase / twoPi + wholeCycles + startPhase / twoPi, seed);
+    return 0.0f;
 }
 
 float LfoState::evaluate() noexcept

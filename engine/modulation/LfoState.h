@@ -2,9 +2,11 @@
 
 #include "engine/ChoiceTypes.h"
 #include "engine/math/ExactFloor.h"
+#include "engine/math/FastSinCos.h"
 #include "engine/modulation/RandomLfo.h"
 
 #include <algorithm>
+#include <cmath>
 
 // One LFO of a voice: shape, timing, mode and the values the display reads.
 // The voice owns four (seed = LFO number 0..3) and drives them once per sample:
@@ -40,9 +42,41 @@ struct LfoState
     float heldValue = 0.0f; // what a finished one-shot LFO keeps
 
     static constexpr double twoPi = 6.283185307179586476925286766559;
+    static constexpr double pi = 3.1415926535897932384626433832795;
 
     // Shape value (-1..1) at the current phase, start phase included.
     float getValue() noexcept;
+
+    // The angle the shape is read at: phase plus start phase, in one cycle.
+    double angle() const noexcept;
+
+    // The shapes that are a function of the angle alone, and their value at an angle in one cycle.
+    static bool isPeriodic (int shape) noexcept
+    {
+        return (shape >= (int) LfoWave::sine && shape <= (int) LfoWave::square) || shape == (int) LfoWave::impulse;
+    }
+    static float periodicValue (int shape, double a) noexcept
+    {
+        const double d = a / twoPi;
+        switch (shape)
+        {
+            // Agrees with the library's sine to a few parts in 1e16, far inside a float.
+            case (int) LfoWave::sine: return (float) fastSine (a);
+            case (int) LfoWave::triangle: return (float) (4.0 * std::abs (d - 0.5) - 1.0);
+            case (int) LfoWave::rampUp: return (float) (2.0 * d - 1.0);
+            case (int) LfoWave::rampDown: return (float) (1.0 - 2.0 * d);
+            case (int) LfoWave::square: return a < pi ? 1.0f : -1.0f;
+            case (int) LfoWave::impulse: return (float) (std::sin (8.0 * pi * d + 0.5 * pi) * (1.0 - d));
+            default: return 0.0f;
+        }
+    }
+
+    // Whether value() is periodicValue at angle() for every phase: a periodic shape, read without a
+    // one-shot hold or a fade or rise gain.
+    bool isPlainPeriodic() const noexcept
+    {
+        return isPeriodic (wave) && mode != (int) LfoMode::oneShot && ! isFadeOrRise (mode);
+    }
 
     // One sample's output: the held value or the shape, times the fade or rise gain.
     // Refreshes the display values and returns the value (depth not applied).
@@ -86,6 +120,8 @@ struct LfoState
     void updateRate (double tempo) noexcept;
 
     bool isShared() const noexcept { return mode == (int) LfoMode::shared; }
+
+    static bool isFadeOrRise (int m) noexcept { return m >= (int) LfoMode::fade1x && m <= (int) LfoMode::rise4x; }
 
     // The fade or rise gain of the mode at the current phase (1 for other modes).
     float modeGain() const noexcept

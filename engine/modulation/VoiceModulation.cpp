@@ -33,3 +33,67 @@ FxModValues sharedLfoFxModulation (const VoiceLfos& lfos, const SharedLfoPhases*
     }
     return fx;
 }
+
+void stepUnreadLfo (LfoState& lfo, int index, const SharedLfoPhases* shared, int firstSample, int count,
+                    int lastSampleOfBlock, double sampleRate) noexcept
+{
+    const bool clockAttached = shared != nullptr;
+    const int lastIndex = lastSampleOfBlock - firstSample;
+    if (lastIndex < 0 || lastIndex >= count)
+    {
+        lfo.advanceSamples (count, clockAttached, sampleRate);
+        return;
+    }
+    lfo.advanceSamples (lastIndex, clockAttached, sampleRate);
+    if (lfo.isShared() && clockAttached)
+        lfo.setSharedPhase (shared->cyclesAt (index, lastSampleOfBlock));
+    lfo.evaluate();
+    lfo.advanceSamples (count - lastIndex, clockAttached, sampleRate);
+}
+
+void renderLfoStretch (VoiceLfos& lfos, const SharedLfoPhases* shared, int firstSample, int count,
+                       int lastSampleOfBlock, double sampleRate, LfoStretchValues& values) noexcept
+{
+    const bool clockAttached = shared != nullptr;
+    for (int i = 0; i < numVoiceLfos; ++i)
+    {
+        auto& lfo = lfos[(size_t) i];
+        auto& out = values[(size_t) i];
+        const bool read = modulatesVoice (lfo);
+        if (! read)
+        {
+            stepUnreadLfo (lfo, i, shared, firstSample, count, lastSampleOfBlock, sampleRate);
+            continue;
+        }
+        const bool followsClock = lfo.isShared() && clockAttached;
+        const bool periodic = lfo.isPlainPeriodic();
+        double angles[maxLfoStretch];
+
+        for (int n = 0; n < count; ++n)
+        {
+            const int s = firstSample + n;
+            const bool last = s == lastSampleOfBlock;
+            if (followsClock)
+                lfo.setSharedPhase (shared->cyclesAt (i, s));
+            if (periodic)
+            {
+                angles[n] = lfo.angle();
+                if (last)
+                    lfo.evaluate(); // the display values
+            }
+            else
+                out[(size_t) n] = last ? lfo.evaluate() : lfo.value();
+            if (lfo.runsOwnClock (clockAttached))
+                lfo.advance (sampleRate);
+        }
+
+        // The shape's values depend on nothing from sample to sample, so they are taken together,
+        // after the phases: the values value () takes, times the gain of 1.
+        if (periodic)
+        {
+            const int wave = lfo.wave;
+            for (int n = 0; n < count; ++n)
+                out[(size_t) n] = LfoState::periodicValue (wave, angles[n]);
+        }
+    }
+}

@@ -76,26 +76,22 @@ bool anySourceModulatesVoice (const VoiceLfos& lfos, const ModEnvelopeSlots& env
     return anySourceModulates (lfos, envelopes, [] (int) { return true; });
 }
 
-// Each sample, before anything reads modulation: clears the accumulators, evaluates LFOs 1..4 (gain applied) and
-// steps modulation envelopes 1..4, adding each with a non-negligible depth. An LFO that modulates nothing
-// in the voice is evaluated only when evaluateAllLfos is set (the last sample of a block): its value is a
-// function of its phase alone, so skipping the samples in between changes nothing that is read. The LFOs
-// that do modulate the voice refresh their display values only then too.
-//
-// With stepUnheardEnvelopes false, a modulation envelope that adds nothing inside the voice is not
-// stepped here: the caller steps it for the whole block with stepUnheardModEnvelopes instead.
-template <typename ModEnvelopeSlots>
-void accumulateModulation (VoiceLfos& lfos, ModEnvelopeSlots& envelopes, ModTargets& targets,
-                           bool evaluateAllLfos = true, bool stepUnheardEnvelopes = true) noexcept
+// Each sample, before anything reads modulation: clears the accumulators, adds LFOs 1..4 (gain
+// applied, lfoValue (i) giving LFO i's value) and steps modulation envelopes 1..4, adding each with a
+// non-negligible depth. With stepUnheardEnvelopes false, a modulation envelope that adds nothing
+// inside the voice is not stepped here: the caller steps it for the whole block with
+// stepUnheardModEnvelopes instead.
+template <typename ModEnvelopeSlots, typename LfoValue>
+void accumulateModulationWith (const VoiceLfos& lfos, LfoValue&& lfoValue, ModEnvelopeSlots& envelopes,
+                               ModTargets& targets, bool stepUnheardEnvelopes) noexcept
 {
     targets.clear();
 
-    for (auto& lfo : lfos)
+    for (int i = 0; i < numVoiceLfos; ++i)
     {
+        const auto& lfo = lfos[(size_t) i];
         if (modulatesVoice (lfo))
-            targets.addFromModulatingSource (lfo.target, evaluateAllLfos ? lfo.evaluate() : lfo.value(), lfo.depth);
-        else if (evaluateAllLfos)
-            lfo.evaluate();
+            targets.addFromModulatingSource (lfo.target, lfoValue (i), lfo.depth);
     }
 
     for (auto& slot : envelopes)
@@ -106,6 +102,44 @@ void accumulateModulation (VoiceLfos& lfos, ModEnvelopeSlots& envelopes, ModTarg
             slot.step();
     }
 }
+
+// accumulateModulationWith, evaluating the LFOs here. An LFO that modulates nothing in the voice is
+// evaluated only when evaluateAllLfos is set (the last sample of a block): its value is a function of
+// its phase alone, so skipping the samples in between changes nothing that is read. The LFOs that do
+// modulate the voice refresh their display values only then too.
+template <typename ModEnvelopeSlots>
+void accumulateModulation (VoiceLfos& lfos, ModEnvelopeSlots& envelopes, ModTargets& targets,
+                           bool evaluateAllLfos = true, bool stepUnheardEnvelopes = true) noexcept
+{
+    if (evaluateAllLfos)
+        for (auto& lfo : lfos)
+            if (! modulatesVoice (lfo))
+                lfo.evaluate();
+    accumulateModulationWith (
+        lfos,
+        [&lfos, evaluateAllLfos] (int i)
+        {
+            auto& lfo = lfos[(size_t) i];
+            return evaluateAllLfos ? lfo.evaluate() : lfo.value();
+        },
+        envelopes, targets, stepUnheardEnvelopes);
+}
+
+// The LFOs of a stretch of samples rendered ahead of the samples that read them. Nothing in a voice
+// moves an LFO but its own clock or the block clock, so each LFO runs the stretch on its own, with
+// the calls the samples would make one by one (block clock phase, value, advance), and in the same
+// order: values[i][n] is what LFO i adds at sample firstSample + n, for every LFO that modulates the
+// voice. The display values are refreshed at lastSampleOfBlock when it lies in the stretch.
+constexpr int maxLfoStretch = 64;
+using LfoStretchValues = std::array<std::array<float, maxLfoStretch>, numVoiceLfos>;
+void renderLfoStretch (VoiceLfos& lfos, const SharedLfoPhases* shared, int firstSample, int count,
+                       int lastSampleOfBlock, double sampleRate, LfoStretchValues& values) noexcept;
+
+// count samples of an LFO whose value nothing reads but the display and the effect report: it
+// advances every sample and is evaluated at lastSampleOfBlock (when that lies among the samples),
+// after taking the block clock's phase there.
+void stepUnreadLfo (LfoState& lfo, int index, const SharedLfoPhases* shared, int firstSample, int count,
+                    int lastSampleOfBlock, double sampleRate) noexcept;
 
 // Steps a modulation envelope count samples. Idle or sustaining, its level stays put: two steps
 // in that stage settle its value and display segment, and the steps after those change nothing.
@@ -152,15 +186,8 @@ void stepUnheardModulationBlock (VoiceLfos& lfos, const SharedLfoPhases* shared,
     if (count <= 0)
         return;
 
-    const bool sharedClockAttached = shared != nullptr;
-    for (auto& lfo : lfos)
-        lfo.advanceSamples (count - 1, sharedClockAttached, sampleRate);
-    applySharedLfoPhases (lfos, shared, endSample - 1);
-    for (auto& lfo : lfos)
-    {
-        lfo.evaluate();
-        lfo.advanceSamples (1, sharedClockAttached, sampleRate);
-    }
+    for (int i = 0; i < numVoiceLfos; ++i)
+        stepUnreadLfo (lfos[(size_t) i], i, shared, startSample, count, endSample - 1, sampleRate);
 
     for (auto& slot : envelopes)
         stepModEnvelopeSamples (slot, count);

@@ -417,6 +417,8 @@ void SynthVoice::prepareChunk (int chunkStart, int count) noexcept
 {
     const int endSample = block.endSample;
     auto& steady = block.steady;
+    if constexpr (modulated)
+        renderLfoStretch (lfos, sharedLfoPhases, chunkStart, count, endSample - 1, sampleRate, lfoStretch);
     for (int i = 0; i < count; ++i)
     {
         const int s = chunkStart + i;
@@ -432,9 +434,10 @@ void SynthVoice::prepareChunk (int chunkStart, int count) noexcept
             updatePitch();
         }
 
-        // 2-3. Shared LFO phases, then modulation (unheard sources ran their block beforehand)
+        // 2-3. Modulation (the LFOs ran the chunk ahead, unheard sources their block)
         if constexpr (modulated)
-            evaluateModulation (s, s == endSample - 1);
+            accumulateModulationWith (
+                lfos, [this, i] (int lfo) { return lfoStretch[(size_t) lfo][(size_t) i]; }, modEnvelopes, mod, false);
 
         if (! steady.oscillators)
         {
@@ -541,11 +544,9 @@ void SynthVoice::prepareChunk (int chunkStart, int count) noexcept
         chunk.gain[(size_t) i] = (double) amp * (double) velocity;
         chunk.level[(size_t) i] = clamp01 (volume + modulation<modulated> (VoiceModTarget::volume));
 
-        // 17-18. Phase advance
+        // 17. Phase advance (the LFOs advanced ahead)
         if (! steady.oscillators)
             advanceOscillatorPhases();
-        if constexpr (modulated)
-            advanceLfoPhases();
     }
 }
 
@@ -667,18 +668,11 @@ void SynthVoice::advanceOscillatorPhases() noexcept
     oscillatorLayers.advanceOscillatorPhases (oscillators, oscillatorValues, fatRandom);
 }
 
-void SynthVoice::evaluateModulation (int samplePosition, bool lastSampleOfBlock) noexcept
-{
-    applySharedLfoPhases (lfos, sharedLfoPhases, samplePosition, lastSampleOfBlock);
-    accumulateModulation (lfos, modEnvelopes, mod, lastSampleOfBlock, false);
-}
-
 void SynthVoice::stepUnheardModulationSources (int startSample, int endSample) noexcept
 {
     stepUnheardModulationBlock (lfos, sharedLfoPhases, modEnvelopes, startSample, endSample, sampleRate);
 }
 
-void SynthVoice::advanceLfoPhases() noexcept { advanceLfos (lfos, sharedLfoPhases != nullptr, sampleRate); }
 
 FxModValues SynthVoice::getSharedLfoFxModulation() const noexcept
 {

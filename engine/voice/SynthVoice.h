@@ -25,8 +25,8 @@
 // parameter values through the setters once per block (SynthVoiceSetters.cpp), then the
 // synthesiser calls startNote / stopNote / renderNextBlock. Nothing is allocated or locked.
 //
-// Per sample, in order (renderNextBlock, in chunks of samples): glide, modulation sources and
-// sums (modulation/), analog drift and the oscillators' phases, the three oscillators with their
+// Per sample, in order (renderNextBlock, in chunks of samples): glide, modulation sums (the LFOs of
+// the chunk rendered ahead, as nothing in the voice moves them) and envelopes (modulation/), analog drift and the oscillators' phases, the three oscillators with their
 // copies and layers (oscillator/), noise and its envelope, the two filter envelopes, the amplitude
 // envelope and the steal fade, the phase advance; then, for the whole chunk, the filter section
 // with routing and drive (filter/); then the output and the scope ring when this voice owns the
@@ -165,7 +165,6 @@ private:
     void setOscillator (int index, float position, int coarse, float fine, float fat, float mix) noexcept;
     void updateLfoRate (LfoState&) noexcept;
 
-    void evaluateModulation (int samplePosition, bool lastSampleOfBlock) noexcept;
     // A block in which no source modulates the voice: the sources run the whole block at once.
     void stepUnheardModulationSources (int startSample, int endSample) noexcept;
     // Smooths the phase randomisation amount and moves the phases with it; true when the amount
@@ -174,7 +173,6 @@ private:
     void advanceDrift (float driftNow) noexcept;
     double mixOscillators() const noexcept;
     void advanceOscillatorPhases() noexcept;
-    void advanceLfoPhases() noexcept;
     template <bool modulated>
     FilterChannelInput filterChannelInput (const VoiceModTarget::FilterTargets&, float envelopeLevel) const noexcept;
     // A block renders in chunks: first everything up to the filter section's input, then the
@@ -216,6 +214,8 @@ private:
     void endBlock() noexcept;
     BlockState block;
     Chunk chunk;
+    static_assert (chunkLength <= maxLfoStretch);
+    LfoStretchValues lfoStretch{};
 
     // A modulation sum, a constant 0 in blocks where no source modulates the voice. It takes a
     // target Id, not an int: a member named like a target (globalOctave, volume) cannot pass.
