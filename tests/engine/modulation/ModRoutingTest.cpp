@@ -501,6 +501,85 @@ TEST (VoiceModulationTest, UnheardSourcesSteppedPerBlockEndAsSteppedPerSample)
         }
 }
 
+// LFOs rendered a stretch ahead give every sample the value the sample-by-sample path adds, and
+// end every stretch in the state it ends in: every shape in every kind of mode, heard or not, with
+// and without a block clock, in stretches that start, hold and miss a block's last sample.
+TEST (VoiceModulationTest, LfoStretchRenderedAheadMatchesSampleBySample)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockLength = 100;
+    const int stretchLengths[] = { 64, 1, 7, 64, 28, 64, 3 };
+
+    for (const bool clockAttached : { false, true })
+        for (int mode : { (int) LfoMode::retrigger, (int) LfoMode::shared, (int) LfoMode::oneShot,
+                          (int) LfoMode::fade2x, (int) LfoMode::rise4x })
+            for (int wave = 0; wave < (int) LfoWave::count; ++wave)
+            {
+                SCOPED_TRACE (testing::Message() << "mode " << mode << " wave " << wave << " clock " << clockAttached);
+                auto perSample = makeVoiceLfos();
+                for (size_t i = 0; i < perSample.size(); ++i)
+                {
+                    auto& lfo = perSample[i];
+                    lfo.wave = wave;
+                    lfo.mode = mode;
+                    lfo.startPhase = 0.5 * 3.141592653589793 * (double) i;
+                    lfo.target = i == 2 ? 64 : VoiceModTarget::f1Cutoff; // LFO 3 modulates an effect only
+                    lfo.depth = i == 1 ? 0.0f : 0.6f; // LFO 2 has no depth
+                    lfo.sync = false;
+                    lfo.speed = 31.0f + 17.0f * (float) i; // several cycles per block
+                    lfo.updateRate (120.0);
+                }
+                auto ahead = perSample;
+                SharedLfoPhases clock;
+                for (int i = 0; i < SharedLfoPhases::numLfos; ++i)
+                    clock.increment[i] = 0.0007 * (i + 1);
+                const SharedLfoPhases* shared = clockAttached ? &clock : nullptr;
+
+                LfoStretchValues values{};
+                int sample = 0;
+                for (int stretch = 0; stretch < 21; ++stretch)
+                {
+                    const int blockStart = sample / blockLength * blockLength;
+                    const int count = std::min (stretchLengths[stretch % 7], blockStart + blockLength - sample);
+                    const int lastOfBlock = blockStart + blockLength - 1;
+                    clock.phase[0] = clock.phase[1] = clock.phase[2] = clock.phase[3] = 0.01 * blockStart;
+
+                    renderLfoStretch (ahead, shared, sample - blockStart, count, lastOfBlock - blockStart, sampleRate,
+                                      values);
+                    for (int n = 0; n < count; ++n)
+                    {
+                        const int s = sample + n - blockStart;
+                        const bool last = s == lastOfBlock - blockStart;
+                        applySharedLfoPhases (perSample, shared, s, last);
+                        for (size_t i = 0; i < perSample.size(); ++i)
+                        {
+                            auto& lfo = perSample[i];
+                            if (modulatesVoice (lfo))
+                                ASSERT_EQ (values[i][(size_t) n], last ? lfo.evaluate() : lfo.value())
+                                    << "stretch " << stretch << " sample " << n << " lfo " << i;
+                            else if (last)
+                                lfo.evaluate();
+                        }
+                        advanceLfos (perSample, shared != nullptr, sampleRate);
+                    }
+                    sample += count;
+
+                    for (size_t i = 0; i < perSample.size(); ++i)
+                    {
+                        const auto& a = perSample[i];
+                        const auto& b = ahead[i];
+                        ASSERT_EQ (a.phase, b.phase) << "stretch " << stretch << " lfo " << i;
+                        EXPECT_EQ (a.wholeCycles, b.wholeCycles);
+                        EXPECT_EQ (a.cycleCount, b.cycleCount);
+                        EXPECT_EQ (a.finished, b.finished);
+                        EXPECT_EQ (a.displayValue, b.displayValue);
+                        EXPECT_EQ (a.displayPosition, b.displayPosition);
+                        EXPECT_EQ (a.displayGain, b.displayGain);
+                    }
+                }
+            }
+}
+
 // In a block where some source modulates the voice, the envelopes that add nothing inside it step
 // the whole block ahead of the samples: every sample's sums, and every envelope at each block end,
 // match stepping all of them sample by sample. Depth and target each make an envelope unheard.
