@@ -27,8 +27,8 @@ float LfoState::getValue() noexcept
 {
     if (isPeriodic (wave))
         return periodicValue (wave, angle());
-    if (wave >= (int) LfoWave::sampleAndHold && wave <= (int) LfoWave::smoothRandom)
-        return random.getValue (wave, phase / twoPi + wholeCycles + startPhase / twoPi, seed);
+    if (isRandom (wave))
+        return random.getValue (wave, randomPosition(), seed);
     return 0.0f;
 }
 

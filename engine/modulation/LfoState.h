@@ -71,11 +71,19 @@ struct LfoState
         }
     }
 
-    // Whether value() is periodicValue at angle() for every phase: a periodic shape, read without a
-    // one-shot hold or a fade or rise gain.
-    bool isPlainPeriodic() const noexcept
+    static bool isRandom (int shape) noexcept
     {
-        return isPeriodic (wave) && mode != (int) LfoMode::oneShot && ! isFadeOrRise (mode);
+        return shape >= (int) LfoWave::sampleAndHold && shape <= (int) LfoWave::smoothRandom;
+    }
+
+    // Where a random shape is read: cycles since the restart, start phase included.
+    double randomPosition() const noexcept { return phase / twoPi + wholeCycles + startPhase / twoPi; }
+
+    // Whether value() is the shape at angle() (periodic) or randomPosition() (random) for every
+    // phase: read without a one-shot hold or a fade or rise gain.
+    bool hasPlainValues() const noexcept
+    {
+        return (isPeriodic (wave) || isRandom (wave)) && mode != (int) LfoMode::oneShot && ! isFadeOrRise (mode);
     }
 
     // One sample's output: the held value or the shape, times the fade or rise gain.

@@ -4,6 +4,7 @@
 #include "engine/math/ExactFloor.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <cmath>
 
 namespace
@@ -41,8 +42,20 @@ float randomStepValue (int shape, std::uint32_t step, std::uint32_t seed) noexce
     return (float) (0.05 * sum);
 }
 
-float RandomLfoState::getValue (int shapeToUse, double position, int seedToUse) noexcept
+namespace
 {
+// Inlined into both callers: a loop over a stretch of positions takes one shape throughout.
+[[gnu::always_inline]] inline float randomValueAt (RandomLfoState& state, int shapeToUse, double position,
+                                                   int seedToUse) noexcept
+{
+    auto& stepIndex = state.stepIndex;
+    auto& shape = state.shape;
+    auto& seed = state.seed;
+    auto& r0 = state.r0;
+    auto& r1 = state.r1;
+    auto& rMinus1 = state.rMinus1;
+    auto& r2 = state.r2;
+
     const bool isDrift = shapeToUse == (int) LfoWave::drift;
     const bool isSmooth = shapeToUse == (int) LfoWave::smoothRandom;
 
@@ -86,5 +99,31 @@ float RandomLfoState::getValue (int shapeToUse, double position, int seedToUse) 
             return (float) std::clamp (v, -1.0, 1.0);
         }
         default: return 0.0f;
+    }
+}
+} // namespace
+
+float RandomLfoState::getValue (int shapeToUse, double position, int seedToUse) noexcept
+{
+    return randomValueAt (*this, shapeToUse, position, seedToUse);
+}
+
+void RandomLfoState::getValues (int shapeToUse, const double* positions, int count, int seedToUse, float* out) noexcept
+{
+    const auto fill = [&] (auto shapeConstant)
+    {
+        for (int n = 0; n < count; ++n)
+            out[n] = randomValueAt (*this, decltype (shapeConstant)::value, positions[n], seedToUse);
+    };
+    switch (shapeToUse)
+    {
+        case (int) LfoWave::sampleAndHold: fill (std::integral_constant<int, (int) LfoWave::sampleAndHold>{}); break;
+        case (int) LfoWave::randomRamp: fill (std::integral_constant<int, (int) LfoWave::randomRamp>{}); break;
+        case (int) LfoWave::drift: fill (std::integral_constant<int, (int) LfoWave::drift>{}); break;
+        case (int) LfoWave::smoothRandom: fill (std::integral_constant<int, (int) LfoWave::smoothRandom>{}); break;
+        default:
+            for (int n = 0; n < count; ++n)
+                out[n] = getValue (shapeToUse, positions[n], seedToUse);
+            break;
     }
 }

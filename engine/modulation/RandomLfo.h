@@ -19,4 +19,7 @@ struct RandomLfoState
 
     // shape 5..8 (LfoWave), position in cycles since the LFO's restart, seed = LFO number.
     float getValue (int shapeToUse, double position, int seedToUse) noexcept;
+
+    // out[n] = getValue (shapeToUse, positions[n], seedToUse), in order, for a stretch of samples.
+    void getValues (int shapeToUse, const double* positions, int count, int seedToUse, float* out) noexcept;
 };

@@ -66,8 +66,9 @@ void renderLfoStretch (VoiceLfos& lfos, const SharedLfoPhases* shared, int first
             continue;
         }
         const bool followsClock = lfo.isShared() && clockAttached;
-        const bool periodic = lfo.isPlainPeriodic();
-        double angles[maxLfoStretch];
+        const bool periodic = lfo.isPeriodic (lfo.wave);
+        const bool plain = lfo.hasPlainValues();
+        double at[maxLfoStretch]; // angles of a periodic shape, positions of a random one
 
         for (int n = 0; n < count; ++n)
         {
@@ -75,9 +76,9 @@ void renderLfoStretch (VoiceLfos& lfos, const SharedLfoPhases* shared, int first
             const bool last = s == lastSampleOfBlock;
             if (followsClock)
                 lfo.setSharedPhase (shared->cyclesAt (i, s));
-            if (periodic)
+            if (plain)
             {
-                angles[n] = lfo.angle();
+                at[n] = periodic ? lfo.angle() : lfo.randomPosition();
                 if (last)
                     lfo.evaluate(); // the display values
             }
@@ -87,13 +88,16 @@ void renderLfoStretch (VoiceLfos& lfos, const SharedLfoPhases* shared, int first
                 lfo.advance (sampleRate);
         }
 
-        // The shape's values depend on nothing from sample to sample, so they are taken together,
-        // after the phases: the values value () takes, times the gain of 1.
-        if (periodic)
+        // The values depend on nothing but the angle or position (the random shapes' cache only
+        // keeps step values), so they are taken together, after the phases: the values value ()
+        // takes, times the gain of 1.
+        if (plain && periodic)
         {
             const int wave = lfo.wave;
             for (int n = 0; n < count; ++n)
-                out[(size_t) n] = LfoState::periodicValue (wave, angles[n]);
+                out[(size_t) n] = LfoState::periodicValue (wave, at[n]);
         }
+        else if (plain)
+            lfo.random.getValues (lfo.wave, at, count, lfo.seed, out.data());
     }
 }
