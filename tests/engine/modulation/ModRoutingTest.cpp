@@ -414,6 +414,24 @@ void stepUnheardSampleBySample (VoiceLfos& lfos, const SharedLfoPhases* shared,
 
 using EnvelopeSlots = std::array<ModEnvelopeSlot, numModEnvelopes>;
 
+// Both sides' LFOs alike after the same samples: where they run on from and what they show.
+void expectSameLfos (const VoiceLfos& sideA, const VoiceLfos& sideB, int round)
+{
+    for (size_t i = 0; i < sideA.size(); ++i)
+    {
+        const auto& a = sideA[i];
+        const auto& b = sideB[i];
+        SCOPED_TRACE (testing::Message() << "round " << round << " lfo " << i);
+        EXPECT_EQ (a.phase, b.phase);
+        EXPECT_EQ (a.wholeCycles, b.wholeCycles);
+        EXPECT_EQ (a.cycleCount, b.cycleCount);
+        EXPECT_EQ (a.finished, b.finished);
+        EXPECT_EQ (a.displayValue, b.displayValue);
+        EXPECT_EQ (a.displayPosition, b.displayPosition);
+        EXPECT_EQ (a.displayGain, b.displayGain);
+    }
+}
+
 // Both sides' envelopes alike: what is shown and what the next steps start from.
 void expectSameEnvelopes (const EnvelopeSlots& sideA, const EnvelopeSlots& sideB, int block)
 {
@@ -485,17 +503,7 @@ TEST (VoiceModulationTest, UnheardSourcesSteppedPerBlockEndAsSteppedPerSample)
                     clock.phase[i] += length * clock.increment[i];
                 start = (start + length) % 100;
 
-                for (size_t i = 0; i < perSample.size(); ++i)
-                {
-                    const auto& a = perSample[i];
-                    const auto& b = perBlock[i];
-                    ASSERT_EQ (a.phase, b.phase) << "block " << block << " lfo " << i;
-                    EXPECT_EQ (a.wholeCycles, b.wholeCycles);
-                    EXPECT_EQ (a.cycleCount, b.cycleCount);
-                    EXPECT_EQ (a.finished, b.finished);
-                    EXPECT_EQ (a.displayValue, b.displayValue);
-                    EXPECT_EQ (a.displayPosition, b.displayPosition);
-                }
+                expectSameLfos (perSample, perBlock, block);
                 expectSameEnvelopes (envelopesA, envelopesB, block);
             }
         }
@@ -564,18 +572,7 @@ TEST (VoiceModulationTest, LfoStretchRenderedAheadMatchesSampleBySample)
                     }
                     sample += count;
 
-                    for (size_t i = 0; i < perSample.size(); ++i)
-                    {
-                        const auto& a = perSample[i];
-                        const auto& b = ahead[i];
-                        ASSERT_EQ (a.phase, b.phase) << "stretch " << stretch << " lfo " << i;
-                        EXPECT_EQ (a.wholeCycles, b.wholeCycles);
-                        EXPECT_EQ (a.cycleCount, b.cycleCount);
-                        EXPECT_EQ (a.finished, b.finished);
-                        EXPECT_EQ (a.displayValue, b.displayValue);
-                        EXPECT_EQ (a.displayPosition, b.displayPosition);
-                        EXPECT_EQ (a.displayGain, b.displayGain);
-                    }
+                    expectSameLfos (perSample, ahead, stretch);
                 }
             }
 }
