@@ -58,6 +58,7 @@ void WavetableOscillator::startNote() noexcept
     audibleTables = 1u << table;
     settledTable = table;
     atRest = false;
+    settledButPosition = false;
     fadeInRamp = 0.0;
     smoothedPosition = position;
 }
@@ -132,6 +133,15 @@ void WavetableOscillator::prepareSample (int table, float newPosition, double sa
         return;
     }
 
+    // Settled but for the position (modulated, or its smoothing still running), at a pitch that
+    // keeps the read set-up: of everything below, only the smoothing and the frames move.
+    if (settledButPosition && targetTable == restInputs.table && willBeRead == restInputs.willBeRead
+        && sampleRate == cachedSampleRate && keepsReadSetUp (cyclesPerSample))
+    {
+        followPosition (clampedPosition, cyclesPerSample);
+        return;
+    }
+
     if (sampleRate != cachedSampleRate && sampleRate > 0.0)
         updateSampleRate (sampleRate);
 
@@ -148,6 +158,9 @@ void WavetableOscillator::prepareSample (int table, float newPosition, double sa
     fadeInRamp = std::min (1.0, r + fadeInStep);
 
     atRest = crossfadeSettled && r == 1.0 && smoothedPosition == previousPosition && sampleRate == cachedSampleRate;
+    // A pulse or sync read takes its set-up from the position too: those go the whole way.
+    settledButPosition = crossfadeSettled && r == 1.0 && sampleRate == cachedSampleRate
+        && (audibleTables & ((1u << pulseTable) | (1u << syncTable))) == 0;
     restInputs = { targetTable, cyclesPerSample, willBeRead };
 
     plan.analyticWeight = tableWeights[0];
@@ -186,15 +199,49 @@ void WavetableOscillator::updateSampleRate (double sampleRate) noexcept
     fadeInStep = 1.0 / (sampleRate * 0.003);
 }
 
+// What prepareSample does when only the position moves: the weights, the fade-in, the levels and
+// the high-frequency fade stay as they are (keepsReadSetUp held), and so do the rows while the
+// frames do.
+void WavetableOscillator::followPosition (float clampedPosition, double cyclesPerSample) noexcept
+{
+    const double previousPosition = smoothedPosition;
+    currentPosition = clampedPosition;
+    smoothedPosition += (currentPosition - smoothedPosition) * smoothingCoefficient;
+    atRest = smoothedPosition == previousPosition;
+    restInputs.cyclesPerSample = cyclesPerSample;
+
+    plan.position = currentPosition;
+    plan.sineHalf = currentPosition < 0.5f;
+    plan.numReads = 0;
+    if (plan.analyticOnly || ! restInputs.willBeRead)
+        return;
+
+    const float frameMix = setFrames (std::clamp (smoothedPosition, 0.0, 1.0));
+    const auto& s = readState;
+    if (s.frameA != rowsKey.frameA || s.frameB != rowsKey.frameB || bank != rowsKey.bank)
+    {
+        planReads();
+        return;
+    }
+    plan.numReads = numPlannedReads;
+    plan.frameMix = frameMix;
+    plan.blendFrames = frameMix > 0.0f;
+}
+
+float WavetableOscillator::setFrames (double p) noexcept
+{
+    auto& s = readState;
+    s.frameA = std::min ((int) (16.0 * p), lastFrame); // truncation is the floor: p is not negative
+    s.frameB = std::min (s.frameA + 1, lastFrame);
+    s.frameMix = (float) (16.0 * p - s.frameA);
+    return s.frameMix;
+}
+
 void WavetableOscillator::updateReadState (double c) noexcept
 {
     auto& s = readState;
     const double p = std::clamp (smoothedPosition, 0.0, 1.0);
-
-    s.frameA = std::min ((int) (16.0 * p), lastFrame); // truncation is the floor: p is not negative
-    s.frameB = std::min (s.frameA + 1, lastFrame);
-    s.frameMix = (float) (16.0 * p - s.frameA);
-
+    setFrames (p);
     updateLevels (c);
 
     // Silent from 0.49 cycles per sample; a non-finite pitch is silent too. Below 0.44 the ramp

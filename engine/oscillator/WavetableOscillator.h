@@ -93,6 +93,8 @@ private:
     bool keepsReadSetUp (double cyclesPerSample) const noexcept;
     void advanceCrossfade (int targetTable) noexcept;
     void moveWeightsTowardsZero (double g) noexcept;
+    void followPosition (float clampedPosition, double cyclesPerSample) noexcept;
+    float setFrames (double clampedPosition) noexcept; // returns the frame mix
     void updateReadState (double cyclesPerSample) noexcept;
     void updateLevels (double cyclesPerSample) noexcept;
     void planReads() noexcept;
@@ -121,6 +123,8 @@ private:
         bool willBeRead = false;
     };
     bool atRest = false;
+    // The crossfade settled, the fade-in done and no pulse or sync read at the last full set-up.
+    bool settledButPosition = false;
     RestInputs restInputs;
 
 

@@ -152,49 +152,62 @@ TEST (OscillatorLayers, MatchesThePlainReferenceOverRandomSettings)
     std::printf ("largest difference from the reference: %.3g\n", largest);
 }
 
-// Oscillators whose position and table hold still, under a pitch that moves every sample (drift,
-// vibrato): a pitch that keeps the read set-up skips it, and every other pitch must still make it
-// anew. Wide sweeps carry each pitch across band-limit levels and their blend quarters, into the
-// high-frequency fade and across the sync table's pitch limit.
-TEST (OscillatorLayers, PitchMovingUnderSettledOscillatorsMatchesTheReference)
+// Settled oscillators (table held, fade-in over) under a pitch, a position or both moving every
+// sample (drift, vibrato, a modulated position): a set-up that holds is skipped or only follows
+// the position, and everything else must still be made anew. Wide sweeps carry each pitch across
+// band-limit levels and their blend quarters, into the high-frequency fade and across the sync
+// table's pitch limit, and each position across frames.
+TEST (OscillatorLayers, PitchOrPositionMovingUnderSettledOscillatorsMatchesTheReference)
 {
     constexpr double rate = 48000.0;
-    const int tables[] = { (int) WavetableId::original, (int) WavetableId::classic, (int) WavetableId::pulse,
-                           (int) WavetableId::sync, (int) WavetableId::wavefold };
+    const int tables[] = { (int) WavetableId::original, (int) WavetableId::classic,  (int) WavetableId::pulse,
+                           (int) WavetableId::sync,     (int) WavetableId::wavefold, (int) WavetableId::vowels };
     // Cycles per sample: low, mid-range, and near the fade from 0.44.
     const double pitches[] = { 0.0011, 0.021, 0.40 };
-
-    for (const int table : tables)
+    struct Movement
     {
-        SCOPED_TRACE (testing::Message() << "table " << table);
-        VoicePair voice;
-        voice.sampleRate = rate;
-        OscillatorSampleValues values;
-        for (int k = 0; k < 3; ++k)
-        {
-            const auto i = (size_t) k;
-            voice.setTable (k, table);
-            voice.setIncrement (k, twoPi * pitches[i]);
-            values.position[i] = 0.15f + 0.3f * (float) k;
-            values.mix[i] = 0.5f;
-        }
-        voice.startNote ({ 0.0, 1.0, 2.0 }, values);
+        bool pitch, position;
+    };
+    const Movement movements[] = { { true, false }, { false, true }, { true, true } };
 
-        for (int s = 0; s < 6000; ++s)
+    for (const auto movement : movements)
+        for (const int table : tables)
         {
-            // Held still for the fade-in, then slow sweeps of about +-0.4 octaves, each oscillator
-            // at its own speed, with stretches where the pitch repeats.
-            for (size_t k = 0; k < 3; ++k)
+            SCOPED_TRACE (testing::Message() << "table " << table << " pitch moves " << movement.pitch
+                                             << " position moves " << movement.position);
+            VoicePair voice;
+            voice.sampleRate = rate;
+            OscillatorSampleValues values;
+            for (int k = 0; k < 3; ++k)
             {
-                const double t = s < 400 ? 0.0 : (double) ((s - 400) / (2 + (int) k));
-                values.driftFactor[k] = std::exp2 (0.4 * std::sin (t * 0.003 * (double) (k + 1)));
+                const auto i = (size_t) k;
+                voice.setTable (k, table);
+                voice.setIncrement (k, twoPi * pitches[i]);
+                values.position[i] = 0.15f + 0.3f * (float) k;
+                values.mix[i] = 0.5f;
             }
-            double expected = 0.0;
-            const double out = voice.render (values, expected);
-            ASSERT_NEAR (out, expected, 1e-6) << "sample " << s;
+            voice.startNote ({ 0.0, 1.0, 2.0 }, values);
+
+            for (int s = 0; s < 6000; ++s)
+            {
+                // Held still for the fade-in, then slow sweeps (pitch about +-0.4 octaves, position
+                // across a few frames), each oscillator at its own speed, with stretches where the
+                // value repeats.
+                for (size_t k = 0; k < 3; ++k)
+                {
+                    const double t = s < 400 ? 0.0 : (double) ((s - 400) / (2 + (int) k));
+                    if (movement.pitch)
+                        values.driftFactor[k] = std::exp2 (0.4 * std::sin (t * 0.003 * (double) (k + 1)));
+                    if (movement.position)
+                        values.position[k] =
+                            0.15f + 0.3f * (float) k + 0.12f * (float) std::sin (t * 0.002 * (double) (k + 2));
+                }
+                double expected = 0.0;
+                const double out = voice.render (values, expected);
+                ASSERT_NEAR (out, expected, 1e-6) << "sample " << s;
+            }
+            ASSERT_EQ (voice.plain.bank.outOfRangeReads, 0);
         }
-        ASSERT_EQ (voice.plain.bank.outOfRangeReads, 0);
-    }
 }
 
 // A unison layer starts pi/6 before its oscillator; with the oscillator at phase 0 (no phase
