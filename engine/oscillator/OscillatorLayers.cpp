@@ -66,15 +66,23 @@ void OscillatorLayers::prepareSample (Oscillators& oscillators, const Oscillator
         {
             auto& cache = tuning[i];
             const float coarse = values.coarseModulation[i];
-            if (! (coarse == cache.levelCoarse)) // the division is kept while the coarse offset holds
+            // The divisions are kept while their inputs hold.
+            if (! (coarse == cache.levelCoarse))
             {
                 cache.levelCoarse = coarse;
                 cache.levelCoarseOctaves = coarse / 12.0;
             }
-            const double exponent = octaves + cache.levelCoarseOctaves
-                + (values.fineModulation[i] + 50.0 * values.fat[i] + 10.0 * values.unison) / 1200.0;
-            const double ratio = cache.levelRatio (exponent);
-            cyclesPerSample = values.driftFactor[i] * osc.increment * ratio / twoPi;
+            const float fine = values.fineModulation[i], fat = values.fat[i], unison = values.unison;
+            if (! (fine == cache.levelFine && fat == cache.levelFat && unison == cache.levelUnison))
+            {
+                cache.levelFine = fine;
+                cache.levelFat = fat;
+                cache.levelUnison = unison;
+                cache.levelCentsOctaves = (fine + 50.0 * fat + 10.0 * unison) / 1200.0;
+            }
+            const double ratio = cache.levelRatio (octaves + cache.levelCoarseOctaves + cache.levelCentsOctaves);
+            // The pitch only picks the level, so the multiplication's rounding is of no account.
+            cyclesPerSample = values.driftFactor[i] * osc.increment * ratio * OscillatorMath::inverseTwoPi;
         }
         osc.prepareSample (osc.tableId, values.position[i], sampleRate, cyclesPerSample, read);
     }

@@ -137,6 +137,11 @@ private:
         OscillatorMath::MemoisedExp2 levelRatio;
         float levelCoarse = std::numeric_limits<float>::quiet_NaN(); // coarse offset the octaves below are for
         double levelCoarseOctaves = 0.0;
+        // Fine, fat and unison offsets (none at first) and the octaves of their cents.
+        float levelFine = std::numeric_limits<float>::quiet_NaN();
+        float levelFat = std::numeric_limits<float>::quiet_NaN();
+        float levelUnison = std::numeric_limits<float>::quiet_NaN();
+        double levelCentsOctaves = 0.0;
         OscillatorMath::MemoisedExp2 octave;
         OscillatorMath::MemoisedExp2 coarse;
         OscillatorMath::MemoisedExp2 fine;

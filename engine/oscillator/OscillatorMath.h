@@ -10,6 +10,9 @@ namespace OscillatorMath
 {
 constexpr double pi = 3.141592653589793238462643383279502884;
 constexpr double twoPi = 2.0 * pi;
+// Phases become cycles by a multiplication: a division per read point costs more than the reads.
+constexpr double inversePi = 1.0 / pi;
+constexpr double inverseTwoPi = 1.0 / twoPi;
 
 // Wraps a phase into [0, 2 pi). A phase that has just completed one cycle loses 2 pi exactly;
 // anything further out (a negative start offset, an increment above 2 pi, a non-finite value)

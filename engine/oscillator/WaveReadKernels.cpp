@@ -7,8 +7,9 @@ namespace WaveReadKernels
 {
 namespace
 {
+using OscillatorMath::inversePi;
+using OscillatorMath::inverseTwoPi;
 using OscillatorMath::pi;
-using OscillatorMath::twoPi;
 
 constexpr int maxGroups = capacity / groupSize;
 
@@ -56,7 +57,7 @@ TARNWICK_LANES_INLINE void locatePointsBody (ReadPoints& points) noexcept
     {
         typename L::Double inCycle, fraction;
         L::load (points.phaseInCycle + g, inCycle);
-        const typename L::Double cycle = inCycle / twoPi;
+        const typename L::Double cycle = inCycle * inverseTwoPi;
         L::store (cycle, points.cycle + g);
         locate<L> (cycle, points.index + g, fraction);
         L::store (fraction, points.fraction + g);
@@ -237,7 +238,7 @@ TARNWICK_LANES_INLINE void analytic (const ReadPlan& plan, const typename L::Dou
                                      typename L::Double& out) noexcept
 {
     using Double = typename L::Double;
-    const Double saw = phase / pi - 1.0;
+    const Double saw = phase * inversePi - 1.0;
     if (plan.sineHalf)
     {
         const double twoPosition = 2.0 * plan.position;
@@ -315,7 +316,7 @@ TARNWICK_LANES_INLINE void readGroups (const ReadPlan& plan, const PhaseList& ph
         sums[g] = sum;
         if (! readsTables)
             continue;
-        points[g].cycle = inCycle / twoPi;
+        points[g].cycle = inCycle * inverseTwoPi;
         locate<L> (points[g].cycle, points[g].index, points[g].fraction);
     }
 

@@ -131,7 +131,7 @@ inline CyclePoint cyclePoint (double cycle) noexcept
 
 inline void locatePoint (ReadPoints& points, int j) noexcept
 {
-    points.cycle[j] = points.phaseInCycle[j] / OscillatorMath::twoPi;
+    points.cycle[j] = points.phaseInCycle[j] * OscillatorMath::inverseTwoPi;
     const auto point = cyclePoint (points.cycle[j]);
     points.index[j] = point.index;
     points.fraction[j] = point.fraction;
@@ -140,13 +140,13 @@ inline void locatePoint (ReadPoints& points, int j) noexcept
 // Table 0: sine through rising saw (position 0.5) to square (position 1), in two halves.
 inline double sineToSaw (double phase, double position) noexcept
 {
-    const double saw = phase / OscillatorMath::pi - 1.0;
+    const double saw = phase * OscillatorMath::inversePi - 1.0;
     return (1.0 - 2.0 * position) * OscillatorMath::sineOfWrappedPhase (phase) + 2.0 * position * saw;
 }
 
 inline double sawToSquare (double phase, double position) noexcept
 {
-    const double saw = phase / OscillatorMath::pi - 1.0;
+    const double saw = phase * OscillatorMath::inversePi - 1.0;
     const double square = phase < OscillatorMath::pi ? -1.0 : 1.0;
     const double d = 2.0 * (position - 0.5);
     return (1.0 - d) * saw + d * square;
@@ -226,7 +226,7 @@ inline double readPoint (const ReadPlan& plan, double phase) noexcept
     if (plan.numReads == 0)
         return out;
 
-    const double cycle = inCycle / OscillatorMath::twoPi;
+    const double cycle = inCycle * OscillatorMath::inverseTwoPi;
     const auto point = cyclePoint (cycle);
     const double fade = plan.fade;
     for (int r = 0; r < plan.numReads; ++r)

@@ -646,9 +646,10 @@ void SynthVoice::advanceDrift (float driftNow) noexcept
             }
         }
 
-        // At most 3 cents, well inside the short series' range.
+        // At most 3 cents, well inside the short series' range. Cents become octaves by a
+        // multiplication, which is a division's result to within its last bit.
         for (size_t k = 0; k < 3; ++k)
-            driftFactors[k] = OscillatorMath::smallExp2 (3.0 * driftNow * driftSines[k] / 1200.0);
+            driftFactors[k] = OscillatorMath::smallExp2 (3.0 * driftNow * driftSines[k] * (1.0 / 1200.0));
         driftRotationValid = true;
     }
     else
