@@ -4,8 +4,8 @@
 #include "engine/math/ExactFloor.h"
 
 #include <algorithm>
-#include <type_traits>
 #include <cmath>
+#include <type_traits>
 
 namespace
 {

@@ -66,7 +66,7 @@ void renderLfoStretch (VoiceLfos& lfos, const SharedLfoPhases* shared, int first
             continue;
         }
         const bool followsClock = lfo.isShared() && clockAttached;
-        const bool periodic = lfo.isPeriodic (lfo.wave);
+        const bool periodic = LfoState::isPeriodic (lfo.wave);
         const bool plain = lfo.hasPlainValues();
         double at[maxLfoStretch]; // angles of a periodic shape, positions of a random one
 

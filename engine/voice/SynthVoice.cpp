@@ -674,7 +674,6 @@ void SynthVoice::stepUnheardModulationSources (int startSample, int endSample) n
     stepUnheardModulationBlock (lfos, sharedLfoPhases, modEnvelopes, startSample, endSample, sampleRate);
 }
 
-
 FxModValues SynthVoice::getSharedLfoFxModulation() const noexcept
 {
     return sharedLfoFxModulation (lfos, sharedLfoPhases);

@@ -26,8 +26,9 @@
 // synthesiser calls startNote / stopNote / renderNextBlock. Nothing is allocated or locked.
 //
 // Per sample, in order (renderNextBlock, in chunks of samples): glide, modulation sums (the LFOs of
-// the chunk rendered ahead, as nothing in the voice moves them) and envelopes (modulation/), analog drift and the oscillators' phases, the three oscillators with their
-// copies and layers (oscillator/), noise and its envelope, the two filter envelopes, the amplitude
+// the chunk rendered ahead, as nothing in the voice moves them) and envelopes (modulation/), analog
+// drift and the oscillators' phases, the three oscillators with their copies and layers
+// (oscillator/), noise and its envelope, the two filter envelopes, the amplitude
 // envelope and the steal fade, the phase advance; then, for the whole chunk, the filter section
 // with routing and drive (filter/); then the output and the scope ring when this voice owns the
 // display. No stage reads what a later one computes, so every sample comes out as it would one

@@ -1,6 +1,7 @@
 #include "engine/ChoiceTypes.h"
 #include "engine/modulation/LfoState.h"
 #include "engine/modulation/VoiceModulation.h"
+#include "tests/engine/modulation/SampleBySampleModulation.h"
 
 #include <gtest/gtest.h>
 

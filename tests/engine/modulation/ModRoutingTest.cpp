@@ -3,6 +3,7 @@
 #include "engine/modulation/ModEnvelopeSlot.h"
 #include "engine/modulation/ModTargets.h"
 #include "engine/modulation/VoiceModulation.h"
+#include "tests/engine/modulation/SampleBySampleModulation.h"
 
 #include <gtest/gtest.h>
 

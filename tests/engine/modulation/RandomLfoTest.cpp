@@ -2,6 +2,7 @@
 #include "engine/modulation/LfoState.h"
 #include "engine/modulation/RandomLfo.h"
 #include "engine/modulation/VoiceModulation.h"
+#include "tests/engine/modulation/SampleBySampleModulation.h"
 
 #include <gtest/gtest.h>
 
