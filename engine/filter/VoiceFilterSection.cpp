@@ -46,20 +46,6 @@ void VoiceFilterSection::setRouting (int newRouting) noexcept
     routing = static_cast<FilterRouting> (newRouting < 0 ? 0 : (newRouting > last ? last : newRouting));
 }
 
-// Each filter renders its part of the run on its own; the drives and the parallel mix follow sample
-// by sample, in the order the single-sample routing uses.
-void VoiceFilterSection::process (double* x, const FilterSectionInput* input, int count) noexcept
-{
-    Run run;
-    for (int start = 0; start < count; start += VoiceFilter::maxRunLength)
-    {
-        const RunInput runInput{ input + start };
-        beginRun (x + start, runInput, std::min (VoiceFilter::maxRunLength, count - start), run);
-        renderFilters (x + start, run);
-        finishRun (x + start, runInput, run);
-    }
-}
-
 void VoiceFilterSection::beginRun (const double* x, const RunInput& runInput, int count, Run& run) noexcept
 {
     run.count = count = std::clamp (count, 0, VoiceFilter::maxRunLength);
@@ -99,11 +85,9 @@ void VoiceFilterSection::beginRun (const double* x, const RunInput& runInput, in
 
 void VoiceFilterSection::renderFilters (double* x, Run& run) noexcept
 {
-    if (run.uses1)
-        filter1.render (filterSignal (1, x, run), run.filter1);
-    // In series filter 2 takes filter 1's output; in parallel its own copy of the input.
-    if (run.uses2)
-        filter2.render (filterSignal (2, x, run), run.filter2);
+    VoiceFilterSection* self = this;
+    Run* runs = &run;
+    renderFiltersSideBySide (&self, &runs, &x, 1);
 }
 
 void VoiceFilterSection::renderFiltersSideBySide (VoiceFilterSection* const* sections, Run* const* runs,

@@ -50,8 +50,6 @@ public:
     // Filters and drives one sample in the order the routing asks; "Off" returns x unchanged.
     // Defined below, inline in the voice loop: it only routes between the filters and drives.
     double process (double x, const FilterSectionInput& input) noexcept;
-    // count samples in place, each with its own input: the same results as one at a time.
-    void process (double* x, const FilterSectionInput* input, int count) noexcept;
 
     // Modulated envelope amount, drive amount and drive type of one channel for one sample.
     struct ChannelValues
@@ -89,6 +87,7 @@ public:
     {
         return filter == 2 && routing == FilterRouting::parallel ? run.second : x;
     }
+    // Filter 1, then filter 2 (in series on filter 1's output, in parallel on its own copy).
     void renderFilters (double* x, Run& run) noexcept;
     // renderFilters for several sections (one per voice, runs of one length): the planned loops
     // of all filter 1s side by side, then those of all filter 2s.
