@@ -5,7 +5,7 @@
 #include "pages/PageControls.h"
 #include "pages/ChoiceDisplayOrders.h"
 #include "pages/ComboItemHelp.h"
-#include "pages/EffectsRandomizer.h"
+#include "patch/EffectsRandomizer.h"
 #include "pages/FXValueTexts.h"
 #include "pages/ModTypeDefaults.h"
 #include "pages/PageValueTexts.h"

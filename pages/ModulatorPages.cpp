@@ -2,7 +2,7 @@
 
 #include "editor/PluginEditor.h"
 #include "pages/ChoiceDisplayOrders.h"
-#include "pages/ModulatorParameters.h"
+#include "patch/ModulatorParameters.h"
 #include "pages/PageControls.h"
 #include "pages/PageValueTexts.h"
 #include "processor/ChoiceItems.h"

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Fails when a lower layer includes a higher one. From the bottom up: resources and engine
-# (neither sees the other), processor, editor, pages. Only the project's own
+# (neither sees the other), processor, patch (randomize, mutate and evolve over the parameter
+# tree, no GUI), editor, pages. Only the project's own
 # "layer/..." includes are checked; a relative include cannot cross a layer.
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 cd "$root"
 
 declare -A forbidden=(
-    [resources]="engine processor editor pages"
-    [engine]="resources processor editor pages"
-    [processor]="editor pages"
+    [resources]="engine processor patch editor pages"
+    [engine]="resources processor patch editor pages"
+    [processor]="patch editor pages"
+    [patch]="editor pages"
     [editor]="pages"
 )
 

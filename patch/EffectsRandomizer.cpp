@@ -1,6 +1,6 @@
-#include "pages/EffectsRandomizer.h"
+#include "patch/EffectsRandomizer.h"
 
-#include "pages/ParameterMutation.h"
+#include "patch/ParameterMutation.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "pages/ParameterMutation.h"
+#include "patch/ParameterMutation.h"
 
 void setParameterNormalised (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float normalised)
 {

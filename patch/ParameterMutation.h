@@ -2,7 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "pages/RandomSource.h"
+#include "patch/RandomSource.h"
 
 // Writes of the randomize and mutate operations. Each goes through setValueNotifyingHost on
 // the message thread, one parameter at a time, without a host gesture. An id the tree does not

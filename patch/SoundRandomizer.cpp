@@ -1,6 +1,6 @@
-#include "pages/SoundRandomizer.h"
+#include "patch/SoundRandomizer.h"
 
-#include "pages/ParameterMutation.h"
+#include "patch/ParameterMutation.h"
 #include "processor/PluginProcessor.h"
 
 namespace

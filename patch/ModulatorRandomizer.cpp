@@ -1,6 +1,6 @@
-#include "pages/ModulatorRandomizer.h"
+#include "patch/ModulatorRandomizer.h"
 
-#include "pages/ParameterMutation.h"
+#include "patch/ParameterMutation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -440,4 +440,23 @@ EvolveStep chooseEvolveStep (juce::AudioProcessorValueTreeState& tree, RandomSou
 
     const int pick = random.nextInt ((int) slots.size());
     return { action, slots[(size_t) pick] };
+}
+
+EvolveStep evolveModulators (juce::AudioProcessorValueTreeState& tree, RandomSource& random, RandomSource& redrawRandom)
+{
+    const auto step = chooseEvolveStep (tree, random);
+    const auto& slot = step.slot;
+    switch (step.action)
+    {
+        case EvolveAction::none: break;
+        case EvolveAction::silence: setModulatorParameter (tree, slot.isLfo, slot.number, "Depth", 0.0f); break;
+        case EvolveAction::retarget: retargetModulator (tree, slot.isLfo, slot.number, random); break;
+        case EvolveAction::redraw:
+            if (slot.isLfo)
+                randomizeLfo (tree, slot.number, redrawRandom, random);
+            else
+                randomizeEnvelope (tree, slot.number, redrawRandom, random);
+            break;
+    }
+    return step;
 }

@@ -5,9 +5,9 @@
 #include <array>
 #include <vector>
 
-#include "pages/ModulationTargets.h"
-#include "pages/ModulatorParameters.h"
-#include "pages/RandomSource.h"
+#include "patch/ModulationTargets.h"
+#include "patch/ModulatorParameters.h"
+#include "patch/RandomSource.h"
 
 // The LFO and modulation-envelope share of the editor's "Randomize" and "Mutate", and the
 // evolve step that ends every "Mutate". Free functions over the processor's parameter tree,
@@ -91,3 +91,8 @@ std::vector<ModulatorSlot> spareModulatorSlots (juce::AudioProcessorValueTreeSta
 // Decides the evolve step: 7 % of the time something happens (silence 1 %, re-draw 2 %,
 // retarget 4 %), to a slot drawn from the list the action works on; none when that is empty.
 EvolveStep chooseEvolveStep (juce::AudioProcessorValueTreeState& tree, RandomSource& random);
+
+// Chooses the evolve step and carries it out. The choice, a retarget and a re-drawn modulator's
+// target draw from random; the re-drawn modulator's own settings from redrawRandom.
+EvolveStep evolveModulators (juce::AudioProcessorValueTreeState& tree, RandomSource& random,
+                             RandomSource& redrawRandom);

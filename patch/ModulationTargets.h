@@ -5,8 +5,8 @@
 #include <array>
 #include <vector>
 
-#include "pages/ModulatorParameters.h"
-#include "pages/RandomSource.h"
+#include "patch/ModulatorParameters.h"
+#include "patch/RandomSource.h"
 
 // The modulation targets as the randomize, mutate and evolve operations see them: which make
 // no sound in the current patch, a weighted random choice among the audible ones, the room a

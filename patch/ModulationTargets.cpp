@@ -1,6 +1,6 @@
-#include "pages/ModulationTargets.h"
+#include "patch/ModulationTargets.h"
 
-#include "pages/ModulatorParameters.h"
+#include "patch/ModulatorParameters.h"
 
 #include <algorithm>
 #include <cmath>

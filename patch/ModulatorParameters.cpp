@@ -1,6 +1,6 @@
-#include "pages/ModulatorParameters.h"
+#include "patch/ModulatorParameters.h"
 
-#include "pages/ParameterMutation.h"
+#include "patch/ParameterMutation.h"
 
 juce::String modulatorParameterId (bool isLfo, int number, const juce::String& field)
 {
