@@ -7,7 +7,16 @@
 
 namespace
 {
-constexpr int rateCount = 15, waveCount = 10, phaseCount = 4, modeCount = 8;
+constexpr int rateCount = (int) LfoSyncRate::count, waveCount = (int) LfoWave::count,
+              phaseCount = (int) LfoStartPhase::count, modeCount = (int) LfoMode::count;
+
+// The waves from Drift on wander; a drawn LFO takes one of them only now and then.
+constexpr int firstWanderingWave = (int) LfoWave::drift;
+
+int drawWanderingWave (RandomSource& random)
+{
+    return firstWanderingWave + random.nextInt (waveCount - firstWanderingWave);
+}
 
 bool contains (const std::vector<int>& list, int value)
 {
@@ -159,9 +168,9 @@ void randomizeLfo (juce::AudioProcessorValueTreeState& tree, int number, RandomS
     const float usualWave = random.nextFloat();
     int wave = 0;
     if (usualWave < 0.9f)
-        wave = random.nextInt (7);
+        wave = random.nextInt (firstWanderingWave);
     else
-        wave = 7 + random.nextInt (3);
+        wave = drawWanderingWave (random);
     setModulatorChoice (tree, true, number, "Wave", wave, waveCount);
 
     setModulatorChoice (tree, true, number, "Phase", drawLfoPhaseIndex (random), phaseCount);
@@ -216,13 +225,13 @@ void randomizeLfos (juce::AudioProcessorValueTreeState& tree, RandomSource& rand
         const float shape = random.nextFloat();
         int wave = 0;
         if (shape < 0.3f)
-            wave = 0;
+            wave = (int) LfoWave::sine;
         else if (shape < 0.6f)
-            wave = 1;
+            wave = (int) LfoWave::triangle;
         else if (shape < 0.9f)
-            wave = 2 + random.nextInt (5);
+            wave = (int) LfoWave::rampUp + random.nextInt (firstWanderingWave - (int) LfoWave::rampUp);
         else
-            wave = 7 + random.nextInt (3);
+            wave = drawWanderingWave (random);
         setModulatorChoice (tree, true, n, "Wave", wave, waveCount);
 
         setModulatorChoice (tree, true, n, "Phase", drawLfoPhaseIndex (random), phaseCount);

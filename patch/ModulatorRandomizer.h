@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/ChoiceTypes.h"
 #include "patch/ModulationTargets.h"
 #include "patch/ModulatorParameters.h"
 #include "patch/RandomSource.h"
@@ -20,7 +21,8 @@
 // sources: their own draws, and the shared one the target choice uses.
 
 // The LfoSyncRate indices a re-drawn LFO mostly takes ("2/1", "1/1", "1/2", "1/3", "1/4").
-constexpr std::array<int, 5> lfoRandomRates{ 8, 6, 4, 3, 2 };
+constexpr std::array<int, 5> lfoRandomRates{ (int) LfoSyncRate::two, (int) LfoSyncRate::whole, (int) LfoSyncRate::half,
+                                             (int) LfoSyncRate::third, (int) LfoSyncRate::quarter };
 // The sources of a page's Randomize and of a re-draw: a randomly seeded generator of their own,
 // and the shared system generator that target choices draw from.
 struct FreshModulatorDraws

@@ -4,6 +4,13 @@
 
 #include "patch/RandomSource.h"
 
+// The normalised value of a choice item (item index / (count - 1)) of a choice enumeration.
+template <typename Choice>
+constexpr float choiceNormalised (Choice item) noexcept
+{
+    return (float) (int) item / (float) ((int) Choice::count - 1);
+}
+
 // Writes of the randomize and mutate operations. Each goes through setValueNotifyingHost on
 // the message thread, one parameter at a time, without a host gesture. An id the tree does not
 // know is ignored.
