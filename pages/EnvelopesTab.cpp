@@ -2,8 +2,8 @@
 
 #include "editor/PluginEditor.h"
 #include "editor/ThemeManager.h"
-#include "patch/ModulatorRandomizer.h"
 #include "pages/PageControls.h"
+#include "patch/ModulatorRandomizer.h"
 #include "processor/PluginProcessor.h"
 
 namespace

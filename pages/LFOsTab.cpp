@@ -4,8 +4,8 @@
 #include "editor/PluginEditor.h"
 #include "editor/ThemeManager.h"
 #include "pages/ComboItemHelp.h"
-#include "patch/ModulatorRandomizer.h"
 #include "pages/PageControls.h"
+#include "patch/ModulatorRandomizer.h"
 #include "processor/ChoiceItems.h"
 #include "processor/PluginProcessor.h"
 
