@@ -134,3 +134,51 @@ TEST (SynthVoice, ScopeBufferFollowsTheNewestNoteAndIsReleasedOnStop)
     rig.render (10);
     EXPECT_EQ (scope.owner.load(), rig.voice (0)) << "a sounding voice takes the free buffer";
 }
+
+// A one-shot LFO plays its cycle once from the note start and then holds where that cycle ended,
+// whether it moves something in the voice, an effect, or nothing at all (each renders another way).
+TEST (SynthVoice, OneShotLfoRunsOneCycleThenHolds)
+{
+    struct Case
+    {
+        const char* name;
+        LfoWave wave;
+        int target;
+        float depth;
+    };
+    const Case cases[] = {
+        { "sine on the cutoff", LfoWave::sine, VoiceModTarget::f1Cutoff, 0.5f },
+        { "sample and hold on the cutoff", LfoWave::sampleAndHold, VoiceModTarget::f1Cutoff, 0.5f },
+        { "ramp on an effect", LfoWave::rampUp, ModTargetRange::firstFx, 0.5f },
+        { "triangle without depth", LfoWave::triangle, VoiceModTarget::f1Cutoff, 0.0f },
+    };
+    constexpr int block = 512; // 10 Hz at 48 kHz: the cycle ends in the tenth block
+
+    for (const auto& c : cases)
+    {
+        SynthRig rig (kRate, 1);
+        rig.forEachVoice (
+            [&] (SynthVoice& v)
+            { v.setLfo (0, 6, (int) c.wave, 0, c.depth, c.target, (int) LfoMode::oneShot, false, 10.0f); });
+        const auto& lfo = rig.voice (0)->getLfo (0);
+
+        rig.render (block, { SynthRig::on (60) });
+        for (int b = 1; b < 9; ++b)
+            rig.render (block);
+        EXPECT_FALSE (lfo.finished) << c.name;
+        EXPECT_EQ (lfo.wholeCycles, 0.0) << c.name;
+
+        rig.render (block);
+        ASSERT_TRUE (lfo.finished) << c.name;
+        EXPECT_EQ (lfo.wholeCycles, 1.0) << c.name;
+        const double phase = lfo.phase;
+        const float value = lfo.displayValue;
+        EXPECT_LT (phase, 2.0 * 3.14159265358979 * 10.0 / kRate) << c.name << ": stops just after its wrap";
+
+        for (int b = 0; b < 30; ++b)
+            rig.render (block);
+        EXPECT_EQ (lfo.wholeCycles, 1.0) << c.name << ": one cycle only";
+        EXPECT_EQ (lfo.phase, phase) << c.name;
+        EXPECT_EQ (lfo.displayValue, value) << c.name << ": holds its value";
+    }
+}
