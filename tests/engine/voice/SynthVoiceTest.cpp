@@ -182,3 +182,29 @@ TEST (SynthVoice, OneShotLfoRunsOneCycleThenHolds)
         EXPECT_EQ (lfo.displayValue, value) << c.name << ": holds its value";
     }
 }
+
+// The scope shows a sounding voice: when the note it shows dies away at the end of its release, a
+// voice still sounding takes the display over, and its sound runs on in the ring.
+TEST (SynthVoice, ScopeBufferMovesOnWhenItsVoiceDiesAway)
+{
+    ScopeBuffer scope;
+    SynthRig rig (kRate, 4);
+    rig.forEachVoice ([&] (SynthVoice& v) { v.scopeBuffer = &scope; });
+
+    rig.render (64, { SynthRig::on (60) });
+    rig.render (64, { SynthRig::on (72) });
+    ASSERT_EQ (scope.owner.load(), rig.voice (1));
+
+    rig.render (64, { SynthRig::off (72) });
+    rig.render (1000); // past the 10 ms release
+    rig.render (64); // the voice is freed at the start of this call; the display passes on
+    rig.render (64);
+    EXPECT_EQ (scope.owner.load(), rig.voice (0));
+    EXPECT_NEAR (scope.displayFrequency.load(), 261.63f, 0.01f);
+
+    const auto before = scope.writeIndex.load();
+    const auto out = rig.render (100);
+    EXPECT_EQ (scope.writeIndex.load(), before + 100);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ (scope.ring[(size_t) ((before + (uint64_t) i) & ScopeBuffer::ringMask)].load(), out[(size_t) i]) << i;
+}
