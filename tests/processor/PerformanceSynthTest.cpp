@@ -362,6 +362,7 @@ TEST (PerformanceSynthStealing, ReleasedAndPedalHeldNotesGoBeforeKeysStillDown)
             for (const auto& m : step)
                 midi.addEvent (m, 0);
             juce::AudioBuffer<float> buffer (2, 16);
+            buffer.clear();
             rig.synth.renderNextBlock (buffer, midi, 0, 16);
         }
         ASSERT_EQ (rig.activeVoices(), 4) << c.name;
