@@ -14,11 +14,15 @@ struct SelectionReading
     double ratio = 0.0;
 };
 
-// Paints the field and reads its selection box. The highlight is the colour most of the box's
-// pixels share; the ink is the pixel there that stands out most from it.
+// Paints the field without its caret (which is no text) and reads its selection box. The
+// highlight is the colour most of the box's pixels share; the ink is the pixel there that
+// stands out most from it.
 inline SelectionReading readSelection (juce::TextEditor& field)
 {
+    const bool caretShown = field.isCaretVisible();
+    field.setCaretVisible (false);
     const auto image = field.createComponentSnapshot (field.getLocalBounds(), true, 1.0f);
+    field.setCaretVisible (caretShown);
     const auto box = field.getTextBounds (field.getHighlightedRegion()).getBounds().getIntersection (image.getBounds());
 
     std::map<juce::uint32, int> counts;
