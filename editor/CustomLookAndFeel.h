@@ -102,11 +102,11 @@ public:
 private:
     void drawFlatKnob (juce::Graphics&, int x, int y, int width, int height, float position, float startAngle,
                        float endAngle);
+    void drawRedMetalKnob (juce::Graphics&, int x, int y, int width, int height, float position, const juce::Slider&);
     // Below this contrast ratio between front and back tab fills the front tab gets a mark.
     static constexpr double minimumTabContrast = 1.1;
     static void markFrontTab (juce::Graphics&, const juce::Path& shape, juce::Rectangle<float> area,
                               juce::Colour accent);
-    void drawRedMetalKnob (juce::Graphics&, int x, int y, int width, int height, float position, const juce::Slider&);
 
     EditorImages::Ptr images;
 

@@ -504,28 +504,42 @@ TEST (MainTabBar, SevenTabsAbutAcrossTheBar)
     bar.setLookAndFeel (nullptr);
 }
 
+namespace
+{
+// A main tab bar of three tabs sharing 301 pixels, the middle one in front (x 101..200).
+struct ThreeTabBar
+{
+    ThreeTabBar()
+    {
+        lnf.mainTabBarWidth = 301;
+        bar.setComponentID ("mainTabBar");
+        bar.setLookAndFeel (&lnf);
+        for (auto* name : { "A", "B", "C" })
+            bar.addTab (name, juce::Colours::transparentBlack, -1);
+        bar.setSize (301, 38);
+        bar.setCurrentTabIndex (1);
+    }
+    ~ThreeTabBar() { bar.setLookAndFeel (nullptr); }
+
+    juce::Image paint() { return host.paint (bar); }
+
+    CustomLookAndFeel lnf;
+    Host host{ lnf };
+    juce::TabbedButtonBar bar{ juce::TabbedButtonBar::TabsAtTop };
+};
+} // namespace
+
 TEST (MainTabBar, TabsFormOneInsetBarBelowTheGap)
 {
-    CustomLookAndFeel lnf;
-    Host host (lnf);
     ThemeScope scope (1);
-    lnf.mainTabBarWidth = 301;
-    juce::TabbedButtonBar bar (juce::TabbedButtonBar::TabsAtTop);
-    bar.setComponentID ("mainTabBar");
-    bar.setLookAndFeel (&lnf);
-    for (auto* name : { "A", "B", "C" })
-        bar.addTab (name, juce::Colours::transparentBlack, -1);
-    bar.setSize (301, 38);
-    bar.setCurrentTabIndex (1);
-
-    const auto image = host.paint (bar);
+    ThreeTabBar tabs;
+    const auto image = tabs.paint();
     const auto& p = ThemeManager::getInstance()->palette;
     EXPECT_TRUE (image.getPixelAt (8, 20).isTransparent()) << "the first tab starts 16 px in";
     EXPECT_TRUE (image.getPixelAt (292, 20).isTransparent()) << "the last tab ends 16 px early";
     EXPECT_TRUE (image.getPixelAt (150, 2).isTransparent()) << "the gap above the tabs stays free";
     EXPECT_TRUE (near (image.getPixelAt (105, 30), p.c2)) << "the front tab";
     EXPECT_TRUE (near (image.getPixelAt (30, 30), p.c3.withMultipliedSaturation (0.9f))) << "a back tab";
-    bar.setLookAndFeel (nullptr);
 }
 
 // Which page is open shows in every theme: the "Light" palette fills front and back tabs alike
@@ -533,18 +547,8 @@ TEST (MainTabBar, TabsFormOneInsetBarBelowTheGap)
 // bottom; "Dark" and "Veduv Ozuze" paint their front tab as before, without any accent.
 TEST (MainTabBar, TheFrontTabStandsOutInEveryTheme)
 {
-    CustomLookAndFeel lnf;
-    Host host (lnf);
-    lnf.mainTabBarWidth = 301;
-    juce::TabbedButtonBar bar (juce::TabbedButtonBar::TabsAtTop);
-    bar.setComponentID ("mainTabBar");
-    bar.setLookAndFeel (&lnf);
-    for (auto* name : { "A", "B", "C" })
-        bar.addTab (name, juce::Colours::transparentBlack, -1);
-    bar.setSize (301, 38);
-    bar.setCurrentTabIndex (1);
-
-    // The front tab spans x 101..200; its shape runs from y 5 to 36 (2 to 33 on red metal).
+    ThreeTabBar tabs;
+    // The front tab's shape runs from y 5 to 36 (2 to 33 on red metal).
     const int frontX = 105, backX = 30, bodyY = 12;
     for (int theme : { 1, 2, 3 })
     {
@@ -552,7 +556,7 @@ TEST (MainTabBar, TheFrontTabStandsOutInEveryTheme)
         ThemeScope scope (theme);
         const auto& p = ThemeManager::getInstance()->palette;
         const int bottomY = theme == 3 ? 31 : 34; // just above the outline
-        const auto image = host.paint (bar);
+        const auto image = tabs.paint();
         const auto front = image.getPixelAt (frontX, bodyY), back = image.getPixelAt (backX, bodyY);
         const auto frontBottom = image.getPixelAt (frontX, bottomY);
 
@@ -588,7 +592,6 @@ TEST (MainTabBar, TheFrontTabStandsOutInEveryTheme)
             EXPECT_TRUE (back.isTransparent());
         }
     }
-    bar.setLookAndFeel (nullptr);
 }
 
 TEST (MainTabBar, OtherBarsKeepTheBaseWidth)
