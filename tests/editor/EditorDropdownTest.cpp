@@ -267,9 +267,10 @@ TEST (EditorDropdown, DismissingChangesNothing)
 
     e.showGroupedDropdown (t.box.get(), "Env 1 Target");
     auto source = juce::Desktop::getInstance().getMainMouseSource();
-    const auto now = juce::Time::getCurrentTime();
+    // Well after the double-click interval: a deliberate click.
+    const auto later = e.groupedPanel->getOpeningPressTime() + juce::RelativeTime::seconds (1.0);
     juce::MouseEvent beside (source, { 5.0f, 5.0f }, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, e.groupedPanel.get(),
-                             e.groupedPanel.get(), now, { 5.0f, 5.0f }, now, 1, false);
+                             e.groupedPanel.get(), later, { 5.0f, 5.0f }, later, 1, false);
     e.groupedPanel->mouseDown (beside);
     EXPECT_EQ (e.groupedPanel, nullptr);
 
@@ -396,10 +397,11 @@ TEST (EditorDropdownLifetime, PanelClosedFromItsOwnRowClick)
     ASSERT_NE (row, nullptr);
 
     auto source = juce::Desktop::getInstance().getMainMouseSource();
-    const auto now = juce::Time::getCurrentTime();
+    // Well after the double-click interval: a deliberate click.
+    const auto later = e.comboPanel->getOpeningPressTime() + juce::RelativeTime::seconds (1.0);
     const juce::Point<float> at (10.0f, 10.0f);
     juce::MouseEvent press (source, at, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, row, row,
-                            now, at, now, 1, false);
+                            later, at, later, 1, false);
     row->mouseDown (press);
     EXPECT_NE (e.comboPanel, nullptr) << "a press does not choose";
     row->mouseUp (press.withNewPosition (at));
