@@ -281,6 +281,43 @@ TEST (EditorDropdown, DismissingChangesNothing)
     EXPECT_EQ (t.changes, 0);
 }
 
+TEST (EditorDropdown, DismissingPutsTheStripBackAsItWas)
+{
+    EditorHelpRig rig;
+    auto& e = rig.editor();
+    WaveBox w (e);
+    TargetBox t (e);
+    dispatchPendingMessages();
+
+    struct Kind
+    {
+        const char* name;
+        std::function<void()> open;
+        std::function<DropdownPanel*()> panel;
+    };
+    const Kind kinds[] = {
+        { "combo", [&] { e.showComboDropdown (w.box.get()); }, [&] { return e.comboPanel.get(); } },
+        { "grouped", [&] { e.showGroupedDropdown (t.box.get(), "LFO 1 Target"); },
+          [&] { return e.groupedPanel.get(); } },
+        { "preset", [&] { e.showPresetDropdown(); }, [&] { return e.presetPanel.get(); } },
+    };
+    for (const auto& kind : kinds)
+    {
+        SCOPED_TRACE (kind.name);
+        e.showMessage ("Randomized everything.", "");
+        const auto before = e.messenger.save();
+        rig.now += 500;
+        kind.open();
+        ASSERT_NE (kind.panel(), nullptr);
+        kind.panel()->getList().selectRow (2); // the pointer passes over a row
+        rig.now += 500;
+        EXPECT_TRUE (kind.panel()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+        dispatchPendingMessages();
+        EXPECT_EQ (rig.strip(), before.text) << "nothing changed, so nothing new is said";
+        EXPECT_EQ (e.messenger.getHoldUntilMs(), before.holdUntilMs) << "and for no longer than before";
+    }
+}
+
 TEST (EditorDropdown, PresetListOpensUnderThePresetRowAndRemembersItsPage)
 {
     for (auto theme : { ThemeIds::dark, ThemeIds::light })
