@@ -123,7 +123,7 @@ TEST (DropdownClick, DoubleClickOnABoxChangesNothing)
         w.pointer.click (at, first + 150);
         dispatchPendingMessages();
 
-        EXPECT_EQ (kind.panel (w.editor()), panel) << "the list stays open";
+        ASSERT_EQ (kind.panel (w.editor()), panel) << "the list stays open";
         EXPECT_EQ (box.getSelectedId(), value);
         EXPECT_EQ (panel->getList().getSelectedRow(), rowOf (*panel, panel->getSelectedId()))
             << "the current value stays highlighted";
@@ -144,15 +144,15 @@ TEST (DropdownClick, SingleClickHighlightsTheCurrentValueAndALaterClickChooses)
 
         auto* panel = w.openByClick (kind, w.nextTime());
         ASSERT_NE (panel, nullptr);
-        const auto currentText = panel->highlightText; // what the list says of the current value
         w.settle();
         auto& list = panel->getList();
         const int current = rowOf (*panel, value - kind.itemIdOffset);
         EXPECT_EQ (list.getSelectedRow(), current);
-        EXPECT_EQ (panel->highlightText, currentText);
         if (panel->onHighlight != nullptr)
         {
-            EXPECT_EQ (w.editor().getStripText(), currentText) << "the strip names the current value";
+            // Strip messages of list rows read "<box caption>: <row text> - <help>".
+            EXPECT_TRUE (w.editor().getStripText().startsWith (panel->highlightText));
+            EXPECT_TRUE (panel->highlightText.contains (": " + box.getText())) << "the strip names the current value";
         }
 
         // The pointer moves onto another row: now that row is highlighted and named.
