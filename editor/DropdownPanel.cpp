@@ -95,20 +95,22 @@ void DropdownPanel::setShowingUser (bool user)
     list.deselectAllRows();
     list.updateContent();
 
-    const auto& entries = currentEntries();
-    for (size_t row = 0; row < entries.size(); ++row)
-    {
-        if (entries[row].id == selectedId)
-        {
-            list.selectRow ((int) row, true, true);
-            break;
-        }
-    }
+    if (const int row = rowOf (selectedId); row >= 0)
+        list.selectRow (row, true, true);
 
     resized();
     repaint();
     if (onModeChanged != nullptr)
         onModeChanged (showingUser);
+}
+
+int DropdownPanel::rowOf (int id) const
+{
+    const auto& entries = currentEntries();
+    for (size_t row = 0; row < entries.size(); ++row)
+        if (entries[row].id == id)
+            return (int) row;
+    return -1;
 }
 
 void DropdownPanel::chooseRow (int row)

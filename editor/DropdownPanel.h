@@ -38,6 +38,8 @@ public:
     void setAnchor (juce::Rectangle<int> anchor, int topLimit, int bottomLimit);
     void setShowingUser (bool user);
     void chooseRow (int row);
+    // The first row of the shown list that carries the id, or -1.
+    int rowOf (int id) const;
 
     // The last press of any pointer when the list opened: the click that opened it, if a click
     // did. Its time is the events' own, so the gate never mixes that clock with another.

@@ -84,14 +84,6 @@ struct TargetBox
     int changes = 0;
 };
 
-int rowOfId (DropdownPanel& panel, int id)
-{
-    const auto& entries = panel.currentEntries();
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].id == id)
-            return (int) i;
-    return -1;
-}
 } // namespace
 
 TEST (EditorDropdown, ComboOpenHighlightChooseApply)
@@ -225,18 +217,18 @@ TEST (EditorDropdown, GroupedListSeparatorsHighlightAndApply)
     EXPECT_EQ (rig.strip(), stripTextOf ("LFO 1 Target: Off", "targetOff"));
 
     const auto& entries = e.groupedPanel->currentEntries();
-    const int position1 = rowOfId (*e.groupedPanel, t.idOf ("Osc 1 - Position"));
+    const int position1 = e.groupedPanel->rowOf (t.idOf ("Osc 1 - Position"));
     EXPECT_TRUE (entries[(size_t) position1].startsGroup);
-    EXPECT_FALSE (entries[(size_t) rowOfId (*e.groupedPanel, t.idOf ("Osc 1 - Coarse"))].startsGroup);
-    EXPECT_TRUE (entries[(size_t) rowOfId (*e.groupedPanel, t.idOf ("Osc 2 - Position"))].startsGroup);
+    EXPECT_FALSE (entries[(size_t) e.groupedPanel->rowOf (t.idOf ("Osc 1 - Coarse"))].startsGroup);
+    EXPECT_TRUE (entries[(size_t) e.groupedPanel->rowOf (t.idOf ("Osc 2 - Position"))].startsGroup);
 
     const int coarse = t.idOf ("Osc 1 - Coarse");
-    e.groupedPanel->getList().selectRow (rowOfId (*e.groupedPanel, coarse));
+    e.groupedPanel->getList().selectRow (e.groupedPanel->rowOf (coarse));
     const auto coarseText = stripTextOf ("LFO 1 Target: Osc 1 - Coarse", modTargetHelpKey (coarse - 1));
     EXPECT_EQ (rig.strip(), coarseText);
     EXPECT_EQ (e.groupedPanel->highlightText, coarseText);
 
-    e.groupedPanel->chooseRow (rowOfId (*e.groupedPanel, coarse));
+    e.groupedPanel->chooseRow (e.groupedPanel->rowOf (coarse));
     EXPECT_EQ (e.groupedPanel, nullptr);
     e.setStripText ("");
     dispatchPendingMessages();
@@ -247,7 +239,7 @@ TEST (EditorDropdown, GroupedListSeparatorsHighlightAndApply)
     // Choosing the current target again shows its message again and changes nothing.
     e.showGroupedDropdown (t.box.get(), "LFO 1 Target");
     e.setStripText ("");
-    e.groupedPanel->chooseRow (rowOfId (*e.groupedPanel, coarse));
+    e.groupedPanel->chooseRow (e.groupedPanel->rowOf (coarse));
     dispatchPendingMessages();
     EXPECT_EQ (t.changes, 1);
     EXPECT_EQ (rig.strip(), coarseText);

@@ -55,11 +55,14 @@ struct ClickRig : WindowedEditor
         return eventTime;
     }
 
-    // Clicks the box and waits for its list.
+    // Shows the box's page, clicks the box once and waits for its list; then the pointer rests
+    // on the spot it clicked.
     DropdownPanel* openByClick (const BoxKind& kind, juce::int64 time)
     {
+        show (kind);
         pointer.click (pointer.at (kind.box (editor())), time);
         pumpUntil ([&] { return kind.panel (editor()) != nullptr; });
+        settle();
         return kind.panel (editor());
     }
 
@@ -89,15 +92,6 @@ struct ClickRig : WindowedEditor
     PointerDriver pointer{ editor() };
     juce::int64 eventTime = 0;
 };
-
-int rowOf (DropdownPanel& panel, int id)
-{
-    const auto& entries = panel.currentEntries();
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].id == id)
-            return (int) i;
-    return -1;
-}
 } // namespace
 
 TEST (DropdownClick, DoubleClickOnABoxChangesNothing)
@@ -106,26 +100,24 @@ TEST (DropdownClick, DoubleClickOnABoxChangesNothing)
     for (const auto& kind : boxKinds)
     {
         SCOPED_TRACE (kind.name);
-        w.show (kind);
         auto& box = kind.box (w.editor());
         const auto value = box.getSelectedId();
-        const auto at = w.pointer.at (box);
-
         const auto first = w.nextTime();
         auto* panel = w.openByClick (kind, first);
         ASSERT_NE (panel, nullptr);
+
+        const auto at = w.pointer.at (box);
         if (kind.listCoversTheBox)
         {
             ASSERT_TRUE (panel->getList().getScreenBounds().contains (w.editor().localPointToGlobal (at).toInt()))
                 << "the second click lands on a row";
         }
-        w.settle();
         w.pointer.click (at, first + 150);
         dispatchPendingMessages();
 
         ASSERT_EQ (kind.panel (w.editor()), panel) << "the list stays open";
         EXPECT_EQ (box.getSelectedId(), value);
-        EXPECT_EQ (panel->getList().getSelectedRow(), rowOf (*panel, panel->getSelectedId()))
+        EXPECT_EQ (panel->getList().getSelectedRow(), panel->rowOf (panel->getSelectedId()))
             << "the current value stays highlighted";
         w.closeList (kind);
         EXPECT_EQ (box.getSelectedId(), value);
@@ -138,15 +130,13 @@ TEST (DropdownClick, SingleClickHighlightsTheCurrentValueAndALaterClickChooses)
     for (const auto& kind : boxKinds)
     {
         SCOPED_TRACE (kind.name);
-        w.show (kind);
         auto& box = kind.box (w.editor());
         const auto value = box.getSelectedId();
-
         auto* panel = w.openByClick (kind, w.nextTime());
         ASSERT_NE (panel, nullptr);
-        w.settle();
+
         auto& list = panel->getList();
-        const int current = rowOf (*panel, value - kind.itemIdOffset);
+        const int current = panel->rowOf (value - kind.itemIdOffset);
         EXPECT_EQ (list.getSelectedRow(), current);
         if (panel->onHighlight != nullptr)
         {
