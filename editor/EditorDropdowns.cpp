@@ -17,7 +17,7 @@ namespace
 std::shared_ptr<DropdownPanel> detachPanel (std::unique_ptr<DropdownPanel>& member, juce::Component& canvas)
 {
     std::shared_ptr<DropdownPanel> panel (std::move (member));
-    if (panel->hasKeyboardFocus (true))
+    if (panel->hasKeyboardFocus (true) && canvas.isShowing())
         canvas.grabKeyboardFocus();
     panel->setVisible (false);
     canvas.removeChildComponent (panel.get());
