@@ -22,7 +22,7 @@ struct WindowRig : EditorHelpRig
         box.onChange = [this] { ++changes; };
         e->canvas.addAndMakeVisible (box);
         e->registerComboHelp (&box, [] (const juce::String& item) { return HelpMessage{ item, "" }; });
-        box.grabKeyboardFocus();
+        e->canvas.grabKeyboardFocus();
     }
 
     ~WindowRig()
@@ -54,7 +54,7 @@ struct WindowRig : EditorHelpRig
 TEST (DropdownFocus, ListTakesFocusAndEscapeLeavesNoControlFocused)
 {
     WindowRig rig;
-    ASSERT_TRUE (rig.box.hasKeyboardFocus (false));
+    ASSERT_FALSE (rig.box.hasKeyboardFocus (false)) << "a box never holds the focus itself";
 
     rig.box.showPopup();
     ASSERT_NE (rig.e->comboPanel, nullptr);
