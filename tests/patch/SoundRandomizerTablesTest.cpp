@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "DrawTableSupport.h"
+
 #include "patch/SoundRandomizer.h"
 #include "processor/PluginProcessor.h"
-#include "support/ParameterAccess.h"
 #include "support/ScriptedRandomSource.h"
 
-#include <cmath>
-#include <optional>
 #include <vector>
 
 // The odds and value ranges of the sound randomizer, draw by draw: each table puts a draw just
@@ -14,11 +13,6 @@
 // constant fails a case.
 namespace
 {
-using Draws = std::vector<float>;
-
-// The largest float below a threshold: the last draw that still counts as "below".
-float below (float threshold) { return std::nextafter (threshold, 0.0f); }
-
 // The draws of one full-branch randomize, section by section. Each section starts where nothing
 // optional happens; a test replaces the section it pins.
 struct FullDraws
@@ -56,25 +50,6 @@ const Draws quietFilter2{ 0.1f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.5f, 0.5f, 0.5f, 
 // A routing draw for "Serial", which draws filter 2.
 constexpr float serialRouting = 0.92f;
 
-// What a case expects of one parameter: a plain value, the plain value of a normalised write,
-// or its default.
-struct Expect
-{
-    enum Kind
-    {
-        plain,
-        normalised,
-        keptDefault
-    };
-    const char* id;
-    Kind kind;
-    float value = 0.0f;
-};
-
-Expect plainIs (const char* id, float v) { return { id, Expect::plain, v }; }
-Expect normalisedIs (const char* id, float v) { return { id, Expect::normalised, v }; }
-Expect atDefault (const char* id) { return { id, Expect::keptDefault }; }
-
 struct Rig : ParameterAccess<Rig>
 {
     SynthAudioProcessor processor;
@@ -88,17 +63,7 @@ struct Rig : ParameterAccess<Rig>
         EXPECT_EQ (random.draws, (int) script.size()) << "the script and the draws fell out of step";
     }
 
-    void check (const Expect& e)
-    {
-        auto& p = parameter (e.id);
-        const auto& range = p.getNormalisableRange();
-        // A write lands on the parameter's grid: half a step away at most.
-        const float tolerance = 0.5f * range.interval + 1e-5f * (range.end - range.start);
-        const float expected = e.kind == Expect::plain ? e.value
-            : e.kind == Expect::normalised             ? p.convertFrom0to1 (e.value)
-                                                       : p.convertFrom0to1 (p.getDefaultValue());
-        EXPECT_NEAR (plain (e.id), expected, tolerance) << e.id;
-    }
+    void check (const Expect& e) { expectParameter (*this, e); }
 };
 
 struct Case
@@ -118,8 +83,7 @@ void runSectionCases (Draws FullDraws::*section, const std::vector<Case>& cases,
         d.*section = c.draws;
         Rig rig;
         rig.randomize (d.script());
-        for (const auto& e : c.expects)
-            rig.check (e);
+        expectParameters (rig, c.expects);
     }
 }
 } // namespace
@@ -159,12 +123,9 @@ TEST (SoundRandomizerTables, SparseBranchGates)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        Draws script = head;
-        script.insert (script.end(), c.draws.begin(), c.draws.end());
         Rig rig;
-        rig.randomize (script);
-        for (const auto& e : c.expects)
-            rig.check (e);
+        rig.randomize (joined ({ head, c.draws }));
+        expectParameters (rig, c.expects);
         // 300 + 500 x 0.5 Hz and 0.7 x 0.5.
         rig.check (plainIs ("f1Cutoff", 550.0f));
         rig.check (plainIs ("f1Resonance", 0.35f));
@@ -472,8 +433,7 @@ TEST (SoundRandomizerTables, OscillatorOneAndItsDetunedDouble)
         d.osc2 = c.osc2;
         Rig rig;
         rig.randomize (d.script());
-        for (const auto& e : c.expects)
-            rig.check (e);
+        expectParameters (rig, c.expects);
     }
 }
 
@@ -533,8 +493,7 @@ TEST (SoundRandomizerTables, OscillatorThree)
         Rig rig;
         rig.randomize (d.script());
         EXPECT_EQ (rig.index ("osc2Coarse"), c.fifth ? 7 : 0);
-        for (const auto& e : c.expects)
-            rig.check (e);
+        expectParameters (rig, c.expects);
     }
 }
 
@@ -542,11 +501,6 @@ TEST (SoundRandomizerTables, PluckAndSweepBands)
 {
     const Draws pluckedAmp{ 0.5f, 0.5f, 0.4f, 0.5f };
     const auto sweep = [] (float type) { return Draws{ type, 0.5f, 0.5f, 0.4f, 0.5f, 0.5f, 0.5f }; };
-    const auto join = [] (Draws a, const Draws& b)
-    {
-        a.insert (a.end(), b.begin(), b.end());
-        return a;
-    };
     const std::vector<Expect> plucked{ plainIs ("ampAttack", 0.005f), plainIs ("ampDecay", 0.225f),
                                        plainIs ("ampSustain", 0.06f), plainIs ("ampRelease", 0.15f) };
     // The amplitude envelope section drew 0.5 for attack, decay and sustain.
@@ -572,15 +526,13 @@ TEST (SoundRandomizerTables, PluckAndSweepBands)
         FullDraws d;
         d.pluck = { c.p };
         if (c.amp)
-            d.pluck = join (d.pluck, pluckedAmp);
+            d.pluck = joined ({ d.pluck, pluckedAmp });
         if (c.filter)
-            d.pluck = join (d.pluck, sweep (0.1f));
+            d.pluck = joined ({ d.pluck, sweep (0.1f) });
         Rig rig;
         rig.randomize (d.script());
-        for (const auto& e : c.amp ? plucked : notPlucked)
-            rig.check (e);
-        for (const auto& e : c.filter ? swept : notSwept)
-            rig.check (e);
+        expectParameters (rig, c.amp ? plucked : notPlucked);
+        expectParameters (rig, c.filter ? swept : notSwept);
     }
 
     struct SweepType
@@ -595,7 +547,7 @@ TEST (SoundRandomizerTables, PluckAndSweepBands)
         SCOPED_TRACE (t.draw);
         FullDraws d;
         d.f1Type = { 0.999f, 0.999f }; // drawn as the last of the other types first
-        d.pluck = join ({ 0.7f }, sweep (t.draw));
+        d.pluck = joined ({ { 0.7f }, sweep (t.draw) });
         Rig rig;
         rig.randomize (d.script());
         EXPECT_EQ (rig.index ("f1Type"), t.type);
