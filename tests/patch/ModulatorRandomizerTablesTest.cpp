@@ -403,6 +403,7 @@ TEST (ModulatorRandomizerTables, LfoMutateOdds)
           4,
           6,
           0.0f },
+        { "synced, largest depth step", true, { 0.5f, 0.1f, 0.999f, 0.5f, 0.9f }, 0.7f, 3, 7, 0.0f },
         { "synced, wave down", true, { 0.5f, 0.1f, 0.0f, 0.0f, 0.9f, 0.9f }, 0.51f, 2, 7, 0.0f },
         { "free, speed nudged", false, { 0.9f, 0.1f, 0.0f, 0.5f, below (0.5f), 0.75f }, 0.51f, 3, 7, 0.05f },
         { "free, speed kept", false, { 0.9f, 0.1f, 0.0f, 0.5f, 0.5f }, 0.51f, 3, 7, 0.0f },
