@@ -153,29 +153,57 @@ TEST (PresetBarSharedFile, TheSaveDialogOpensOnTheFileAsItIsNow)
     }
 }
 
-TEST (PresetBarSharedFile, SavingAndOverwritingFromAnOpenDialogKeepWhatAnotherInstanceSavedMeanwhile)
+TEST (PresetBarSharedFile, EveryActionOfAnOpenDialogKeepsWhatAnotherInstanceSavedMeanwhile)
 {
-    for (const bool overwrite : { false, true })
+    enum class Action
     {
-        SCOPED_TRACE (overwrite ? "Overwrite" : "Save As");
+        saveAs,
+        overwrite,
+        remove
+    };
+    struct Case
+    {
+        const char* what;
+        Action action;
+        Names expected;
+        const char* current;
+    };
+    const Case cases[] = {
+        { "Save As", Action::saveAs, { "Mine", "Theirs", "Mine again" }, "Mine again" },
+        { "Overwrite", Action::overwrite, { "Mine again", "Theirs" }, "Mine again" },
+        { "Delete", Action::remove, { "Theirs" }, "" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
         SharedFileRig rig;
+        juce::uint32 now = 50000;
+        rig.dialog().clock = [&now] { return now; };
         const int mine = rig.saveUser ("Mine");
-        if (! overwrite)
+        if (c.action == Action::saveAs)
             rig.e().presetBox.setSelectedId (3, juce::sendNotificationSync);
         rig.click (rig.e().saveButton);
         // While the player types, the other instance saves.
         ASSERT_GE (rig.otherManager().saveUserPreset ("Theirs"), 0);
         rig.dialog().nameEditor.setText ("Mine again", juce::dontSendNotification);
-        rig.click (overwrite ? rig.dialog().overwriteButton : rig.dialog().saveAsButton);
+        if (c.action == Action::remove)
+        {
+            rig.click (rig.dialog().deleteButton);
+            now += 1000;
+            rig.click (rig.dialog().deleteButton);
+        }
+        else
+        {
+            rig.click (c.action == Action::overwrite ? rig.dialog().overwriteButton : rig.dialog().saveAsButton);
+        }
 
         EXPECT_FALSE (rig.dialog().isVisible());
-        const Names expected = overwrite ? Names{ "Mine again", "Theirs" } : Names{ "Mine", "Theirs", "Mine again" };
-        EXPECT_EQ (rig.bankUserNames(), expected);
-        EXPECT_EQ (rig.boxUserNames(), expected);
-        EXPECT_EQ (rig.e().presetBox.getText(), "Mine again");
-        EXPECT_EQ (rig.otherManager().presetNames.size(), rig.numFactory() + (int) expected.size())
+        EXPECT_EQ (rig.bankUserNames(), c.expected);
+        EXPECT_EQ (rig.boxUserNames(), c.expected);
+        EXPECT_EQ (rig.e().presetBox.getText(), c.current);
+        EXPECT_EQ (rig.otherManager().presetNames.size(), rig.numFactory() + (int) c.expected.size())
             << "the file holds both instances' presets";
-        if (overwrite)
+        if (c.action == Action::overwrite)
         {
             EXPECT_EQ (rig.manager().presetIds[rig.numFactory()], rig.idOf (mine));
         }
