@@ -84,6 +84,27 @@ struct SectionCase
     Draws draws;
     std::vector<Expect> expects;
 };
+
+// Runs each case's draws in one section of an otherwise plain re-draw of modulator 1, whose
+// target comes out as the first id of group D.
+template <typename Sections, typename Redraw>
+void runRedrawCases (const std::vector<SectionCase<Sections>>& cases, bool isLfo, Redraw redraw)
+{
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Rig rig;
+        Sections d;
+        d.*c.section = c.draws;
+        const auto script = d.script();
+        ScriptedRandomSource random (script, -1.0f);
+        ScriptedRandomSource targets (firstOfGroupD, -1.0f);
+        redraw (rig.tree, 1, random, targets);
+        expectAllTaken (random, script);
+        EXPECT_EQ (rig.fieldIndex (isLfo, 1, "Target"), firstOfGroupDTarget);
+        expectParameters (rig, c.expects);
+    }
+}
 } // namespace
 
 TEST (ModulatorRandomizerTables, LfoTimingSyncOddsAndSpeedRange)
@@ -120,44 +141,31 @@ TEST (ModulatorRandomizerTables, LfoTimingSyncOddsAndSpeedRange)
 
 TEST (ModulatorRandomizerTables, OneLfoRedraw)
 {
-    using Case = SectionCase<LfoDraws>;
-    const Case cases[] = {
-        { "positive depth", &LfoDraws::depth, { below (0.5f), 0.5f }, { plainIs ("lfo1Depth", 0.65f) } },
-        { "negative depth, smallest", &LfoDraws::depth, { 0.5f, 0.0f }, { plainIs ("lfo1Depth", -0.3f) } },
-        { "largest depth", &LfoDraws::depth, { 0.0f, 0.999f }, { plainIs ("lfo1Depth", 1.0f) } },
-        { "usual rate 1", &LfoDraws::rate, { below (0.7f), 0.0f }, { plainIs ("lfo1Rate", 8.0f) } },
-        { "usual rate 2", &LfoDraws::rate, { 0.0f, 0.2f }, { plainIs ("lfo1Rate", 6.0f) } },
-        { "usual rate 3", &LfoDraws::rate, { 0.0f, 0.4f }, { plainIs ("lfo1Rate", 4.0f) } },
-        { "usual rate 4", &LfoDraws::rate, { 0.0f, 0.6f }, { plainIs ("lfo1Rate", 3.0f) } },
-        { "usual rate 5", &LfoDraws::rate, { 0.0f, 0.999f }, { plainIs ("lfo1Rate", 2.0f) } },
-        { "any rate, fastest", &LfoDraws::rate, { 0.7f, 0.0f }, { plainIs ("lfo1Rate", 0.0f) } },
-        { "any rate, middle", &LfoDraws::rate, { 0.7f, 0.5f }, { plainIs ("lfo1Rate", 7.0f) } },
-        { "any rate, slowest", &LfoDraws::rate, { 0.999f, 0.999f }, { plainIs ("lfo1Rate", 14.0f) } },
-        { "usual wave, first", &LfoDraws::wave, { below (0.9f), 0.0f }, { plainIs ("lfo1Wave", 0.0f) } },
-        { "usual wave, last", &LfoDraws::wave, { 0.0f, 0.999f }, { plainIs ("lfo1Wave", 6.0f) } },
-        { "wandering wave, first", &LfoDraws::wave, { 0.9f, 0.0f }, { plainIs ("lfo1Wave", 7.0f) } },
-        { "wandering wave, last", &LfoDraws::wave, { 0.999f, 0.999f }, { plainIs ("lfo1Wave", 9.0f) } },
-        { "phase at 0", &LfoDraws::phase, { below (0.8f) }, { plainIs ("lfo1Phase", 0.0f) } },
-        { "phase drawn, first", &LfoDraws::phase, { 0.8f, 0.0f }, { plainIs ("lfo1Phase", 1.0f) } },
-        { "phase drawn, last", &LfoDraws::phase, { 0.8f, 0.999f }, { plainIs ("lfo1Phase", 3.0f) } },
-        { "shared mode", &LfoDraws::mode, { below (0.8f) }, { plainIs ("lfo1Mode", 0.0f) } },
-        { "mode drawn, first", &LfoDraws::mode, { 0.8f, 0.0f }, { plainIs ("lfo1Mode", 1.0f) } },
-        { "mode drawn, last", &LfoDraws::mode, { 0.8f, 0.999f }, { plainIs ("lfo1Mode", 7.0f) } },
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.what);
-        Rig rig;
-        LfoDraws d;
-        d.*c.section = c.draws;
-        const auto script = d.script();
-        ScriptedRandomSource random (script, -1.0f);
-        ScriptedRandomSource targets (firstOfGroupD, -1.0f);
-        randomizeLfo (rig.tree, 1, random, targets);
-        expectAllTaken (random, script);
-        EXPECT_EQ (rig.fieldIndex (true, 1, "Target"), firstOfGroupDTarget);
-        expectParameters (rig, c.expects);
-    }
+    runRedrawCases<LfoDraws> (
+        {
+            { "positive depth", &LfoDraws::depth, { below (0.5f), 0.5f }, { plainIs ("lfo1Depth", 0.65f) } },
+            { "negative depth, smallest", &LfoDraws::depth, { 0.5f, 0.0f }, { plainIs ("lfo1Depth", -0.3f) } },
+            { "largest depth", &LfoDraws::depth, { 0.0f, 0.999f }, { plainIs ("lfo1Depth", 1.0f) } },
+            { "usual rate 1", &LfoDraws::rate, { below (0.7f), 0.0f }, { plainIs ("lfo1Rate", 8.0f) } },
+            { "usual rate 2", &LfoDraws::rate, { 0.0f, 0.2f }, { plainIs ("lfo1Rate", 6.0f) } },
+            { "usual rate 3", &LfoDraws::rate, { 0.0f, 0.4f }, { plainIs ("lfo1Rate", 4.0f) } },
+            { "usual rate 4", &LfoDraws::rate, { 0.0f, 0.6f }, { plainIs ("lfo1Rate", 3.0f) } },
+            { "usual rate 5", &LfoDraws::rate, { 0.0f, 0.999f }, { plainIs ("lfo1Rate", 2.0f) } },
+            { "any rate, fastest", &LfoDraws::rate, { 0.7f, 0.0f }, { plainIs ("lfo1Rate", 0.0f) } },
+            { "any rate, middle", &LfoDraws::rate, { 0.7f, 0.5f }, { plainIs ("lfo1Rate", 7.0f) } },
+            { "any rate, slowest", &LfoDraws::rate, { 0.999f, 0.999f }, { plainIs ("lfo1Rate", 14.0f) } },
+            { "usual wave, first", &LfoDraws::wave, { below (0.9f), 0.0f }, { plainIs ("lfo1Wave", 0.0f) } },
+            { "usual wave, last", &LfoDraws::wave, { 0.0f, 0.999f }, { plainIs ("lfo1Wave", 6.0f) } },
+            { "wandering wave, first", &LfoDraws::wave, { 0.9f, 0.0f }, { plainIs ("lfo1Wave", 7.0f) } },
+            { "wandering wave, last", &LfoDraws::wave, { 0.999f, 0.999f }, { plainIs ("lfo1Wave", 9.0f) } },
+            { "phase at 0", &LfoDraws::phase, { below (0.8f) }, { plainIs ("lfo1Phase", 0.0f) } },
+            { "phase drawn, first", &LfoDraws::phase, { 0.8f, 0.0f }, { plainIs ("lfo1Phase", 1.0f) } },
+            { "phase drawn, last", &LfoDraws::phase, { 0.8f, 0.999f }, { plainIs ("lfo1Phase", 3.0f) } },
+            { "shared mode", &LfoDraws::mode, { below (0.8f) }, { plainIs ("lfo1Mode", 0.0f) } },
+            { "mode drawn, first", &LfoDraws::mode, { 0.8f, 0.0f }, { plainIs ("lfo1Mode", 1.0f) } },
+            { "mode drawn, last", &LfoDraws::mode, { 0.8f, 0.999f }, { plainIs ("lfo1Mode", 7.0f) } },
+        },
+        true, randomizeLfo);
 }
 
 TEST (ModulatorRandomizerTables, PageLfoWaveBands)
@@ -259,43 +267,36 @@ TEST (ModulatorRandomizerTables, PageChainsOfLfosAndEnvelopes)
 
 TEST (ModulatorRandomizerTables, EnvelopeRedrawTimeBands)
 {
-    using Case = SectionCase<EnvelopeDraws>;
-    const Case cases[] = {
-        { "short attack", &EnvelopeDraws::attack, { below (0.8f), 0.5f }, { normalisedIs ("modEnv1Attack", 0.1f) } },
-        { "long attack", &EnvelopeDraws::attack, { 0.8f, 0.5f }, { normalisedIs ("modEnv1Attack", 0.6f) } },
-        { "long attack, shortest", &EnvelopeDraws::attack, { 0.8f, 0.0f }, { normalisedIs ("modEnv1Attack", 0.2f) } },
-        { "short decay", &EnvelopeDraws::decay, { below (0.7f), 0.5f }, { normalisedIs ("modEnv1Decay", 0.3f) } },
-        { "short decay, shortest", &EnvelopeDraws::decay, { 0.0f, 0.0f }, { normalisedIs ("modEnv1Decay", 0.1f) } },
-        { "long decay", &EnvelopeDraws::decay, { 0.7f, 0.5f }, { normalisedIs ("modEnv1Decay", 0.75f) } },
-        { "sustain, the mean of two draws",
-          &EnvelopeDraws::sustain,
-          { 0.2f, 0.6f },
-          { plainIs ("modEnv1Sustain", 0.4f) } },
-        { "short release",
-          &EnvelopeDraws::release,
-          { below (0.8f), 0.5f },
-          { normalisedIs ("modEnv1Release", 0.25f) } },
-        { "long release", &EnvelopeDraws::release, { 0.8f, 0.5f }, { normalisedIs ("modEnv1Release", 0.7f) } },
-        { "long release, longest",
-          &EnvelopeDraws::release,
-          { 0.8f, 0.999f },
-          { normalisedIs ("modEnv1Release", 0.4f + 0.6f * 0.999f) } },
-        { "negative depth", &EnvelopeDraws::depth, { 0.5f, 0.5f }, { plainIs ("modEnv1Depth", -0.65f) } },
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.what);
-        Rig rig;
-        EnvelopeDraws d;
-        d.*c.section = c.draws;
-        const auto script = d.script();
-        ScriptedRandomSource random (script, -1.0f);
-        ScriptedRandomSource targets (firstOfGroupD, -1.0f);
-        randomizeEnvelope (rig.tree, 1, random, targets);
-        expectAllTaken (random, script);
-        EXPECT_EQ (rig.fieldIndex (false, 1, "Target"), firstOfGroupDTarget);
-        expectParameters (rig, c.expects);
-    }
+    runRedrawCases<EnvelopeDraws> (
+        {
+            { "short attack",
+              &EnvelopeDraws::attack,
+              { below (0.8f), 0.5f },
+              { normalisedIs ("modEnv1Attack", 0.1f) } },
+            { "long attack", &EnvelopeDraws::attack, { 0.8f, 0.5f }, { normalisedIs ("modEnv1Attack", 0.6f) } },
+            { "long attack, shortest",
+              &EnvelopeDraws::attack,
+              { 0.8f, 0.0f },
+              { normalisedIs ("modEnv1Attack", 0.2f) } },
+            { "short decay", &EnvelopeDraws::decay, { below (0.7f), 0.5f }, { normalisedIs ("modEnv1Decay", 0.3f) } },
+            { "short decay, shortest", &EnvelopeDraws::decay, { 0.0f, 0.0f }, { normalisedIs ("modEnv1Decay", 0.1f) } },
+            { "long decay", &EnvelopeDraws::decay, { 0.7f, 0.5f }, { normalisedIs ("modEnv1Decay", 0.75f) } },
+            { "sustain, the mean of two draws",
+              &EnvelopeDraws::sustain,
+              { 0.2f, 0.6f },
+              { plainIs ("modEnv1Sustain", 0.4f) } },
+            { "short release",
+              &EnvelopeDraws::release,
+              { below (0.8f), 0.5f },
+              { normalisedIs ("modEnv1Release", 0.25f) } },
+            { "long release", &EnvelopeDraws::release, { 0.8f, 0.5f }, { normalisedIs ("modEnv1Release", 0.7f) } },
+            { "long release, longest",
+              &EnvelopeDraws::release,
+              { 0.8f, 0.999f },
+              { normalisedIs ("modEnv1Release", 0.4f + 0.6f * 0.999f) } },
+            { "negative depth", &EnvelopeDraws::depth, { 0.5f, 0.5f }, { plainIs ("modEnv1Depth", -0.65f) } },
+        },
+        false, randomizeEnvelope);
 }
 
 TEST (ModulatorRandomizerTables, LimiterBudgetShareAndSign)

@@ -73,18 +73,43 @@ struct Case
     std::vector<Expect> expects;
 };
 
-// Runs every case with its draws in one section of an otherwise quiet full branch.
-void runSectionCases (Draws FullDraws::*section, const std::vector<Case>& cases, FullDraws base = {})
+// A case whose draws fill two sections.
+struct PairCase
+{
+    const char* what;
+    Draws first, second;
+    std::vector<Expect> expects;
+};
+
+// Runs every case on an otherwise quiet full branch; fill puts the case's draws in place.
+template <typename C, typename Fill>
+void runCases (const std::vector<C>& cases, Fill fill, FullDraws base = {})
 {
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         FullDraws d = base;
-        d.*section = c.draws;
+        fill (d, c);
         Rig rig;
         rig.randomize (d.script());
         expectParameters (rig, c.expects);
     }
+}
+
+void runSectionCases (Draws FullDraws::*section, const std::vector<Case>& cases, FullDraws base = {})
+{
+    runCases (
+        cases, [section] (FullDraws& d, const Case& c) { d.*section = c.draws; }, base);
+}
+
+void runSectionPairCases (Draws FullDraws::*first, Draws FullDraws::*second, const std::vector<PairCase>& cases)
+{
+    runCases (cases,
+              [first, second] (FullDraws& d, const PairCase& c)
+              {
+                  d.*first = c.first;
+                  d.*second = c.second;
+              });
 }
 } // namespace
 
@@ -212,33 +237,26 @@ TEST (SoundRandomizerTables, CutoffFormulas)
         const float lo = 200.0f + 600.0f * (1.0f - e), hi = 800.0f + 1700.0f * (1.0f - e);
         return lo + (hi - lo) * u;
     };
-    struct CutoffCase
-    {
-        const char* what;
-        Draws envMod, cutoff;
-        float hertz; // 0: the default is kept
-    };
-    const CutoffCase cases[] = {
-        { "gate on the threshold", { 0.9f }, { 0.4f }, 0.0f },
-        { "free, lowest", { 0.9f }, { below (0.4f), 0.0f, 0.0f }, 300.0f },
-        { "free, middle", { 0.9f }, { 0.0f, below (0.5f), 0.5f }, 900.0f },
-        { "free, top", { 0.9f }, { 0.0f, 0.0f, 0.999f }, 300.0f + 1200.0f * 0.999f },
-        { "followed, default amount", { 0.9f }, { 0.0f, 0.5f, 0.5f }, followed (0.5f, 0.5f) },
-        { "followed, much envelope, lowest", { 0.0f, 0.8f }, { 0.0f, 0.5f, 0.0f }, followed (0.8f, 0.0f) },
-        { "followed, much envelope, top", { 0.0f, 0.8f }, { 0.0f, 0.5f, 0.999f }, followed (0.8f, 0.999f) },
-        { "followed, no envelope", { 0.0f, 0.0f }, { 0.0f, 0.5f, 0.5f }, followed (0.0f, 0.5f) },
-        { "followed, nearly full envelope", { 0.0f, 0.99f }, { 0.0f, 0.999f, 0.25f }, followed (0.99f, 0.25f) },
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.what);
-        FullDraws d;
-        d.envMod = c.envMod;
-        d.cutoff = c.cutoff;
-        Rig rig;
-        rig.randomize (d.script());
-        rig.check (c.hertz == 0.0f ? atDefault ("f1Cutoff") : plainIs ("f1Cutoff", c.hertz));
-    }
+    const auto cutoff = [] (float hertz) { return std::vector<Expect>{ plainIs ("f1Cutoff", hertz) }; };
+    runSectionPairCases (
+        &FullDraws::envMod, &FullDraws::cutoff,
+        {
+            { "gate on the threshold", { 0.9f }, { 0.4f }, { atDefault ("f1Cutoff") } },
+            { "free, lowest", { 0.9f }, { below (0.4f), 0.0f, 0.0f }, cutoff (300.0f) },
+            { "free, middle", { 0.9f }, { 0.0f, below (0.5f), 0.5f }, cutoff (900.0f) },
+            { "free, top", { 0.9f }, { 0.0f, 0.0f, 0.999f }, cutoff (300.0f + 1200.0f * 0.999f) },
+            { "followed, default amount", { 0.9f }, { 0.0f, 0.5f, 0.5f }, cutoff (followed (0.5f, 0.5f)) },
+            { "followed, much envelope, lowest", { 0.0f, 0.8f }, { 0.0f, 0.5f, 0.0f }, cutoff (followed (0.8f, 0.0f)) },
+            { "followed, much envelope, top",
+              { 0.0f, 0.8f },
+              { 0.0f, 0.5f, 0.999f },
+              cutoff (followed (0.8f, 0.999f)) },
+            { "followed, no envelope", { 0.0f, 0.0f }, { 0.0f, 0.5f, 0.5f }, cutoff (followed (0.0f, 0.5f)) },
+            { "followed, nearly full envelope",
+              { 0.0f, 0.99f },
+              { 0.0f, 0.999f, 0.25f },
+              cutoff (followed (0.99f, 0.25f)) },
+        });
 }
 
 TEST (SoundRandomizerTables, ResonanceBands)
@@ -387,84 +405,65 @@ TEST (SoundRandomizerTables, DriftPhaseRandomAndUnisonAreZeroHalfTheTime)
 
 TEST (SoundRandomizerTables, OscillatorOneAndItsDetunedDouble)
 {
-    struct OscCase
-    {
-        const char* what;
-        Draws osc1, osc2;
-        std::vector<Expect> expects;
-    };
-    const OscCase cases[] = {
-        { "centred, fat, detuned an octave up",
-          { below (0.25f), below (0.6f), 0.4f },
-          { below (0.7f), below (0.5f), below (0.6f), 0.5f, below (0.2f) },
-          { plainIs ("osc1Wave", 0.5f), plainIs ("osc1Unison", 0.4f), plainIs ("osc2Wave", 0.5f),
-            plainIs ("osc2Unison", 0.4f), plainIs ("osc1Fine", 6.0f), plainIs ("osc2Fine", -6.0f),
-            plainIs ("osc2Coarse", 12.0f), atDefault ("osc2Mix") } },
-        { "drawn position, thin, in tune",
-          { 0.25f, 0.3f, 0.6f },
-          { 0.0f, 0.0f, 0.6f, 0.2f },
-          { plainIs ("osc1Wave", 0.3f), atDefault ("osc1Unison"), plainIs ("osc2Wave", 0.3f),
-            plainIs ("osc2Unison", 0.0f), atDefault ("osc1Fine"), atDefault ("osc2Fine"), atDefault ("osc2Coarse") } },
-        { "widest detune", { 0.1f, 0.9f }, { 0.0f, 0.0f, 0.0f, 0.999f, 0.9f }, { plainIs ("osc1Fine", 10.0f) } },
-        { "muted on the threshold", { 0.1f, 0.9f }, { 0.7f }, { plainIs ("osc2Mix", 0.0f) } },
-        { "independent from the threshold, an octave up, fat",
-          { 0.1f, 0.9f },
-          { 0.0f, 0.5f, 0.3f, 0.5f, below (0.4f), below (0.4f), 0.6f },
-          { plainIs ("osc2Wave", 0.3f), plainIs ("osc2Mix", 0.45f), plainIs ("osc2Coarse", 12.0f),
-            plainIs ("osc2Unison", 0.6f), atDefault ("osc1Fine") } },
-        { "independent, a fifth up, thin",
-          { 0.1f, 0.9f },
-          { 0.0f, 0.9f, 0.3f, 0.0f, 0.4f, 0.4f },
-          { plainIs ("osc2Mix", 0.2f), plainIs ("osc2Coarse", 7.0f), atDefault ("osc2Unison") } },
-        { "independent, the fifth's last draw",
-          { 0.1f, 0.9f },
-          { 0.0f, 0.9f, 0.3f, 0.999f, below (0.5f), 0.9f },
-          { plainIs ("osc2Mix", 0.2f + 0.5f * 0.999f), plainIs ("osc2Coarse", 7.0f) } },
-        { "independent, in tune from the threshold",
-          { 0.1f, 0.9f },
-          { 0.0f, 0.9f, 0.3f, 0.5f, 0.5f, 0.9f },
-          { atDefault ("osc2Coarse") } },
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.what);
-        FullDraws d;
-        d.osc1 = c.osc1;
-        d.osc2 = c.osc2;
-        Rig rig;
-        rig.randomize (d.script());
-        expectParameters (rig, c.expects);
-    }
+    runSectionPairCases (
+        &FullDraws::osc1, &FullDraws::osc2,
+        {
+            { "centred, fat, detuned an octave up",
+              { below (0.25f), below (0.6f), 0.4f },
+              { below (0.7f), below (0.5f), below (0.6f), 0.5f, below (0.2f) },
+              { plainIs ("osc1Wave", 0.5f), plainIs ("osc1Unison", 0.4f), plainIs ("osc2Wave", 0.5f),
+                plainIs ("osc2Unison", 0.4f), plainIs ("osc1Fine", 6.0f), plainIs ("osc2Fine", -6.0f),
+                plainIs ("osc2Coarse", 12.0f), atDefault ("osc2Mix") } },
+            { "drawn position, thin, in tune",
+              { 0.25f, 0.3f, 0.6f },
+              { 0.0f, 0.0f, 0.6f, 0.2f },
+              { plainIs ("osc1Wave", 0.3f), atDefault ("osc1Unison"), plainIs ("osc2Wave", 0.3f),
+                plainIs ("osc2Unison", 0.0f), atDefault ("osc1Fine"), atDefault ("osc2Fine"),
+                atDefault ("osc2Coarse") } },
+            { "widest detune", { 0.1f, 0.9f }, { 0.0f, 0.0f, 0.0f, 0.999f, 0.9f }, { plainIs ("osc1Fine", 10.0f) } },
+            { "muted on the threshold", { 0.1f, 0.9f }, { 0.7f }, { plainIs ("osc2Mix", 0.0f) } },
+            { "independent from the threshold, an octave up, fat",
+              { 0.1f, 0.9f },
+              { 0.0f, 0.5f, 0.3f, 0.5f, below (0.4f), below (0.4f), 0.6f },
+              { plainIs ("osc2Wave", 0.3f), plainIs ("osc2Mix", 0.45f), plainIs ("osc2Coarse", 12.0f),
+                plainIs ("osc2Unison", 0.6f), atDefault ("osc1Fine") } },
+            { "independent, a fifth up, thin",
+              { 0.1f, 0.9f },
+              { 0.0f, 0.9f, 0.3f, 0.0f, 0.4f, 0.4f },
+              { plainIs ("osc2Mix", 0.2f), plainIs ("osc2Coarse", 7.0f), atDefault ("osc2Unison") } },
+            { "independent, the fifth's last draw",
+              { 0.1f, 0.9f },
+              { 0.0f, 0.9f, 0.3f, 0.999f, below (0.5f), 0.9f },
+              { plainIs ("osc2Mix", 0.2f + 0.5f * 0.999f), plainIs ("osc2Coarse", 7.0f) } },
+            { "independent, in tune from the threshold",
+              { 0.1f, 0.9f },
+              { 0.0f, 0.9f, 0.3f, 0.5f, 0.5f, 0.9f },
+              { atDefault ("osc2Coarse") } },
+        });
 }
 
 TEST (SoundRandomizerTables, OscillatorThree)
 {
     // Oscillator 2 independent, its interval drawn: 0.45 a fifth up, 0.9 unison.
     const auto osc2 = [] (bool fifth) { return Draws{ 0.0f, 0.9f, 0.3f, 0.5f, fifth ? 0.45f : 0.9f, 0.9f }; };
-    struct Osc3Case
-    {
-        const char* what;
-        bool fifth;
-        Draws osc3;
-        std::vector<Expect> expects;
-    };
     // On, mix, not a sub, wave, the interval draw c, no fat.
     const auto interval = [] (float c) { return Draws{ 0.0f, 0.5f, 0.6f, 0.3f, c, 0.9f }; };
-    std::vector<Osc3Case> cases = {
-        { "muted on the threshold", false, { 0.5f }, { plainIs ("osc3Mix", 0.0f) } },
+    const auto unison = osc2 (false);
+    std::vector<PairCase> cases = {
+        { "muted on the threshold", unison, { 0.5f }, { plainIs ("osc3Mix", 0.0f) } },
         { "sub an octave down with a sine",
-          false,
+          unison,
           { below (0.5f), 0.5f, below (0.6f), below (0.9f), below (0.5f) },
           { plainIs ("osc3Mix", 0.45f), plainIs ("osc3Coarse", -12.0f), plainIs ("osc3Wave", 0.0f) } },
         { "sub two octaves down with a drawn wave",
-          false,
+          unison,
           { 0.0f, 0.999f, 0.0f, 0.9f, 0.5f, 0.3f },
           { plainIs ("osc3Mix", 0.2f + 0.5f * 0.999f), plainIs ("osc3Coarse", -24.0f), plainIs ("osc3Wave", 0.3f) } },
         { "not a sub, fat",
-          false,
+          unison,
           { 0.0f, 0.0f, 0.6f, 0.3f, 0.0f, below (0.3f), 0.7f },
           { plainIs ("osc3Unison", 0.7f) } },
-        { "not a sub, thin", false, { 0.0f, 0.0f, 0.6f, 0.3f, 0.0f, 0.3f }, { atDefault ("osc3Unison") } },
+        { "not a sub, thin", unison, { 0.0f, 0.0f, 0.6f, 0.3f, 0.0f, 0.3f }, { atDefault ("osc3Unison") } },
     };
     struct IntervalCase
     {
@@ -480,21 +479,11 @@ TEST (SoundRandomizerTables, OscillatorThree)
     };
     for (const auto& i : intervals)
         cases.push_back ({ i.fifth ? "interval after a fifth" : "interval",
-                           i.fifth,
+                           osc2 (i.fifth),
                            interval (i.c),
-                           { plainIs ("osc3Coarse", i.coarse), plainIs ("osc3Wave", 0.3f) } });
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (juce::String (c.what) + " " + juce::String (c.osc3.size() > 4 ? c.osc3[4] : -1.0f));
-        FullDraws d;
-        d.osc2 = osc2 (c.fifth);
-        d.osc3 = c.osc3;
-        Rig rig;
-        rig.randomize (d.script());
-        EXPECT_EQ (rig.index ("osc2Coarse"), c.fifth ? 7 : 0);
-        expectParameters (rig, c.expects);
-    }
+                           { plainIs ("osc2Coarse", i.fifth ? 7.0f : 0.0f), plainIs ("osc3Coarse", i.coarse),
+                             plainIs ("osc3Wave", 0.3f) } });
+    runSectionPairCases (&FullDraws::osc2, &FullDraws::osc3, cases);
 }
 
 TEST (SoundRandomizerTables, PluckAndSweepBands)
