@@ -105,7 +105,7 @@ TEST (PresetBarSharedFile, OpeningThePresetListShowsWhatAnotherInstanceWrote)
 TEST (PresetBarSharedFile, ThePresetListChoosesAPresetAnotherInstanceSaved)
 {
     SharedFileRig rig;
-    rig.otherManager().saveUserPreset ("Theirs");
+    ASSERT_GE (rig.otherManager().saveUserPreset ("Theirs"), 0);
     rig.e().showPresetDropdown();
     ASSERT_EQ (rig.listedUserNames(), (Names{ "Theirs" }));
 
