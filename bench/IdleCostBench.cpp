@@ -5,9 +5,9 @@
 // polls and repaints count. For reference: the bare loop, an empty hidden window (its peer keeps
 // the framework's display-refresh timer running on this platform) and the hidden editor.
 //
-//     tarnwick_idle_bench [--seconds S] [--max-percent P] [--audio] [--smoke]
+//     tarnwick_idle_bench [--seconds S] [--page NAME] [--max-percent P] [--audio] [--smoke]
 //
-// --seconds: measuring time per cell (default 3). --audio: a thread renders blocks at the pace
+// --seconds: measuring time per cell (default 3). --page: that page only (for profiling). --audio: a thread renders blocks at the pace
 // of real time, as an audio device would. --max-percent: exit 1 when a cell is above P (for CI,
 // where only a gross figure may fail). --smoke: a few seconds, the oscillator page only.
 // Needs an X display (run under xvfb-run).
@@ -37,7 +37,20 @@ struct Options
     double maxPercent = 0.0; // 0: no check
     bool audio = false;
     bool smoke = false;
+    int page = -1; // every page
 };
+
+const char* const pageNames[] = { "Oscillators", "Filters", "FX", "EQ", "LFOs", "Envelopes", "Settings" };
+constexpr int numPages = (int) std::size (pageNames);
+
+// The index of a page by name, -2 when there is none of that name.
+int pageIndex (const std::string& name)
+{
+    for (int i = 0; i < numPages; ++i)
+        if (name == pageNames[i])
+            return i;
+    return -2;
+}
 
 void printUsage() { std::printf ("usage: tarnwick_idle_bench [--seconds S] [--max-percent P] [--audio] [--smoke]\n"); }
 
@@ -51,6 +64,8 @@ bool parse (int argc, char** argv, Options& options)
             options.seconds = std::atof (argv[++i]);
         else if (arg == "--max-percent" && hasValue)
             options.maxPercent = std::atof (argv[++i]);
+        else if (arg == "--page" && hasValue)
+            options.page = pageIndex (argv[++i]);
         else if (arg == "--audio")
             options.audio = true;
         else if (arg == "--smoke")
@@ -58,7 +73,7 @@ bool parse (int argc, char** argv, Options& options)
         else
             return false;
     }
-    return options.seconds > 0.0;
+    return options.seconds > 0.0 && options.page != -2;
 }
 
 double threadCpuSeconds()
@@ -127,7 +142,6 @@ double hiddenWindowPercent (double seconds)
     return percent;
 }
 
-const char* const pageNames[] = { "Oscillators", "Filters", "FX", "EQ", "LFOs", "Envelopes", "Settings" };
 
 struct Column
 {
@@ -139,11 +153,11 @@ const Column columns[] = { { ThemeIds::dark, "dark", 1 },      { ThemeIds::dark,
                            { ThemeIds::light, "light", 1 },    { ThemeIds::light, "light", 2 },
                            { ThemeIds::veduvOzuze, "red", 1 }, { ThemeIds::veduvOzuze, "red", 2 } };
 constexpr int numColumns = (int) std::size (columns);
-constexpr int numPages = (int) std::size (pageNames);
 
 int run (const Options& options)
 {
-    const int pages = options.smoke ? 1 : numPages;
+    const int firstPage = juce::jmax (0, options.page);
+    const int pages = options.smoke || options.page >= 0 ? 1 : numPages;
     const double seconds = options.smoke ? 0.3 : options.seconds;
 
     const auto bareLoop = messageThreadPercent (seconds);
@@ -170,7 +184,7 @@ int run (const Options& options)
                          SynthAudioProcessorEditor::initialHeight * columns[c].scale);
         for (int page = 0; page < pages; ++page)
         {
-            editor->tabs.setCurrentTabIndex (page);
+            editor->tabs.setCurrentTabIndex (firstPage + page);
             pumpFor (settleMs);
             shown[(size_t) (page * numColumns + c)] = messageThreadPercent (seconds);
         }
@@ -183,7 +197,7 @@ int run (const Options& options)
     std::vector<double> hidden ((size_t) pages);
     for (int page = 0; page < pages; ++page)
     {
-        editor->tabs.setCurrentTabIndex (page);
+        editor->tabs.setCurrentTabIndex (firstPage + page);
         pumpFor (settleMs);
         hidden[(size_t) page] = messageThreadPercent (seconds);
     }
@@ -206,7 +220,7 @@ int run (const Options& options)
     double worst = hiddenWindow;
     for (int page = 0; page < pages; ++page)
     {
-        std::printf ("%-12s", pageNames[page]);
+        std::printf ("%-12s", pageNames[firstPage + page]);
         for (int c = 0; c < numColumns; ++c)
         {
             const auto percent = shown[(size_t) (page * numColumns + c)];

@@ -184,6 +184,14 @@ void paintPageBackground (juce::Graphics& g, const juce::Component& page, const 
     }
 }
 
+void PageBackground::paint (juce::Graphics& g, const juce::Component& page, const TabLayoutMetrics& m)
+{
+    juce::int64 key = isOnRedMetalSurface (&page) ? 1 : 0;
+    for (const int v : { m.originX, m.originY, m.cellWidth, m.cellHeight, m.gap, juce::roundToInt (m.scale * 1.0e5f) })
+        key = key * 1000003 + v;
+    cache.draw (g, page, key, [&page, &m] (juce::Graphics& layer) { paintPageBackground (layer, page, m); });
+}
+
 juce::Path redMetalPanelOutline (const TabLayoutMetrics& m, float i)
 {
     const auto b = bandOf (m);

@@ -26,6 +26,11 @@ protected:
         ++repaints;
         DisplayPanel::requestRepaint();
     }
+    void requestRepaintOf (juce::Rectangle<int> area) override
+    {
+        ++repaints;
+        DisplayPanel::requestRepaintOf (area);
+    }
 };
 
 struct GestureCounter : juce::AudioProcessorListener
