@@ -5,9 +5,9 @@
 // polls and repaints count. For reference: the bare loop, an empty hidden window (its peer keeps
 // the framework's display-refresh timer running on this platform) and the hidden editor.
 //
-//     tarnwick_idle_bench [--seconds S] [--page NAME] [--max-percent P] [--audio] [--smoke]
+//     tarnwick_idle_bench [--seconds S] [--page NAME] [--theme dark|light|red] [--max-percent P] [--audio] [--smoke]
 //
-// --seconds: measuring time per cell (default 3). --page: that page only (for profiling). --audio: a thread renders blocks at the pace
+// --seconds: measuring time per cell (default 3). --page, --theme: only that page or theme (for profiling). --audio: a thread renders blocks at the pace
 // of real time, as an audio device would. --max-percent: exit 1 when a cell is above P (for CI,
 // where only a gross figure may fail). --smoke: a few seconds, the oscillator page only.
 // Needs an X display (run under xvfb-run).
@@ -38,6 +38,7 @@ struct Options
     bool audio = false;
     bool smoke = false;
     int page = -1; // every page
+    std::string theme; // every theme
 };
 
 const char* const pageNames[] = { "Oscillators", "Filters", "FX", "EQ", "LFOs", "Envelopes", "Settings" };
@@ -52,7 +53,11 @@ int pageIndex (const std::string& name)
     return -2;
 }
 
-void printUsage() { std::printf ("usage: tarnwick_idle_bench [--seconds S] [--max-percent P] [--audio] [--smoke]\n"); }
+void printUsage()
+{
+    std::printf ("usage: tarnwick_idle_bench [--seconds S] [--page NAME] [--theme dark|light|red] [--max-percent P] "
+                 "[--audio] [--smoke]\n");
+}
 
 bool parse (int argc, char** argv, Options& options)
 {
@@ -66,6 +71,8 @@ bool parse (int argc, char** argv, Options& options)
             options.maxPercent = std::atof (argv[++i]);
         else if (arg == "--page" && hasValue)
             options.page = pageIndex (argv[++i]);
+        else if (arg == "--theme" && hasValue)
+            options.theme = argv[++i];
         else if (arg == "--audio")
             options.audio = true;
         else if (arg == "--smoke")
@@ -179,6 +186,8 @@ int run (const Options& options)
     std::vector<double> shown ((size_t) (pages * numColumns));
     for (int c = 0; c < numColumns; ++c)
     {
+        if (! options.theme.empty() && options.theme != columns[c].themeName)
+            continue;
         themes.setTheme (columns[c].theme);
         editor->setSize (SynthAudioProcessorEditor::initialWidth * columns[c].scale,
                          SynthAudioProcessorEditor::initialHeight * columns[c].scale);

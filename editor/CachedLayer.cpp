@@ -47,10 +47,22 @@ void CachedLayer::draw (juce::Graphics& g, const juce::Component& component, juc
         ++renders;
     }
 
+    // Only the pixels under the clip: the renderer's work grows with the image it is given,
+    // however little of it the clip lets through.
+    const auto clip = g.getClipBounds();
+    const auto pixels = (clip.toFloat() * scale + offset)
+                            .getSmallestIntegerContainer()
+                            .expanded (1)
+                            .getIntersection (image.getBounds());
+    if (clip.isEmpty() || pixels.isEmpty())
+        return;
+
     const juce::Graphics::ScopedSaveState saved (g);
     // Nearly whole-pixel translation only: the low quality makes it a plain copy at the nearest
     // whole pixel instead of a resampling.
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     g.setOpacity (1.0f);
-    g.drawImageTransformed (image, juce::AffineTransform::translation (-offset).scaled (1.0f / scale));
+    g.drawImageTransformed (
+        image.getClippedImage (pixels),
+        juce::AffineTransform::translation (pixels.getPosition().toFloat() - offset).scaled (1.0f / scale));
 }

@@ -83,7 +83,9 @@ public:
 
 protected:
     // Seams for the tests, which run without a screen.
-    virtual bool isOnScreen() const { return isShowing(); }
+    // Visible in a window. (Whether the window is minimised takes a round trip to the window
+    // system: the editor asks that at its own slower tick and pauses the panel.)
+    virtual bool isOnScreen() const;
     virtual void requestRepaint() { repaint(); }
     virtual void requestRepaintOf (juce::Rectangle<int> area) { repaint (area); }
 
@@ -125,8 +127,14 @@ private:
     void paintBeneath (juce::Graphics& g);
     // Remembers what a paint draws, unless part of a change falls outside its clip.
     void noteWhatIsPainted (juce::Graphics& g);
-    // Everything the current drawing depends on but the LFO marker's place.
-    std::vector<float> readDrawingInputs() const;
+    // What the current drawing depends on: the settings (size, look, parameter values), and
+    // what moves by itself (the analyser, a random LFO's clock, the voice's state), without the
+    // LFO marker's place.
+    std::vector<float> readDrawingSettings() const;
+    std::vector<float> readDrawingMotion() const;
+    // Where a frame that only moves things repaints.
+    juce::Rectangle<int> animatedArea() const;
+    bool hasAnalyserMode() const noexcept;
     // True when the oscillator overview would move on the next frame.
     bool overviewMoves() const;
     // After a tick: repaints what the next frame would change, nothing when nothing would.
@@ -156,7 +164,7 @@ private:
     SynthAudioProcessor& processor;
     CachedLayer backdrop;
     // What the last paint drew from, and where it put the LFO marker.
-    std::vector<float> paintedInputs;
+    std::vector<float> paintedSettings, paintedMotion;
     std::optional<juce::Point<float>> paintedMarker;
     float overviewPeak = 0.0f, overviewHalfHeight = 0.0f;
     int mode = 0;

@@ -45,25 +45,30 @@ void DisplayPanel::paintBeneath (juce::Graphics& g)
     }
 }
 
-std::vector<float> DisplayPanel::readDrawingInputs() const
+std::vector<float> DisplayPanel::readDrawingSettings() const
 {
-    constexpr auto relaxed = std::memory_order_relaxed;
-    const auto& scope = processor.scopeBuffer;
-
     std::vector<float> values;
-    values.reserve (numParameterIndices + SpectrumAnalyser::numBands + 16);
+    values.reserve (numParameterIndices + 16);
     for (const auto v : { mode, shownLfo, shownEnvelope, ThemeManager::getInstance()->themeId, isRedMetal() ? 1 : 0,
                           getWidth(), getHeight() })
         values.push_back ((float) v);
     pushDouble (values, sampleRate());
     for (size_t i = 0; i < numParameterIndices; ++i)
         values.push_back (raw ((int) i));
+    return values;
+}
 
+std::vector<float> DisplayPanel::readDrawingMotion() const
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
+    const auto& scope = processor.scopeBuffer;
+
+    std::vector<float> values;
     const bool voice = scope.displayFrequency.load (relaxed) > 0.0f;
     switch (mode)
     {
         case modeEffects:
-        case modeEq: values.insert (values.end(), analyser->getBands().begin(), analyser->getBands().end()); break;
+        case modeEq: values.assign (analyser->getBands().begin(), analyser->getBands().end()); break;
         case modeLfo:
         {
             const auto n = (size_t) juce::jlimit (0, 3, shownLfo);
@@ -99,6 +104,8 @@ std::vector<float> DisplayPanel::readDrawingInputs() const
     return values;
 }
 
+bool DisplayPanel::hasAnalyserMode() const noexcept { return mode == modeEffects || mode == modeEq; }
+
 bool DisplayPanel::overviewMoves() const
 {
     return overviewWouldMove (readOverviewSettings(), overview, overviewPeak, overviewHalfHeight);
@@ -114,28 +121,64 @@ void DisplayPanel::noteWhatIsPainted (juce::Graphics& g)
 {
     const auto clip = g.getClipBounds().expanded (1);
     const auto marker = mode == modeLfo ? periodicLfoMarker (modulatorWaveArea (drawingArea())) : std::nullopt;
-    auto inputs = readDrawingInputs();
+    auto settings = readDrawingSettings();
+    auto motion = readDrawingMotion();
 
+    const bool sameSettings = settings == paintedSettings;
+    const bool motionInClip = motion == paintedMotion || clip.contains (animatedArea());
     const bool markerInClip = ! marker || clip.contains (markerBounds (*marker));
     const bool oldMarkerInClip =
         ! paintedMarker || paintedMarker == marker || clip.contains (markerBounds (*paintedMarker));
-    if (clip.contains (getLocalBounds()) || (inputs == paintedInputs && markerInClip && oldMarkerInClip))
+    if (clip.contains (getLocalBounds()) || (sameSettings && motionInClip && markerInClip && oldMarkerInClip))
     {
-        paintedInputs = std::move (inputs);
+        paintedSettings = std::move (settings);
+        paintedMotion = std::move (motion);
         paintedMarker = marker;
     }
     else
     {
         // Part of a change falls outside this paint: the next tick repaints the whole panel.
-        paintedInputs.clear();
+        paintedSettings.clear();
     }
+}
+
+juce::Rectangle<int> DisplayPanel::animatedArea() const
+{
+    // Every moving part lies inside the panel's outer pixel (the analyser's spectrum reaches
+    // into its second): leaving those out keeps a frame off the pixels the panel shares with
+    // what lies beneath, which would otherwise be painted again too.
+    const auto inside = getLocalBounds().reduced (hasAnalyserMode() ? 1 : 2);
+    if (mode != modeOverview)
+        return inside;
+
+    // The overview's trace never leaves the band of 85% of the height about the centre line;
+    // its glow reaches 3 pixels further.
+    const auto area = drawingArea();
+    const auto halfBand = 0.425f * area.getHeight() + 4.0f;
+    return juce::Rectangle<float> (area.getX() - 4.0f, area.getCentreY() - halfBand, area.getWidth() + 8.0f,
+                                   2.0f * halfBand)
+        .getSmallestIntegerContainer()
+        .getIntersection (inside);
+}
+
+bool DisplayPanel::isOnScreen() const
+{
+    for (const juce::Component* c = this; c != nullptr; c = c->getParentComponent())
+        if (! c->isVisible())
+            return false;
+    return getPeer() != nullptr;
 }
 
 void DisplayPanel::repaintWhatChanged()
 {
-    if (readDrawingInputs() != paintedInputs || (mode == modeOverview && overviewMoves()))
+    if (readDrawingSettings() != paintedSettings)
     {
         requestRepaint();
+        return;
+    }
+    if (readDrawingMotion() != paintedMotion || (mode == modeOverview && overviewMoves()))
+    {
+        requestRepaintOf (animatedArea());
         return;
     }
 
