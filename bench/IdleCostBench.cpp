@@ -12,6 +12,7 @@
 // where only a gross figure may fail). --smoke: a few seconds, the oscillator page only.
 // Needs an X display (run under xvfb-run).
 
+#include "BlockPacer.h"
 #include "XErrorHandler.h"
 #include "editor/PluginEditor.h"
 #include "editor/ThemeManager.h"
@@ -99,39 +100,6 @@ double messageThreadPercent (double seconds)
     const auto wall = (juce::Time::getMillisecondCounterHiRes() - wallBefore) * 1e-3;
     return 100.0 * (threadCpuSeconds() - cpuBefore) / wall;
 }
-
-// Renders blocks at the pace of real time, as an audio device would.
-class BlockPacer : public juce::Thread
-{
-public:
-    explicit BlockPacer (SynthAudioProcessor& p)
-        : juce::Thread ("block pacer")
-        , processor (p)
-    {
-        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-        processor.prepareToPlay (sampleRate, blockSize);
-        startThread();
-    }
-    ~BlockPacer() override { stopThread (2000); }
-
-    void run() override
-    {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-        while (! threadShouldExit())
-        {
-            buffer.clear();
-            midi.clear();
-            processor.processBlock (buffer, midi);
-            wait ((int) (1000.0 * blockSize / sampleRate));
-        }
-    }
-
-private:
-    static constexpr double sampleRate = 48000.0;
-    static constexpr int blockSize = 512;
-    SynthAudioProcessor& processor;
-};
 
 constexpr int windowFlags = juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable;
 constexpr int settleMs = 400; // a change's own repaints are not idle work
