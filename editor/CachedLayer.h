@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <initializer_list>
 
 // A drawing that stays put (the faceplate, a page's panels, a grid), kept as an image at the
 // screen's own pixel size so that painting it again is a copy instead of a redraw. It covers the
@@ -11,8 +12,9 @@
 // own key, or invalidate().
 //
 // The image is drawn on the same pixel grid as the drawing itself would be, so the copy matches
-// it pixel for pixel (within a rounding step where translucent layers are composed).
-// Message thread only.
+// it pixel for pixel (within a couple of rounding steps where translucent layers are composed).
+// A context that scales x and y a little differently (a snapshot whose size was rounded) gets
+// their mean, so there edges may move by a fraction of a pixel. Message thread only.
 class CachedLayer
 {
 public:
@@ -28,6 +30,15 @@ public:
 
     // How often the layer has been rendered into the cache, for tests.
     int getRenderCount() const noexcept { return renders; }
+
+    // One key made of several values.
+    static juce::int64 keyOf (std::initializer_list<int> values) noexcept
+    {
+        juce::int64 key = 0;
+        for (const auto v : values)
+            key = key * 1000003 + v;
+        return key;
+    }
 
 private:
     struct Key

@@ -186,9 +186,8 @@ void paintPageBackground (juce::Graphics& g, const juce::Component& page, const 
 
 void PageBackground::paint (juce::Graphics& g, const juce::Component& page, const TabLayoutMetrics& m)
 {
-    juce::int64 key = isOnRedMetalSurface (&page) ? 1 : 0;
-    for (const int v : { m.originX, m.originY, m.cellWidth, m.cellHeight, m.gap, juce::roundToInt (m.scale * 1.0e5f) })
-        key = key * 1000003 + v;
+    const auto key = CachedLayer::keyOf ({ isOnRedMetalSurface (&page) ? 1 : 0, m.originX, m.originY, m.cellWidth,
+                                           m.cellHeight, m.gap, juce::roundToInt (m.scale * 1.0e5f) });
     cache.draw (g, page, key, [&page, &m] (juce::Graphics& layer) { paintPageBackground (layer, page, m); });
 }
 

@@ -133,9 +133,11 @@ void SynthAudioProcessorEditor::paint (juce::Graphics& g)
     // Only the bands the canvas leaves free need the fill; a pixel row is kept on every side
     // of the canvas, whose edges may fall between pixels.
     const auto canvasArea = getLocalArea (&canvas, canvas.getLocalBounds().toFloat());
-    g.excludeClipRegion (juce::Rectangle<int>::leftTopRightBottom (
+    const auto covered = juce::Rectangle<int>::leftTopRightBottom (
         (int) std::ceil (canvasArea.getX()) + 1, (int) std::ceil (canvasArea.getY()) + 1,
-        (int) std::floor (canvasArea.getRight()) - 1, (int) std::floor (canvasArea.getBottom()) - 1));
+        (int) std::floor (canvasArea.getRight()) - 1, (int) std::floor (canvasArea.getBottom()) - 1);
+    if (! covered.isEmpty())
+        g.excludeClipRegion (covered);
 
     if (isRedMetal())
         g.fillAll (EditorImages::acquire()->get (EditorImage::faceplate).getPixelAt (0, 0));
@@ -151,9 +153,8 @@ SynthAudioProcessorEditor::Canvas::Canvas (SynthAudioProcessorEditor& owner)
 void SynthAudioProcessorEditor::Canvas::paint (juce::Graphics& g)
 {
     const auto& bar = editor.topBarRect;
-    juce::int64 key = editor.isRedMetal() ? 1 : 0;
-    for (const int v : { bar.getX(), bar.getY(), bar.getWidth(), bar.getHeight() })
-        key = key * 1000003 + v;
+    const auto key =
+        CachedLayer::keyOf ({ editor.isRedMetal() ? 1 : 0, bar.getX(), bar.getY(), bar.getWidth(), bar.getHeight() });
     background.draw (g, *this, key, [this] (juce::Graphics& layer) { paintBackground (layer); });
 }
 
