@@ -51,7 +51,8 @@ DisplayPanel::DisplayPanel (SynthAudioProcessor& p)
     , scopeScratch (std::make_unique<std::array<float, 2 * ScopeWindow::maxPeriod + 1>>())
 {
     setInterceptsMouseClicks (false, false);
-    setOpaque (false);
+    // It paints what lies beneath it itself, so a frame repaints nothing but the panel.
+    setOpaque (true);
 }
 
 DisplayPanel::~DisplayPanel()
@@ -157,7 +158,7 @@ void DisplayPanel::timerCallback()
     else if (mode == modeLfo)
         advanceLfoClocks();
 
-    requestRepaint();
+    repaintWhatChanged();
 }
 
 void DisplayPanel::advanceLfoClocks()
@@ -282,11 +283,8 @@ juce::Rectangle<float> DisplayPanel::contentArea() const
     return area;
 }
 
-void DisplayPanel::paint (juce::Graphics& g)
+juce::Rectangle<float> DisplayPanel::drawingArea() const
 {
-    if (mode == modeNone)
-        return;
-
     auto area = contentArea();
     if (! hasAnalyser (mode) && ! isRedMetal())
     {
@@ -294,7 +292,18 @@ void DisplayPanel::paint (juce::Graphics& g)
         area.removeFromTop (juce::jmin (area.getHeight(), 18.0f));
         area.removeFromTop (juce::jmin (area.getHeight(), 4.0f));
     }
+    return area;
+}
 
+void DisplayPanel::paint (juce::Graphics& g)
+{
+    backdrop.draw (g, *this, mode * 2 + (isRedMetal() ? 1 : 0),
+                   [this] (juce::Graphics& layer) { paintBeneath (layer); });
+    noteWhatIsPainted (g);
+    if (mode == modeNone)
+        return;
+
+    const auto area = drawingArea();
     switch (mode)
     {
         case modeOverview: paintOverview (g, area); break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/CachedLayer.h"
 #include "editor/display/FilterResponse.h"
 #include "editor/display/OscillatorOverview.h"
 #include "editor/display/ScopeWindow.h"
@@ -10,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class SynthAudioProcessor;
@@ -18,8 +20,13 @@ class SynthAudioProcessor;
 // oscillator overview, 4 the filter curves, 5 the effect chain over the analyser, 6 the EQ
 // curve over the analyser, 7 one LFO, 8 one modulation envelope, 9 the oscilloscope (0
 // nothing). It reads the processor without locks and listens to no parameter: the animated
-// modes repaint at 30 Hz anyway, and the filter view polls the values it draws at 15 Hz, so
-// nothing the audio thread does ever posts a message.
+// modes look at what they draw 30 times a second, and the filter view polls the values it draws
+// at 15 Hz, so nothing the audio thread does ever posts a message.
+//
+// The panel is opaque: it draws what lies beneath it (the canvas's faceplate or bar, the page's
+// panels) from a cached image, so a frame repaints the panel alone. A tick repaints only when
+// the drawing would change (a value it draws, its clock, the analyser, the voice), and where
+// only the LFO marker moves, only the marker.
 class DisplayPanel : public juce::Component, private juce::Timer
 {
 public:
@@ -76,8 +83,11 @@ public:
 
 protected:
     // Seams for the tests, which run without a screen.
-    virtual bool isOnScreen() const { return isShowing(); }
+    // Visible in a window. (Whether the window is minimised takes a round trip to the window
+    // system: the editor asks that at its own slower tick and pauses the panel.)
+    virtual bool isOnScreen() const;
     virtual void requestRepaint() { repaint(); }
+    virtual void requestRepaintOf (juce::Rectangle<int> area) { repaint (area); }
 
 private:
     // The effect boxes in chain order: switch parameter, box label, name in messages.
@@ -103,6 +113,32 @@ private:
     juce::Rectangle<float> contentArea() const;
 
     void advanceLfoClocks();
+
+    // The area the mode's drawing gets (inside the frame and the header row).
+    juce::Rectangle<float> drawingArea() const;
+    // The LFO wave's area below its title, for a drawing area.
+    static juce::Rectangle<float> modulatorWaveArea (juce::Rectangle<float> area);
+    // Where the marker of a periodic LFO wave sits, or nothing for a random wave (whose curve
+    // scrolls with the marker).
+    std::optional<juce::Point<float>> periodicLfoMarker (juce::Rectangle<float> waveArea) const;
+    static juce::Rectangle<int> markerBounds (juce::Point<float> centre);
+
+    // What lies beneath the panel, drawn into g in the panel's coordinates.
+    void paintBeneath (juce::Graphics& g);
+    // Remembers what a paint draws, unless part of a change falls outside its clip.
+    void noteWhatIsPainted (juce::Graphics& g);
+    // What the current drawing depends on: the settings (size, look, parameter values), and
+    // what moves by itself (the analyser, a random LFO's clock, the voice's state), without the
+    // LFO marker's place.
+    std::vector<float> readDrawingSettings() const;
+    std::vector<float> readDrawingMotion() const;
+    // Where a frame that only moves things repaints.
+    juce::Rectangle<int> animatedArea() const;
+    bool hasAnalyserMode() const noexcept;
+    // True when the oscillator overview would move on the next frame.
+    bool overviewMoves() const;
+    // After a tick: repaints what the next frame would change, nothing when nothing would.
+    void repaintWhatChanged();
     OverviewSettings readOverviewSettings() const noexcept;
     std::array<float, 12> readDrawnFilterValues() const noexcept;
 
@@ -126,6 +162,11 @@ private:
     juce::Rectangle<float> drawModulatorTitle (juce::Graphics&, juce::Rectangle<float>, const juce::String& title);
 
     SynthAudioProcessor& processor;
+    CachedLayer backdrop;
+    // What the last paint drew from, and where it put the LFO marker.
+    std::vector<float> paintedSettings, paintedMotion;
+    std::optional<juce::Point<float>> paintedMarker;
+    float overviewPeak = 0.0f, overviewHalfHeight = 0.0f;
     int mode = 0;
     bool paused = false;
     void followModeTimer();

@@ -184,6 +184,13 @@ void paintPageBackground (juce::Graphics& g, const juce::Component& page, const 
     }
 }
 
+void PageBackground::paint (juce::Graphics& g, const juce::Component& page, const TabLayoutMetrics& m)
+{
+    const auto key = CachedLayer::keyOf ({ isOnRedMetalSurface (&page) ? 1 : 0, m.originX, m.originY, m.cellWidth,
+                                           m.cellHeight, m.gap, juce::roundToInt (m.scale * 1.0e5f) });
+    cache.draw (g, page, key, [&page, &m] (juce::Graphics& layer) { paintPageBackground (layer, page, m); });
+}
+
 juce::Path redMetalPanelOutline (const TabLayoutMetrics& m, float i)
 {
     const auto b = bandOf (m);

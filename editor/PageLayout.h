@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "editor/CachedLayer.h"
 #include "editor/ParameterAttachments.h"
 
 // What every editor page shares: a grid of nine columns by four rows laid over a 700 x 400
@@ -64,6 +65,18 @@ juce::Path panelMiddlePath (const TabLayoutMetrics& m);
 // faceplate shows around it), else three flat panels over the page colour.
 void paintPageBackground (juce::Graphics& g, const juce::Component& page, const TabLayoutMetrics& m);
 void paintRedMetalPanel (juce::Graphics& g, const TabLayoutMetrics& m);
+
+// A page's background as paintPageBackground draws it, kept in a cache: it is drawn again only
+// when the page's size, metrics, theme or surface change, and otherwise copied.
+class PageBackground
+{
+public:
+    void paint (juce::Graphics& g, const juce::Component& page, const TabLayoutMetrics& m);
+    const CachedLayer& getCache() const noexcept { return cache; }
+
+private:
+    CachedLayer cache;
+};
 // Outline of the red-metal panel, moved inward by inset.
 juce::Path redMetalPanelOutline (const TabLayoutMetrics& m, float inset);
 

@@ -5,6 +5,8 @@
 #include "editor/PageLayout.h"
 #include "processor/PresetManager.h"
 
+#include <cmath>
+
 // The constructor and destructor, and everything else that touches the page classes, live in
 // editor/EditorPageAssembly.cpp, the one editor file that includes the pages.
 
@@ -128,6 +130,15 @@ bool SynthAudioProcessorEditor::isRedMetal() const { return isOnRedMetalSurface 
 
 void SynthAudioProcessorEditor::paint (juce::Graphics& g)
 {
+    // Only the bands the canvas leaves free need the fill; a pixel row is kept on every side
+    // of the canvas, whose edges may fall between pixels.
+    const auto canvasArea = getLocalArea (&canvas, canvas.getLocalBounds().toFloat());
+    const auto covered = juce::Rectangle<int>::leftTopRightBottom (
+        (int) std::ceil (canvasArea.getX()) + 1, (int) std::ceil (canvasArea.getY()) + 1,
+        (int) std::floor (canvasArea.getRight()) - 1, (int) std::floor (canvasArea.getBottom()) - 1);
+    if (! covered.isEmpty())
+        g.excludeClipRegion (covered);
+
     if (isRedMetal())
         g.fillAll (EditorImages::acquire()->get (EditorImage::faceplate).getPixelAt (0, 0));
     else
@@ -145,6 +156,14 @@ SynthAudioProcessorEditor::Canvas::Canvas (SynthAudioProcessorEditor& owner)
 }
 
 void SynthAudioProcessorEditor::Canvas::paint (juce::Graphics& g)
+{
+    const auto& bar = editor.topBarRect;
+    const auto key =
+        CachedLayer::keyOf ({ editor.isRedMetal() ? 1 : 0, bar.getX(), bar.getY(), bar.getWidth(), bar.getHeight() });
+    background.draw (g, *this, key, [this] (juce::Graphics& layer) { paintBackground (layer); });
+}
+
+void SynthAudioProcessorEditor::Canvas::paintBackground (juce::Graphics& g)
 {
     const auto& palette = theme().palette;
     g.fillAll (palette.c0);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "editor/CachedLayer.h"
 #include "editor/CustomLookAndFeel.h"
 #include "editor/DisplayPanel.h"
 #include "editor/DropdownPanel.h"
@@ -123,9 +124,14 @@ public:
     public:
         explicit Canvas (SynthAudioProcessorEditor& owner);
         void paint (juce::Graphics& g) override;
+        const CachedLayer& getBackground() const noexcept { return background; }
 
     private:
+        void paintBackground (juce::Graphics& g);
+
         SynthAudioProcessorEditor& editor;
+        // The faceplate or the top bar, scaled to the window: it only changes with the theme.
+        CachedLayer background;
     };
 
     // Touch help: a touch on a control shows its help and holds it.

@@ -129,7 +129,7 @@ void EQTab::showValue (juce::Component& control, const juce::String& label, floa
     editor.showValueIfActive (&control, text, helpKey);
 }
 
-void EQTab::paint (juce::Graphics& g) { paintPageBackground (g, *this, metrics); }
+void EQTab::paint (juce::Graphics& g) { background.paint (g, *this, metrics); }
 
 void EQTab::resized()
 {

@@ -55,6 +55,7 @@ private:
     SynthAudioProcessorEditor& editor;
     CustomLookAndFeel lookAndFeel;
     TabLayoutMetrics metrics;
+    PageBackground background;
 
     // Bindings after the controls: destroyed first.
     std::array<std::unique_ptr<ButtonAttachment>, numBands> switchAttachments;

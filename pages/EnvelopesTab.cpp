@@ -127,7 +127,7 @@ void EnvelopesTab::refreshTheme()
     repaint();
 }
 
-void EnvelopesTab::paint (juce::Graphics& g) { paintPageBackground (g, *this, metrics); }
+void EnvelopesTab::paint (juce::Graphics& g) { background.paint (g, *this, metrics); }
 
 void EnvelopesTab::resized()
 {

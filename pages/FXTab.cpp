@@ -321,7 +321,7 @@ void FXTab::refreshTheme()
     repaint();
 }
 
-void FXTab::paint (juce::Graphics& g) { paintPageBackground (g, *this, metrics); }
+void FXTab::paint (juce::Graphics& g) { background.paint (g, *this, metrics); }
 
 void FXTab::resized()
 {

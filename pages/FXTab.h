@@ -94,6 +94,7 @@ private:
     SynthAudioProcessorEditor& editor;
     CustomLookAndFeel lookAndFeel;
     TabLayoutMetrics metrics;
+    PageBackground background;
 
     // Bindings of the boxes after the controls: destroyed first.
     std::unique_ptr<ChoiceIdAttachment> typeAttachment, timeAttachment;

@@ -171,7 +171,7 @@ void FilterTab::showValue (juce::Component& control, const juce::String& label, 
     editor.showValueIfActive (&control, valueMessage (label, &control, value, suffix, decimals), helpKey);
 }
 
-void FilterTab::paint (juce::Graphics& g) { paintPageBackground (g, *this, metrics); }
+void FilterTab::paint (juce::Graphics& g) { background.paint (g, *this, metrics); }
 
 void FilterTab::resized()
 {

@@ -59,6 +59,7 @@ private:
     SynthAudioProcessorEditor& editor;
     CustomLookAndFeel lookAndFeel;
     TabLayoutMetrics metrics;
+    PageBackground background;
 
     // Bindings after the controls: destroyed first.
     std::array<std::unique_ptr<ChoiceIdAttachment>, 2> typeAttachments;

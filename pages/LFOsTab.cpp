@@ -144,7 +144,7 @@ void LFOsTab::refreshTheme()
     repaint();
 }
 
-void LFOsTab::paint (juce::Graphics& g) { paintPageBackground (g, *this, metrics); }
+void LFOsTab::paint (juce::Graphics& g) { background.paint (g, *this, metrics); }
 
 void LFOsTab::resized()
 {

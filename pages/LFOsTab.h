@@ -71,6 +71,7 @@ private:
     SynthAudioProcessorEditor& editor;
     CustomLookAndFeel lookAndFeel;
     TabLayoutMetrics metrics;
+    PageBackground background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LFOsTab)
 };

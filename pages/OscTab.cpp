@@ -232,7 +232,7 @@ void OscTab::refreshTheme()
     repaint();
 }
 
-void OscTab::paint (juce::Graphics& g) { paintPageBackground (g, *this, metrics); }
+void OscTab::paint (juce::Graphics& g) { background.paint (g, *this, metrics); }
 
 void OscTab::resized()
 {

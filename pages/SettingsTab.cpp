@@ -241,7 +241,7 @@ void SettingsTab::setPaused (bool shouldPause)
 
 void SettingsTab::timerCallback() { voicesSlider.setValue (processor.voiceLimit.load(), juce::dontSendNotification); }
 
-void SettingsTab::paint (juce::Graphics& g) { paintPageBackground (g, *this, metrics); }
+void SettingsTab::paint (juce::Graphics& g) { background.paint (g, *this, metrics); }
 
 void SettingsTab::resized()
 {

@@ -90,6 +90,7 @@ private:
     SynthAudioProcessorEditor& editor;
     CustomLookAndFeel lookAndFeel;
     TabLayoutMetrics metrics;
+    PageBackground background;
 
     // Bindings after the controls: destroyed first.
     std::unique_ptr<ButtonAttachment> arpAttachment, latchAttachment;

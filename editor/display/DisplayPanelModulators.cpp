@@ -66,8 +66,35 @@ juce::Rectangle<float> DisplayPanel::drawModulatorTitle (juce::Graphics& g, juce
     g.setFont (editorFont (12.0f));
     g.drawText (title, area.withHeight (titleHeight), juce::Justification::centredLeft, false);
 
+    return modulatorWaveArea (area);
+}
+
+juce::Rectangle<float> DisplayPanel::modulatorWaveArea (juce::Rectangle<float> area)
+{
+    const auto titleHeight = juce::jmin (area.getHeight(), 18.0f);
     return { area.getX() + 5.0f, area.getY() + titleHeight + 8.0f, juce::jmax (area.getWidth() - 10.0f, 0.0f),
              juce::jmax (area.getHeight() - titleHeight - 16.0f, 0.0f) };
+}
+
+std::optional<juce::Point<float>> DisplayPanel::periodicLfoMarker (juce::Rectangle<float> waveArea) const
+{
+    const auto n = (size_t) juce::jlimit (0, 3, shownLfo);
+    const auto& params = lfoParams[n];
+    const auto waveIndex = (int) raw (params.wave);
+    if (isRandomWave (waveIndex))
+        return std::nullopt;
+
+    constexpr auto relaxed = std::memory_order_relaxed;
+    const auto& scope = processor.scopeBuffer;
+    const auto offset = params.phase >= 0 ? (int) raw (params.phase) * 0.25 : 0.0;
+    const auto amplitude =
+        raw (params.depth) * (scope.displayFrequency.load (relaxed) > 0.0f ? scope.lfoGains[n].load (relaxed) : 1.0f);
+    const auto f = lfoDisplay[n].fraction;
+    const auto centre = waveArea.getY() + waveArea.getHeight() / 2.0f;
+    return juce::Point<float> (waveArea.getX() + waveArea.getWidth() * (float) f,
+                               centre
+                                   - (float) (periodicWaveValue (waveIndex, std::fmod (f + offset, 1.0)) * amplitude)
+                                       * waveArea.getHeight() * waveScale);
 }
 
 void DisplayPanel::paintLfo (juce::Graphics& g, juce::Rectangle<float> area)
@@ -142,9 +169,7 @@ void DisplayPanel::paintLfo (juce::Graphics& g, juce::Rectangle<float> area)
             else
                 path.lineTo (point);
         }
-        const auto f = lfoDisplay[n].fraction;
-        marker = { left + width * (float) f,
-                   yFor (periodicWaveValue (waveIndex, std::fmod (f + offset, 1.0)) * amplitude) };
+        marker = *periodicLfoMarker (wave);
     }
 
     strokeCurve (g, path, colour, isRedMetal());

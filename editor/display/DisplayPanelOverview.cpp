@@ -53,6 +53,8 @@ void DisplayPanel::paintOverview (juce::Graphics& g, juce::Rectangle<float> area
     }
 
     overview.displayGain = nextOverviewGain (overview.displayGain, peak, area.getHeight() / 2.0f);
+    overviewPeak = peak;
+    overviewHalfHeight = area.getHeight() / 2.0f;
     // The samples become their heights in place; they are recomputed on every paint.
     for (auto& sample : overviewSamples)
         sample = juce::jlimit (area.getY(), area.getBottom(), centre - sample * overview.displayGain);

@@ -322,6 +322,24 @@ float computeOverviewSamples (const OverviewSettings& s, OverviewState& state, d
     return peak;
 }
 
+bool overviewWouldMove (const OverviewSettings& s, const OverviewState& state, float peak, float halfHeight) noexcept
+{
+    if (isOverviewSilent (s))
+        return false;
+    if (s.noiseMix > 0.001f || s.phaseRandom > 0.001f || s.drift > 0.001f)
+        return true;
+    if (peak <= 0.0f || state.displayGain != nextOverviewGain (state.displayGain, peak, halfHeight))
+        return true;
+
+    // Without drift a layer stands still exactly when its step is zero.
+    const auto layers = buildOverviewLayers (s);
+    for (int j = 0; j < 3; ++j)
+        for (int l = 0; l < layers.count[(size_t) j]; ++l)
+            if (layerPhaseStep (layers.layers[(size_t) j][(size_t) l].ratio, 1.0, 1.0) != 0.0)
+                return true;
+    return false;
+}
+
 float nextOverviewGain (float gain, float peak, float halfHeight) noexcept
 {
     const auto target = halfHeight * 0.85f / peak;

@@ -75,5 +75,11 @@ struct OverviewState
 float computeOverviewSamples (const OverviewSettings& settings, OverviewState& state, double dt, int width,
                               std::vector<float>& samples);
 
+// True when the next frame would draw differently from the last one, which had the given peak
+// and half height: a layer off a whole ratio, drift, noise or phase randomising moves it, and so
+// does a scale still easing in.
+bool overviewWouldMove (const OverviewSettings& settings, const OverviewState& state, float peak,
+                        float halfHeight) noexcept;
+
 // The scale drops at once and grows slowly towards 85% of the half height over the peak.
 float nextOverviewGain (float gain, float peak, float halfHeight) noexcept;

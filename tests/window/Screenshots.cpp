@@ -17,6 +17,7 @@
 #include <set>
 #include <vector>
 
+#include "BlockPacer.h"
 #include "XErrorHandler.h"
 #include "editor/HelpTexts.h"
 #include "editor/PluginEditor.h"
@@ -30,41 +31,6 @@
 
 namespace
 {
-// Renders blocks at the pace of real time, as an audio device would, so the display panel has
-// a live scope, analyser and modulation to show.
-class BlockPacer : public juce::Thread
-{
-public:
-    explicit BlockPacer (SynthAudioProcessor& p)
-        : juce::Thread ("block pacer")
-        , processor (p)
-    {
-        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-        processor.prepareToPlay (sampleRate, blockSize);
-        startThread();
-    }
-    ~BlockPacer() override { stopThread (2000); }
-
-    void run() override
-    {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-        while (! threadShouldExit())
-        {
-            buffer.clear();
-            midi.clear();
-            processor.processBlock (buffer, midi);
-            wait ((int) (1000.0 * blockSize / sampleRate));
-        }
-    }
-
-    static constexpr double sampleRate = 48000.0;
-    static constexpr int blockSize = 512;
-
-private:
-    SynthAudioProcessor& processor;
-};
-
 bool isBlank (const juce::Image& image)
 {
     std::set<juce::uint32> colours;

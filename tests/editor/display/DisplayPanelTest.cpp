@@ -17,6 +17,7 @@ class ProbePanel : public DisplayPanel
 public:
     using DisplayPanel::DisplayPanel;
     std::atomic<int> repaints{ 0 };
+    juce::Rectangle<int> repainted; // what the repaints since the last reset cover
     bool onScreen = true;
 
 protected:
@@ -24,7 +25,14 @@ protected:
     void requestRepaint() override
     {
         ++repaints;
+        repainted = getLocalBounds();
         DisplayPanel::requestRepaint();
+    }
+    void requestRepaintOf (juce::Rectangle<int> area) override
+    {
+        ++repaints;
+        repainted = repainted.isEmpty() ? area : repainted.getUnion (area);
+        DisplayPanel::requestRepaintOf (area);
     }
 };
 
@@ -322,6 +330,52 @@ ProbeCounts probe (const juce::Image& image, juce::Rectangle<int> panelBounds, j
     return counts;
 }
 } // namespace
+
+TEST_F (DisplayPanelTest, TicksRepaintOnlyWhatTheDrawingChanges)
+{
+    auto resetCount = [this]
+    {
+        panel->repaints = 0;
+        panel->repainted = {};
+    };
+
+    playScope();
+    processor->scopeBuffer.displayFrequency = 0.0f; // no voice: a flat line
+    panel->setMode (9);
+    render();
+    resetCount();
+    panel->timerCallback();
+    EXPECT_EQ (panel->repaints.load(), 0) << "nothing moved";
+
+    set ("osc1Mix", 0.3f); // a value of the sound, which any drawing may show
+    panel->timerCallback();
+    EXPECT_EQ (panel->repaints.load(), 1);
+    render();
+    resetCount();
+    processor->scopeBuffer.displayFrequency = 440.0f; // a voice starts
+    panel->timerCallback();
+    EXPECT_EQ (panel->repaints.load(), 1);
+
+    // A free-running sine LFO moves its marker alone.
+    set ("lfo1Mode", 1.0f);
+    set ("lfo1Wave", 0.0f);
+    set ("lfo1Speed", 5.0f);
+    set ("lfo1Depth", 1.0f);
+    processor->scopeBuffer.displayFrequency = 0.0f;
+    panel->setMode (7);
+    panel->timerCallback(); // the first tick after a mode change advances nothing
+    render();
+    resetCount();
+    const auto start = panel->getLfoDisplayFraction (0);
+    ASSERT_TRUE (pumpUntil (
+        [&]
+        {
+            panel->timerCallback();
+            return panel->getLfoDisplayFraction (0) != start;
+        }));
+    EXPECT_GE (panel->repaints.load(), 1);
+    EXPECT_LT (panel->repainted.getWidth(), panel->getWidth() / 2) << panel->repainted.toString();
+}
 
 TEST_F (DisplayPanelTest, EveryModeDrawsItsCurveColourInsideThePanelOnly)
 {

@@ -2,6 +2,7 @@
 #include "editor/display/OscillatorOverview.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace
@@ -179,4 +180,58 @@ TEST (OscillatorOverview, TimeStepAndGain)
     EXPECT_FLOAT_EQ (nextOverviewGain (0.0f, 1.0f, 100.0f), 85.0f);
     EXPECT_FLOAT_EQ (nextOverviewGain (50.0f, 1.0f, 100.0f), 50.0f + 35.0f * 0.04f);
     EXPECT_FLOAT_EQ (nextOverviewGain (90.0f, 1.0f, 100.0f), 85.0f); // drops at once
+}
+
+// A frame is skipped when the overview would not move: a wrong "still" would freeze the display.
+TEST (OscillatorOverview, MovesExactlyWhenTheNextFrameWouldDiffer)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (OverviewSettings&)> change;
+        bool moves;
+    };
+    const Case cases[] = {
+        { "one plain oscillator", [] (OverviewSettings&) {}, false },
+        { "an octave above", [] (OverviewSettings& s) { s.mix[1] = 0.5f, s.coarse[1] = 12.0f; }, false },
+        { "detuned by fine", [] (OverviewSettings& s) { s.mix[1] = 0.5f, s.fine[1] = -6.0f; }, true },
+        { "a fifth above", [] (OverviewSettings& s) { s.mix[1] = 0.5f, s.coarse[1] = 7.0f; }, true },
+        { "fat", [] (OverviewSettings& s) { s.fat[0] = 0.3f; }, true },
+        { "drift", [] (OverviewSettings& s) { s.drift = 0.2f; }, true },
+        { "noise", [] (OverviewSettings& s) { s.noiseMix = 0.2f; }, true },
+        { "phase random", [] (OverviewSettings& s) { s.phaseRandom = 0.2f; }, true },
+        { "silence", [] (OverviewSettings& s) { s.mix[0] = 0.0f; }, false },
+    };
+    for (const auto& c : cases)
+    {
+        auto s = oneOscillator (1);
+        c.change (s);
+        auto state = std::make_unique<OverviewState>();
+        // Frames until the scale has eased in completely.
+        float peak = 0.0f;
+        for (int frame = 0; frame < 2000; ++frame)
+        {
+            std::vector<float> samples;
+            peak = computeOverviewSamples (s, *state, 1.0 / 30.0, 300, samples);
+            if (peak > 0.0f)
+                state->displayGain = nextOverviewGain (state->displayGain, peak, 100.0f);
+        }
+        EXPECT_EQ (overviewWouldMove (s, *state, peak, 100.0f), c.moves) << c.what;
+
+        if (! c.moves && peak > 0.0f)
+        {
+            // Still: the next frame draws the very same trace.
+            std::vector<float> before, after;
+            computeOverviewSamples (s, *state, 1.0 / 30.0, 300, before);
+            computeOverviewSamples (s, *state, 1.0 / 30.0, 300, after);
+            EXPECT_EQ (before, after) << c.what;
+        }
+    }
+
+    auto s = oneOscillator (1);
+    auto state = std::make_unique<OverviewState>();
+    std::vector<float> samples;
+    const auto peak = computeOverviewSamples (s, *state, 0.0, 300, samples);
+    state->displayGain = nextOverviewGain (0.0f, peak, 100.0f) * 0.5f;
+    EXPECT_TRUE (overviewWouldMove (s, *state, peak, 100.0f)) << "a scale still easing in";
 }
