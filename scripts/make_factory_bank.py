@@ -525,9 +525,34 @@ CATEGORY_CLAIMS = {
 }
 
 
-def preset(name, description, base, *parts, promise=None, **settings):
-    PRESETS.append((name, description, merge(COMMON, base, *parts, settings),
-                    promise or CATEGORY_CLAIMS[name.split(" - ")[0]]))
+# Bank-wide checks a preset's description sets it free of: "pitch" (what is heard is not the key:
+# patterns, noise, a promised fifth or detuning), "velocity" (velocity changes its level only),
+# "grit" (it aliases on purpose).
+CATEGORY_EXEMPTIONS = {"ARP": ("pitch",)}
+EXEMPTIONS = {
+    "BELL - Glass Orchard": ("pitch",),  # a fifth above
+    "BELL - Rusted Chimes": ("pitch",),  # out of tune
+    "PERC - Steam Snare": ("pitch",),  # a noise burst
+    "PERC - Clockwork Rim": ("pitch",),
+    "PERC - Noise Hit": ("pitch",),
+    "FX - Relay Failure": ("pitch",),  # random pitch jumps
+    "FX - Magnetic Weather": ("pitch",),  # a noise storm
+    "FX - Drunken Droid Choir": ("pitch",),  # out of tune
+}
+
+# Presets that sit under "INIT - Default" by design (dB); --retrim aims at these.
+LEVEL_TARGETS_DB = {}
+
+
+def preset(name, description, base, *parts, promise=None, exempt=(), level_db=0.0, **settings):
+    category = name.split(" - ")[0]
+    promise = dict(promise or CATEGORY_CLAIMS[category])
+    exemptions = sorted(set(CATEGORY_EXEMPTIONS.get(category, ())) | set(EXEMPTIONS.get(name, ())) | set(exempt))
+    if exemptions:
+        promise["exempt"] = exemptions
+    if level_db:
+        LEVEL_TARGETS_DB[name] = level_db
+    PRESETS.append((name, description, merge(COMMON, base, *parts, settings), promise))
 
 
 preset("INIT - Default", "A single saw through an open filter: a plain place to start.", INIT)
@@ -567,7 +592,7 @@ preset("BASS - Obesity", "Huge detuned bass with Fat oscillators and unison.", B
        unison=0.3, drive=0.1)
 preset("BASS - Furnace", "Hot folded bass glowing through tube drive and grit.", BASS,
        mod_env(1, "Osc 1 - Position", 0.35, d=0.35, s=0.2),
-       osc(1, "Wavefold", 0.4, mix=0.7),
+       osc(1, "Wavefold", 0.2, mix=0.7), osc_off(3),
        filter1("36 dB Lowpass", 700, resonance=0.35, env=0.4, a=0.001, d=0.25, s=0.3, r=0.1),
        grit(warm=0.4), drive=0.5, f1Saturation="Tube")
 preset("BASS - Rubber Conveyor", "Bouncing ladder bass pulsing in eighth notes, with long glides.", BASS,
@@ -605,9 +630,9 @@ preset("BASS - Disto", "Distorted saw and square bass with crunch.", BASS,
        filter1("24 dB Lowpass", 900, resonance=0.2, env=0.3, a=0.001, d=0.2, s=0.4, r=0.08),
        grit(tube=0.5, crush=0.15), drive=0.7, f1Saturation="Hard")
 preset("BASS - Fortitude", "Solid layered bass with a firm low end.", BASS,
-       lfo(3, "Osc 1 - Position", 0.1, hz=0.2),
-       osc(2, "Classic", 0.5, coarse=-12, mix=0.5),
-       filter1("24 dB Lowpass", 420, resonance=0.2, env=0.3, a=0.001, d=0.3, s=0.35, r=0.1),
+       osc(2, "Hollow", 0.4, coarse=12, mix=0.45),
+       mod_env(1, "Osc 2 - Mix", -0.9, d=0.2, s=0.0),  # the upper layer only in the attack
+       filter1("Ladder 24 dB", 420, resonance=0.3, env=0.4, a=0.001, d=0.25, s=0.3, r=0.1),
        eq(low=(80, 3.0)), drive=0.2)
 preset("BASS - Cargo", "Heavy, dense reed and saw bass through a ladder filter.", BASS,
        mod_env(1, "Osc 2 - Position", 0.4, d=0.5, s=0.2),
@@ -993,10 +1018,11 @@ preset("BELL - Tubular Bell", "Deep orchestral tubular bell with a very long rin
        osc(3, "Glass", 0.3, coarse=14, fine=-10, mix=0.3),
        amp(0.001, 5.0, 0.0, 3.0))
 preset("BELL - Glass Mobile", "Glass bells turning slowly, each strike a little different.", BELL,
-       osc(1, "Glass", 0.6, mix=0.7), osc(2, "Original", 0.0, coarse=14, mix=0.7),
+       osc(1, "Glass", 0.6, mix=0.7), osc(2, "Original", 0.0, coarse=12, mix=0.5),
        lfo(1, "Osc 1 - Position", 0.3, hz=0.2),
        lfo(2, "Osc 2 - Fine", 0.3, hz=1.0, wave="Sample & Hold"),
-       echo("1/4.", 0.35, 0.2))
+       echo("1/4.", 0.35, 0.2),
+       promise=in_key(0.8))
 
 # --- Arpeggios: the arpeggiator is on, with a chord, mode, rhythm and rate to suit the name -----
 
@@ -1383,24 +1409,24 @@ LEVEL_TRIMS_DB = {
     "BASS - Cocoon": +2.7,
     "BASS - Driver": -3.6,
     "BASS - Shade": +1.6,
-    "BASS - Obesity": +1.8,
-    "BASS - Furnace": -3.4,
+    "BASS - Obesity": +1.7,
+    "BASS - Furnace": -2.6,
     "BASS - Rubber Conveyor": +4.8,
     "BASS - Copper Ratchet": +6.3,
-    "BASS - Smarty": +2.4,
-    "BASS - Reverent": +2.3,
+    "BASS - Smarty": +2.5,
+    "BASS - Reverent": +2.4,
     "BASS - Thirty Three": +5.5,
     "BASS - Mollusk": +6.9,
-    "BASS - Disto": -9.6,
-    "BASS - Fortitude": +5.0,
+    "BASS - Disto": -9.4,
+    "BASS - Fortitude": +7.1,
     "BASS - Cargo": +7.9,
-    "BASS - Shriek": +0.9,
+    "BASS - Shriek": +0.8,
     "BASS - Tow": +2.4,
     "BASS - Silt": +4.7,
     "BASS - Derrick": +1.5,
     "BASS - Pants": +3.1,
-    "BASS - Diode Rubber": +5.6,
-    "BASS - Little Lamb": +1.2,
+    "BASS - Diode Rubber": +5.5,
+    "BASS - Little Lamb": +1.3,
     "BASS - Velvet": +4.9,
     "BASS - Slipstream": +4.1,
     "BASS - Gearshift": +6.1,
@@ -1506,13 +1532,14 @@ LEVEL_TRIMS_DB = {
 
 def retrim(root, levels_path):
     """Adds the loudness each preset measured away from "INIT - Default" (levels.tsv of
-    scripts/bank_report.sh) to its trim, and rewrites LEVEL_TRIMS_DB in this file."""
+    scripts/bank_report.sh; or away from its own LEVEL_TARGETS_DB entry) to its trim, and rewrites
+    LEVEL_TRIMS_DB in this file. Presets missing from levels.tsv keep their trims."""
     trims = dict(LEVEL_TRIMS_DB)
     with open(levels_path, encoding="utf-8") as levels:
         for line in levels:
             name, measured = line.rstrip("\n").split("\t")
             if name != "INIT - Default":
-                trims[name] = round(trims.get(name, 0.0) - float(measured), 1)
+                trims[name] = round(trims.get(name, 0.0) - (float(measured) - LEVEL_TARGETS_DB.get(name, 0.0)), 1)
     body = "".join(f'    "{name}": {trims[name]:+.1f},\n' for name, _, _, _ in PRESETS if trims.get(name, 0.0) != 0.0)
     path = os.path.abspath(__file__)
     with open(path, encoding="utf-8") as source:

@@ -2,6 +2,7 @@
 
 #include "support/BankRender.h"
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -22,12 +23,26 @@ protected:
     {
         bank = std::make_unique<std::vector<bankRender::Analysis>> (bankRender::renderBank());
     }
-    static void TearDownTestSuite() { bank.reset(); }
+    static void TearDownTestSuite()
+    {
+        bank.reset();
+        probes.reset();
+    }
 
     static std::unique_ptr<std::vector<bankRender::Analysis>> bank;
+    // CTest runs each test in a process of its own: only the tests that use the probes pay for them.
+    static const std::vector<bankRender::Probe>& probed()
+    {
+        if (probes == nullptr)
+            probes = std::make_unique<std::vector<bankRender::Probe>> (bankRender::probeBank());
+        return *probes;
+    }
+
+    static std::unique_ptr<std::vector<bankRender::Probe>> probes;
 };
 
 std::unique_ptr<std::vector<bankRender::Analysis>> FactoryBankHeavy::bank;
+std::unique_ptr<std::vector<bankRender::Probe>> FactoryBankHeavy::probes;
 
 juce::File claimsFile()
 {
@@ -79,6 +94,40 @@ TEST_F (FactoryBankHeavy, EveryPresetPlaysAtTheLevelOfTheInitPresetOverItsRealHo
         const auto byCharacter = sound.name.startsWith ("PERC - ") || sound.name.startsWith ("FX - ");
         EXPECT_NEAR (sound.loudness, reference, byCharacter ? 3.0 : 2.0) << sound.name;
         EXPECT_LT (sound.peak, limiterCeiling) << sound.name;
+    }
+}
+
+// What a player hears as the note's pitch (the pitch track's median) is the key, with the
+// preset's octave setting, at C2, C3 and C5; unless its description promises otherwise. Sub
+// oscillators and octave layers may carry the pitch a whole octave or two away: that is still the
+// note played, where a fifth or a twelfth above is a wrong note.
+TEST_F (FactoryBankHeavy, EveryPresetSoundsTheKeyItIsPlayedWith)
+{
+    constexpr double toleranceSemitones = 0.5;
+    const auto claims = bankRender::readClaims (claimsFile());
+    ASSERT_EQ (claims.size(), bank->size());
+    for (size_t i = 0; i < bank->size(); ++i)
+    {
+        if (claims[i].isExempt ("pitch"))
+            continue;
+        const auto& offsets = probed()[i].pitchOffsets;
+        for (size_t k = 0; k < offsets.size(); ++k)
+        {
+            const auto& name = (*bank)[i].name;
+            const auto key = bankRender::pitchProbeKeys[k];
+            if (std::isnan (offsets[k]))
+            {
+                // A sound that promises inharmonic partials may have no definite pitch; when it
+                // has one, it is the key's.
+                EXPECT_TRUE (claims[i].measure == "harmonicShare" && claims[i].atMost < 1.0)
+                    << name << ": no pitch at key " << key;
+                continue;
+            }
+            const auto octaves = std::round (offsets[k] / 12.0);
+            EXPECT_LE (std::abs (offsets[k] - 12.0 * octaves), toleranceSemitones)
+                << name << " at key " << key << " sounds " << offsets[k] << " semitones off";
+            EXPECT_LE (std::abs (octaves), 2.0) << name << " at key " << key;
+        }
     }
 }
 } // namespace
