@@ -84,7 +84,9 @@ TEST_F (FactoryBankHeavy, LeadsAndBellsKeepTheirClaimsAnOctaveHigher)
 
 // Switching presets never jumps in level: over the phrase a player tries it with, every preset
 // plays within 2 dB of "INIT - Default" (percussion and effects, which stand out by character,
-// within 3 dB), and none reaches the output limiter's ceiling.
+// within 3 dB), and none reaches the output limiter's ceiling. Sounds that die away by nature
+// (plucks, percussion, bells) are judged by their loudest 400 ms: averaged over a hold that is
+// mostly their tail, they were trimmed so hot that chords ran into the limiter.
 TEST_F (FactoryBankHeavy, EveryPresetPlaysAtTheLevelOfTheInitPresetOverItsRealHold)
 {
     constexpr double limiterCeiling = 0.891;
@@ -92,9 +94,18 @@ TEST_F (FactoryBankHeavy, EveryPresetPlaysAtTheLevelOfTheInitPresetOverItsRealHo
     for (const auto& sound : *bank)
     {
         const auto byCharacter = sound.name.startsWith ("PERC - ") || sound.name.startsWith ("FX - ");
-        EXPECT_NEAR (sound.loudness, reference, byCharacter ? 3.0 : 2.0) << sound.name;
+        EXPECT_NEAR (sound.matchedLoudness(), reference, byCharacter ? 3.0 : 2.0) << sound.name;
         EXPECT_LT (sound.peak, limiterCeiling) << sound.name;
     }
+}
+
+// The output limiter is a safety net, not part of any sound: a C3 triad at velocity 100 (four
+// notes for pads and drones) loses at most 1.5 dB of its peaks to it.
+TEST_F (FactoryBankHeavy, AChordAtVelocity100StaysOutOfTheLimiter)
+{
+    constexpr double mostReductionDb = 1.5;
+    for (size_t i = 0; i < bank->size(); ++i)
+        EXPECT_LE (probed()[i].chordLimiterDb, mostReductionDb) << (*bank)[i].name;
 }
 
 // What a player hears as the note's pitch (the pitch track's median) is the key, with the

@@ -68,7 +68,7 @@ const CategoryPlan plans[] = {
     { "BRASS", { 60, 64, 67 }, 1.0, 0.3, sustains },
     { "BELL", { 72 }, 0.25, 1.0, fastAttack | ringsOn },
     { "ARP", { 60, 63, 67 }, 2.0, 0.0, severalOnsets },
-    { "DRONE", { 48 }, 5.0, 0.3, slowAttack | sustains },
+    { "DRONE", { 48, 52, 55, 60 }, 5.0, 0.3, slowAttack | sustains },
     { "PERC", { 60 }, 0.5, 0.1, fastAttack | decays },
     { "FX", { 60 }, 4.0, 0.3, 0 },
 };

@@ -22,7 +22,8 @@ namespace
 constexpr int blockSize = 256;
 
 // The phrases a player tries each category with. Keys: 60 is middle C; basses sound an octave
-// down through their own octave setting.
+// down through their own octave setting. Drones are held as chords of four: a single note matched
+// to the others' loudness left no room for the chord a drone is usually played as.
 const Phrase phrases[] = {
     { "INIT", { 60 }, 2.0, 0.5 },
     { "BASS", { 48 }, 1.5, 0.3 },
@@ -34,7 +35,7 @@ const Phrase phrases[] = {
     { "BRASS", { 60, 64, 67 }, 2.5, 0.5 },
     { "BELL", { 72 }, 0.4, 2.5 },
     { "ARP", { 60, 63, 67 }, 3.0, 0.5 },
-    { "DRONE", { 48 }, 5.0, 1.5 },
+    { "DRONE", { 48, 52, 55, 60 }, 5.0, 1.5 },
     { "PERC", { 60 }, 0.3, 0.5 },
     { "FX", { 60 }, 4.0, 1.5 },
 };
