@@ -6,7 +6,8 @@
 # keeps the claim its recipe states. Spectrograms (PNG, one per preset) and levels.tsv go to
 # build/bank-report/.
 #
-# Usage: scripts/bank_report.sh            (builds the tool into build/ first)
+# Usage: scripts/bank_report.sh ["Furnace|PLUCK - "]   (builds the tool into build/ first; names
+# separated by "|" play only the presets whose names contain one of them)
 # To retrim levels afterwards: python3 scripts/make_factory_bank.py --retrim build/bank-report/levels.tsv
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,4 +16,4 @@ if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build "$build" --target tarnwick_bank_report >/dev/null
-"$build/tests/tarnwick_bank_report" "$build/bank-report" "$root/tests/processor/factory_bank_claims.json"
+"$build/tests/tarnwick_bank_report" "$build/bank-report" "$root/tests/processor/factory_bank_claims.json" "$@"

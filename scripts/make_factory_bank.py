@@ -378,7 +378,10 @@ PAD = merge(
     lfo(3, "Osc 1 - Position", 0.3, hz=0.15),
     chorus(0.25, 0.5, 0.45), reverb("Hall", 0.3, size=0.8, decay=0.75, width=1.0, predelay=20))
 
+# Plucks start each note at a random phase: notes struck together do not line their waves up
+# into one peak, so a chord stays clear of the output limiter.
 PLUCK = merge(
+    {"phaseRandom": 1.0},
     osc(1, "Classic", 0.5, mix=0.7), osc(2, "Triangle", 0.3, coarse=12, mix=0.3), osc_off(3),
     filter1("24 dB Lowpass", 600, resonance=0.3, env=0.6, a=0.001, d=0.25, s=0.0, r=0.2),
     amp(0.001, 0.45, 0.0, 0.3),
@@ -525,9 +528,61 @@ CATEGORY_CLAIMS = {
 }
 
 
-def preset(name, description, base, *parts, promise=None, **settings):
-    PRESETS.append((name, description, merge(COMMON, base, *parts, settings),
-                    promise or CATEGORY_CLAIMS[name.split(" - ")[0]]))
+# Bank-wide checks a preset's description sets it free of: "pitch" (what is heard is not the key:
+# patterns, noise, a promised fifth or detuning), "velocity" (velocity changes its level only),
+# "grit" (it aliases on purpose).
+CATEGORY_EXEMPTIONS = {"ARP": ("pitch",)}
+EXEMPTIONS = {
+    "INIT - Default": ("grit",),  # the raw analytic saw, the plain place to start
+    "BASS - Disto": ("grit",),  # crunch
+    "BASS - Silt": ("grit",),  # a bed of noise
+    "LEAD - Dirty Presence": ("grit",),  # gritty, driven
+    "PAD - Paper Aurora": ("grit",),  # airy noise
+    "PAD - Foam": ("grit",),  # noise
+    "BRASS - Breathing Alloy": ("grit",),  # breath noise
+    "BELL - Glass Orchard": ("pitch",),  # a fifth above
+    "BELL - Rusted Chimes": ("pitch",),  # out of tune
+    "PERC - Steam Snare": ("grit", "pitch"),  # a noise burst
+    "PERC - Clockwork Rim": ("grit", "pitch"),  # a click
+    "PERC - Noise Hit": ("grit", "pitch"),
+    "DRONE - Grain Field": ("grit",),  # a breeze of noise
+    "FX - Vacuum Bloom": ("grit",),  # a noise swell
+    "FX - Relay Failure": ("grit", "pitch"),  # random pitch jumps, crushed bits
+    "FX - Magnetic Weather": ("grit", "pitch"),  # a noise storm
+    "FX - Drunken Droid Choir": ("pitch",),  # out of tune
+}
+
+# Presets that sit under "INIT - Default" by design (dB); --retrim aims at these. Their peaks
+# stand far above their loudness (clicks, ticks, noise, wide unison), and a chord of them would
+# otherwise run into the output limiter.
+LEVEL_TARGETS_DB = {
+    "FX - Clockwork Spores": -2.5,
+    "FX - Relay Failure": -1.0,
+    "FX - Drunken Droid Choir": -1.5,
+    "FX - Vacuum Bloom": -1.0,
+    "PAD - Anorak": -1.5,
+    "PLUCK - Keep": -1.8,
+    "PLUCK - Reed Skipper": -1.5,
+    "PLUCK - Rebus": -1.8,
+    "PLUCK - Ringing Out": -1.0,
+    "PLUCK - Width Walker": -1.5,
+    "PLUCK - Eastward": -1.8,
+    "PLUCK - French": -1.8,
+    "PLUCK - Pippa": -1.6,
+    "PLUCK - Satin": -0.8,
+    "DRONE - Broken Beacon": -1.5,
+    "ARP - Neon": -0.5,
+    "PERC - Steam Snare": -1.0,
+}
+
+
+def preset(name, description, base, *parts, promise=None, exempt=(), **settings):
+    category = name.split(" - ")[0]
+    promise = dict(promise or CATEGORY_CLAIMS[category])
+    exemptions = sorted(set(CATEGORY_EXEMPTIONS.get(category, ())) | set(EXEMPTIONS.get(name, ())) | set(exempt))
+    if exemptions:
+        promise["exempt"] = exemptions
+    PRESETS.append((name, description, merge(COMMON, base, *parts, settings), promise))
 
 
 preset("INIT - Default", "A single saw through an open filter: a plain place to start.", INIT)
@@ -540,7 +595,7 @@ preset("BASS - Bumblebee", "Buzzing saw and pulse bass with a snappy filter and 
        lfo(1, "Osc 2 - Position", 0.3, hz=7.0, wave="Triangle"),
        drive=0.2, slide=60)
 preset("BASS - Tongue", "Rubbery ladder bass that talks when you play harder.", BASS,
-       filter1("Ladder 24 dB", 250, resonance=0.75, env=0.6, a=0.001, d=0.18, s=0.1, r=0.1),
+       filter1("Ladder 24 dB", 250, resonance=0.5, env=0.6, a=0.001, d=0.18, s=0.1, r=0.1),
        lfo(1, "Filter 1 - Cutoff", 0.12, hz=2.5, wave="Triangle", mode="Retrigger"),
        f1Accent=0.8, slide=90)
 preset("BASS - Cocoon", "Soft, round and warm bass wrapped in a gentle low-pass.", BASS,
@@ -567,7 +622,7 @@ preset("BASS - Obesity", "Huge detuned bass with Fat oscillators and unison.", B
        unison=0.3, drive=0.1)
 preset("BASS - Furnace", "Hot folded bass glowing through tube drive and grit.", BASS,
        mod_env(1, "Osc 1 - Position", 0.35, d=0.35, s=0.2),
-       osc(1, "Wavefold", 0.4, mix=0.7),
+       osc(1, "Wavefold", 0.2, mix=0.7), osc_off(3),
        filter1("36 dB Lowpass", 700, resonance=0.35, env=0.4, a=0.001, d=0.25, s=0.3, r=0.1),
        grit(warm=0.4), drive=0.5, f1Saturation="Tube")
 preset("BASS - Rubber Conveyor", "Bouncing ladder bass pulsing in eighth notes, with long glides.", BASS,
@@ -605,9 +660,9 @@ preset("BASS - Disto", "Distorted saw and square bass with crunch.", BASS,
        filter1("24 dB Lowpass", 900, resonance=0.2, env=0.3, a=0.001, d=0.2, s=0.4, r=0.08),
        grit(tube=0.5, crush=0.15), drive=0.7, f1Saturation="Hard")
 preset("BASS - Fortitude", "Solid layered bass with a firm low end.", BASS,
-       lfo(3, "Osc 1 - Position", 0.1, hz=0.2),
-       osc(2, "Classic", 0.5, coarse=-12, mix=0.5),
-       filter1("24 dB Lowpass", 420, resonance=0.2, env=0.3, a=0.001, d=0.3, s=0.35, r=0.1),
+       osc(2, "Hollow", 0.4, coarse=12, mix=0.45),
+       mod_env(1, "Osc 2 - Mix", -0.9, d=0.2, s=0.0),  # the upper layer only in the attack
+       filter1("Ladder 24 dB", 420, resonance=0.3, env=0.4, a=0.001, d=0.25, s=0.3, r=0.1),
        eq(low=(80, 3.0)), drive=0.2)
 preset("BASS - Cargo", "Heavy, dense reed and saw bass through a ladder filter.", BASS,
        mod_env(1, "Osc 2 - Position", 0.4, d=0.5, s=0.2),
@@ -735,10 +790,10 @@ preset("LEAD - Hector", "Bold, brassy square lead through a resonant ladder.", L
        osc(1, "Classic", 0.9, mix=0.6), osc(2, "Classic", 0.9, fine=-8, mix=0.55),
        filter1("Ladder 24 dB", 1800, 0.5, 0.4, a=0.02, d=0.5, s=0.5, r=0.2))
 preset("LEAD - Silk Voltage", "Smooth, nearly pure lead with a silky chorus.", LEAD,
-       osc(1, "Soft", 0.2, mix=0.6), osc(2, "Original", 0.15, coarse=12, mix=0.2),
+       osc(1, "Soft", 0.2, mix=0.6), osc(2, "Classic", 0.15, coarse=12, mix=0.2),
        filter1("12 dB Lowpass", 4000, 0.1, 0.2, d=0.5, s=0.6, r=0.2),
        chorus(0.3, 0.4, 0.3),
-       reverb("Hall", 0.35, size=0.7, decay=0.6, width=1.0),
+       reverb("Hall", 0.45, size=0.7, decay=0.6, width=1.0),
        promise=wide(0.9))
 preset("LEAD - Petal", "Delicate glassy lead that blooms softly.", LEAD,
        osc(1, "Glass", 0.3, mix=0.6), osc(2, "Triangle", 0.0, mix=0.45),
@@ -855,7 +910,7 @@ preset("PAD - Five Vowel Choir", "Choir pad singing slowly through all five vowe
 preset("PLUCK - Tidal Ark", "Glassy pluck that echoes out in dotted eighths.", PLUCK,
        mod_env(1, "Osc 1 - Position", 0.3, d=0.3),
        osc(1, "Glass", 0.5, mix=0.75), osc(2, "Classic", 0.5, mix=0.4),
-       filter1("24 dB Lowpass", 1800, 0.25, 0.45, a=0.001, d=0.3, s=0.0, r=0.2),
+       filter1("24 dB Lowpass", 4500, 0.25, 0.3, a=0.001, d=0.3, s=0.0, r=0.2),
        echo("1/8.", 0.45, 0.25))
 preset("PLUCK - Urge", "Aggressive, punchy pluck with drive.", PLUCK,
        mod_env(1, "Filter 1 - Drive", 0.3, d=0.1),
@@ -896,10 +951,10 @@ preset("PLUCK - Eastward", "Plucked string with a reedy twang and a small pitch 
 preset("PLUCK - Rebus", "Puzzling pluck run through a comb filter.", PLUCK,
        lfo(3, "Filter 2 - Cutoff", 0.1, hz=0.7),
        {"filterRouting": "Filter 2 only"}, osc(1, "Classic", 0.5, mix=1.0), osc(2, "Triangle", 0.3, coarse=12, mix=0.5),
-       filter2("Comb", 440, 0.9, 0.3, a=0.001, d=0.4, s=0.0, r=0.2), f2Drive=0.4)
+       filter2("Comb", 440, 0.55, 0.3, a=0.001, d=0.4, s=0.0, r=0.2), f2Drive=0.15)
 preset("PLUCK - French", "Harpsichord-like pluck of narrow pulses.", PLUCK,
        mod_env(1, "Osc 1 - Position", 0.1, d=0.2),
-       osc(1, "Pulse", 0.8, mix=0.6), osc(2, "Pulse", 0.6, coarse=12, mix=0.35),
+       osc(1, "Pulse", 0.65, mix=0.6), osc(2, "Pulse", 0.45, coarse=12, mix=0.35),
        filter1("12 dB Lowpass", 3500, 0.1, 0.3, a=0.001, d=0.4, s=0.0, r=0.2),
        amp(0.001, 0.8, 0.0, 0.3))
 preset("PLUCK - Reed Skipper", "Short reedy pluck skipping on sixteenth echoes.", PLUCK,
@@ -913,7 +968,7 @@ preset("PLUCK - Pippa", "Bright, metallic lute pluck with a quick pitch fall.", 
        mod_env(1, "Osc 1 - Coarse", 0.05, d=0.03), amp(0.001, 0.5, 0.0, 0.25))
 preset("PLUCK - Width Walker", "Wide unison pluck spreading across the stereo field.", PLUCK,
        lfo(3, "Osc 1 - Fat", 0.2, hz=0.25),
-       osc(1, "Classic", 0.5, fat=0.4, mix=0.7), chorus(0.35, 0.6, 0.5),
+       osc(1, "Classic", 0.5, fat=0.4, mix=0.7), chorus(0.35, 0.7, 0.65),
        echo("1/8", 0.3, 0.2), reverb("Plate", 0.3, size=0.6, decay=0.55, width=1.0), unison=0.6,
        promise=wide(0.7))
 
@@ -993,10 +1048,11 @@ preset("BELL - Tubular Bell", "Deep orchestral tubular bell with a very long rin
        osc(3, "Glass", 0.3, coarse=14, fine=-10, mix=0.3),
        amp(0.001, 5.0, 0.0, 3.0))
 preset("BELL - Glass Mobile", "Glass bells turning slowly, each strike a little different.", BELL,
-       osc(1, "Glass", 0.6, mix=0.7), osc(2, "Original", 0.0, coarse=14, mix=0.7),
+       osc(1, "Glass", 0.6, mix=0.7), osc(2, "Original", 0.0, coarse=12, mix=0.5),
        lfo(1, "Osc 1 - Position", 0.3, hz=0.2),
        lfo(2, "Osc 2 - Fine", 0.3, hz=1.0, wave="Sample & Hold"),
-       echo("1/4.", 0.35, 0.2))
+       echo("1/4.", 0.35, 0.2),
+       promise=in_key(0.8))
 
 # --- Arpeggios: the arpeggiator is on, with a chord, mode, rhythm and rate to suit the name -----
 
@@ -1026,8 +1082,8 @@ preset("ARP - Honeycomb Run", "Hollow minor run playing every note twice.", ARP,
        arp("Minor", "Double Up", "Straight", "1/16", octaves=2, gate=40))
 preset("ARP - Ratchet Current", "Octave ratchets streaming in thirty-second notes.", ARP,
        osc(1, "Grain", 0.4, mix=0.65),
-       filter1("24 dB Lowpass", 900, 0.35, 0.5, a=0.001, d=0.08, s=0.0, r=0.05),
-       amp(0.001, 0.12, 0.0, 0.05),
+       filter1("24 dB Lowpass", 900, 0.0, 0.4, a=0.001, d=0.2, s=0.0, r=0.05),
+       amp(0.001, 0.25, 0.0, 0.05),
        arp("Octave", "Double Down", "Straight", "1/32", octaves=2, gate=30))
 preset("ARP - Three Moon Dance", "Power chord dancing on a three-step pattern, inside out.", ARP,
        osc(1, "Triangle", 0.4, mix=0.6), osc(2, "Glass", 0.3, coarse=12, mix=0.3),
@@ -1080,7 +1136,7 @@ preset("DRONE - Continental Drift", "Immense, slowly drifting drone that never r
        lfo(2, "Filter 1 - Cutoff", 0.1, hz=0.05, wave="Drift"), drift=1.0)
 preset("DRONE - Broken Beacon", "Crushed pulse drone that flickers on and off.", DRONE,
        osc(1, "Pulse", 0.4, fat=0.3, mix=0.6),
-       lfo(2, "Global - Volume", 1.0, hz=7.0, wave="Sample & Hold"),
+       lfo(2, "Global - Volume", 0.7, hz=7.0, wave="Sample & Hold"),
        grit(crush=0.2), modEnable=False, reverbMix=0.12,
        promise=flickers(10))
 preset("DRONE - Slow Machinery", "Metal drone grinding through a comb filter in slow cycles.", DRONE,
@@ -1142,7 +1198,7 @@ preset("FX - Strange Attractor", "Chaotic texture orbiting but never settling.",
        promise=evolves(3))
 preset("FX - Clockwork Spores", "Ticking particles scattering through sixteenth echoes.", FX,
        osc(1, "Glass", 0.7, coarse=12, mix=0.6), osc(2, "Metal", 0.6, coarse=19, mix=0.3),
-       lfo(1, "Global - Volume", 0.8, sync="1/16", wave="Impulse"),
+       lfo(1, "Global - Volume", 0.4, sync="1/16", wave="Impulse"),
        lfo(2, "Osc 1 - Position", 0.4, sync="1/4", wave="Sample & Hold"),
        echo("1/16", 0.6, 0.3))
 preset("FX - Magnetic Weather", "A storm of pink noise swept by restless filters.", FX,
@@ -1150,8 +1206,9 @@ preset("FX - Magnetic Weather", "A storm of pink noise swept by restless filters
        noise(1.0, colour=0.7),
        filter1("Bandpass", 900, 0.2, 0.0),
        lfo(1, "Filter 1 - Cutoff", 0.4, hz=0.2, wave="Smooth Random"),
-       lfo(3, "Filter 1 - Resonance", 0.3, hz=0.13),
-       amp(1.0, 1.0, 1.0, 2.0), reverb("Hall", 0.4, size=0.95, decay=0.85, width=1.0))
+       lfo(3, "Filter 1 - Resonance", 0.15, hz=0.13),
+       amp(1.0, 1.0, 1.0, 2.0), reverb("Hall", 0.4, size=0.95, decay=0.85, width=1.0),
+       mono=True)  # one storm: more keys do not stack more noise
 preset("FX - Drunken Droid Choir", "Robot choir staggering through vowels and out of tune.", FX,
        osc(1, "Vowels", 0.5, mix=0.6), osc(2, "Vowels", 0.3, fine=12, mix=0.45),
        lfo(1, "Osc 1 - Fine", 0.7, hz=0.6, wave="Smooth Random"),
@@ -1379,140 +1436,156 @@ def match_level(name, values, target):
 #   python3 scripts/make_factory_bank.py
 LEVEL_TRIMS_DB = {
     "BASS - Bumblebee": +5.3,
-    "BASS - Tongue": +8.0,
+    "BASS - Tongue": +9.0,
     "BASS - Cocoon": +2.7,
     "BASS - Driver": -3.6,
     "BASS - Shade": +1.6,
-    "BASS - Obesity": +1.8,
-    "BASS - Furnace": -3.4,
+    "BASS - Obesity": +1.7,
+    "BASS - Furnace": -2.6,
     "BASS - Rubber Conveyor": +4.8,
     "BASS - Copper Ratchet": +6.3,
-    "BASS - Smarty": +2.4,
-    "BASS - Reverent": +2.3,
+    "BASS - Smarty": +2.5,
+    "BASS - Reverent": +2.4,
     "BASS - Thirty Three": +5.5,
     "BASS - Mollusk": +6.9,
-    "BASS - Disto": -9.6,
-    "BASS - Fortitude": +5.0,
+    "BASS - Disto": -9.4,
+    "BASS - Fortitude": +7.1,
     "BASS - Cargo": +7.9,
     "BASS - Shriek": +0.9,
     "BASS - Tow": +2.4,
     "BASS - Silt": +4.7,
     "BASS - Derrick": +1.5,
-    "BASS - Pants": +3.1,
-    "BASS - Diode Rubber": +5.6,
+    "BASS - Pants": +3.0,
+    "BASS - Diode Rubber": +5.5,
     "BASS - Little Lamb": +1.2,
     "BASS - Velvet": +4.9,
-    "BASS - Slipstream": +4.1,
-    "BASS - Gearshift": +6.1,
+    "BASS - Slipstream": +4.0,
+    "BASS - Gearshift": +6.2,
     "BASS - Fold Wobble": +2.9,
-    "LEAD - Anchor": +1.1,
+    "LEAD - Anchor": +1.0,
     "LEAD - Waver": -0.4,
-    "LEAD - Beacon": -2.5,
-    "LEAD - Volt": +1.0,
-    "LEAD - Elastic Signal": -0.3,
+    "LEAD - Beacon": -2.4,
+    "LEAD - Volt": +0.9,
+    "LEAD - Elastic Signal": -0.2,
     "LEAD - Basil": -1.6,
     "LEAD - Marvao": -6.1,
     "LEAD - Curfew": +1.8,
-    "LEAD - Elastic Comet": -3.4,
-    "LEAD - Dirty Presence": -6.3,
+    "LEAD - Elastic Comet": -3.5,
+    "LEAD - Dirty Presence": -6.2,
     "LEAD - Plain": -0.9,
     "LEAD - Hector": +4.1,
-    "LEAD - Silk Voltage": -1.6,
+    "LEAD - Silk Voltage": -1.3,
     "LEAD - Petal": -4.0,
-    "LEAD - Stationary": -1.5,
+    "LEAD - Stationary": -1.6,
     "LEAD - Sync Screamer": -0.8,
-    "LEAD - Sharpening Flute": +0.2,
-    "PAD - Fire and Ice": -7.0,
-    "PAD - Vault": -13.2,
-    "PAD - Flannel": -5.2,
-    "PAD - Prismatic Tide": -7.1,
-    "PAD - Hearth": -4.2,
-    "PAD - Soft Ambient": -8.0,
-    "PAD - Undertow": -4.0,
-    "PAD - Dark Texture": -8.2,
-    "PAD - Tidal Glass": -8.2,
-    "PAD - Anorak": -6.8,
-    "PAD - Thistle": -3.8,
-    "PAD - Paper Aurora": -8.2,
-    "PAD - Sway": -4.8,
-    "PAD - Horizon": -6.7,
-    "PAD - Parallax": -6.9,
-    "PAD - Foam": -3.8,
-    "PAD - Hollow Tide": -7.1,
-    "PAD - Five Vowel Choir": -7.6,
-    "PLUCK - Tidal Ark": +23.7,
-    "PLUCK - Urge": -0.1,
-    "PLUCK - Afterglow": +6.2,
-    "PLUCK - Nectar": +8.5,
-    "PLUCK - Ringing Out": +5.0,
-    "PLUCK - Keep": +8.8,
-    "PLUCK - Satin": +4.4,
-    "PLUCK - Firefly Loom": +4.4,
-    "PLUCK - Eastward": +6.8,
-    "PLUCK - Rebus": +6.5,
-    "PLUCK - French": +5.6,
-    "PLUCK - Reed Skipper": +12.9,
-    "PLUCK - Pippa": +6.8,
-    "PLUCK - Width Walker": +5.2,
-    "KEYS - Velvet Circuit": +3.7,
+    "LEAD - Sharpening Flute": -1.1,
+    "PAD - Fire and Ice": -7.1,
+    "PAD - Vault": -13.8,
+    "PAD - Flannel": -5.5,
+    "PAD - Prismatic Tide": -7.0,
+    "PAD - Hearth": -4.1,
+    "PAD - Soft Ambient": -7.8,
+    "PAD - Undertow": -4.2,
+    "PAD - Dark Texture": -8.0,
+    "PAD - Tidal Glass": -8.6,
+    "PAD - Anorak": -8.2,
+    "PAD - Thistle": -3.5,
+    "PAD - Paper Aurora": -8.3,
+    "PAD - Sway": -5.0,
+    "PAD - Horizon": -6.6,
+    "PAD - Parallax": -6.8,
+    "PAD - Foam": -3.9,
+    "PAD - Hollow Tide": -6.8,
+    "PAD - Five Vowel Choir": -7.2,
+    "PLUCK - Tidal Ark": +2.8,
+    "PLUCK - Urge": -4.3,
+    "PLUCK - Afterglow": +4.7,
+    "PLUCK - Nectar": +5.5,
+    "PLUCK - Ringing Out": -1.4,
+    "PLUCK - Keep": +3.4,
+    "PLUCK - Satin": +1.3,
+    "PLUCK - Firefly Loom": +0.8,
+    "PLUCK - Eastward": +3.7,
+    "PLUCK - Rebus": +3.3,
+    "PLUCK - French": +2.9,
+    "PLUCK - Reed Skipper": +6.1,
+    "PLUCK - Pippa": +4.0,
+    "PLUCK - Width Walker": -4.8,
+    "KEYS - Velvet Circuit": +3.8,
     "KEYS - Folded Velvet": +2.8,
-    "KEYS - Lamplight": +1.9,
-    "KEYS - Soft Bloom": +0.8,
-    "ORGAN - Chapel": -1.7,
+    "KEYS - Lamplight": +1.8,
+    "KEYS - Soft Bloom": +1.0,
+    "ORGAN - Chapel": -1.6,
     "ORGAN - Amber Drawbars": -7.4,
-    "BRASS - Copper Bloom": -0.6,
-    "BRASS - Bent Neon": -0.7,
-    "BRASS - Breathing Alloy": -1.3,
-    "BRASS - Reed Swell": -1.8,
-    "BELL - Glass Orchard": +4.1,
-    "BELL - Rusted Chimes": -0.8,
-    "BELL - Porcelain Rain": +7.9,
-    "BELL - Tubular Bell": +4.9,
-    "BELL - Glass Mobile": +3.9,
-    "ARP - Procedure": +2.9,
+    "BRASS - Copper Bloom": -0.8,
+    "BRASS - Bent Neon": -0.6,
+    "BRASS - Breathing Alloy": -1.2,
+    "BRASS - Reed Swell": -1.9,
+    "BELL - Glass Orchard": +0.9,
+    "BELL - Rusted Chimes": -4.1,
+    "BELL - Porcelain Rain": +5.1,
+    "BELL - Tubular Bell": +2.0,
+    "BELL - Glass Mobile": +0.7,
+    "ARP - Procedure": +2.8,
     "ARP - Seven Lanterns": -1.8,
     "ARP - Swinging Sattelites": +3.0,
     "ARP - Arpreciation": +1.1,
     "ARP - Velvet Switchback": +2.9,
     "ARP - Five Step Orbit": +3.2,
     "ARP - Honeycomb Run": +0.3,
-    "ARP - Ratchet Current": +2.5,
-    "ARP - Three Moon Dance": +2.3,
-    "ARP - Charge": +2.6,
+    "ARP - Ratchet Current": +3.3,
+    "ARP - Three Moon Dance": +2.4,
+    "ARP - Charge": +2.5,
     "ARP - Clockwork Relay": +4.6,
     "ARP - Drivetrain": +7.1,
-    "ARP - Orb": -5.0,
-    "ARP - Berlin": -0.4,
-    "ARP - Neon": +2.1,
-    "ARP - Circuit": +5.9,
-    "ARP - Tintinnabulation": -3.3,
+    "ARP - Orb": -5.2,
+    "ARP - Berlin": -0.5,
+    "ARP - Neon": +1.6,
+    "ARP - Circuit": +5.8,
+    "ARP - Tintinnabulation": -3.4,
     "ARP - Shape Shifter": +4.3,
-    "DRONE - Continental Drift": -5.4,
-    "DRONE - Broken Beacon": -5.5,
-    "DRONE - Slow Machinery": -5.1,
-    "DRONE - Grain Field": -9.2,
-    "PERC - Rubber Kick": +4.7,
-    "PERC - Steam Snare": +48.6,
+    "DRONE - Continental Drift": -12.8,
+    "DRONE - Broken Beacon": -13.0,
+    "DRONE - Slow Machinery": -12.7,
+    "DRONE - Grain Field": -14.4,
+    "PERC - Rubber Kick": +1.5,
+    "PERC - Steam Snare": +0.7,
     "PERC - Clockwork Rim": +3.7,
-    "PERC - Noise Hit": -3.7,
-    "FX - Vacuum Bloom": -2.4,
-    "FX - Relay Failure": -1.2,
+    "PERC - Noise Hit": -6.0,
+    "FX - Vacuum Bloom": -3.3,
+    "FX - Relay Failure": -2.2,
     "FX - Strange Attractor": +4.0,
-    "FX - Clockwork Spores": -6.1,
-    "FX - Magnetic Weather": -4.8,
-    "FX - Drunken Droid Choir": -1.0,
+    "FX - Clockwork Spores": -7.7,
+    "FX - Magnetic Weather": -7.7,
+    "FX - Drunken Droid Choir": -2.6,
 }
+
+
+def effective_trims_db():
+    """The part of each preset's trim that took effect: a trim beyond full "volume" and full
+    "outputVolume" changes nothing, and retrimming from it would take many passes to come back."""
+    trimmed = {name: values for _, name, _, values in build_records()[0]}
+    saved = dict(LEVEL_TRIMS_DB)
+    LEVEL_TRIMS_DB.clear()
+    try:
+        untrimmed = {name: values for _, name, _, values in build_records()[0]}
+    finally:
+        LEVEL_TRIMS_DB.update(saved)
+    level = lambda v: v["volume"] * v["outputVolume"]
+    return {name: 20.0 * math.log10(level(trimmed[name]) / level(untrimmed[name])) for name in saved}
 
 
 def retrim(root, levels_path):
     """Adds the loudness each preset measured away from "INIT - Default" (levels.tsv of
-    scripts/bank_report.sh) to its trim, and rewrites LEVEL_TRIMS_DB in this file."""
+    scripts/bank_report.sh; or away from its own LEVEL_TARGETS_DB entry) to its trim, and rewrites
+    LEVEL_TRIMS_DB in this file. Presets missing from levels.tsv keep their trims."""
     trims = dict(LEVEL_TRIMS_DB)
+    effective = effective_trims_db()
     with open(levels_path, encoding="utf-8") as levels:
         for line in levels:
             name, measured = line.rstrip("\n").split("\t")
             if name != "INIT - Default":
-                trims[name] = round(trims.get(name, 0.0) - float(measured), 1)
+                trims[name] = round(effective.get(name, 0.0) - (float(measured) - LEVEL_TARGETS_DB.get(name, 0.0)), 1)
     body = "".join(f'    "{name}": {trims[name]:+.1f},\n' for name, _, _, _ in PRESETS if trims.get(name, 0.0) != 0.0)
     path = os.path.abspath(__file__)
     with open(path, encoding="utf-8") as source:
@@ -1525,16 +1598,25 @@ def retrim(root, levels_path):
     return 0
 
 
+def modulates_volume(values):
+    """An LFO or envelope on the voice level adds to "volume": trimming "volume" would change the
+    modulation's share, so these presets are trimmed after the voices."""
+    sources = [f"lfo{n}" for n in (1, 2, 3, 4)] + [f"modEnv{n}" for n in (1, 2, 3, 4)]
+    return any(MOD_TARGETS[values[f"{source}Target"]] == "Global - Volume" and values[f"{source}Depth"] != 0
+               for source in sources)
+
+
 def apply_level_trim(name, values):
     """Applies the measured correction: through "volume", which sits before the master effects,
-    except where grit would take the change as more or less distortion; there, and for what
+    except where grit would take the change as more or less distortion, or where a modulation of
+    the voice level would change its share; there, and for what
     "volume" cannot give, through "outputVolume". What is left once "outputVolume" is full goes
     back to "volume"."""
     gain = 10.0 ** (LEVEL_TRIMS_DB.get(name, 0.0) / 20.0)
     if gain == 1.0:
         return
     volume, output = values["volume"], values["outputVolume"]
-    if not values["gritEnable"]:
+    if not values["gritEnable"] and not modulates_volume(values):
         volume *= gain
         gain = 1.0
         if volume > 1.0:
@@ -1542,8 +1624,27 @@ def apply_level_trim(name, values):
     output *= gain
     if output > 1.0:
         volume, output = min(volume * output, 1.0), 1.0
+    if values["gritEnable"] or modulates_volume(values):
+        pass
+    else:
+        volume, output = nearest_on_grid(volume * output, output)
     values["volume"] = PARAMS["volume"].plain(max(volume, 0.01))
     values["outputVolume"] = PARAMS["outputVolume"].plain(max(output, 0.01))
+
+
+def nearest_on_grid(level, output):
+    """Both levels move in steps of 0.01: at a quiet "volume" one step is most of a decibel. The
+    pair on the grid whose product comes nearest the level, "outputVolume" as near as possible to
+    where it was."""
+    best = None
+    for step in range(1, 101):
+        o = step / 100.0
+        v = min(max(round(level / o, 2), 0.01), 1.0)
+        error = abs(math.log(v * o / level))
+        key = (max(error, 0.006), abs(o - output))  # within 0.05 dB counts as exact
+        if best is None or key < best[0]:
+            best = (key, v, o)
+    return best[1], best[2]
 
 
 # ---------------------------------------------------------------------------------------------

@@ -2,10 +2,11 @@
 // per preset, a spectrogram per preset, and a summary per category (loudness spread, nearest
 // pair). Run through scripts/bank_report.sh.
 //
-//   tarnwick_bank_report <output folder> [claims.json]
+//   tarnwick_bank_report <output folder> [claims.json] [name|name...]
 //
 // Writes <folder>/<preset>.png and <folder>/levels.tsv (name, loudness relative to
-// "INIT - Default"), which scripts/make_factory_bank.py --retrim reads.
+// "INIT - Default"), which scripts/make_factory_bank.py --retrim reads; played with a name list it
+// writes only those presets' levels, and --retrim leaves the others' trims alone.
 
 #include "support/BankRender.h"
 
@@ -33,34 +34,66 @@ juce::String pitchTrack (const bankRender::Analysis& a)
         + "-" + juce::String (juce::roundToInt (found[found.size() * 9 / 10])) + ")";
 }
 
-void printRows (const std::vector<bankRender::Analysis>& bank)
+juce::String pitchOffsets (const bankRender::Probe& probe)
 {
-    const auto reference = bank.front().loudness;
-    std::printf ("%-32s %6s %6s %7s %6s %6s %5s %6s  %s\n", "preset", "loud", "peak", "centr", "att", "decay", "corr",
-                 "dc%", "pitch Hz median (10-90 %)");
-    for (const auto& a : bank)
-        std::printf ("%-32s %+6.1f %6.1f %7.0f %6.3f %6.2f %5.2f %6.2f  %s\n", a.name.toRawUTF8(),
-                     a.loudness - reference, 20.0 * std::log10 (std::max (a.peak, 1.0e-9)),
-                     a.centroid (0, a.heldFrames()), a.attackSeconds(), a.decaySeconds(), a.correlation,
-                     100.0 * a.dcShare, pitchTrack (a).toRawUTF8());
+    juce::String text;
+    for (auto offset : probe.pitchOffsets)
+        text << (std::isnan (offset) ? juce::String ("   -") : juce::String (offset, 1).paddedLeft (' ', 5)) << " ";
+    return text;
 }
 
-void printSummary (const std::vector<bankRender::Analysis>& bank)
+void printRows (const std::vector<bankRender::Analysis>& bank, const std::vector<bankRender::Probe>& probes)
+{
+    const auto reference = bank.front().loudness;
+    std::printf ("%-32s %6s %6s %7s %6s %6s %5s %6s %5s %5s %5s %5s %5s  %-17s %s\n", "preset", "loud", "peak", "centr",
+                 "att", "decay", "corr", "dc%", "lim", "chord", "vel", "veldB", "C6nh", "pitch C2 C3 C5 st",
+                 "pitch Hz median (10-90 %)");
+    for (size_t i = 0; i < bank.size(); ++i)
+    {
+        const auto& a = bank[i];
+        const auto& p = probes[i];
+        if (a.name.isEmpty())
+            continue;
+        std::printf ("%-32s %+6.1f %6.1f %7.0f %6.3f %6.2f %5.2f %6.2f %5.1f %5.1f %5.2f %+5.1f %5.0f  %-17s %s\n",
+                     a.name.toRawUTF8(), a.matchedLoudness() - reference, 20.0 * std::log10 (std::max (a.peak, 1.0e-9)),
+                     a.centroid (0, a.heldFrames()), a.attackSeconds(), a.decaySeconds(), a.correlation,
+                     100.0 * a.dcShare, a.limiterReductionDb, p.chordLimiterDb, p.velocityBrightening(),
+                     p.velocityLevelDb(), p.highNonHarmonicDb, pitchOffsets (p).toRawUTF8(),
+                     pitchTrack (a).toRawUTF8());
+    }
+}
+
+void printSummary (const std::vector<bankRender::Analysis>& bank, const std::vector<bankRender::Probe>& probes)
 {
     const auto reference = bank.front().loudness;
     std::map<juce::String, std::vector<const bankRender::Analysis*>> groups;
-    for (const auto& a : bank)
-        groups[category (a.name)].push_back (&a);
+    std::map<juce::String, std::vector<const bankRender::Probe*>> groupProbes;
+    for (size_t i = 0; i < bank.size(); ++i)
+        if (bank[i].name.isNotEmpty())
+        {
+            groups[category (bank[i].name)].push_back (&bank[i]);
+            groupProbes[category (bank[i].name)].push_back (&probes[i]);
+        }
 
-    std::printf ("\n%-6s %5s %14s %7s  %s\n", "group", "count", "loudness", "nearest", "nearest pair");
+    std::printf ("\n%-6s %5s %14s %6s %11s %6s %7s  %s\n", "group", "count", "loudness", "limit", "vel ratio", "pitch",
+                 "nearest", "nearest pair");
     for (const auto& [name, members] : groups)
     {
-        double lo = 1.0e9, hi = -1.0e9, nearest = 1.0e9;
+        double lo = 1.0e9, hi = -1.0e9, nearest = 1.0e9, limit = 0.0, velLo = 1.0e9, velHi = 0.0;
+        int offKey = 0;
+        for (const auto* p : groupProbes[name])
+        {
+            limit = std::max (limit, p->chordLimiterDb);
+            velLo = std::min (velLo, p->velocityBrightening());
+            velHi = std::max (velHi, p->velocityBrightening());
+            for (auto offset : p->pitchOffsets)
+                offKey += std::isnan (offset) || std::abs (offset) > 0.5 ? 1 : 0;
+        }
         juce::String pair = "-";
         for (size_t i = 0; i < members.size(); ++i)
         {
-            lo = std::min (lo, members[i]->loudness - reference);
-            hi = std::max (hi, members[i]->loudness - reference);
+            lo = std::min (lo, members[i]->matchedLoudness() - reference);
+            hi = std::max (hi, members[i]->matchedLoudness() - reference);
             for (size_t j = i + 1; j < members.size(); ++j)
             {
                 const auto d = bankRender::pairDistance (*members[i], *members[j]);
@@ -72,8 +105,9 @@ void printSummary (const std::vector<bankRender::Analysis>& bank)
                 }
             }
         }
-        std::printf ("%-6s %5d %+6.1f..%+5.1f %7.2f  %s\n", name.toRawUTF8(), (int) members.size(), lo, hi,
-                     members.size() > 1 ? nearest : 0.0, pair.toRawUTF8());
+        std::printf ("%-6s %5d %+6.1f..%+5.1f %6.1f %5.2f-%5.2f %6d %7.2f  %s\n", name.toRawUTF8(),
+                     (int) members.size(), lo, hi, limit, velLo, velHi, offKey, members.size() > 1 ? nearest : 0.0,
+                     pair.toRawUTF8());
     }
 
     // Every pair of a category, nearest first, for finding the presets that sound alike.
@@ -95,7 +129,7 @@ void printClaims (const std::vector<bankRender::Analysis>& bank, const juce::Fil
     std::printf ("\n%-32s %-6s %9s  %s\n", "preset", "claim", "measured", "promise");
     for (const auto& claim : bankRender::readClaims (file))
         for (const auto& a : bank)
-            if (a.name == claim.name)
+            if (a.name.isNotEmpty() && a.name == claim.name)
             {
                 const auto value = bankRender::measureClaim (a, claim);
                 const auto kept = value >= claim.atLeast && value <= claim.atMost;
@@ -116,16 +150,32 @@ int main (int argc, char** argv)
     const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
     folder.createDirectory();
 
-    const auto bank = bankRender::renderBank();
-    printRows (bank);
-    printSummary (bank);
-    if (argc > 2)
+    // A third argument, names separated by "|", plays only the presets whose names contain one of
+    // them (and "INIT - Default", the reference level).
+    const auto only = juce::StringArray::fromTokens (argc > 3 ? argv[3] : "", "|", "");
+    const bankRender::NameFilter include = [only] (const juce::String& name)
+    {
+        if (only.isEmpty() || name == "INIT - Default")
+            return true;
+        for (const auto& part : only)
+            if (name.contains (part))
+                return true;
+        return false;
+    };
+
+    const auto bank = bankRender::renderBank (0, include);
+    const auto probes = bankRender::probeBank (include);
+    printRows (bank, probes);
+    printSummary (bank, probes);
+    if (argc > 2 && juce::String (argv[2]).isNotEmpty())
         printClaims (bank, juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]));
 
     juce::String levels;
     for (const auto& a : bank)
     {
-        levels << a.name << "\t" << juce::String (a.loudness - bank.front().loudness, 2) << "\n";
+        if (a.name.isEmpty())
+            continue;
+        levels << a.name << "\t" << juce::String (a.matchedLoudness() - bank.front().loudness, 2) << "\n";
         bankRender::writeSpectrogram (a, folder.getChildFile (a.name.replaceCharacters (" ", "_") + ".png"));
     }
     folder.getChildFile ("levels.tsv").replaceWithText (levels);

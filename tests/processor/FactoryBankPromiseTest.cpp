@@ -2,6 +2,7 @@
 
 #include "support/BankRender.h"
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -22,16 +23,35 @@ protected:
     {
         bank = std::make_unique<std::vector<bankRender::Analysis>> (bankRender::renderBank());
     }
-    static void TearDownTestSuite() { bank.reset(); }
+    static void TearDownTestSuite()
+    {
+        bank.reset();
+        probes.reset();
+    }
 
     static std::unique_ptr<std::vector<bankRender::Analysis>> bank;
+    // CTest runs each test in a process of its own: only the tests that use the probes pay for them.
+    static const std::vector<bankRender::Probe>& probed()
+    {
+        if (probes == nullptr)
+            probes = std::make_unique<std::vector<bankRender::Probe>> (bankRender::probeBank());
+        return *probes;
+    }
+
+    static std::unique_ptr<std::vector<bankRender::Probe>> probes;
 };
 
 std::unique_ptr<std::vector<bankRender::Analysis>> FactoryBankHeavy::bank;
+std::unique_ptr<std::vector<bankRender::Probe>> FactoryBankHeavy::probes;
 
 juce::File claimsFile()
 {
     return juce::File (TARNWICK_SOURCE_DIR).getChildFile ("tests/processor/factory_bank_claims.json");
+}
+
+bool promisesInharmonicPartials (const bankRender::Claim& claim)
+{
+    return claim.measure == "harmonicShare" && claim.atMost < 1.0;
 }
 
 // Checks the claim of every rendered preset whose name the filter accepts.
@@ -69,7 +89,9 @@ TEST_F (FactoryBankHeavy, LeadsAndBellsKeepTheirClaimsAnOctaveHigher)
 
 // Switching presets never jumps in level: over the phrase a player tries it with, every preset
 // plays within 2 dB of "INIT - Default" (percussion and effects, which stand out by character,
-// within 3 dB), and none reaches the output limiter's ceiling.
+// within 3 dB), and none reaches the output limiter's ceiling. Sounds that die away by nature
+// (plucks, percussion, bells) are judged by their loudest 400 ms: averaged over a hold that is
+// mostly their tail, they were trimmed so hot that chords ran into the limiter.
 TEST_F (FactoryBankHeavy, EveryPresetPlaysAtTheLevelOfTheInitPresetOverItsRealHold)
 {
     constexpr double limiterCeiling = 0.891;
@@ -77,8 +99,68 @@ TEST_F (FactoryBankHeavy, EveryPresetPlaysAtTheLevelOfTheInitPresetOverItsRealHo
     for (const auto& sound : *bank)
     {
         const auto byCharacter = sound.name.startsWith ("PERC - ") || sound.name.startsWith ("FX - ");
-        EXPECT_NEAR (sound.loudness, reference, byCharacter ? 3.0 : 2.0) << sound.name;
+        EXPECT_NEAR (sound.matchedLoudness(), reference, byCharacter ? 3.0 : 2.0) << sound.name;
         EXPECT_LT (sound.peak, limiterCeiling) << sound.name;
+    }
+}
+
+// The output limiter is a safety net, not part of any sound: a C3 triad at velocity 100 (four
+// notes for pads and drones) loses at most 1.5 dB of its peaks to it.
+TEST_F (FactoryBankHeavy, AChordAtVelocity100StaysOutOfTheLimiter)
+{
+    constexpr double mostReductionDb = 1.5;
+    for (size_t i = 0; i < bank->size(); ++i)
+        EXPECT_LE (probed()[i].chordLimiterDb, mostReductionDb) << (*bank)[i].name;
+}
+
+// What a player hears as the note's pitch (the pitch track's median) is the key, with the
+// preset's octave setting, at C2, C3 and C5; unless its description promises otherwise. Sub
+// oscillators and octave layers may carry the pitch a whole octave or two away: that is still the
+// note played, where a fifth or a twelfth above is a wrong note.
+TEST_F (FactoryBankHeavy, EveryPresetSoundsTheKeyItIsPlayedWith)
+{
+    constexpr double toleranceSemitones = 0.5;
+    const auto claims = bankRender::readClaims (claimsFile());
+    ASSERT_EQ (claims.size(), bank->size());
+    for (size_t i = 0; i < bank->size(); ++i)
+    {
+        if (claims[i].isExempt ("pitch"))
+            continue;
+        const auto& offsets = probed()[i].pitchOffsets;
+        for (size_t k = 0; k < offsets.size(); ++k)
+        {
+            const auto& name = (*bank)[i].name;
+            const auto key = bankRender::pitchProbeKeys[k];
+            if (std::isnan (offsets[k]))
+            {
+                // A sound that promises inharmonic partials may have no definite pitch; when it
+                // has one, it is the key's.
+                EXPECT_TRUE (promisesInharmonicPartials (claims[i])) << name << ": no pitch at key " << key;
+                continue;
+            }
+            const auto octaves = std::round (offsets[k] / 12.0);
+            EXPECT_LE (std::abs (offsets[k] - 12.0 * octaves), toleranceSemitones)
+                << name << " at key " << key << " sounds " << offsets[k] << " semitones off";
+            EXPECT_LE (std::abs (octaves), 2.0) << name << " at key " << key;
+        }
+    }
+}
+
+// Played high, a preset stays clean: one note at C6, without its modulators and time effects,
+// puts less than -40 dB of its energy off the note's harmonics (folded partials of a raw table,
+// of drive or of a filter's shaper), unless its description promises grit or noise, or it
+// promises inharmonic partials.
+TEST_F (FactoryBankHeavy, EveryPresetWithoutGritSoundsCleanAtC6)
+{
+    constexpr double mostOffHarmonicDb = -40.0;
+    const auto claims = bankRender::readClaims (claimsFile());
+    ASSERT_EQ (claims.size(), bank->size());
+    for (size_t i = 0; i < bank->size(); ++i)
+    {
+        if (! claims[i].isExempt ("grit") && ! promisesInharmonicPartials (claims[i]))
+        {
+            EXPECT_LT (probed()[i].highNonHarmonicDb, mostOffHarmonicDb) << (*bank)[i].name;
+        }
     }
 }
 } // namespace

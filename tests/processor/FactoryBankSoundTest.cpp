@@ -68,7 +68,7 @@ const CategoryPlan plans[] = {
     { "BRASS", { 60, 64, 67 }, 1.0, 0.3, sustains },
     { "BELL", { 72 }, 0.25, 1.0, fastAttack | ringsOn },
     { "ARP", { 60, 63, 67 }, 2.0, 0.0, severalOnsets },
-    { "DRONE", { 48 }, 5.0, 0.3, slowAttack | sustains },
+    { "DRONE", { 48, 52, 55, 60 }, 5.0, 0.3, slowAttack | sustains },
     { "PERC", { 60 }, 0.5, 0.1, fastAttack | decays },
     { "FX", { 60 }, 4.0, 0.3, 0 },
 };
@@ -124,25 +124,6 @@ std::vector<double> windowLevels (const std::vector<float>& x, size_t to)
 double decibels (double level) { return 20.0 * std::log10 (std::max (level, 1.0e-9)); }
 
 using bankRender::Biquad;
-
-// Loudness as a listener weighs it (the K-weighting of broadcast loudness meters: a high shelf
-// and a low cut, coefficients for 48 kHz), loudest 400 ms window, summed over both channels.
-double loudestMomentLoudness (const Rendered& r, size_t to)
-{
-    const auto w = (size_t) (0.4 * rate);
-    const auto hop = (size_t) (0.05 * rate);
-    auto power = bankRender::kWeightedPower (r.left, r.right);
-    power.resize (std::min (to, power.size()));
-    double loudest = 1.0e-12;
-    for (size_t start = 0; start + w <= power.size(); start += hop)
-    {
-        double sum = 0.0;
-        for (size_t i = start; i < start + w; ++i)
-            sum += power[i];
-        loudest = std::max (loudest, sum / (double) w);
-    }
-    return -0.691 + 10.0 * std::log10 (loudest);
-}
 
 // Share of the energy below 500 Hz (two Butterworth sections at 500 Hz, a fourth-order slope).
 double lowEnergyShare (const std::vector<float>& x, size_t to)
@@ -264,7 +245,7 @@ Measures measure (const Rendered& r)
     const auto levels = windowLevels (x, held);
 
     m.heldRms = rmsOf (x, 0, held);
-    m.loudness = loudestMomentLoudness (r, x.size());
+    m.loudness = bankRender::loudestMomentLoudness (r.left, r.right);
     m.lowShare = lowEnergyShare (x, held);
     m.early = rmsAt (x, 0.01, 0.05);
     m.at50ms = rmsAt (x, 0.04, 0.06);

@@ -22,7 +22,8 @@ namespace
 constexpr int blockSize = 256;
 
 // The phrases a player tries each category with. Keys: 60 is middle C; basses sound an octave
-// down through their own octave setting.
+// down through their own octave setting. Drones are held as chords of four: a single note matched
+// to the others' loudness left no room for the chord a drone is usually played as.
 const Phrase phrases[] = {
     { "INIT", { 60 }, 2.0, 0.5 },
     { "BASS", { 48 }, 1.5, 0.3 },
@@ -34,7 +35,7 @@ const Phrase phrases[] = {
     { "BRASS", { 60, 64, 67 }, 2.5, 0.5 },
     { "BELL", { 72 }, 0.4, 2.5 },
     { "ARP", { 60, 63, 67 }, 3.0, 0.5 },
-    { "DRONE", { 48 }, 5.0, 1.5 },
+    { "DRONE", { 48, 52, 55, 60 }, 5.0, 1.5 },
     { "PERC", { 60 }, 0.3, 0.5 },
     { "FX", { 60 }, 4.0, 1.5 },
 };
@@ -42,6 +43,11 @@ const Phrase phrases[] = {
 double decibels (double level) { return 20.0 * std::log10 (std::max (level, 1.0e-9)); }
 
 double keyHz (int key, int octave) { return 440.0 * std::pow (2.0, (key - 69) / 12.0 + octave); }
+
+int octaveOf (const juce::var& record)
+{
+    return (int) (double) presetRecordParameters (record)->getProperty ("globalOctave");
+}
 
 double binHz (size_t bin) { return (double) bin * sampleRate / (double) fftSize; }
 
@@ -130,7 +136,8 @@ double pitchSpanOctaves (const Analysis& a)
 // Share of the energy that lies near a multiple of half a played note (which also counts
 // octave-down and fifth layers as harmonic), in one long spectrum (0.68 s from 50 ms: fine enough
 // to part the harmonics of a low bass).
-double harmonicShare (const std::vector<float>& mid, const Phrase& phrase, double noteHz)
+double harmonicShare (const std::vector<float>& mid, const Phrase& phrase, double noteHz, double maxHz = sampleRate,
+                      double toleranceCents = 0.0)
 {
     constexpr int order = 15;
     constexpr size_t size = size_t (1) << order;
@@ -150,11 +157,16 @@ double harmonicShare (const std::vector<float>& mid, const Phrase& phrase, doubl
     for (size_t bin = 1; bin <= size / 2; ++bin)
     {
         const auto hz = (double) bin * sampleRate / (double) size;
-        if (hz < 0.75 * bases.front())
+        if (hz < 0.75 * bases.front() || hz > maxHz)
             continue;
-        const auto onHarmonic =
-            std::any_of (bases.begin(), bases.end(),
-                         [&] (double base) { return std::abs (hz / base - std::round (hz / base)) <= tolerance; });
+        // Detuned copies (Fat, unison, chorus) sit a fixed number of cents off every harmonic.
+        const auto reach = std::pow (2.0, toleranceCents / 1200.0) - 1.0;
+        const auto onHarmonic = std::any_of (bases.begin(), bases.end(),
+                                             [&] (double base)
+                                             {
+                                                 const auto n = std::round (hz / base);
+                                                 return std::abs (hz / base - n) <= std::max (tolerance, n * reach);
+                                             });
         const auto power = (double) data[bin] * data[bin];
         all += power;
         near += onHarmonic ? power : 0.0;
@@ -195,7 +207,8 @@ std::unique_ptr<SynthAudioProcessor> makePlayer (const juce::var& record)
     return processor;
 }
 
-Rendered play (SynthAudioProcessor& processor, const std::vector<int>& notes, double holdSeconds, double tailSeconds)
+Rendered play (SynthAudioProcessor& processor, const std::vector<int>& notes, double holdSeconds, double tailSeconds,
+               int velocity)
 {
     Rendered out;
     out.heldSamples = (size_t) (holdSeconds * sampleRate);
@@ -204,6 +217,7 @@ Rendered play (SynthAudioProcessor& processor, const std::vector<int>& notes, do
     out.right.reserve (total);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
+    double lowestGain = 1.0;
     for (size_t start = 0; start < total; start += blockSize)
     {
         const auto n = (int) std::min<size_t> (blockSize, total - start);
@@ -211,18 +225,29 @@ Rendered play (SynthAudioProcessor& processor, const std::vector<int>& notes, do
         for (auto note : notes)
         {
             if (start == 0)
-                midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+                midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) velocity), 0);
             if (out.heldSamples >= start && out.heldSamples < start + (size_t) n)
                 midi.addEvent (juce::MidiMessage::noteOff (1, note), (int) (out.heldSamples - start));
         }
         buffer.setSize (2, n, false, false, true);
         buffer.clear();
         processor.processBlock (buffer, midi);
+        // The limiter holds its lowest gain for 30 ms, longer than a block: its gain at the end
+        // of each block catches every reduction.
+        lowestGain = std::min (lowestGain, (double) processor.outputLimiter.getGain());
         out.left.insert (out.left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + n);
         out.right.insert (out.right.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + n);
     }
+    out.limiterReductionDb = -decibels (lowestGain);
     return out;
 }
+
+bool diesAwayByNature (const juce::String& presetName)
+{
+    return presetName.startsWith ("PLUCK - ") || presetName.startsWith ("PERC - ") || presetName.startsWith ("BELL - ");
+}
+
+double Analysis::matchedLoudness() const { return diesAwayByNature (name) ? loudestMoment : loudness; }
 
 const Phrase& phraseFor (const juce::String& presetName)
 {
@@ -333,6 +358,19 @@ std::vector<double> kWeightedPower (const std::vector<float>& left, const std::v
     return power;
 }
 
+double loudestMomentLoudness (const std::vector<float>& left, const std::vector<float>& right)
+{
+    const auto power = kWeightedPower (left, right);
+    const auto block = (size_t) (0.4 * sampleRate);
+    const auto hop = (size_t) (0.05 * sampleRate);
+    double loudest = 1.0e-12;
+    for (size_t start = 0; start + block <= power.size(); start += hop)
+        loudest = std::max (loudest,
+                            std::accumulate (power.begin() + (long) start, power.begin() + (long) (start + block), 0.0)
+                                / (double) block);
+    return -0.691 + 10.0 * std::log10 (loudest);
+}
+
 double integratedLoudness (const std::vector<float>& left, const std::vector<float>& right)
 {
     const auto power = kWeightedPower (left, right);
@@ -383,6 +421,8 @@ Analysis analyse (const juce::String& name, const Phrase& phrase, const Rendered
     }
     a.correlation = ll > 0.0 && rr > 0.0 ? lr / std::sqrt (ll * rr) : 1.0;
     a.loudness = integratedLoudness (r.left, r.right);
+    a.loudestMoment = loudestMomentLoudness (r.left, r.right);
+    a.limiterReductionDb = r.limiterReductionDb;
     a.harmonicShare = harmonicShare (mid, phrase, r.noteHz);
 
     const auto settled = std::min ((size_t) (0.4 * sampleRate), r.heldSamples / 2);
@@ -420,28 +460,32 @@ Analysis analyse (const juce::String& name, const Phrase& phrase, const Rendered
 }
 
 void forEachPresetInBatches (
-    const std::function<void (size_t index, const juce::var& record, SynthAudioProcessor& player)>& job)
+    const std::function<void (size_t index, const juce::var& record, SynthAudioProcessor& player)>& job,
+    const NameFilter& include)
 {
     const auto records = readFactoryPresets();
-    const auto count = (size_t) records.size();
+    std::vector<size_t> chosen;
+    for (int i = 0; i < records.size(); ++i)
+        if (! include || include (presetRecordName (records[i])))
+            chosen.push_back ((size_t) i);
     const auto batch = (size_t) juce::jlimit (1, 8, (int) std::thread::hardware_concurrency());
 
-    for (size_t first = 0; first < count; first += batch)
+    for (size_t first = 0; first < chosen.size(); first += batch)
     {
-        const auto last = std::min (count, first + batch);
+        const auto last = std::min (chosen.size(), first + batch);
         std::vector<std::unique_ptr<SynthAudioProcessor>> players;
         for (auto i = first; i < last; ++i)
-            players.push_back (makePlayer (records[(int) i]));
+            players.push_back (makePlayer (records[(int) chosen[i]]));
 
         std::vector<std::thread> threads;
         for (auto i = first; i < last; ++i)
-            threads.emplace_back ([&, i] { job (i, records[(int) i], *players[i - first]); });
+            threads.emplace_back ([&, i] { job (chosen[i], records[(int) chosen[i]], *players[i - first]); });
         for (auto& thread : threads)
             thread.join();
     }
 }
 
-std::vector<Analysis> renderBank (int transpose)
+std::vector<Analysis> renderBank (int transpose, const NameFilter& include)
 {
     std::vector<Analysis> bank ((size_t) readFactoryPresets().size());
     forEachPresetInBatches (
@@ -453,11 +497,90 @@ std::vector<Analysis> renderBank (int transpose)
             for (auto& key : keys)
                 key += transpose;
             auto rendered = play (player, keys, phrase.holdSeconds, phrase.tailSeconds);
-            rendered.noteHz =
-                keyHz (keys.front(), (int) (double) presetRecordParameters (record)->getProperty ("globalOctave"));
+            rendered.noteHz = keyHz (keys.front(), octaveOf (record));
             bank[i] = analyse (name, phrase, rendered);
-        });
+        },
+        include);
     return bank;
+}
+
+namespace
+{
+std::vector<float> midOf (const Rendered& r)
+{
+    std::vector<float> mid (r.left.size());
+    for (size_t i = 0; i < mid.size(); ++i)
+        mid[i] = 0.5f * (r.left[i] + r.right[i]);
+    return mid;
+}
+
+// The pitch track's median over a held single note against the key, in semitones.
+double pitchOffset (const juce::var& record, int key)
+{
+    constexpr double hold = 1.0;
+    auto player = makePlayer (record);
+    const auto mid = midOf (play (*player, { key }, hold, 0.0));
+    constexpr size_t window = 2048;
+    const auto reach = (size_t) (sampleRate / 25.0) + 2;
+    std::vector<double> found;
+    for (auto start = (size_t) (0.1 * sampleRate); start + window + reach < mid.size();
+         start += (size_t) (0.05 * sampleRate))
+        if (const auto hz = audioMeasures::fundamentalFrequency (mid, start, sampleRate, window, 25.0, 4000.0);
+            hz > 0.0)
+            found.push_back (hz);
+    if (found.size() < 3)
+        return std::nan ("");
+    return 12.0 * std::log2 (percentile (found, 0.5) / keyHz (key, octaveOf (record)));
+}
+} // namespace
+
+std::vector<Probe> probeBank (const NameFilter& include)
+{
+    std::vector<Probe> probes ((size_t) readFactoryPresets().size());
+    forEachPresetInBatches (
+        [&probes] (size_t i, const juce::var& record, SynthAudioProcessor& player)
+        {
+            const auto name = presetRecordName (record);
+            const auto& phrase = phraseFor (name);
+            auto& probe = probes[i];
+
+            const auto manyNotes = name.startsWith ("PAD - ") || name.startsWith ("DRONE - ");
+            const auto chord = manyNotes ? std::vector<int>{ 48, 52, 55, 60 } : std::vector<int>{ 48, 52, 55 };
+            probe.chordLimiterDb = play (player, chord, phrase.holdSeconds, phrase.tailSeconds).limiterReductionDb;
+
+            for (auto key : pitchProbeKeys)
+                probe.pitchOffsets.push_back (pitchOffset (record, key));
+
+            {
+                // One note without arpeggiator, modulators and time effects: the tone itself.
+                // Only what can be heard counts: partials above 20 kHz may fold back above 20 kHz.
+                constexpr int keyC6 = 84;
+                auto fresh = makePlayer (record);
+                for (auto* id : { "arpEnable", "reverbEnable", "delayEnable", "modEnable" })
+                    if (auto* parameter = fresh->apvts.getParameter (id))
+                        parameter->setValueNotifyingHost (0.0f);
+                for (int n = 1; n <= 4; ++n)
+                    for (const auto& id : { "lfo" + juce::String (n) + "Depth", "modEnv" + juce::String (n) + "Depth" })
+                        if (auto* parameter = fresh->apvts.getParameter (id))
+                            parameter->setValueNotifyingHost (parameter->convertTo0to1 (0.0f));
+                const auto mid = midOf (play (*fresh, { keyC6 }, 1.0, 0.0));
+                static const Phrase single{ "", { keyC6 }, 1.0, 0.0 };
+                const auto share = harmonicShare (mid, single, keyHz (keyC6, octaveOf (record)), 20000.0, 50.0);
+                probe.highNonHarmonicDb = 10.0 * std::log10 (std::max (1.0 - share, 1.0e-12));
+            }
+
+            for (auto velocity : { 40, 127 })
+            {
+                auto fresh = makePlayer (record);
+                auto rendered = play (*fresh, phrase.notes, phrase.holdSeconds, 0.0, velocity);
+                rendered.noteHz = keyHz (phrase.notes.front(), octaveOf (record));
+                const auto a = analyse (name, phrase, rendered);
+                (velocity == 40 ? probe.softCentroid : probe.hardCentroid) = a.centroid (0, a.heldFrames());
+                (velocity == 40 ? probe.softLoudness : probe.hardLoudness) = a.loudestMoment;
+            }
+        },
+        include);
+    return probes;
 }
 
 // Third-octave spectra of quarter-second stretches, one after the other, in dB relative to the
@@ -534,6 +657,9 @@ std::vector<Claim> readClaims (const juce::File& file)
             c.hi = entry.getProperty ("hi", 0.0);
             c.atLeast = entry.getProperty ("atLeast", -1.0e300);
             c.atMost = entry.getProperty ("atMost", 1.0e300);
+            if (auto* exempt = entry.getProperty ("exempt", {}).getArray())
+                for (const auto& check : *exempt)
+                    c.exempt.add (check.toString());
             claims.push_back (c);
         }
     return claims;

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -37,6 +38,7 @@ struct Rendered
     std::vector<float> left, right;
     size_t heldSamples = 0;
     double noteHz = 0.0; // the lowest key's fundamental, with the preset's octave setting
+    double limiterReductionDb = 0.0; // the most the output limiter took off the peaks
 };
 
 // One preset, rendered and measured. Spectra are power per bin of 2048-point Hann frames, every 10 ms.
@@ -51,6 +53,8 @@ struct Analysis
     bool finite = true;
     double peak = 0.0;
     double loudness = -120.0; // integrated, K-weighted and gated, over the whole phrase (LUFS)
+    double loudestMoment = -120.0; // K-weighted, the loudest 400 ms of the phrase (LUFS)
+    double limiterReductionDb = 0.0;
     double correlation = 1.0; // between left and right over the phrase
     double dcShare = 0.0; // DC over RMS where the sound is held and settled
     double harmonicShare = 0.0; // energy on the played notes' harmonics over all energy
@@ -59,6 +63,9 @@ struct Analysis
     std::vector<double> pitch; // Hz per 50 ms over the hold (0 where no period is found)
 
     size_t frameCount() const { return spectra.size(); }
+    // The loudness that level matching compares: sounds that die away by nature are heard at
+    // their loudest moment, not averaged over a hold that is mostly their fading tail.
+    double matchedLoudness() const;
     size_t heldFrames() const;
     double frameSeconds (size_t frame) const;
 
@@ -77,19 +84,51 @@ struct Analysis
 std::unique_ptr<SynthAudioProcessor> makePlayer (const juce::var& record);
 
 // The notes pressed together at the start, let go after the hold, then the tail.
-Rendered play (SynthAudioProcessor& processor, const std::vector<int>& notes, double holdSeconds, double tailSeconds);
+Rendered play (SynthAudioProcessor& processor, const std::vector<int>& notes, double holdSeconds, double tailSeconds,
+               int velocity = 100);
+
+// Plucks, percussion and bells: the sounds that die away while the key is still down.
+bool diesAwayByNature (const juce::String& presetName);
 
 Analysis analyse (const juce::String& name, const Phrase& phrase, const Rendered& rendered);
 
 // Hands every factory preset, in bank order, to job together with a player made from it. The
 // engine costs real time per voice, so the jobs run on several threads, a batch of players at a
 // time; the players are made on the calling thread.
+// With a filter, only the presets whose names it accepts are played (for trying out a few).
+using NameFilter = std::function<bool (const juce::String& name)>;
 void forEachPresetInBatches (
-    const std::function<void (size_t index, const juce::var& record, SynthAudioProcessor& player)>& job);
+    const std::function<void (size_t index, const juce::var& record, SynthAudioProcessor& player)>& job,
+    const NameFilter& include = {});
 
 // Every factory preset rendered with its category's phrase and measured, in bank order; with a
-// transpose, every phrase played that many semitones higher.
-std::vector<Analysis> renderBank (int transpose = 0);
+// transpose, every phrase played that many semitones higher. Presets the filter leaves out keep
+// an empty analysis (no name).
+std::vector<Analysis> renderBank (int transpose = 0, const NameFilter& include = {});
+
+// How a preset answers the ways a player tries it beyond its phrase.
+struct Probe
+{
+    // A C3 triad at velocity 100 (four notes, C E G C, for pads and drones): the most the
+    // output limiter took off.
+    double chordLimiterDb = 0.0;
+    // The pitch track's median against the key (with the preset's octave setting), in
+    // semitones, for single notes at C2, C3 and C5; NaN where no pitch is found.
+    std::vector<double> pitchOffsets;
+    // The phrase at velocity 40 and 127: power-weighted spectral centroid over the hold and
+    // loudness (K-weighted, loudest 400 ms).
+    double softCentroid = 0.0, hardCentroid = 0.0, softLoudness = -120.0, hardLoudness = -120.0;
+    // One note at C6 held for a second, without arpeggiator, modulators, reverb, delay and
+    // modulation effect: the energy below 20 kHz off the note's harmonics (aliasing, noise, inharmonic
+    // partials; a harmonic detuned by up to 50 cents still counts as one) against all of it, dB.
+    double highNonHarmonicDb = 0.0;
+
+    double velocityBrightening() const { return hardCentroid / std::max (softCentroid, 1.0); }
+    double velocityLevelDb() const { return hardLoudness - softLoudness; }
+};
+constexpr int pitchProbeKeys[] = { 36, 48, 72 }; // C2, C3, C5 (60 is C4)
+
+std::vector<Probe> probeBank (const NameFilter& include = {});
 
 struct Biquad
 {
@@ -109,6 +148,9 @@ struct Biquad
 // meters (a high shelf and a low cut; coefficients for 48 kHz).
 std::vector<double> kWeightedPower (const std::vector<float>& left, const std::vector<float>& right);
 
+// Loudness of the loudest 400 ms (K-weighted, 50 ms steps).
+double loudestMomentLoudness (const std::vector<float>& left, const std::vector<float>& right);
+
 // Loudness (K-weighted as broadcast meters do, 400 ms blocks, -70 LUFS and -10 LU gates).
 double integratedLoudness (const std::vector<float>& left, const std::vector<float>& right);
 
@@ -126,6 +168,10 @@ struct Claim
     juce::String name, text, measure;
     double lo = 0.0, hi = 0.0; // band edges for the band measures
     double atLeast = -1.0e300, atMost = 1.0e300;
+    // Bank-wide checks the description sets the preset free of ("pitch": its pitch does not
+    // follow the key; "velocity": velocity changes its level only; "grit": it aliases on purpose).
+    juce::StringArray exempt;
+    bool isExempt (const juce::String& check) const { return exempt.contains (check); }
 };
 std::vector<Claim> readClaims (const juce::File& file);
 double measureClaim (const Analysis& analysis, const Claim& claim);
