@@ -104,12 +104,22 @@ TEST (PresetBarThreading, FollowsAHostRestoreWithinTwoTimerTicks)
     const int user = rig.saveUser ("After");
     expectBarShows (rig, user);
 
+    // Ticks are counted, not milliseconds: a clock of the editor's 10 Hz started after the
+    // restore fires its second tick after the editor's second at the latest, however late a
+    // loaded machine runs the timers (they run in the order they fall due).
+    struct TickCounter : juce::Timer
+    {
+        void timerCallback() override { ++ticks; }
+        int ticks = 0;
+    };
+
     for (const int restored : { 4, user, -1 })
     {
         SCOPED_TRACE (restored);
         rig.restoreStateOnHostThread (restored);
-        const auto start = juce::Time::getMillisecondCounter();
-        while (rig.e().presetBox.getSelectedId() != restored + 1 && juce::Time::getMillisecondCounter() - start < 200)
+        TickCounter clock;
+        clock.startTimer (100);
+        while (rig.e().presetBox.getSelectedId() != restored + 1 && clock.ticks < 2)
             pumpMessagesFor (5);
         expectBarShows (rig, restored);
     }
