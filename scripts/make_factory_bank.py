@@ -458,57 +458,104 @@ PRESETS = []
 # states its own claim; otherwise its category's claim stands.
 
 
-def claim(text, measure, at_least=None, at_most=None, **band):
+def claim(text, measure, at_least=None, at_most=None, off=None, **band):
+    """A claim: text holds "{bound}" where its number goes, so a bound set from the measured
+    effect (CLAIM_MEASURED) rewrites the sentence too. off: the settings that switch the claimed
+    feature off (--switched-off), when the measure's own default does not fit the preset."""
     entry = {"claim": text, "measure": measure, **band}
     if at_least is not None:
         entry["atLeast"] = at_least
     if at_most is not None:
         entry["atMost"] = at_most
+    if off is not None:
+        entry["off"] = off
     return entry
 
 
-def brightens(factor):
-    return claim(f"brightness rises at least {factor:g}x over the first second", "brightening", at_least=factor)
+def brightens(factor, off=None):
+    return claim("brightness rises at least {bound:.2f}x over the first second", "brightening", at_least=factor,
+                 off=off)
 
 
-def sweeps(factor):
-    return claim(f"its brightness sweeps over at least {factor:g}x while held", "sweep", at_least=factor)
+def sweeps(factor, off=None):
+    return claim("its brightness sweeps over at least {bound:.2f}x while held", "sweep", at_least=factor, off=off)
 
 
-def flickers(db):
-    return claim(f"level flickers by more than {db:g} dB", "flickerDb", at_least=db)
+def flickers(db, off=None):
+    return claim("level ebbs and flickers by more than {bound:.1f} dB", "flickerDb", at_least=db, off=off)
 
 
-def evolves(db):
-    return claim(f"its spectrum moves by more than {db:g} dB while held", "evolutionDb", at_least=db)
+def evolves(db, off=None):
+    return claim("its spectrum moves by more than {bound:.1f} dB while held", "evolutionDb", at_least=db, off=off)
 
 
 def octave_steps():
-    return claim("pitch steps by whole octaves", "pitchSpanOctaves", at_least=0.9)
+    return claim("pitch steps by at least {bound:.2f} octaves", "pitchSpanOctaves", at_least=0.9)
 
 
 def inharmonic(share):
-    return claim(f"inharmonic partials: under {share:.0%} of its energy on the note's harmonics",
+    return claim("inharmonic partials: under {bound:.0%} of its energy on the note's harmonics",
                  "harmonicShare", at_most=share)
 
 
 def in_key(share=0.85):
-    return claim(f"follows the note: at least {share:.0%} of its energy on the note's harmonics",
+    return claim("follows the note: at least {bound:.0%} of its energy on the note's harmonics",
                  "harmonicShare", at_least=share)
 
 
-def wide(correlation):
-    return claim(f"wide: L/R correlation below {correlation:g}", "correlation", at_most=correlation)
+def wide(correlation, off=None):
+    return claim("wide: L/R correlation below {bound:.2f}", "correlation", at_most=correlation, off=off)
 
 
-def body(lo, hi, share):
-    return claim(f"body: at least {share:.0%} of its energy between {lo} and {hi} Hz", "bandShare",
-                 at_least=share, lo=lo, hi=hi)
+def body(lo, hi, share, off=None):
+    return claim("body: at least {bound:.0%} of its energy between " + f"{lo} and {hi} Hz", "bandShare",
+                 at_least=share, lo=lo, hi=hi, off=off)
 
 
 def little_above(hz, share):
-    return claim(f"no detached top: under {share:.0%} of its energy above {hz} Hz", "bandShare",
+    return claim("no detached top: under {bound:.1%} of its energy above " + f"{hz} Hz", "bandShare",
                  at_most=share, lo=hz, hi=24000)
+
+
+def distinct_notes(db, off):
+    return claim("its notes stand apart: the level dips by more than {bound:.1f} dB between them", "flickerDb",
+                 at_least=db, off=off)
+
+
+# The bounds: each claim's measured value (scripts/bank_report.sh writes claims.tsv; --rebound
+# copies it here), less a margin, so a claim fails as soon as the sound loses much of what it
+# promises. Ratios keep 3/4 of their rise above 1 (in octaves), shares and dB figures 80 % of
+# themselves; for "under" claims the bound sits a quarter of the way from the measure to the
+# measure's worst value, and a share of a band that should stay (nearly) empty may grow by half
+# or by one percent.
+def bound_from(promise, measured):
+    measure = promise["measure"]
+    if "atLeast" in promise:
+        if measure in ("brightening", "sweep"):
+            return 2.0 ** (0.75 * math.log2(max(measured, 1.0)))
+        return 0.8 * measured
+    if measure == "bandShare":
+        return max(1.5 * measured, measured + 0.01)
+    worst = {"correlation": 1.0, "harmonicShare": 1.0, "decaySeconds": 2.0 * measured}[measure]
+    return measured + 0.25 * (worst - measured)
+
+
+def round_bound(value, at_least):
+    """Two significant digits, rounded away from the measured value."""
+    if value <= 0:
+        return value
+    scale = 10.0 ** (math.floor(math.log10(value)) - 1)
+    return (math.floor if at_least else math.ceil)(value / scale) * scale
+
+
+def finish_claim(name, promise):
+    promise = dict(promise)
+    promise.pop("off", None)
+    key = "atLeast" if "atLeast" in promise else "atMost"
+    if name in CLAIM_MEASURED:
+        promise[key] = round(round_bound(bound_from(promise, CLAIM_MEASURED[name]), key == "atLeast"), 6)
+    promise["claim"] = promise["claim"].format(bound=promise[key])
+    return promise
 
 
 CATEGORY_CLAIMS = {
@@ -523,7 +570,7 @@ CATEGORY_CLAIMS = {
     "BELL": inharmonic(0.8),
     "ARP": evolves(1.0),
     "DRONE": evolves(1.0),
-    "PERC": body(40, 200, 0.5),
+    "PERC": body(40, 200, 0.5, off=osc_off(1)),  # a drum's body is its tone; the click stays
     "FX": evolves(1.0),
 }
 
@@ -576,6 +623,39 @@ def preset(name, description, base, *parts, promise=None, exempt=(), **settings)
     PRESETS.append((name, description, merge(COMMON, base, *parts, settings), promise))
 
 
+def switched_off(name, recipe, promise):
+    """The recipe with the feature its claim promises switched off: the claim's own "off"
+    settings, or what switches off what the measure looks at."""
+    if "off" in promise:
+        return merge(recipe, promise["off"])
+    measure = promise["measure"]
+    no_modulation = {f"{kind}{n}Depth": 0.0 for n in (1, 2, 3, 4) for kind in ("lfo", "modEnv")}
+    if measure in ("brightening", "sweep", "evolutionDb", "flickerDb", "pitchSpanOctaves"):
+        # Everything that moves: modulation, envelopes, the pattern, beating copies, echoes.
+        return merge(recipe, no_modulation, {"f1EnvMod": 0.0, "f2EnvMod": 0.0, "f1Accent": 0.0, "modEnable": False,
+                                             "arpEnable": False, "drift": 0.0, "unison": 0.0, "osc1Unison": 0.0,
+                                             "osc2Unison": 0.0, "osc3Unison": 0.0, "ampSustain": 1.0,
+                                             "delayEnable": False, "reverbEnable": False, "gritEnable": False})
+    if measure == "correlation":
+        return merge(recipe, {"modEnable": False, "reverbEnable": False, "unison": 0.0, "osc1Unison": 0.0,
+                              "osc2Unison": 0.0, "osc3Unison": 0.0})
+    if measure == "decaySeconds":
+        return merge(recipe, {"ampSustain": 1.0, "ampDecay": 5.0})
+    if measure == "harmonicShare" and "atLeast" in promise:
+        return merge(recipe, osc_off(1), osc_off(2), osc_off(3), noise(1.0))
+    if measure == "harmonicShare":
+        return merge(recipe, osc(1, "Original", 0.0, mix=0.7), osc_off(2), osc_off(3), noise(0.0),
+                     {"gritEnable": False, "filterRouting": "Off"})
+    if measure == "bandShare" and "atLeast" in promise:
+        centre = math.sqrt(promise["lo"] * promise["hi"])
+        return merge(recipe, eq(mid=(max(200, centre), -15.0, 0.3), mid2=(max(200, promise["hi"]), -15.0, 0.3)),
+                     {"eqLowEnable": False})
+    if measure == "bandShare":
+        return merge(recipe, noise(1.0, highpass=1.0), {"filterRouting": "Off"},
+                     eq(high=(promise["lo"], 15.0), high_cut=20000))
+    raise ValueError(f"{name}: no way to switch off {measure}")
+
+
 preset("INIT - Default", "A single saw through an open filter: a plain place to start.", INIT)
 
 # --- Basses: mono, an octave down, short filter snap; some glide -----------------------------
@@ -585,10 +665,12 @@ preset("BASS - Bumblebee", "Buzzing saw and pulse bass with a snappy filter and 
        filter1("24 dB Lowpass", 380, resonance=0.4, env=0.5, a=0.001, d=0.22, s=0.2, r=0.12),
        lfo(1, "Osc 2 - Position", 0.3, hz=7.0, wave="Triangle"),
        drive=0.2, slide=60)
+# The talk is the accent's: a hard note opens the ladder two octaves further, and the filter
+# envelope's slow rise and high sustain keep that "yow" over the whole note.
 preset("BASS - Tongue", "Rubbery ladder bass that talks when you play harder.", BASS,
-       filter1("Ladder 24 dB", 250, resonance=0.75, env=0.6, a=0.001, d=0.18, s=0.1, r=0.1),
-       lfo(1, "Filter 1 - Cutoff", 0.12, hz=2.5, wave="Triangle", mode="Retrigger"),
-       f1Accent=0.8, slide=90)
+       filter1("Ladder 24 dB", 200, resonance=0.8, env=0.25, a=0.03, d=0.35, s=0.4, r=0.1),
+       mod_env(1, "Filter 1 - Cutoff", 0.15, a=0.08, d=0.25, s=0.0),  # the "wa" of every word
+       f1Accent=1.0, slide=90)
 preset("BASS - Cocoon", "Soft, round and warm bass wrapped in a gentle low-pass.", BASS,
        mod_env(1, "Osc 1 - Position", 0.2, d=0.4),
        osc(1, "Soft", 0.3, mix=0.75), osc(2, "Soft", 0.5, coarse=12, mix=0.35),
@@ -633,12 +715,13 @@ preset("BASS - Reverent", "Deep, solemn hollow bass with a slow bloom.", BASS,
        osc(1, "Hollow", 0.5, mix=0.7), osc(2, "Soft", 0.5, coarse=-12, mix=0.4),
        filter1("12 dB Lowpass", 600, resonance=0.1, env=0.15, a=0.02, d=0.6, s=0.5, r=0.3),
        amp(0.02, 1.0, 0.9, 0.3), reverb("Room", 0.08, size=0.4, decay=0.4, width=0.3))
+# A moderate envelope leaves room for the accent: accented notes squelch two octaves higher.
 preset("BASS - Thirty Three", "Squelchy acid line: diode filter, high resonance, accent and slide.", BASS,
-       mod_env(1, "Osc 1 - Position", 0.2, d=0.15),
        osc_off(3),
-       filter1("Diode 18 dB", 320, resonance=1.0, env=0.7, a=0.001, d=0.2, s=0.0, r=0.1),
+       mod_env(1, "Filter 1 - Drive", 0.15, d=0.3, s=0.0),  # each note bites, then eases
+       filter1("Diode 18 dB", 300, resonance=1.0, env=0.3, a=0.001, d=0.6, s=0.3, r=0.1),
        amp(0.001, 0.5, 0.8, 0.06),
-       f1Accent=0.9, f1Feedback=0.2, drive=0.3, slide=70)
+       f1Accent=1.0, f1Feedback=0.2, drive=0.3, slide=70)
 preset("BASS - Mollusk", "Squishy bass whose filter oozes open, with slow glides.", BASS,
        lfo(3, "Osc 1 - Position", 0.15, hz=0.4),
        osc(1, "Classic", 0.7, mix=0.75),
@@ -662,10 +745,11 @@ preset("BASS - Cargo", "Heavy, dense reed and saw bass through a ladder filter."
        drive=0.3)
 preset("BASS - Shriek", "Screaming resonant bass with filter feedback.", BASS,
        osc(1, "Classic", 0.5, mix=0.75), osc(2, "Pulse", 0.5, coarse=12, mix=0.3),
-       filter1("Ladder 24 dB", 250, resonance=0.6, env=0.6, a=0.001, d=0.35, s=0.25, r=0.1),
-       mod_env(1, "Filter 1 - Cutoff", 0.25, a=0.25, d=0.4, s=0.0),
-       drive=0.45, f1Saturation="Hard",
-       promise=in_key(0.85))
+       osc(3, "Original", 0.0, mix=0.9),  # the sine keeps the bass under the scream
+       filter1("Ladder 24 dB", 200, resonance=0.9, env=0.3, a=0.001, d=0.35, s=0.25, r=0.1),
+       mod_env(1, "Filter 1 - Cutoff", 0.6, a=0.3, d=0.7, s=0.0),  # the scream: the resonance rises
+       drive=0.0, f1Feedback=0.3,  # driven, the ladder would swallow its own resonance
+       promise=sweeps(2, off={"modEnv1Depth": 0.0, "f1EnvMod": 0.0, "f1Accent": 0.0}))
 preset("BASS - Tow", "Heavy bass that drags itself from note to note.", BASS,
        lfo(3, "Filter 1 - Cutoff", 0.15, hz=0.25),
        osc(3, "Original", 0.0, coarse=-12, mix=0.45),
@@ -756,9 +840,9 @@ preset("LEAD - Basil", "Breathy green reed lead.", LEAD,
 preset("LEAD - Marvao", "Airy vocal lead floating high above the hills.", LEAD,
        osc(1, "Reed", 0.3, mix=0.6), osc(2, "Soft", 0.5, fine=5, mix=0.45),
        noise(0.04, colour=0.5, highpass=0.3),
-       {"filterRouting": "Parallel", "filterMix": 0.45},
-       filter1("Bandpass", 800, 0.6, 0.0, s=1.0),
-       filter2("Bandpass", 1250, 0.6, 0.0, s=1.0),
+       {"filterRouting": "Parallel", "filterMix": 0.2},
+       filter1("12 dB Lowpass", 1400, 0.3, 0.0, s=1.0),  # the body, down to low notes' fundamentals
+       filter2("Bandpass", 1250, 0.6, 0.0, s=1.0),  # the vowel
        lfo(3, "Filter 2 - Cutoff", 0.08, hz=0.25),
        vibrato(5.0, 0.25), reverb("Hall", 0.2, size=0.75, decay=0.7),
        promise=little_above(6000, 0.1))
@@ -849,9 +933,10 @@ preset("PAD - Tidal Glass", "Glass pad that ebbs and flows in slow waves.", PAD,
        osc(1, "Glass", 0.4, fat=0.3, mix=0.6), osc(2, "Soft", 0.5, fine=7, mix=0.4),
        lfo(1, "Osc 1 - Position", 0.5, hz=0.08),
        lfo(2, "Osc 2 - Position", 0.3, hz=0.11, phase="180"),
-       lfo(3, "Off", 0.0, hz=0.15),
+       lfo(3, "Amp - Sustain", 0.8, hz=0.22),  # the tide: the level swells and ebbs
+       amp(0.9, 1.0, 0.6, 2.5),
        filter1("12 dB Lowpass", 4000, 0.15, 0.15, a=0.8, d=1.5, s=0.6, r=2.0),
-       promise=evolves(3))
+       promise=flickers(6))
 preset("PAD - Anorak", "Thick, muffled pad, zipped up against the cold.", PAD,
        osc(1, "Classic", 0.6, fat=0.6, mix=0.6),
        filter1("24 dB Lowpass", 700, 0.1, 0.15, a=0.8, d=1.5, s=0.6, r=2.0),
@@ -998,7 +1083,9 @@ preset("ORGAN - Amber Drawbars", "Drawbar organ with key click, a spinning phase
        osc(1, "Original", 0.0, mix=0.6), osc(2, "Original", 0.0, coarse=12, mix=0.45),
        osc(3, "Original", 0.0, coarse=19, mix=0.3),
        noise(0.08, colour=0.0, highpass=0.8, decay=0.02),
-       phaser(0.5, 0.5, 0.4, 0.2), grit(tube=0.25))
+       # A fast, deep phaser spins; the room's full width carries the spin around the listener.
+       phaser(0.6, 0.8, 0.7, 0.35), grit(tube=0.25), reverb("Room", 0.3, size=0.55, decay=0.55, width=1.0),
+       promise=wide(0.9))
 
 # --- Brass: the filter envelope swells in ------------------------------------------------------
 
@@ -1087,11 +1174,16 @@ preset("ARP - Clockwork Relay", "Ticking metallic arpeggio on a cinquillo rhythm
        osc(1, "Metal", 0.5, mix=0.6), osc(2, "Pulse", 0.2, mix=0.3),
        amp(0.001, 0.15, 0.0, 0.08),
        arp("Major", "Outside In", "Cinquillo", "1/16", octaves=1, gate=25))
+# Each note is struck apart: a short filter snap and a short amplitude decay, so the drive does
+# not smear the pattern into one tone.
+DRIVETRAIN_SMEARED = merge(filter1("Ladder 24 dB", 500, 0.5, 0.5, a=0.001, d=0.15, s=0.1, r=0.1),
+                           amp(0.001, 0.35, 0.3, 0.15), {"drive": 0.4})
 preset("ARP - Drivetrain", "Driven bass-and-minor pattern alternating with its root.", ARP,
-       {"globalOctave": -1},
-       filter1("Ladder 24 dB", 500, 0.5, 0.5, a=0.001, d=0.15, s=0.1, r=0.1),
-       arp("Bass & Minor", "Bass Alternate", "Straight", "1/16", octaves=1),
-       drive=0.4)
+       filter1("Ladder 24 dB", 800, 0.3, 0.45, a=0.001, d=0.12, s=0.05, r=0.06),
+       amp(0.001, 0.16, 0.2, 0.05),
+       arp("Bass & Minor", "Bass Alternate", "Straight", "1/16", octaves=1, gate=60),
+       drive=0.25,
+       promise=distinct_notes(10, off=DRIVETRAIN_SMEARED))
 preset("ARP - Orb", "Soft random notes floating in a big reverb.", ARP,
        osc(1, "Soft", 0.3, mix=0.65), osc(2, "Glass", 0.3, coarse=12, mix=0.35),
        filter1("12 dB Lowpass", 1600, 0.1, 0.35, a=0.001, d=0.25, s=0.1, r=0.5),
@@ -1137,7 +1229,7 @@ preset("DRONE - Slow Machinery", "Metal drone grinding through a comb filter in 
        lfo(2, "Filter 1 - Cutoff", 0.08, hz=0.4, wave="Square"))
 preset("DRONE - Grain Field", "Rustling grain drone with a breeze of noise.", DRONE,
        noise(0.1, colour=0.5, highpass=0.3),
-       lfo(3, "Osc 1 - Position", 0.8, hz=0.06))
+       lfo(3, "Osc 1 - Position", 0.8, hz=0.1))
 
 # --- Percussion: very short, noise ------------------------------------------------------------
 
@@ -1159,7 +1251,7 @@ preset("PERC - Clockwork Rim", "Dry, ticking rim click.", PERC,
        osc(1, "Metal", 0.5, coarse=12, mix=1.0), noise(0.9, colour=0.0, highpass=0.6, decay=0.04),
        filter1("Bandpass", 2500, 0.3, 0.2, a=0.0, d=0.05, s=0.0, r=0.02),
        amp(0.0, 0.08, 0.0, 0.03), drive=0.4,
-       promise=claim("dry: dies away 20 dB within 80 ms", "decaySeconds", at_most=0.08))
+       promise=claim("dry: dies away 20 dB within {bound:.3f} s", "decaySeconds", at_most=0.08))
 preset("PERC - Noise Hit", "A short burst of band-passed noise in a small room.", PERC,
        mod_env(1, "Noise Osc - Filter", 0.3, d=0.1),
        osc_off(1), noise(1.0, colour=0.0, highpass=0.35, decay=0.3),
@@ -1180,12 +1272,14 @@ preset("FX - Relay Failure", "Glitching relays: random pitch jumps, stutters and
        lfo(1, "Osc 1 - Coarse", 0.5, sync="1/16", wave="Sample & Hold"),
        lfo(2, "Global - Volume", 0.5, sync="1/8", wave="Square"),
        amp(0.001, 1.0, 0.8, 0.3), grit(crush=0.4))
+# Four unrelated random motions at unrelated rates: pitch, cutoff, wave and level never line up
+# the same way twice.
 preset("FX - Strange Attractor", "Chaotic texture orbiting but never settling.", FX,
-       filter1("Ladder 24 dB", 1200, 0.6, 0.2, a=0.01, d=1.0, s=0.5, r=1.0),
-       lfo(1, "Osc 1 - Fine", 0.6, hz=0.7, wave="Smooth Random"),
-       lfo(2, "Filter 1 - Cutoff", 0.2, hz=0.45, wave="Drift"),
-       lfo(3, "Osc 2 - Position", 0.6, hz=0.33, wave="Sample & Hold"),
-       lfo(4, "Filter 1 - Resonance", 0.4, hz=0.21, wave="Smooth Random"),
+       filter1("Ladder 24 dB", 1200, 0.45, 0.2, a=0.01, d=1.0, s=0.5, r=1.0),
+       lfo(1, "Osc 1 - Fine", 1.0, hz=1.3, wave="Smooth Random"),
+       lfo(2, "Filter 1 - Cutoff", 0.6, hz=0.7, wave="Smooth Random"),
+       lfo(3, "Osc 2 - Position", 1.0, hz=2.1, wave="Sample & Hold"),
+       lfo(4, "Amp - Sustain", 0.5, hz=1.1, wave="Smooth Random"), amp(0.3, 1.0, 0.8, 1.5),
        promise=evolves(3))
 preset("FX - Clockwork Spores", "Ticking particles scattering through sixteenth echoes.", FX,
        osc(1, "Glass", 0.7, coarse=12, mix=0.6), osc(2, "Metal", 0.6, coarse=19, mix=0.3),
@@ -1437,12 +1531,12 @@ LEVEL_TRIMS_DB = {
     "BASS - Copper Ratchet": +6.3,
     "BASS - Smarty": +2.5,
     "BASS - Reverent": +2.4,
-    "BASS - Thirty Three": +5.5,
+    "BASS - Thirty Three": +4.8,
     "BASS - Mollusk": +6.9,
     "BASS - Disto": -9.4,
     "BASS - Fortitude": +7.1,
     "BASS - Cargo": +7.9,
-    "BASS - Shriek": +0.9,
+    "BASS - Shriek": +10.7,
     "BASS - Tow": +2.4,
     "BASS - Silt": +4.7,
     "BASS - Derrick": +1.5,
@@ -1459,7 +1553,7 @@ LEVEL_TRIMS_DB = {
     "LEAD - Volt": +0.9,
     "LEAD - Elastic Signal": -0.2,
     "LEAD - Basil": -1.6,
-    "LEAD - Marvao": -6.1,
+    "LEAD - Marvao": -2.7,
     "LEAD - Curfew": +1.8,
     "LEAD - Elastic Comet": -3.5,
     "LEAD - Dirty Presence": -6.2,
@@ -1478,7 +1572,7 @@ LEVEL_TRIMS_DB = {
     "PAD - Soft Ambient": -7.8,
     "PAD - Undertow": -4.2,
     "PAD - Dark Texture": -8.0,
-    "PAD - Tidal Glass": -8.6,
+    "PAD - Tidal Glass": -5.9,
     "PAD - Anorak": -8.2,
     "PAD - Thistle": -3.5,
     "PAD - Paper Aurora": -8.3,
@@ -1528,7 +1622,7 @@ LEVEL_TRIMS_DB = {
     "ARP - Three Moon Dance": +2.4,
     "ARP - Charge": +2.5,
     "ARP - Clockwork Relay": +4.6,
-    "ARP - Drivetrain": +7.1,
+    "ARP - Drivetrain": +7.8,
     "ARP - Orb": -5.2,
     "ARP - Berlin": -0.5,
     "ARP - Neon": +1.6,
@@ -1545,7 +1639,7 @@ LEVEL_TRIMS_DB = {
     "PERC - Noise Hit": -6.0,
     "FX - Vacuum Bloom": -3.3,
     "FX - Relay Failure": -2.2,
-    "FX - Strange Attractor": +4.0,
+    "FX - Strange Attractor": +5.3,
     "FX - Clockwork Spores": -7.7,
     "FX - Magnetic Weather": -7.7,
     "FX - Drunken Droid Choir": -2.6,
@@ -1594,6 +1688,156 @@ def modulates_volume(values):
     sources = [f"lfo{n}" for n in (1, 2, 3, 4)] + [f"modEnv{n}" for n in (1, 2, 3, 4)]
     return any(MOD_TARGETS[values[f"{source}Target"]] == "Global - Volume" and values[f"{source}Depth"] != 0
                for source in sources)
+
+
+def rebound(measured_path):
+    """Sets CLAIM_MEASURED from a claims.tsv of scripts/bank_report.sh (name, measured value);
+    presets missing from it keep their entries."""
+    measured = dict(CLAIM_MEASURED)
+    with open(measured_path, encoding="utf-8") as rows:
+        for line in rows:
+            name, value = line.rstrip("\n").split("\t")
+            measured[name] = float(value)
+    body = "".join(f'    "{name}": {measured[name]:.4g},\n' for name, _, _, _ in PRESETS if name in measured)
+    path = os.path.abspath(__file__)
+    with open(path, encoding="utf-8") as source:
+        text = source.read()
+    start = text.index("CLAIM_MEASURED = {\n") + len("CLAIM_MEASURED = {\n")
+    end = text.index("}\n", start)
+    with open(path, "w", encoding="utf-8") as source:
+        source.write(text[:start] + body + text[end:])
+    print(f"set {len(measured)} claim bounds from {measured_path}; run the generator again")
+    return 0
+
+
+# What each preset's claim measured (see bound_from); --rebound rewrites this table.
+CLAIM_MEASURED = {
+    "INIT - Default": 0.9992,
+    "BASS - Bumblebee": 0.6604,
+    "BASS - Tongue": 0.7452,
+    "BASS - Cocoon": 0.1738,
+    "BASS - Driver": 0.4377,
+    "BASS - Shade": 0.5189,
+    "BASS - Obesity": 0.2027,
+    "BASS - Furnace": 0.4405,
+    "BASS - Rubber Conveyor": 0.7509,
+    "BASS - Copper Ratchet": 0.2068,
+    "BASS - Smarty": 0.1531,
+    "BASS - Reverent": 0.1805,
+    "BASS - Thirty Three": 0.164,
+    "BASS - Mollusk": 2.43,
+    "BASS - Disto": 0.3426,
+    "BASS - Fortitude": 0.5675,
+    "BASS - Cargo": 0.4564,
+    "BASS - Shriek": 3.549,
+    "BASS - Tow": 0.6264,
+    "BASS - Silt": 0.24,
+    "BASS - Derrick": 0.1897,
+    "BASS - Pants": 0.2069,
+    "BASS - Diode Rubber": 0.1836,
+    "BASS - Little Lamb": 0.2241,
+    "BASS - Velvet": 0.9164,
+    "BASS - Slipstream": 11.87,
+    "BASS - Gearshift": 2,
+    "BASS - Fold Wobble": 3.999,
+    "LEAD - Anchor": 0.9975,
+    "LEAD - Waver": 0.9505,
+    "LEAD - Beacon": 0.9915,
+    "LEAD - Volt": 4.633,
+    "LEAD - Elastic Signal": 0.9967,
+    "LEAD - Basil": 0.9998,
+    "LEAD - Marvao": 3e-06,
+    "LEAD - Curfew": 0.9999,
+    "LEAD - Elastic Comet": 0.6062,
+    "LEAD - Dirty Presence": 0.9938,
+    "LEAD - Plain": 1,
+    "LEAD - Hector": 0.9978,
+    "LEAD - Silk Voltage": 0.8879,
+    "LEAD - Petal": 1,
+    "LEAD - Stationary": 1,
+    "LEAD - Sync Screamer": 2.803,
+    "LEAD - Sharpening Flute": 2.606,
+    "PAD - Fire and Ice": 4.854,
+    "PAD - Vault": 3.83,
+    "PAD - Flannel": 4.848,
+    "PAD - Prismatic Tide": 4.751,
+    "PAD - Hearth": 5.61,
+    "PAD - Soft Ambient": 11.35,
+    "PAD - Undertow": 7.467,
+    "PAD - Dark Texture": 3.487,
+    "PAD - Tidal Glass": 14.24,
+    "PAD - Anorak": 7.767,
+    "PAD - Thistle": 7.636,
+    "PAD - Paper Aurora": 8.542,
+    "PAD - Sway": 3.226,
+    "PAD - Horizon": 4.189,
+    "PAD - Parallax": 11.07,
+    "PAD - Foam": 3.302,
+    "PAD - Hollow Tide": 4.53,
+    "PAD - Five Vowel Choir": 10.78,
+    "PLUCK - Tidal Ark": 0.9906,
+    "PLUCK - Urge": 0.9643,
+    "PLUCK - Afterglow": 0.9972,
+    "PLUCK - Nectar": 0.9981,
+    "PLUCK - Ringing Out": 0.9039,
+    "PLUCK - Keep": 0.9969,
+    "PLUCK - Satin": 0.766,
+    "PLUCK - Firefly Loom": 0.9911,
+    "PLUCK - Eastward": 0.9981,
+    "PLUCK - Rebus": 0.9959,
+    "PLUCK - French": 0.9997,
+    "PLUCK - Reed Skipper": 0.9893,
+    "PLUCK - Pippa": 0.9979,
+    "PLUCK - Width Walker": 0.6916,
+    "KEYS - Velvet Circuit": 0.009878,
+    "KEYS - Folded Velvet": 0.9999,
+    "KEYS - Lamplight": 1,
+    "KEYS - Soft Bloom": 0.9999,
+    "ORGAN - Chapel": 0.9999,
+    "ORGAN - Amber Drawbars": 0.8085,
+    "BRASS - Copper Bloom": 0.9889,
+    "BRASS - Bent Neon": 0.9774,
+    "BRASS - Breathing Alloy": 0.9941,
+    "BRASS - Reed Swell": 0.9941,
+    "BELL - Glass Orchard": 0.197,
+    "BELL - Rusted Chimes": 0.7183,
+    "BELL - Porcelain Rain": 0.7515,
+    "BELL - Tubular Bell": 0.7603,
+    "BELL - Glass Mobile": 0.9999,
+    "ARP - Procedure": 7.458,
+    "ARP - Seven Lanterns": 18.66,
+    "ARP - Swinging Sattelites": 22.51,
+    "ARP - Arpreciation": 21.15,
+    "ARP - Velvet Switchback": 20.33,
+    "ARP - Five Step Orbit": 18.29,
+    "ARP - Honeycomb Run": 19.53,
+    "ARP - Ratchet Current": 18.03,
+    "ARP - Three Moon Dance": 17.33,
+    "ARP - Charge": 13.16,
+    "ARP - Clockwork Relay": 6.603,
+    "ARP - Drivetrain": 16.43,
+    "ARP - Orb": 13.82,
+    "ARP - Berlin": 11.14,
+    "ARP - Neon": 16.68,
+    "ARP - Circuit": 17.76,
+    "ARP - Tintinnabulation": 16.47,
+    "ARP - Shape Shifter": 14.96,
+    "DRONE - Continental Drift": 3.521,
+    "DRONE - Broken Beacon": 12.42,
+    "DRONE - Slow Machinery": 4.257,
+    "DRONE - Grain Field": 3.848,
+    "PERC - Rubber Kick": 0.9653,
+    "PERC - Steam Snare": 0.9201,
+    "PERC - Clockwork Rim": 0.06,
+    "PERC - Noise Hit": 0.395,
+    "FX - Vacuum Bloom": 1.987,
+    "FX - Relay Failure": 6.276,
+    "FX - Strange Attractor": 12.06,
+    "FX - Clockwork Spores": 7.486,
+    "FX - Magnetic Weather": 12.95,
+    "FX - Drunken Droid Choir": 8.032,
+    "FX - Metal Conveyor": 4.726,
+}
 
 
 def apply_level_trim(name, values):
@@ -1710,20 +1954,25 @@ def render(records):
     return "\r\n".join(lines) + "\r\n"
 
 
-def build_records():
+def build_records(feature_off=False):
     records = []
     target = None
-    for name, description, recipe, _ in PRESETS:
+    for name, description, recipe, promise in PRESETS:
+        if feature_off and target is not None:  # the reference level stays
+            recipe = switched_off(name, recipe, promise)
         values = build_values(name, recipe)
         if target is None:  # the first preset, "INIT - Default", sets the reference level
             target = estimated_level(name, values) * values["volume"]
+            if feature_off:
+                values = build_values(name, switched_off(name, recipe, promise))
         if "volume" not in recipe:
             match_level(name, values, target)
         apply_level_trim(name, values)
         records.append((preset_id(name), name, description, values))
     unknown_trims = set(LEVEL_TRIMS_DB) - {name for _, name, _, _ in records}
     assert not unknown_trims, f"level trims for presets not in the bank: {sorted(unknown_trims)}"
-    check_bank(records)
+    if not feature_off:
+        check_bank(records)
     return records, target
 
 
@@ -1762,7 +2011,8 @@ CLAIMS_PATH = os.path.join("tests", "processor", "factory_bank_claims.json")
 
 
 def render_claims():
-    entries = [json.dumps(dict(name=name, **promise), sort_keys=True) for name, _, _, promise in PRESETS]
+    entries = [json.dumps(dict(name=name, **finish_claim(name, promise)), sort_keys=True)
+               for name, _, _, promise in PRESETS]
     return '{\n  "claims": [\n    ' + ",\n    ".join(entries) + "\n  ]\n}\n"
 
 
@@ -1788,6 +2038,14 @@ def main(argv):
         return check_layout(root, argv[argv.index("--check-layout") + 1])
     if "--retrim" in argv:
         return retrim(root, argv[argv.index("--retrim") + 1])
+    if "--rebound" in argv:
+        return rebound(argv[argv.index("--rebound") + 1])
+    if "--switched-off" in argv:
+        # A scratch bank for checking that every claim fails without its feature: render it with
+        # TARNWICK_BANK_FILE=<path> scripts/bank_report.sh (scripts/claims_switched_off.sh).
+        with open(argv[argv.index("--switched-off") + 1], "wb") as out:
+            out.write(render(build_records(feature_off=True)[0]).encode("utf-8"))
+        return 0
 
     records, target = build_records()
     path = os.path.join(root, "resources", "synth_presets_system.json")
