@@ -580,13 +580,22 @@ CATEGORY_CLAIMS = {
 # "grit" (it aliases on purpose).
 CATEGORY_EXEMPTIONS = {"ARP": ("pitch",)}
 EXEMPTIONS = {
+    "INIT - Default": ("grit",),  # the raw analytic saw, the plain place to start
+    "BASS - Disto": ("grit",),  # crunch
+    "BASS - Silt": ("grit",),  # a bed of noise
+    "LEAD - Dirty Presence": ("grit",),  # gritty, driven
+    "PAD - Paper Aurora": ("grit",),  # airy noise
+    "PAD - Foam": ("grit",),  # noise
+    "BRASS - Breathing Alloy": ("grit",),  # breath noise
     "BELL - Glass Orchard": ("pitch",),  # a fifth above
     "BELL - Rusted Chimes": ("pitch",),  # out of tune
-    "PERC - Steam Snare": ("pitch",),  # a noise burst
-    "PERC - Clockwork Rim": ("pitch",),
-    "PERC - Noise Hit": ("pitch",),
-    "FX - Relay Failure": ("pitch",),  # random pitch jumps
-    "FX - Magnetic Weather": ("pitch",),  # a noise storm
+    "PERC - Steam Snare": ("grit", "pitch"),  # a noise burst
+    "PERC - Clockwork Rim": ("grit", "pitch"),  # a click
+    "PERC - Noise Hit": ("grit", "pitch"),
+    "DRONE - Grain Field": ("grit",),  # a breeze of noise
+    "FX - Vacuum Bloom": ("grit",),  # a noise swell
+    "FX - Relay Failure": ("grit", "pitch"),  # random pitch jumps, crushed bits
+    "FX - Magnetic Weather": ("grit", "pitch"),  # a noise storm
     "FX - Drunken Droid Choir": ("pitch",),  # out of tune
 }
 
@@ -601,7 +610,7 @@ LEVEL_TARGETS_DB = {
     "PAD - Anorak": -1.5,
     "PLUCK - Keep": -1.8,
     "PLUCK - Reed Skipper": -1.5,
-    "PLUCK - Rebus": -1.0,
+    "PLUCK - Rebus": -1.8,
     "PLUCK - Ringing Out": -1.0,
     "PLUCK - Width Walker": -1.5,
     "PLUCK - Eastward": -1.8,
@@ -668,7 +677,7 @@ preset("BASS - Bumblebee", "Buzzing saw and pulse bass with a snappy filter and 
 # The talk is the accent's: a hard note opens the ladder two octaves further, and the filter
 # envelope's slow rise and high sustain keep that "yow" over the whole note.
 preset("BASS - Tongue", "Rubbery ladder bass that talks when you play harder.", BASS,
-       filter1("Ladder 24 dB", 200, resonance=0.8, env=0.25, a=0.03, d=0.35, s=0.4, r=0.1),
+       filter1("Ladder 24 dB", 200, resonance=0.5, env=0.25, a=0.03, d=0.35, s=0.4, r=0.1),
        mod_env(1, "Filter 1 - Cutoff", 0.15, a=0.08, d=0.25, s=0.0),  # the "wa" of every word
        f1Accent=1.0, slide=90)
 preset("BASS - Cocoon", "Soft, round and warm bass wrapped in a gentle low-pass.", BASS,
@@ -865,10 +874,10 @@ preset("LEAD - Hector", "Bold, brassy square lead through a resonant ladder.", L
        osc(1, "Classic", 0.9, mix=0.6), osc(2, "Classic", 0.9, fine=-8, mix=0.55),
        filter1("Ladder 24 dB", 1800, 0.5, 0.4, a=0.02, d=0.5, s=0.5, r=0.2))
 preset("LEAD - Silk Voltage", "Smooth, nearly pure lead with a silky chorus.", LEAD,
-       osc(1, "Soft", 0.2, mix=0.6), osc(2, "Original", 0.15, coarse=12, mix=0.2),
+       osc(1, "Soft", 0.2, mix=0.6), osc(2, "Classic", 0.15, coarse=12, mix=0.2),
        filter1("12 dB Lowpass", 4000, 0.1, 0.2, d=0.5, s=0.6, r=0.2),
        chorus(0.3, 0.4, 0.3),
-       reverb("Hall", 0.35, size=0.7, decay=0.6, width=1.0),
+       reverb("Hall", 0.45, size=0.7, decay=0.6, width=1.0),
        promise=wide(0.9))
 preset("LEAD - Petal", "Delicate glassy lead that blooms softly.", LEAD,
        osc(1, "Glass", 0.3, mix=0.6), osc(2, "Triangle", 0.0, mix=0.45),
@@ -1027,7 +1036,7 @@ preset("PLUCK - Eastward", "Plucked string with a reedy twang and a small pitch 
 preset("PLUCK - Rebus", "Puzzling pluck run through a comb filter.", PLUCK,
        lfo(3, "Filter 2 - Cutoff", 0.1, hz=0.7),
        {"filterRouting": "Filter 2 only"}, osc(1, "Classic", 0.5, mix=1.0), osc(2, "Triangle", 0.3, coarse=12, mix=0.5),
-       filter2("Comb", 440, 0.9, 0.3, a=0.001, d=0.4, s=0.0, r=0.2), f2Drive=0.4)
+       filter2("Comb", 440, 0.55, 0.3, a=0.001, d=0.4, s=0.0, r=0.2), f2Drive=0.15)
 preset("PLUCK - French", "Harpsichord-like pluck of narrow pulses.", PLUCK,
        mod_env(1, "Osc 1 - Position", 0.1, d=0.2),
        osc(1, "Pulse", 0.65, mix=0.6), osc(2, "Pulse", 0.45, coarse=12, mix=0.35),
@@ -1160,8 +1169,8 @@ preset("ARP - Honeycomb Run", "Hollow minor run playing every note twice.", ARP,
        arp("Minor", "Double Up", "Straight", "1/16", octaves=2, gate=40))
 preset("ARP - Ratchet Current", "Octave ratchets streaming in thirty-second notes.", ARP,
        osc(1, "Grain", 0.4, mix=0.65),
-       filter1("24 dB Lowpass", 900, 0.35, 0.5, a=0.001, d=0.08, s=0.0, r=0.05),
-       amp(0.001, 0.12, 0.0, 0.05),
+       filter1("24 dB Lowpass", 900, 0.0, 0.4, a=0.001, d=0.2, s=0.0, r=0.05),
+       amp(0.001, 0.25, 0.0, 0.05),
        arp("Octave", "Double Down", "Straight", "1/32", octaves=2, gate=30))
 preset("ARP - Three Moon Dance", "Power chord dancing on a three-step pattern, inside out.", ARP,
        osc(1, "Triangle", 0.4, mix=0.6), osc(2, "Glass", 0.3, coarse=12, mix=0.3),
@@ -1521,7 +1530,7 @@ def match_level(name, values, target):
 #   python3 scripts/make_factory_bank.py
 LEVEL_TRIMS_DB = {
     "BASS - Bumblebee": +5.3,
-    "BASS - Tongue": +8.0,
+    "BASS - Tongue": +9.0,
     "BASS - Cocoon": +2.7,
     "BASS - Driver": -3.6,
     "BASS - Shade": +1.6,
@@ -1559,7 +1568,7 @@ LEVEL_TRIMS_DB = {
     "LEAD - Dirty Presence": -6.2,
     "LEAD - Plain": -0.9,
     "LEAD - Hector": +4.1,
-    "LEAD - Silk Voltage": -1.6,
+    "LEAD - Silk Voltage": -1.3,
     "LEAD - Petal": -4.0,
     "LEAD - Stationary": -1.6,
     "LEAD - Sync Screamer": -0.8,
@@ -1591,7 +1600,7 @@ LEVEL_TRIMS_DB = {
     "PLUCK - Satin": +1.3,
     "PLUCK - Firefly Loom": +0.8,
     "PLUCK - Eastward": +3.7,
-    "PLUCK - Rebus": +1.9,
+    "PLUCK - Rebus": +3.3,
     "PLUCK - French": +2.9,
     "PLUCK - Reed Skipper": +6.1,
     "PLUCK - Pippa": +4.0,
@@ -1618,7 +1627,7 @@ LEVEL_TRIMS_DB = {
     "ARP - Velvet Switchback": +2.9,
     "ARP - Five Step Orbit": +3.2,
     "ARP - Honeycomb Run": +0.3,
-    "ARP - Ratchet Current": +2.4,
+    "ARP - Ratchet Current": +3.3,
     "ARP - Three Moon Dance": +2.4,
     "ARP - Charge": +2.5,
     "ARP - Clockwork Relay": +4.6,
@@ -1664,12 +1673,13 @@ def retrim(root, levels_path):
     """Adds the loudness each preset measured away from "INIT - Default" (levels.tsv of
     scripts/bank_report.sh; or away from its own LEVEL_TARGETS_DB entry) to its trim, and rewrites
     LEVEL_TRIMS_DB in this file. Presets missing from levels.tsv keep their trims."""
-    trims = effective_trims_db()
+    trims = dict(LEVEL_TRIMS_DB)
+    effective = effective_trims_db()
     with open(levels_path, encoding="utf-8") as levels:
         for line in levels:
             name, measured = line.rstrip("\n").split("\t")
             if name != "INIT - Default":
-                trims[name] = round(trims.get(name, 0.0) - (float(measured) - LEVEL_TARGETS_DB.get(name, 0.0)), 1)
+                trims[name] = round(effective.get(name, 0.0) - (float(measured) - LEVEL_TARGETS_DB.get(name, 0.0)), 1)
     body = "".join(f'    "{name}": {trims[name]:+.1f},\n' for name, _, _, _ in PRESETS if trims.get(name, 0.0) != 0.0)
     path = os.path.abspath(__file__)
     with open(path, encoding="utf-8") as source:

@@ -54,8 +54,9 @@ void printRows (const std::vector<bankRender::Analysis>& bank, const std::vector
 {
     const auto reference = bank.front().loudness;
     const auto records = bankRender::bankRecords();
-    std::printf ("%-32s %6s %6s %7s %6s %6s %5s %6s %5s %5s %5s %5s %5s  %-17s %s\n", "preset", "loud", "peak", "centr",
-                 "att", "decay", "corr", "dc%", "lim", "chord", "vel", "veldB", "mod", "pitch C2 C3 C5 st",
+    std::printf ("%-32s %6s %6s %7s %6s %6s %5s %6s %5s %5s %5s %5s %5s %5s  %-17s %s\n", "preset", "loud", "peak",
+                 "centr", "att", "decay", "corr", "dc%", "lim", "chord", "vel", "veldB", "C6nh", "mod",
+                 "pitch C2 C3 C5 st",
                  "pitch Hz median (10-90 %)");
     for (size_t i = 0; i < bank.size(); ++i)
     {
@@ -63,11 +64,11 @@ void printRows (const std::vector<bankRender::Analysis>& bank, const std::vector
         const auto& p = probes[i];
         if (a.name.isEmpty())
             continue;
-        std::printf ("%-32s %+6.1f %6.1f %7.0f %6.3f %6.2f %5.2f %6.2f %5.1f %5.1f %5.2f %+5.1f %5s  %-17s %s\n",
+        std::printf ("%-32s %+6.1f %6.1f %7.0f %6.3f %6.2f %5.2f %6.2f %5.1f %5.1f %5.2f %+5.1f %5.0f %5s  %-17s %s\n",
                      a.name.toRawUTF8(), a.matchedLoudness() - reference, 20.0 * std::log10 (std::max (a.peak, 1.0e-9)),
                      a.centroid (0, a.heldFrames()), a.attackSeconds(), a.decaySeconds(), a.correlation,
                      100.0 * a.dcShare, a.limiterReductionDb, p.chordLimiterDb, p.velocityBrightening(),
-                     p.velocityLevelDb(),
+                     p.velocityLevelDb(), p.highNonHarmonicDb,
                      modulationEffect (a, unmodulated[i], bankRender::hasModulation (records[(int) i])).toRawUTF8(),
                      pitchOffsets (p).toRawUTF8(), pitchTrack (a).toRawUTF8());
     }

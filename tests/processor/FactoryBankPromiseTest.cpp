@@ -49,6 +49,11 @@ juce::File claimsFile()
     return juce::File (TARNWICK_SOURCE_DIR).getChildFile ("tests/processor/factory_bank_claims.json");
 }
 
+bool promisesInharmonicPartials (const bankRender::Claim& claim)
+{
+    return claim.measure == "harmonicShare" && claim.atMost < 1.0;
+}
+
 // Checks the claim of every rendered preset whose name the filter accepts.
 void expectClaimsKept (const std::vector<bankRender::Analysis>& rendered,
                        const std::function<bool (const juce::String& name)>& includes)
@@ -130,14 +135,31 @@ TEST_F (FactoryBankHeavy, EveryPresetSoundsTheKeyItIsPlayedWith)
             {
                 // A sound that promises inharmonic partials may have no definite pitch; when it
                 // has one, it is the key's.
-                EXPECT_TRUE (claims[i].measure == "harmonicShare" && claims[i].atMost < 1.0)
-                    << name << ": no pitch at key " << key;
+                EXPECT_TRUE (promisesInharmonicPartials (claims[i])) << name << ": no pitch at key " << key;
                 continue;
             }
             const auto octaves = std::round (offsets[k] / 12.0);
             EXPECT_LE (std::abs (offsets[k] - 12.0 * octaves), toleranceSemitones)
                 << name << " at key " << key << " sounds " << offsets[k] << " semitones off";
             EXPECT_LE (std::abs (octaves), 2.0) << name << " at key " << key;
+        }
+    }
+}
+
+// Played high, a preset stays clean: one note at C6, without its modulators and time effects,
+// puts less than -40 dB of its energy off the note's harmonics (folded partials of a raw table,
+// of drive or of a filter's shaper), unless its description promises grit or noise, or it
+// promises inharmonic partials.
+TEST_F (FactoryBankHeavy, EveryPresetWithoutGritSoundsCleanAtC6)
+{
+    constexpr double mostOffHarmonicDb = -40.0;
+    const auto claims = bankRender::readClaims (claimsFile());
+    ASSERT_EQ (claims.size(), bank->size());
+    for (size_t i = 0; i < bank->size(); ++i)
+    {
+        if (! claims[i].isExempt ("grit") && ! promisesInharmonicPartials (claims[i]))
+        {
+            EXPECT_LT (probed()[i].highNonHarmonicDb, mostOffHarmonicDb) << (*bank)[i].name;
         }
     }
 }

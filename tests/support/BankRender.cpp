@@ -136,7 +136,8 @@ double pitchSpanOctaves (const Analysis& a)
 // Share of the energy that lies near a multiple of half a played note (which also counts
 // octave-down and fifth layers as harmonic), in one long spectrum (0.68 s from 50 ms: fine enough
 // to part the harmonics of a low bass).
-double harmonicShare (const std::vector<float>& mid, const Phrase& phrase, double noteHz)
+double harmonicShare (const std::vector<float>& mid, const Phrase& phrase, double noteHz, double maxHz = sampleRate,
+                      double toleranceCents = 0.0)
 {
     constexpr int order = 15;
     constexpr size_t size = size_t (1) << order;
@@ -156,11 +157,16 @@ double harmonicShare (const std::vector<float>& mid, const Phrase& phrase, doubl
     for (size_t bin = 1; bin <= size / 2; ++bin)
     {
         const auto hz = (double) bin * sampleRate / (double) size;
-        if (hz < 0.75 * bases.front())
+        if (hz < 0.75 * bases.front() || hz > maxHz)
             continue;
-        const auto onHarmonic =
-            std::any_of (bases.begin(), bases.end(),
-                         [&] (double base) { return std::abs (hz / base - std::round (hz / base)) <= tolerance; });
+        // Detuned copies (Fat, unison, chorus) sit a fixed number of cents off every harmonic.
+        const auto reach = std::pow (2.0, toleranceCents / 1200.0) - 1.0;
+        const auto onHarmonic = std::any_of (bases.begin(), bases.end(),
+                                             [&] (double base)
+                                             {
+                                                 const auto n = std::round (hz / base);
+                                                 return std::abs (hz / base - n) <= std::max (tolerance, n * reach);
+                                             });
         const auto power = (double) data[bin] * data[bin];
         all += power;
         near += onHarmonic ? power : 0.0;
@@ -620,6 +626,27 @@ std::vector<Probe> probeBank (const NameFilter& include)
 
             for (auto key : pitchProbeKeys)
                 probe.pitchOffsets.push_back (pitchOffset (record, key));
+
+            {
+                // One note without arpeggiator, modulators and time effects: the tone itself.
+                // Only what can be heard counts: partials above 20 kHz may fold back above 20 kHz.
+                constexpr int keyC6 = 84;
+                auto fresh = makePlayer (record);
+                for (auto* id : { "arpEnable", "reverbEnable", "delayEnable", "modEnable" })
+                    if (auto* parameter = fresh->apvts.getParameter (id))
+                        parameter->setValueNotifyingHost (0.0f);
+                for (int n = 1; n <= 4; ++n)
+                    for (const auto& id : { "lfo" + juce::String (n) + "Depth", "modEnv" + juce::String (n) + "Depth" })
+                        if (auto* parameter = fresh->apvts.getParameter (id))
+                            parameter->setValueNotifyingHost (parameter->convertTo0to1 (0.0f));
+                const auto rendered = play (*fresh, { keyC6 }, 1.0, 0.0);
+                std::vector<float> mid (rendered.left.size());
+                for (size_t n = 0; n < mid.size(); ++n)
+                    mid[n] = 0.5f * (rendered.left[n] + rendered.right[n]);
+                static const Phrase single{ "", { keyC6 }, 1.0, 0.0 };
+                const auto share = harmonicShare (mid, single, keyHz (keyC6, octaveOf (record)), 20000.0, 50.0);
+                probe.highNonHarmonicDb = 10.0 * std::log10 (std::max (1.0 - share, 1.0e-12));
+            }
 
             for (auto velocity : { 40, 127 })
             {

@@ -134,6 +134,10 @@ struct Probe
     // The phrase at velocity 40 and 127: power-weighted spectral centroid over the hold and
     // loudness (K-weighted, loudest 400 ms).
     double softCentroid = 0.0, hardCentroid = 0.0, softLoudness = -120.0, hardLoudness = -120.0;
+    // One note at C6 held for a second, without arpeggiator, modulators, reverb, delay and
+    // modulation effect: the energy below 20 kHz off the note's harmonics (aliasing, noise, inharmonic
+    // partials; a harmonic detuned by up to 50 cents still counts as one) against all of it, dB.
+    double highNonHarmonicDb = 0.0;
 
     double velocityBrightening() const { return hardCentroid / std::max (softCentroid, 1.0); }
     double velocityLevelDb() const { return hardLoudness - softLoudness; }
