@@ -56,8 +56,7 @@ void printRows (const std::vector<bankRender::Analysis>& bank, const std::vector
     const auto records = bankRender::bankRecords();
     std::printf ("%-32s %6s %6s %7s %6s %6s %5s %6s %5s %5s %5s %5s %5s %5s  %-17s %s\n", "preset", "loud", "peak",
                  "centr", "att", "decay", "corr", "dc%", "lim", "chord", "vel", "veldB", "C6nh", "mod",
-                 "pitch C2 C3 C5 st",
-                 "pitch Hz median (10-90 %)");
+                 "pitch C2 C3 C5 st", "pitch Hz median (10-90 %)");
     for (size_t i = 0; i < bank.size(); ++i)
     {
         const auto& a = bank[i];

@@ -574,13 +574,19 @@ double modulationEffectDb (const Analysis& modulated, const Analysis& unmodulate
     for (size_t from = 0; from + step <= frames; from += step)
     {
         double sum = 0.0;
+        size_t heard = 0;
         for (auto f = from; f < from + step; ++f)
             for (size_t bin = 1; bin < top; ++bin)
             {
-                const auto d = db (modulated.spectra[f][bin]) - db (unmodulated.spectra[f][bin]);
-                sum += d * d;
+                const auto a = db (modulated.spectra[f][bin]), b = db (unmodulated.spectra[f][bin]);
+                if (std::max (a, b) > -60.0)
+                {
+                    sum += (a - b) * (a - b);
+                    ++heard;
+                }
             }
-        most = std::max (most, std::sqrt (sum / (double) (step * (top - 1))));
+        if (heard > 0)
+            most = std::max (most, std::sqrt (sum / (double) heard));
     }
     return most;
 }

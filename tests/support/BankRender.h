@@ -117,8 +117,8 @@ juce::var withoutModulation (const juce::var& record);
 bool hasModulation (const juce::var& record);
 
 // What a preset's modulation does: the most that one quarter-second stretch of its spectrogram
-// moves when the modulators are switched off (dB RMS over 10 ms frames and bins, both against the
-// modulated sound's loudest bin, floored 60 dB down). Bins are fine enough (23 Hz) that a
+// moves when the modulators are switched off (dB RMS over the 10 ms frames and bins that sound in
+// either, both against the modulated sound's loudest bin, floored 60 dB down). Bins are fine enough (23 Hz) that a
 // vibrato's moving harmonics count, not only changes of colour or level.
 double modulationEffectDb (const Analysis& modulated, const Analysis& unmodulated);
 
