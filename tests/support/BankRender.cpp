@@ -593,15 +593,20 @@ double modulationEffectDb (const Analysis& modulated, const Analysis& unmodulate
 
 namespace
 {
+std::vector<float> midOf (const Rendered& r)
+{
+    std::vector<float> mid (r.left.size());
+    for (size_t i = 0; i < mid.size(); ++i)
+        mid[i] = 0.5f * (r.left[i] + r.right[i]);
+    return mid;
+}
+
 // The pitch track's median over a held single note against the key, in semitones.
 double pitchOffset (const juce::var& record, int key)
 {
     constexpr double hold = 1.0;
     auto player = makePlayer (record);
-    const auto r = play (*player, { key }, hold, 0.0);
-    std::vector<float> mid (r.left.size());
-    for (size_t i = 0; i < mid.size(); ++i)
-        mid[i] = 0.5f * (r.left[i] + r.right[i]);
+    const auto mid = midOf (play (*player, { key }, hold, 0.0));
     constexpr size_t window = 2048;
     const auto reach = (size_t) (sampleRate / 25.0) + 2;
     std::vector<double> found;
@@ -645,10 +650,7 @@ std::vector<Probe> probeBank (const NameFilter& include)
                     for (const auto& id : { "lfo" + juce::String (n) + "Depth", "modEnv" + juce::String (n) + "Depth" })
                         if (auto* parameter = fresh->apvts.getParameter (id))
                             parameter->setValueNotifyingHost (parameter->convertTo0to1 (0.0f));
-                const auto rendered = play (*fresh, { keyC6 }, 1.0, 0.0);
-                std::vector<float> mid (rendered.left.size());
-                for (size_t n = 0; n < mid.size(); ++n)
-                    mid[n] = 0.5f * (rendered.left[n] + rendered.right[n]);
+                const auto mid = midOf (play (*fresh, { keyC6 }, 1.0, 0.0));
                 static const Phrase single{ "", { keyC6 }, 1.0, 0.0 };
                 const auto share = harmonicShare (mid, single, keyHz (keyC6, octaveOf (record)), 20000.0, 50.0);
                 probe.highNonHarmonicDb = 10.0 * std::log10 (std::max (1.0 - share, 1.0e-12));
