@@ -1703,16 +1703,21 @@ def retrim(root, levels_path):
             name, measured = line.rstrip("\n").split("\t")
             if name != "INIT - Default":
                 trims[name] = round(effective.get(name, 0.0) - (float(measured) - LEVEL_TARGETS_DB.get(name, 0.0)), 1)
-    body = "".join(f'    "{name}": {trims[name]:+.1f},\n' for name, _, _, _ in PRESETS if trims.get(name, 0.0) != 0.0)
+    rewrite_table("LEVEL_TRIMS_DB", "".join(f'    "{name}": {trims[name]:+.1f},\n'
+                                            for name, _, _, _ in PRESETS if trims.get(name, 0.0) != 0.0))
+    print(f"retrimmed {len(trims)} presets from {os.path.relpath(levels_path, root)}; run the generator again")
+    return 0
+
+
+def rewrite_table(table, body):
+    """Replaces the entries of the dict named table in this file with body."""
     path = os.path.abspath(__file__)
     with open(path, encoding="utf-8") as source:
         text = source.read()
-    start = text.index("LEVEL_TRIMS_DB = {\n") + len("LEVEL_TRIMS_DB = {\n")
+    start = text.index(table + " = {\n") + len(table + " = {\n")
     end = text.index("}\n", start)
     with open(path, "w", encoding="utf-8") as source:
         source.write(text[:start] + body + text[end:])
-    print(f"retrimmed {len(trims)} presets from {os.path.relpath(levels_path, root)}; run the generator again")
-    return 0
 
 
 def modulates_volume(values):
@@ -1731,14 +1736,8 @@ def rebound(measured_path):
         for line in rows:
             name, value = line.rstrip("\n").split("\t")
             measured[name] = float(value)
-    body = "".join(f'    "{name}": {measured[name]:.4g},\n' for name, _, _, _ in PRESETS if name in measured)
-    path = os.path.abspath(__file__)
-    with open(path, encoding="utf-8") as source:
-        text = source.read()
-    start = text.index("CLAIM_MEASURED = {\n") + len("CLAIM_MEASURED = {\n")
-    end = text.index("}\n", start)
-    with open(path, "w", encoding="utf-8") as source:
-        source.write(text[:start] + body + text[end:])
+    rewrite_table("CLAIM_MEASURED", "".join(f'    "{name}": {measured[name]:.4g},\n'
+                                            for name, _, _, _ in PRESETS if name in measured))
     print(f"set {len(measured)} claim bounds from {measured_path}; run the generator again")
     return 0
 
