@@ -6,8 +6,12 @@
 # keeps the claim its recipe states. Spectrograms (PNG, one per preset) and levels.tsv go to
 # build/bank-report/.
 #
-# Usage: scripts/bank_report.sh ["Furnace|PLUCK - "]   (builds the tool into build/ first; names
-# separated by "|" play only the presets whose names contain one of them)
+# Usage: scripts/bank_report.sh ["Furnace|PLUCK - "] [transpose]   (builds the tool into build/
+# first; names separated by "|" play only the presets whose names contain one of them; a transpose
+# in semitones plays every phrase higher or lower; TARNWICK_BANK_FILE=<bank.json> plays that bank
+# instead of the built-in one, without a rebuild)
+# Each claim's measured value goes to claims.tsv; to set the claims' bounds from it:
+#   python3 scripts/make_factory_bank.py --rebound build/bank-report/claims.tsv
 # To retrim levels afterwards: python3 scripts/make_factory_bank.py --retrim build/bank-report/levels.tsv
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

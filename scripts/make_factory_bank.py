@@ -375,7 +375,6 @@ PAD = merge(
     {"unison": 0.3, "drift": 0.3},
     filter1("12 dB Lowpass", 1800, resonance=0.2, env=0.15, a=0.8, d=1.5, s=0.6, r=2.0),
     amp(0.9, 1.5, 0.9, 2.5),
-    lfo(3, "Osc 1 - Position", 0.3, hz=0.15),
     chorus(0.25, 0.5, 0.45), reverb("Hall", 0.3, size=0.8, decay=0.75, width=1.0, predelay=20))
 
 # Plucks start each note at a random phase: notes struck together do not line their waves up
@@ -418,7 +417,6 @@ ARP = merge(
     filter1("24 dB Lowpass", 700, resonance=0.3, env=0.55, a=0.001, d=0.2, s=0.1, r=0.15),
     amp(0.001, 0.35, 0.3, 0.15),
     echo("1/8.", 0.3, 0.18), reverb("Room", 0.12, size=0.5, decay=0.5),
-    lfo(3, "Osc 1 - Position", 0.25, hz=0.2),
     arp("Minor", "Up"))
 
 DRONE = merge(
@@ -458,57 +456,104 @@ PRESETS = []
 # states its own claim; otherwise its category's claim stands.
 
 
-def claim(text, measure, at_least=None, at_most=None, **band):
+def claim(text, measure, at_least=None, at_most=None, off=None, **band):
+    """A claim: text holds "{bound}" where its number goes, so a bound set from the measured
+    effect (CLAIM_MEASURED) rewrites the sentence too. off: the settings that switch the claimed
+    feature off (--switched-off), when the measure's own default does not fit the preset."""
     entry = {"claim": text, "measure": measure, **band}
     if at_least is not None:
         entry["atLeast"] = at_least
     if at_most is not None:
         entry["atMost"] = at_most
+    if off is not None:
+        entry["off"] = off
     return entry
 
 
-def brightens(factor):
-    return claim(f"brightness rises at least {factor:g}x over the first second", "brightening", at_least=factor)
+def brightens(factor, off=None):
+    return claim("brightness rises at least {bound:.2f}x over the first second", "brightening", at_least=factor,
+                 off=off)
 
 
-def sweeps(factor):
-    return claim(f"its brightness sweeps over at least {factor:g}x while held", "sweep", at_least=factor)
+def sweeps(factor, off=None):
+    return claim("its brightness sweeps over at least {bound:.2f}x while held", "sweep", at_least=factor, off=off)
 
 
-def flickers(db):
-    return claim(f"level flickers by more than {db:g} dB", "flickerDb", at_least=db)
+def flickers(db, off=None):
+    return claim("level ebbs and flickers by more than {bound:.1f} dB", "flickerDb", at_least=db, off=off)
 
 
-def evolves(db):
-    return claim(f"its spectrum moves by more than {db:g} dB while held", "evolutionDb", at_least=db)
+def evolves(db, off=None):
+    return claim("its spectrum moves by more than {bound:.1f} dB while held", "evolutionDb", at_least=db, off=off)
 
 
 def octave_steps():
-    return claim("pitch steps by whole octaves", "pitchSpanOctaves", at_least=0.9)
+    return claim("pitch steps by at least {bound:.2f} octaves", "pitchSpanOctaves", at_least=0.9)
 
 
 def inharmonic(share):
-    return claim(f"inharmonic partials: under {share:.0%} of its energy on the note's harmonics",
+    return claim("inharmonic partials: under {bound:.0%} of its energy on the note's harmonics",
                  "harmonicShare", at_most=share)
 
 
 def in_key(share=0.85):
-    return claim(f"follows the note: at least {share:.0%} of its energy on the note's harmonics",
+    return claim("follows the note: at least {bound:.0%} of its energy on the note's harmonics",
                  "harmonicShare", at_least=share)
 
 
-def wide(correlation):
-    return claim(f"wide: L/R correlation below {correlation:g}", "correlation", at_most=correlation)
+def wide(correlation, off=None):
+    return claim("wide: L/R correlation below {bound:.2f}", "correlation", at_most=correlation, off=off)
 
 
-def body(lo, hi, share):
-    return claim(f"body: at least {share:.0%} of its energy between {lo} and {hi} Hz", "bandShare",
-                 at_least=share, lo=lo, hi=hi)
+def body(lo, hi, share, off=None):
+    return claim("body: at least {bound:.0%} of its energy between " + f"{lo} and {hi} Hz", "bandShare",
+                 at_least=share, lo=lo, hi=hi, off=off)
 
 
 def little_above(hz, share):
-    return claim(f"no detached top: under {share:.0%} of its energy above {hz} Hz", "bandShare",
+    return claim("no detached top: under {bound:.1%} of its energy above " + f"{hz} Hz", "bandShare",
                  at_most=share, lo=hz, hi=24000)
+
+
+def distinct_notes(db, off):
+    return claim("its notes stand apart: the level dips by more than {bound:.1f} dB between them", "flickerDb",
+                 at_least=db, off=off)
+
+
+# The bounds: each claim's measured value (scripts/bank_report.sh writes claims.tsv; --rebound
+# copies it here), less a margin, so a claim fails as soon as the sound loses much of what it
+# promises. Ratios keep 3/4 of their rise above 1 (in octaves), shares and dB figures 80 % of
+# themselves; for "under" claims the bound sits a quarter of the way from the measure to the
+# measure's worst value, and a share of a band that should stay (nearly) empty may grow by half
+# or by one percent.
+def bound_from(promise, measured):
+    measure = promise["measure"]
+    if "atLeast" in promise:
+        if measure in ("brightening", "sweep"):
+            return 2.0 ** (0.75 * math.log2(max(measured, 1.0)))
+        return 0.8 * measured
+    if measure == "bandShare":
+        return max(1.5 * measured, measured + 0.01)
+    worst = {"correlation": 1.0, "harmonicShare": 1.0, "decaySeconds": 2.0 * measured}[measure]
+    return measured + 0.25 * (worst - measured)
+
+
+def round_bound(value, at_least):
+    """Two significant digits, rounded away from the measured value."""
+    if value <= 0:
+        return value
+    scale = 10.0 ** (math.floor(math.log10(value)) - 1)
+    return (math.floor if at_least else math.ceil)(value / scale) * scale
+
+
+def finish_claim(name, promise):
+    promise = dict(promise)
+    promise.pop("off", None)
+    key = "atLeast" if "atLeast" in promise else "atMost"
+    if name in CLAIM_MEASURED:
+        promise[key] = round(round_bound(bound_from(promise, CLAIM_MEASURED[name]), key == "atLeast"), 6)
+    promise["claim"] = promise["claim"].format(bound=promise[key])
+    return promise
 
 
 CATEGORY_CLAIMS = {
@@ -523,7 +568,7 @@ CATEGORY_CLAIMS = {
     "BELL": inharmonic(0.8),
     "ARP": evolves(1.0),
     "DRONE": evolves(1.0),
-    "PERC": body(40, 200, 0.5),
+    "PERC": body(40, 200, 0.5, off=osc_off(1)),  # a drum's body is its tone; the click stays
     "FX": evolves(1.0),
 }
 
@@ -569,7 +614,7 @@ LEVEL_TARGETS_DB = {
     "PLUCK - Eastward": -1.8,
     "PLUCK - French": -1.8,
     "PLUCK - Pippa": -1.6,
-    "PLUCK - Satin": -0.8,
+    "PLUCK - Satin": -1.5,
     "DRONE - Broken Beacon": -1.5,
     "ARP - Neon": -0.5,
     "PERC - Steam Snare": -1.0,
@@ -585,6 +630,39 @@ def preset(name, description, base, *parts, promise=None, exempt=(), **settings)
     PRESETS.append((name, description, merge(COMMON, base, *parts, settings), promise))
 
 
+def switched_off(name, recipe, promise):
+    """The recipe with the feature its claim promises switched off: the claim's own "off"
+    settings, or what switches off what the measure looks at."""
+    if "off" in promise:
+        return merge(recipe, promise["off"])
+    measure = promise["measure"]
+    no_modulation = {f"{kind}{n}Depth": 0.0 for n in (1, 2, 3, 4) for kind in ("lfo", "modEnv")}
+    if measure in ("brightening", "sweep", "evolutionDb", "flickerDb", "pitchSpanOctaves"):
+        # Everything that moves: modulation, envelopes, the pattern, beating copies, echoes.
+        return merge(recipe, no_modulation, {"f1EnvMod": 0.0, "f2EnvMod": 0.0, "f1Accent": 0.0, "modEnable": False,
+                                             "arpEnable": False, "drift": 0.0, "unison": 0.0, "osc1Unison": 0.0,
+                                             "osc2Unison": 0.0, "osc3Unison": 0.0, "ampSustain": 1.0,
+                                             "delayEnable": False, "reverbEnable": False, "gritEnable": False})
+    if measure == "correlation":
+        return merge(recipe, {"modEnable": False, "reverbEnable": False, "unison": 0.0, "osc1Unison": 0.0,
+                              "osc2Unison": 0.0, "osc3Unison": 0.0})
+    if measure == "decaySeconds":
+        return merge(recipe, {"ampSustain": 1.0, "ampDecay": 5.0})
+    if measure == "harmonicShare" and "atLeast" in promise:
+        return merge(recipe, osc_off(1), osc_off(2), osc_off(3), noise(1.0))
+    if measure == "harmonicShare":
+        return merge(recipe, osc(1, "Original", 0.0, mix=0.7), osc_off(2), osc_off(3), noise(0.0),
+                     {"gritEnable": False, "filterRouting": "Off"})
+    if measure == "bandShare" and "atLeast" in promise:
+        centre = math.sqrt(promise["lo"] * promise["hi"])
+        return merge(recipe, eq(mid=(max(200, centre), -15.0, 0.3), mid2=(max(200, promise["hi"]), -15.0, 0.3)),
+                     {"eqLowEnable": False})
+    if measure == "bandShare":
+        return merge(recipe, noise(1.0, highpass=1.0), {"filterRouting": "Off"},
+                     eq(high=(promise["lo"], 15.0), high_cut=20000))
+    raise ValueError(f"{name}: no way to switch off {measure}")
+
+
 preset("INIT - Default", "A single saw through an open filter: a plain place to start.", INIT)
 
 # --- Basses: mono, an octave down, short filter snap; some glide -----------------------------
@@ -594,17 +672,19 @@ preset("BASS - Bumblebee", "Buzzing saw and pulse bass with a snappy filter and 
        filter1("24 dB Lowpass", 380, resonance=0.4, env=0.5, a=0.001, d=0.22, s=0.2, r=0.12),
        lfo(1, "Osc 2 - Position", 0.3, hz=7.0, wave="Triangle"),
        drive=0.2, slide=60)
+# The talk is the accent's: a hard note opens the ladder two octaves further, and the filter
+# envelope's slow rise and high sustain keep that "yow" over the whole note.
 preset("BASS - Tongue", "Rubbery ladder bass that talks when you play harder.", BASS,
-       filter1("Ladder 24 dB", 250, resonance=0.5, env=0.6, a=0.001, d=0.18, s=0.1, r=0.1),
-       lfo(1, "Filter 1 - Cutoff", 0.12, hz=2.5, wave="Triangle", mode="Retrigger"),
-       f1Accent=0.8, slide=90)
+       filter1("Ladder 24 dB", 200, resonance=0.5, env=0.25, a=0.03, d=0.35, s=0.4, r=0.1),
+       mod_env(1, "Filter 1 - Cutoff", 0.15, a=0.08, d=0.25, s=0.0),  # the "wa" of every word
+       f1Accent=1.0, slide=90)
 preset("BASS - Cocoon", "Soft, round and warm bass wrapped in a gentle low-pass.", BASS,
-       mod_env(1, "Osc 1 - Position", 0.2, d=0.4),
+       mod_env(1, "Osc 1 - Position", 0.8, a=0.04, d=0.5, s=0.0),  # a soft bloom as the wrap opens
        osc(1, "Soft", 0.3, mix=0.75), osc(2, "Soft", 0.5, coarse=12, mix=0.35),
        filter1("12 dB Lowpass", 700, resonance=0.1, env=0.2, a=0.001, d=0.4, s=0.3, r=0.15),
        amp(0.01, 0.8, 0.9, 0.12), drive=0.05)
 preset("BASS - Driver", "Overdriven twin-saw bass that pushes a track forward.", BASS,
-       mod_env(1, "Filter 1 - Drive", 0.3, d=0.3),
+       mod_env(1, "Filter 1 - Drive", 1.0, d=0.3), mod_env(2, "Filter 1 - Cutoff", 0.4, d=0.2),  # the push at every note
        osc(2, "Classic", 0.5, fine=10, mix=0.5),
        filter1("24 dB Lowpass", 600, resonance=0.3, env=0.4, a=0.001, d=0.2, s=0.25, r=0.1),
        grit(tube=0.3), drive=0.55, f1Saturation="Tube")
@@ -633,29 +713,30 @@ preset("BASS - Copper Ratchet", "Metallic bass with a ratcheting sixteenth filte
        filter1("24 dB Lowpass", 500, resonance=0.5, env=0.55, a=0.001, d=0.12, s=0.1, r=0.08),
        lfo(1, "Filter 1 - Cutoff", 0.1, sync="1/16", wave="Ramp Down"))
 preset("BASS - Smarty", "Clean, punchy pulse bass that sits tight in the mix.", BASS,
-       mod_env(1, "Osc 1 - Position", -0.2, d=0.12),
+       mod_env(1, "Osc 1 - Position", -0.4, d=0.25),  # the punch: a square thump that tightens
        osc(1, "Pulse", 0.4, mix=0.7),
        filter1("12 dB Lowpass", 900, resonance=0.2, env=0.35, a=0.001, d=0.15, s=0.2, r=0.08),
        amp(0.001, 0.4, 0.7, 0.06))
 preset("BASS - Reverent", "Deep, solemn hollow bass with a slow bloom.", BASS,
-       lfo(3, "Osc 1 - Position", 0.2, hz=0.15),
+       mod_env(1, "Filter 1 - Cutoff", 0.3, a=0.5, d=0.8, s=0.3),  # the slow bloom
        osc(1, "Hollow", 0.5, mix=0.7), osc(2, "Soft", 0.5, coarse=-12, mix=0.4),
        filter1("12 dB Lowpass", 600, resonance=0.1, env=0.15, a=0.02, d=0.6, s=0.5, r=0.3),
        amp(0.02, 1.0, 0.9, 0.3), reverb("Room", 0.08, size=0.4, decay=0.4, width=0.3))
+# A moderate envelope leaves room for the accent: accented notes squelch two octaves higher.
 preset("BASS - Thirty Three", "Squelchy acid line: diode filter, high resonance, accent and slide.", BASS,
-       mod_env(1, "Osc 1 - Position", 0.2, d=0.15),
        osc_off(3),
-       filter1("Diode 18 dB", 320, resonance=1.0, env=0.7, a=0.001, d=0.2, s=0.0, r=0.1),
+       mod_env(1, "Filter 1 - Drive", 0.3, d=0.3, s=0.0),  # each note bites, then eases
+       filter1("Diode 18 dB", 300, resonance=1.0, env=0.3, a=0.001, d=0.6, s=0.3, r=0.1),
        amp(0.001, 0.5, 0.8, 0.06),
-       f1Accent=0.9, f1Feedback=0.2, drive=0.3, slide=70)
+       f1Accent=1.0, f1Feedback=0.2, drive=0.3, slide=70)
 preset("BASS - Mollusk", "Squishy bass whose filter oozes open, with slow glides.", BASS,
-       lfo(3, "Osc 1 - Position", 0.15, hz=0.4),
+       lfo(3, "Filter 1 - Cutoff", 0.1, hz=0.4),  # the squish
        osc(1, "Classic", 0.7, mix=0.75),
        filter1("24 dB Lowpass", 110, resonance=0.55, env=0.6, a=0.9, d=0.5, s=1.0, r=0.3),
        slide=150,
        promise=brightens(2))
 preset("BASS - Disto", "Distorted saw and square bass with crunch.", BASS,
-       lfo(3, "Osc 2 - Position", 0.25, hz=0.5),
+       lfo(3, "Osc 2 - Position", 0.7, hz=0.5),
        osc(2, "Classic", 1.0, fine=7, mix=0.5),
        filter1("24 dB Lowpass", 900, resonance=0.2, env=0.3, a=0.001, d=0.2, s=0.4, r=0.08),
        grit(tube=0.5, crush=0.15), drive=0.7, f1Saturation="Hard")
@@ -665,23 +746,24 @@ preset("BASS - Fortitude", "Solid layered bass with a firm low end.", BASS,
        filter1("Ladder 24 dB", 420, resonance=0.3, env=0.4, a=0.001, d=0.25, s=0.3, r=0.1),
        eq(low=(80, 3.0)), drive=0.2)
 preset("BASS - Cargo", "Heavy, dense reed and saw bass through a ladder filter.", BASS,
-       mod_env(1, "Osc 2 - Position", 0.4, d=0.5, s=0.2),
+       mod_env(1, "Osc 2 - Position", 0.9, d=0.5, s=0.2),
        osc(1, "Classic", 0.6, fat=0.3, mix=0.7), osc(2, "Reed", 0.5, mix=0.4),
        filter1("Ladder 24 dB", 350, resonance=0.3, env=0.4, a=0.001, d=0.3, s=0.3, r=0.1),
        drive=0.3)
 preset("BASS - Shriek", "Screaming resonant bass with filter feedback.", BASS,
        osc(1, "Classic", 0.5, mix=0.75), osc(2, "Pulse", 0.5, coarse=12, mix=0.3),
-       filter1("Ladder 24 dB", 250, resonance=0.6, env=0.6, a=0.001, d=0.35, s=0.25, r=0.1),
-       mod_env(1, "Filter 1 - Cutoff", 0.25, a=0.25, d=0.4, s=0.0),
-       drive=0.45, f1Saturation="Hard",
-       promise=in_key(0.85))
+       osc(3, "Original", 0.0, mix=0.9),  # the sine keeps the bass under the scream
+       filter1("Ladder 24 dB", 200, resonance=0.9, env=0.3, a=0.001, d=0.35, s=0.25, r=0.1),
+       mod_env(1, "Filter 1 - Cutoff", 0.6, a=0.3, d=0.7, s=0.0),  # the scream: the resonance rises
+       drive=0.0, f1Feedback=0.3,  # driven, the ladder would swallow its own resonance
+       promise=sweeps(2, off={"modEnv1Depth": 0.0, "f1EnvMod": 0.0, "f1Accent": 0.0}))
 preset("BASS - Tow", "Heavy bass that drags itself from note to note.", BASS,
        lfo(3, "Filter 1 - Cutoff", 0.15, hz=0.25),
        osc(3, "Original", 0.0, coarse=-12, mix=0.45),
        filter1("24 dB Lowpass", 300, resonance=0.2, env=0.3, a=0.001, d=0.4, s=0.3, r=0.12),
        globalOctave=0, slide=220)
 preset("BASS - Silt", "Murky grainy bass with a bed of pink noise.", BASS,
-       lfo(3, "Osc 1 - Position", 0.3, hz=0.2),
+       lfo(3, "Osc 1 - Position", 0.7, hz=0.2),
        osc(1, "Grain", 0.3, mix=0.7), osc(2, "Grain", 0.5, coarse=12, mix=0.45), noise(0.1, colour=0.5),
        filter1("24 dB Lowpass", 650, resonance=0.2, env=0.25, a=0.001, d=0.35, s=0.3, r=0.12))
 preset("BASS - Derrick", "Mechanical pumping pulse bass, rising every beat.", BASS,
@@ -690,7 +772,7 @@ preset("BASS - Derrick", "Mechanical pumping pulse bass, rising every beat.", BA
        lfo(1, "Filter 1 - Cutoff", 0.1, sync="1/4", wave="Ramp Up"),
        drive=0.3, f1Saturation="Hard")
 preset("BASS - Pants", "Funky squared bass with a quick filter snap.", BASS,
-       mod_env(1, "Osc 1 - Position", -0.3, d=0.1),
+       mod_env(1, "Filter 1 - Resonance", 0.8, d=0.2),  # the snap quacks
        osc(1, "Pulse", 0.5, mix=0.7),
        filter1("12 dB Lowpass", 350, resonance=0.6, env=0.65, a=0.001, d=0.12, s=0.1, r=0.08),
        amp(0.001, 0.22, 0.45, 0.05), slide=30)
@@ -704,7 +786,7 @@ preset("BASS - Little Lamb", "Gentle, bleating triangle bass with a soft vibrato
        osc(3, "Original", 0.0, mix=0.2),
        filter1("12 dB Lowpass", 800, resonance=0.0, env=0.1, a=0.001, d=0.3, s=0.5, r=0.15),
        amp(0.01, 0.6, 0.85, 0.12),
-       lfo(1, "Osc 1 - Fine", 0.15, hz=6.0, mode="Rise 4x"), drive=0.0)
+       vibrato(6.0, 1.0, delayed=False), drive=0.0)
 preset("BASS - Velvet", "Smooth chorused bass, soft and wide.", BASS,
        lfo(3, "Osc 1 - Fat", 0.2, hz=0.3),
        osc(1, "Soft", 0.5, fat=0.3, mix=0.75),
@@ -765,9 +847,9 @@ preset("LEAD - Basil", "Breathy green reed lead.", LEAD,
 preset("LEAD - Marvao", "Airy vocal lead floating high above the hills.", LEAD,
        osc(1, "Reed", 0.3, mix=0.6), osc(2, "Soft", 0.5, fine=5, mix=0.45),
        noise(0.04, colour=0.5, highpass=0.3),
-       {"filterRouting": "Parallel", "filterMix": 0.45},
-       filter1("Bandpass", 800, 0.6, 0.0, s=1.0),
-       filter2("Bandpass", 1250, 0.6, 0.0, s=1.0),
+       {"filterRouting": "Parallel", "filterMix": 0.2},
+       filter1("12 dB Lowpass", 1400, 0.3, 0.0, s=1.0),  # the body, down to low notes' fundamentals
+       filter2("Bandpass", 1250, 0.6, 0.0, s=1.0),  # the vowel
        lfo(3, "Filter 2 - Cutoff", 0.08, hz=0.25),
        vibrato(5.0, 0.25), reverb("Hall", 0.2, size=0.75, decay=0.7),
        promise=little_above(6000, 0.1))
@@ -827,10 +909,12 @@ preset("PAD - Fire and Ice", "Warm saws under a shimmering layer of glass.", PAD
        lfo(3, "Osc 2 - Position", 0.3, hz=0.12),
        reverb("Shimmer", 0.3, size=0.8, decay=0.75, shimmer=0.5))
 preset("PAD - Vault", "Hollow pad in a vast, cavernous hall.", PAD,
+       lfo(3, "Osc 1 - Position", 0.8, hz=0.07),  # the hollow shifts through the hall
        osc(1, "Hollow", 0.5, fat=0.4, mix=0.6),
        filter1("12 dB Lowpass", 1200, 0.2, 0.15, a=0.8, d=1.5, s=0.6, r=2.0),
        reverb("Hall", 0.5, size=1.0, decay=0.95, width=1.0, predelay=80), amp(1.4, 1.5, 0.9, 3.5))
 preset("PAD - Flannel", "Soft, fuzzy and warm, like an old shirt.", PAD,
+       lfo(3, "Osc 2 - Position", 0.9, hz=0.12, wave="Triangle"),
        osc(1, "Soft", 0.6, fat=0.5, mix=0.6), osc(2, "Triangle", 0.5, fine=-6, mix=0.45),
        filter1("12 dB Lowpass", 1400, 0.1, 0.15, a=0.8, d=1.5, s=0.6, r=2.0))
 preset("PAD - Prismatic Tide", "Evolving folded pad whose colours shift like light on water.", PAD,
@@ -840,10 +924,12 @@ preset("PAD - Prismatic Tide", "Evolving folded pad whose colours shift like lig
        phaser(0.15, 0.6, 0.45, 0.3),
        promise=evolves(3))
 preset("PAD - Hearth", "Cosy analog pad with a warm glow.", PAD,
+       lfo(3, "Filter 1 - Cutoff", 0.2, hz=0.18),  # the glow flares and settles
        osc(1, "Classic", 0.45, fat=0.3, mix=0.6), osc(2, "Soft", 0.5, fine=5, mix=0.45),
        filter1("24 dB Lowpass", 1100, 0.2, 0.15, a=0.8, d=1.5, s=0.6, r=2.0),
        drift=0.35, reverbMode="Room", reverbMix=0.22)
 preset("PAD - Soft Ambient", "Very soft, slow background pad.", PAD,
+       lfo(3, "Osc 1 - Position", 0.9, hz=0.05),
        osc(1, "Soft", 0.2, fat=0.3, mix=0.6), osc(2, "Original", 0.0, coarse=12, mix=0.25),
        filter1("12 dB Lowpass", 1600, 0.1, 0.1, a=1.0, d=2.0, s=0.7, r=2.5),
        amp(1.5, 2.0, 0.9, 3.0), reverbMix=0.35)
@@ -852,16 +938,19 @@ preset("PAD - Undertow", "Dark saw pad with a slow filter pull beneath the surfa
        filter1("24 dB Lowpass", 600, 0.35, 0.15, a=0.8, d=1.5, s=0.6, r=2.0),
        lfo(1, "Filter 1 - Cutoff", 0.15, hz=0.1))
 preset("PAD - Dark Texture", "Grainy, shadowy pad with a whisper of noise.", PAD,
+       lfo(3, "Filter 1 - Cutoff", 0.3, hz=0.2, wave="Smooth Random"),  # shadows shifting
        osc(1, "Grain", 0.7, fat=0.4, mix=0.6), noise(0.08, colour=0.5),
        filter1("12 dB Lowpass", 800, 0.25, 0.15, a=0.8, d=1.5, s=0.6, r=2.0))
 preset("PAD - Tidal Glass", "Glass pad that ebbs and flows in slow waves.", PAD,
        osc(1, "Glass", 0.4, fat=0.3, mix=0.6), osc(2, "Soft", 0.5, fine=7, mix=0.4),
        lfo(1, "Osc 1 - Position", 0.5, hz=0.08),
        lfo(2, "Osc 2 - Position", 0.3, hz=0.11, phase="180"),
-       lfo(3, "Off", 0.0, hz=0.15),
+       lfo(3, "Amp - Sustain", 0.8, hz=0.22),  # the tide: the level swells and ebbs
+       amp(0.9, 1.0, 0.6, 2.5),
        filter1("12 dB Lowpass", 4000, 0.15, 0.15, a=0.8, d=1.5, s=0.6, r=2.0),
-       promise=evolves(3))
+       promise=flickers(6))
 preset("PAD - Anorak", "Thick, muffled pad, zipped up against the cold.", PAD,
+       lfo(3, "Filter 1 - Cutoff", 0.15, hz=0.12),  # the hood opens and closes
        osc(1, "Classic", 0.6, fat=0.6, mix=0.6),
        filter1("24 dB Lowpass", 700, 0.1, 0.15, a=0.8, d=1.5, s=0.6, r=2.0),
        unison=0.5)
@@ -872,6 +961,7 @@ preset("PAD - Thistle", "Prickly metallic pad with a random edge.", PAD,
        lfo(3, "Osc 1 - Position", 0.5, hz=0.4, wave="Sample & Hold"),
        amp(0.4, 1.2, 0.8, 1.5), reverb("Plate", 0.3, size=0.6, decay=0.6, width=1.0))
 preset("PAD - Paper Aurora", "Thin, airy vocal pad shimmering high in the sky.", PAD,
+       lfo(3, "Osc 1 - Position", 0.7, hz=0.13),  # the vowels drift like the lights
        osc(1, "Vowels", 0.6, fat=0.3, mix=0.55), osc(2, "Glass", 0.5, coarse=12, mix=0.3),
        noise(0.06, colour=0.5, highpass=0.6),
        filter1("12 dB Lowpass", 4500, 0.15, 0.15, a=0.8, d=1.5, s=0.6, r=2.0),
@@ -882,6 +972,7 @@ preset("PAD - Sway", "Pad that sways gently in pitch and space.", PAD,
        amp(1.6, 1.5, 0.9, 3.0), echo("1/4.", 0.4, 0.2),
        chorus(0.35, 0.7, 0.6))
 preset("PAD - Horizon", "Wide unison saws stretching into a long echo.", PAD,
+       lfo(3, "Filter 1 - Cutoff", 0.6, hz=0.15),
        osc(1, "Classic", 0.5, fat=0.5, mix=0.6),
        filter1("12 dB Lowpass", 2200, 0.2, 0.15, a=0.8, d=1.5, s=0.6, r=2.0),
        echo("1/4.", 0.4, 0.2), unison=0.6, reverbMix=0.35)
@@ -892,8 +983,8 @@ preset("PAD - Parallax", "Two filters side by side, their balance shifting slowl
        lfo(1, "Filters - Mix", 0.8, hz=0.3, wave="Triangle"), amp(0.5, 1.5, 0.9, 2.0))
 preset("PAD - Foam", "Bubbly, frothy pad with noise and a phaser.", PAD,
        noise(0.15, colour=0.6, highpass=0.4),
-       lfo(1, "Osc 1 - Position", 0.4, hz=5.0, wave="Sample & Hold"),
-       lfo(2, "Filter 1 - Cutoff", 0.15, hz=3.0, wave="Sample & Hold"),
+       lfo(1, "Osc 1 - Position", 0.9, hz=5.0, wave="Sample & Hold"),
+       lfo(2, "Filter 1 - Cutoff", 0.3, hz=3.0, wave="Sample & Hold"),
        amp(0.3, 1.5, 0.8, 1.5), phaser(0.4, 0.7, 0.5, 0.4))
 preset("PAD - Hollow Tide", "Hollow pad whose tone rolls in and out like the tide.", PAD,
        osc(1, "Hollow", 0.5, fat=0.4, mix=0.6), osc(2, "Hollow", 0.3, fine=-7, mix=0.4),
@@ -913,27 +1004,27 @@ preset("PLUCK - Tidal Ark", "Glassy pluck that echoes out in dotted eighths.", P
        filter1("24 dB Lowpass", 4500, 0.25, 0.3, a=0.001, d=0.3, s=0.0, r=0.2),
        echo("1/8.", 0.45, 0.25))
 preset("PLUCK - Urge", "Aggressive, punchy pluck with drive.", PLUCK,
-       mod_env(1, "Filter 1 - Drive", 0.3, d=0.1),
+       mod_env(1, "Filter 1 - Drive", 1.0, d=0.15), mod_env(2, "Osc 2 - Position", 1.0, d=0.15),  # it snarls at the strike
        osc(1, "Classic", 0.5, fat=0.3, mix=0.65), osc(2, "Classic", 0.8, mix=0.4),
        filter1("24 dB Lowpass", 500, 0.4, 0.7, a=0.001, d=0.18, s=0.0, r=0.15),
        amp(0.001, 0.22, 0.0, 0.12), grit(tube=0.35), drive=0.6, f1Saturation="Hard")
 preset("PLUCK - Afterglow", "Soft pluck with a long, glowing reverb tail.", PLUCK,
-       mod_env(1, "Osc 1 - Position", 0.3, d=0.5),
+       mod_env(1, "Osc 1 - Position", 0.7, d=0.5),
        osc(1, "Soft", 0.4, mix=0.7),
        amp(0.001, 0.7, 0.0, 1.2), reverb("Hall", 0.3, size=0.75, decay=0.7))
 preset("PLUCK - Nectar", "Sweet, round triangle pluck.", PLUCK,
-       lfo(3, "Osc 1 - Position", 0.15, hz=0.5),
+       mod_env(1, "Osc 1 - Position", 0.8, d=0.25),  # sweet at the strike
        osc(1, "Triangle", 0.3, mix=0.7), osc(2, "Original", 0.0, coarse=12, mix=0.25),
        filter1("12 dB Lowpass", 900, 0.2, 0.5, a=0.001, d=0.3, s=0.0, r=0.2))
 preset("PLUCK - Ringing Out", "Resonant pluck whose filter rings on.", PLUCK,
-       mod_env(1, "Osc 1 - Position", 0.25, d=0.4),
+       mod_env(1, "Osc 1 - Position", 0.7, d=0.4),
        filter1("12 dB Lowpass", 700, 1.05, 0.55, a=0.001, d=0.6, s=0.0, r=0.3),
        amp(0.001, 0.9, 0.0, 0.5))
 preset("PLUCK - Keep", "A plain, short saw pluck that fits anywhere.", PLUCK,
        osc(1, "Classic", 0.5, mix=0.95), osc_off(2), filter1("24 dB Lowpass", 600, 0.25, 0.6, a=0.001, d=0.25, s=0.0, r=0.15),
        amp(0.001, 0.28, 0.0, 0.15), delayEnable=False, drive=0.2)
 preset("PLUCK - Satin", "Smooth, chorused pluck.", PLUCK,
-       lfo(3, "Osc 1 - Position", 0.15, hz=0.3),
+       mod_env(1, "Osc 1 - Position", 0.7, d=0.4),  # a silky glint at the strike
        osc(1, "Soft", 0.5, fat=0.3, mix=0.7), chorus(0.3, 0.5, 0.35),
        amp(0.001, 0.55, 0.0, 0.35),
        reverb("Room", 0.45, size=0.55, decay=0.5, width=1.0),
@@ -958,7 +1049,7 @@ preset("PLUCK - French", "Harpsichord-like pluck of narrow pulses.", PLUCK,
        filter1("12 dB Lowpass", 3500, 0.1, 0.3, a=0.001, d=0.4, s=0.0, r=0.2),
        amp(0.001, 0.8, 0.0, 0.3))
 preset("PLUCK - Reed Skipper", "Short reedy pluck skipping on sixteenth echoes.", PLUCK,
-       mod_env(1, "Osc 1 - Position", 0.25, d=0.2),
+       mod_env(1, "Osc 1 - Position", 0.7, d=0.2),
        osc(1, "Reed", 0.5, mix=0.95), osc(2, "Reed", 0.3, coarse=12, mix=0.5),
        filter1("24 dB Lowpass", 900, 0.3, 0.55, a=0.001, d=0.2, s=0.0, r=0.1),
        amp(0.001, 0.35, 0.0, 0.15), echo("1/16", 0.5, 0.35), drive=0.25)
@@ -967,7 +1058,7 @@ preset("PLUCK - Pippa", "Bright, metallic lute pluck with a quick pitch fall.", 
        filter1("12 dB Lowpass", 2200, 0.2, 0.4, a=0.001, d=0.15, s=0.0, r=0.15),
        mod_env(1, "Osc 1 - Coarse", 0.05, d=0.03), amp(0.001, 0.5, 0.0, 0.25))
 preset("PLUCK - Width Walker", "Wide unison pluck spreading across the stereo field.", PLUCK,
-       lfo(3, "Osc 1 - Fat", 0.2, hz=0.25),
+       lfo(3, "Osc 1 - Fat", 0.8, hz=0.5),
        osc(1, "Classic", 0.5, fat=0.4, mix=0.7), chorus(0.35, 0.7, 0.65),
        echo("1/8", 0.3, 0.2), reverb("Plate", 0.3, size=0.6, decay=0.55, width=1.0), unison=0.6,
        promise=wide(0.7))
@@ -985,7 +1076,7 @@ preset("KEYS - Folded Velvet", "Folded electric keys that soften as they decay."
        mod_env(1, "Osc 1 - Position", 0.3, d=0.5, s=0.0),
        chorus(0.3, 0.4, 0.3))
 preset("KEYS - Lamplight", "Warm, mellow keys for quiet evenings.", KEYS,
-       lfo(3, "Global - Volume", 0.15, hz=4.5),
+       lfo(3, "Global - Volume", 0.4, hz=4.5),  # the lamp's tremolo
        osc(1, "Soft", 0.3, mix=0.7), osc(2, "Triangle", 0.2, coarse=12, mix=0.2),
        filter1("12 dB Lowpass", 2000, 0.1, 0.3, a=0.001, d=1.2, s=0.3, r=0.4))
 preset("KEYS - Soft Bloom", "Keys with a gentle bloom on the attack.", KEYS,
@@ -997,17 +1088,20 @@ preset("KEYS - Soft Bloom", "Keys with a gentle bloom on the attack.", KEYS,
 # --- Organs: sustained drawbar-like tables, instant on and off --------------------------------
 
 preset("ORGAN - Chapel", "Pipe organ with principal, octave and sub pipes in a stone room.", ORGAN,
-       lfo(3, "Noise Osc - Mix", 0.2, hz=0.3),
+       mod_env(1, "Noise Osc - Mix", 0.8, d=0.15, s=0.0),  # the pipes' breathy chiff as they speak
+       mod_env(2, "Osc 2 - Mix", -1.0, d=0.4, s=0.0),  # and the octave pipe speaking a moment late
        osc(1, "Hollow", 0.35, mix=0.55), osc(2, "Original", 0.0, coarse=12, mix=0.35),
        osc(3, "Original", 0.0, coarse=-12, mix=0.4),
        amp(0.04, 0.1, 1.0, 0.35), noise(0.04, colour=0.5, highpass=0.6, decay=0.08),
        reverb("Hall", 0.3, size=0.85, decay=0.8, width=0.9))
 preset("ORGAN - Amber Drawbars", "Drawbar organ with key click, a spinning phaser and tube warmth.", ORGAN,
-       lfo(3, "Osc 1 - Fine", 0.1, hz=6.5),
+       lfo(3, "Osc 1 - Fine", 0.3, hz=6.5),  # the rotor's vibrato
        osc(1, "Original", 0.0, mix=0.6), osc(2, "Original", 0.0, coarse=12, mix=0.45),
        osc(3, "Original", 0.0, coarse=19, mix=0.3),
        noise(0.08, colour=0.0, highpass=0.8, decay=0.02),
-       phaser(0.5, 0.5, 0.4, 0.2), grit(tube=0.25))
+       # A fast, deep phaser spins; the room's full width carries the spin around the listener.
+       phaser(0.6, 0.8, 0.7, 0.35), grit(tube=0.25), reverb("Room", 0.3, size=0.55, decay=0.55, width=1.0),
+       promise=wide(0.9))
 
 # --- Brass: the filter envelope swells in ------------------------------------------------------
 
@@ -1028,7 +1122,7 @@ preset("BRASS - Reed Swell", "Reedy horns that swell slowly to full strength.", 
 # --- Bells: glass and metal tables, long decay ------------------------------------------------
 
 preset("BELL - Glass Orchard", "Glass bells with a fifth above, ringing in a wide hall.", BELL,
-       lfo(3, "Osc 3 - Fine", 0.1, hz=0.3),
+       lfo(3, "Osc 3 - Fine", 0.4, hz=0.3),
        osc(1, "Glass", 0.4, mix=0.5), osc(2, "Glass", 0.7, coarse=19, fine=4, mix=0.3),
        osc(3, "Original", 0.0, coarse=17, fine=58, mix=0.85),
        reverbMix=0.3, reverbWidth=0.5)
@@ -1057,51 +1151,69 @@ preset("BELL - Glass Mobile", "Glass bells turning slowly, each strike a little 
 # --- Arpeggios: the arpeggiator is on, with a chord, mode, rhythm and rate to suit the name -----
 
 preset("ARP - Procedure", "Methodical minor arpeggio climbing two octaves in sixteenths.", ARP,
+       lfo(3, "Filter 1 - Resonance", 1.0, hz=0.33, wave="Triangle"),  # each climb a little sharper
        arp("Minor", "Up", "Straight", "1/16", octaves=2))
 preset("ARP - Seven Lanterns", "Glowing seventh-chord bells on a seven-step pattern.", ARP,
+       lfo(3, "Osc 1 - Position", 0.7, hz=0.3),  # the lanterns glow brighter and dimmer
        osc(1, "Glass", 0.5, mix=0.6), osc(2, "Triangle", 0.3, coarse=12, mix=0.3),
        filter1("12 dB Lowpass", 4000, 0.2, 0.3, a=0.001, d=0.4, s=0.0, r=0.3),
        amp(0.001, 0.8, 0.0, 0.6),
        arp("7th", "Up", "7 Steps", "1/16", octaves=2))
 preset("ARP - Swinging Sattelites", "Major arpeggio swinging up and down through orbiting echoes.", ARP,
+       lfo(3, "Osc 2 - Fine", 0.5, hz=0.5),  # the upper glass orbits in pitch
        osc(1, "Triangle", 0.5, mix=0.6), osc(2, "Glass", 0.4, coarse=12, mix=0.3),
        echo("1/8", 0.4, 0.25),
        arp("Major", "Up/Down", "Swing", "1/16", octaves=2))
 preset("ARP - Arpreciation", "Classic major arpeggio rolling over three octaves.", ARP,
+       lfo(3, "Filter 1 - Cutoff", 0.6, hz=0.125, wave="Triangle"),  # the classic slow sweep
        arp("Major", "Up/Down", "Straight", "1/16", octaves=3))
 preset("ARP - Velvet Switchback", "Soft suspended arpeggio turning back on itself.", ARP,
+       lfo(3, "Osc 1 - Position", 0.9, hz=0.2, wave="Triangle"),  # soft and back again
        osc(1, "Soft", 0.5, fat=0.3, mix=0.65), osc_off(2),
        filter1("12 dB Lowpass", 1500, 0.15, 0.3, a=0.001, d=0.3, s=0.3, r=0.3),
        chorus(0.3, 0.5, 0.35),
        arp("Sus4", "Down/Up", "Swing with Rests", "1/8", octaves=2, gate=70))
 preset("ARP - Five Step Orbit", "Open chord circling on a lopsided five-step pattern.", ARP,
+       lfo(3, "Osc 1 - Position", 0.9, hz=0.4, wave="Triangle"),
        osc(1, "Hollow", 0.5, mix=0.6),
        arp("Open", "Up", "5 Steps", "1/16", octaves=2))
 preset("ARP - Honeycomb Run", "Hollow minor run playing every note twice.", ARP,
+       lfo(3, "Osc 2 - Position", 0.8, hz=0.7),  # the pulse layer narrows and widens
        osc(1, "Hollow", 0.4, mix=0.6), osc(2, "Pulse", 0.5, coarse=12, mix=0.3),
        arp("Minor", "Double Up", "Straight", "1/16", octaves=2, gate=40))
 preset("ARP - Ratchet Current", "Octave ratchets streaming in thirty-second notes.", ARP,
+       lfo(3, "Osc 1 - Position", 1.0, hz=0.3),  # the current surges
        osc(1, "Grain", 0.4, mix=0.65),
        filter1("24 dB Lowpass", 900, 0.0, 0.4, a=0.001, d=0.2, s=0.0, r=0.05),
        amp(0.001, 0.25, 0.0, 0.05),
        arp("Octave", "Double Down", "Straight", "1/32", octaves=2, gate=30))
 preset("ARP - Three Moon Dance", "Power chord dancing on a three-step pattern, inside out.", ARP,
+       lfo(3, "Osc 2 - Position", 0.8, hz=0.33),
        osc(1, "Triangle", 0.4, mix=0.6), osc(2, "Glass", 0.3, coarse=12, mix=0.3),
        arp("Power", "Inside Out", "3 Steps", "1/16", octaves=2))
 preset("ARP - Charge", "Galloping power-chord arpeggio with drive.", ARP,
+       lfo(3, "Osc 1 - Position", 0.8, hz=0.5, wave="Triangle"),  # the sync tears harder and softer
        osc(1, "Sync", 0.3, mix=0.65),
        filter1("24 dB Lowpass", 800, 0.35, 0.5, a=0.001, d=0.15, s=0.1, r=0.1),
        arp("Power", "Up", "Galloping", "1/16", octaves=2, gate=60), drive=0.35)
 preset("ARP - Clockwork Relay", "Ticking metallic arpeggio on a cinquillo rhythm.", ARP,
+       lfo(3, "Osc 1 - Position", 0.8, hz=0.25, wave="Sample & Hold"),  # each cog a new metal
        osc(1, "Metal", 0.5, mix=0.6), osc(2, "Pulse", 0.2, mix=0.3),
        amp(0.001, 0.15, 0.0, 0.08),
        arp("Major", "Outside In", "Cinquillo", "1/16", octaves=1, gate=25))
+# Each note is struck apart: a short filter snap and a short amplitude decay, so the drive does
+# not smear the pattern into one tone.
+DRIVETRAIN_SMEARED = merge(filter1("Ladder 24 dB", 500, 0.5, 0.5, a=0.001, d=0.15, s=0.1, r=0.1),
+                           amp(0.001, 0.35, 0.3, 0.15), {"drive": 0.4})
 preset("ARP - Drivetrain", "Driven bass-and-minor pattern alternating with its root.", ARP,
-       {"globalOctave": -1},
-       filter1("Ladder 24 dB", 500, 0.5, 0.5, a=0.001, d=0.15, s=0.1, r=0.1),
-       arp("Bass & Minor", "Bass Alternate", "Straight", "1/16", octaves=1),
-       drive=0.4)
+       lfo(3, "Filter 1 - Drive", 0.12, hz=0.2, wave="Triangle"),  # the gears labour and ease
+       filter1("Ladder 24 dB", 800, 0.3, 0.45, a=0.001, d=0.12, s=0.05, r=0.06),
+       amp(0.001, 0.16, 0.2, 0.05),
+       arp("Bass & Minor", "Bass Alternate", "Straight", "1/16", octaves=1, gate=60),
+       drive=0.25,
+       promise=distinct_notes(10, off=DRIVETRAIN_SMEARED))
 preset("ARP - Orb", "Soft random notes floating in a big reverb.", ARP,
+       lfo(3, "Osc 2 - Fine", 0.6, hz=0.3, wave="Smooth Random"),  # floating, never quite in place
        osc(1, "Soft", 0.3, mix=0.65), osc(2, "Glass", 0.3, coarse=12, mix=0.35),
        filter1("12 dB Lowpass", 1600, 0.1, 0.35, a=0.001, d=0.25, s=0.1, r=0.5),
        amp(0.003, 0.5, 0.15, 0.8), reverb("Hall", 0.3, size=0.8, decay=0.75, width=1.0),
@@ -1109,17 +1221,20 @@ preset("ARP - Orb", "Soft random notes floating in a big reverb.", ARP,
 preset("ARP - Berlin", "Sequencer-school bass-and-minor run with filter and echo.", ARP,
        osc(1, "Classic", 0.5, mix=0.65), osc(2, "Classic", 0.5, fine=8, mix=0.45),
        filter1("24 dB Lowpass", 500, 0.45, 0.55, a=0.001, d=0.18, s=0.05, r=0.1),
-       lfo(3, "Filter 1 - Cutoff", 0.08, hz=0.07),
+       lfo(3, "Filter 1 - Cutoff", 0.5, hz=0.1),  # the sequencer school's slow filter ride
        echo("1/8.", 0.45, 0.22),
        arp("Bass & Minor", "Up", "Straight", "1/16", octaves=2))
 preset("ARP - Neon", "Bright unison saws flashing on offbeat accents.", ARP,
+       lfo(3, "Filter 1 - Cutoff", 0.5, hz=2.0, wave="Square"),  # the tube flickers
        osc(1, "Classic", 0.5, fat=0.5, mix=0.65), osc(2, "Wavefold", 0.3, coarse=12, mix=0.3),
        filter1("24 dB Lowpass", 1500, 0.25, 0.4, a=0.001, d=0.2, s=0.2, r=0.1),
        arp("7th", "Up", "Offbeat Accents", "1/16", octaves=2), unison=0.4)
 preset("ARP - Circuit", "Pulse-wave minor pattern on a tresillo rhythm.", ARP,
+       lfo(3, "Osc 1 - Position", 0.8, hz=0.5, wave="Triangle"),  # pulse width modulation
        osc(1, "Pulse", 0.5, mix=0.6), osc_off(2),
        arp("Minor", "Up/Down", "Tresillo Accents", "1/16", octaves=2))
 preset("ARP - Tintinnabulation", "Ringing bells tumbling down from the top note.", ARP,
+       lfo(3, "Osc 2 - Fine", 0.4, hz=3.0),  # the bells shimmer
        osc(1, "Glass", 0.6, mix=0.6), osc(2, "Metal", 0.4, coarse=12, mix=0.3),
        filter1("12 dB Lowpass", 5000, 0.1, 0.2, a=0.001, d=0.5, s=0.0, r=0.6),
        amp(0.001, 1.2, 0.0, 1.0), reverb("Hall", 0.25, size=0.7, decay=0.7),
@@ -1133,7 +1248,7 @@ preset("ARP - Shape Shifter", "Six-step pattern whose wave keeps changing shape.
 
 preset("DRONE - Continental Drift", "Immense, slowly drifting drone that never repeats.", DRONE,
        osc(1, "Classic", 0.5, fat=0.7, mix=0.6), osc(2, "Hollow", 0.4, coarse=-12, mix=0.5),
-       lfo(2, "Filter 1 - Cutoff", 0.1, hz=0.05, wave="Drift"), drift=1.0)
+       lfo(2, "Filter 1 - Cutoff", 0.5, hz=0.3, wave="Smooth Random"), drift=1.0)
 preset("DRONE - Broken Beacon", "Crushed pulse drone that flickers on and off.", DRONE,
        osc(1, "Pulse", 0.4, fat=0.3, mix=0.6),
        lfo(2, "Global - Volume", 0.7, hz=7.0, wave="Sample & Hold"),
@@ -1146,7 +1261,7 @@ preset("DRONE - Slow Machinery", "Metal drone grinding through a comb filter in 
        lfo(2, "Filter 1 - Cutoff", 0.08, hz=0.4, wave="Square"))
 preset("DRONE - Grain Field", "Rustling grain drone with a breeze of noise.", DRONE,
        noise(0.1, colour=0.5, highpass=0.3),
-       lfo(3, "Osc 1 - Position", 0.8, hz=0.06))
+       lfo(3, "Osc 1 - Position", 0.8, hz=0.1))
 
 # --- Percussion: very short, noise ------------------------------------------------------------
 
@@ -1168,9 +1283,9 @@ preset("PERC - Clockwork Rim", "Dry, ticking rim click.", PERC,
        osc(1, "Metal", 0.5, coarse=12, mix=1.0), noise(0.9, colour=0.0, highpass=0.6, decay=0.04),
        filter1("Bandpass", 2500, 0.3, 0.2, a=0.0, d=0.05, s=0.0, r=0.02),
        amp(0.0, 0.08, 0.0, 0.03), drive=0.4,
-       promise=claim("dry: dies away 20 dB within 80 ms", "decaySeconds", at_most=0.08))
+       promise=claim("dry: dies away 20 dB within {bound:.3f} s", "decaySeconds", at_most=0.08))
 preset("PERC - Noise Hit", "A short burst of band-passed noise in a small room.", PERC,
-       mod_env(1, "Noise Osc - Filter", 0.3, d=0.1),
+       mod_env(1, "Noise Osc - Type", 1.0, d=0.2),  # the burst starts focused, then spreads
        osc_off(1), noise(1.0, colour=0.0, highpass=0.35, decay=0.3),
        filter1("12 dB Lowpass", 5000, 0.2, 0.3, a=0.0, d=0.15, s=0.0, r=0.05),
        amp(0.0, 0.3, 0.0, 0.08), reverb("Room", 0.2, size=0.4, decay=0.4),
@@ -1189,12 +1304,14 @@ preset("FX - Relay Failure", "Glitching relays: random pitch jumps, stutters and
        lfo(1, "Osc 1 - Coarse", 0.5, sync="1/16", wave="Sample & Hold"),
        lfo(2, "Global - Volume", 0.5, sync="1/8", wave="Square"),
        amp(0.001, 1.0, 0.8, 0.3), grit(crush=0.4))
+# Four unrelated random motions at unrelated rates: pitch, cutoff, wave and level never line up
+# the same way twice.
 preset("FX - Strange Attractor", "Chaotic texture orbiting but never settling.", FX,
-       filter1("Ladder 24 dB", 1200, 0.6, 0.2, a=0.01, d=1.0, s=0.5, r=1.0),
-       lfo(1, "Osc 1 - Fine", 0.6, hz=0.7, wave="Smooth Random"),
-       lfo(2, "Filter 1 - Cutoff", 0.2, hz=0.45, wave="Drift"),
-       lfo(3, "Osc 2 - Position", 0.6, hz=0.33, wave="Sample & Hold"),
-       lfo(4, "Filter 1 - Resonance", 0.4, hz=0.21, wave="Smooth Random"),
+       filter1("Ladder 24 dB", 1200, 0.45, 0.2, a=0.01, d=1.0, s=0.5, r=1.0),
+       lfo(1, "Osc 1 - Fine", 1.0, hz=1.3, wave="Smooth Random"),
+       lfo(2, "Filter 1 - Cutoff", 0.6, hz=0.7, wave="Smooth Random"),
+       lfo(3, "Osc 2 - Position", 1.0, hz=2.1, wave="Sample & Hold"),
+       lfo(4, "Amp - Sustain", 0.5, hz=1.1, wave="Smooth Random"), amp(0.3, 1.0, 0.8, 1.5),
        promise=evolves(3))
 preset("FX - Clockwork Spores", "Ticking particles scattering through sixteenth echoes.", FX,
        osc(1, "Glass", 0.7, coarse=12, mix=0.6), osc(2, "Metal", 0.6, coarse=19, mix=0.3),
@@ -1446,12 +1563,12 @@ LEVEL_TRIMS_DB = {
     "BASS - Copper Ratchet": +6.3,
     "BASS - Smarty": +2.5,
     "BASS - Reverent": +2.4,
-    "BASS - Thirty Three": +5.5,
+    "BASS - Thirty Three": +4.8,
     "BASS - Mollusk": +6.9,
     "BASS - Disto": -9.4,
     "BASS - Fortitude": +7.1,
     "BASS - Cargo": +7.9,
-    "BASS - Shriek": +0.9,
+    "BASS - Shriek": +10.7,
     "BASS - Tow": +2.4,
     "BASS - Silt": +4.7,
     "BASS - Derrick": +1.5,
@@ -1468,7 +1585,7 @@ LEVEL_TRIMS_DB = {
     "LEAD - Volt": +0.9,
     "LEAD - Elastic Signal": -0.2,
     "LEAD - Basil": -1.6,
-    "LEAD - Marvao": -6.1,
+    "LEAD - Marvao": -2.7,
     "LEAD - Curfew": +1.8,
     "LEAD - Elastic Comet": -3.5,
     "LEAD - Dirty Presence": -6.2,
@@ -1483,11 +1600,11 @@ LEVEL_TRIMS_DB = {
     "PAD - Vault": -13.8,
     "PAD - Flannel": -5.5,
     "PAD - Prismatic Tide": -7.0,
-    "PAD - Hearth": -4.1,
+    "PAD - Hearth": -4.8,
     "PAD - Soft Ambient": -7.8,
     "PAD - Undertow": -4.2,
     "PAD - Dark Texture": -8.0,
-    "PAD - Tidal Glass": -8.6,
+    "PAD - Tidal Glass": -5.9,
     "PAD - Anorak": -8.2,
     "PAD - Thistle": -3.5,
     "PAD - Paper Aurora": -8.3,
@@ -1500,7 +1617,7 @@ LEVEL_TRIMS_DB = {
     "PLUCK - Tidal Ark": +2.8,
     "PLUCK - Urge": -4.3,
     "PLUCK - Afterglow": +4.7,
-    "PLUCK - Nectar": +5.5,
+    "PLUCK - Nectar": +4.3,
     "PLUCK - Ringing Out": -1.4,
     "PLUCK - Keep": +3.4,
     "PLUCK - Satin": +1.3,
@@ -1513,7 +1630,7 @@ LEVEL_TRIMS_DB = {
     "PLUCK - Width Walker": -4.8,
     "KEYS - Velvet Circuit": +3.8,
     "KEYS - Folded Velvet": +2.8,
-    "KEYS - Lamplight": +1.8,
+    "KEYS - Lamplight": +1.0,
     "KEYS - Soft Bloom": +1.0,
     "ORGAN - Chapel": -1.6,
     "ORGAN - Amber Drawbars": -7.4,
@@ -1537,12 +1654,12 @@ LEVEL_TRIMS_DB = {
     "ARP - Three Moon Dance": +2.4,
     "ARP - Charge": +2.5,
     "ARP - Clockwork Relay": +4.6,
-    "ARP - Drivetrain": +7.1,
+    "ARP - Drivetrain": +7.8,
     "ARP - Orb": -5.2,
     "ARP - Berlin": -0.5,
     "ARP - Neon": +1.6,
     "ARP - Circuit": +5.8,
-    "ARP - Tintinnabulation": -3.4,
+    "ARP - Tintinnabulation": -2.6,
     "ARP - Shape Shifter": +4.3,
     "DRONE - Continental Drift": -12.8,
     "DRONE - Broken Beacon": -13.0,
@@ -1551,10 +1668,10 @@ LEVEL_TRIMS_DB = {
     "PERC - Rubber Kick": +1.5,
     "PERC - Steam Snare": +0.7,
     "PERC - Clockwork Rim": +3.7,
-    "PERC - Noise Hit": -6.0,
+    "PERC - Noise Hit": +1.5,
     "FX - Vacuum Bloom": -3.3,
     "FX - Relay Failure": -2.2,
-    "FX - Strange Attractor": +4.0,
+    "FX - Strange Attractor": +5.3,
     "FX - Clockwork Spores": -7.7,
     "FX - Magnetic Weather": -7.7,
     "FX - Drunken Droid Choir": -2.6,
@@ -1586,16 +1703,21 @@ def retrim(root, levels_path):
             name, measured = line.rstrip("\n").split("\t")
             if name != "INIT - Default":
                 trims[name] = round(effective.get(name, 0.0) - (float(measured) - LEVEL_TARGETS_DB.get(name, 0.0)), 1)
-    body = "".join(f'    "{name}": {trims[name]:+.1f},\n' for name, _, _, _ in PRESETS if trims.get(name, 0.0) != 0.0)
+    rewrite_table("LEVEL_TRIMS_DB", "".join(f'    "{name}": {trims[name]:+.1f},\n'
+                                            for name, _, _, _ in PRESETS if trims.get(name, 0.0) != 0.0))
+    print(f"retrimmed {len(trims)} presets from {os.path.relpath(levels_path, root)}; run the generator again")
+    return 0
+
+
+def rewrite_table(table, body):
+    """Replaces the entries of the dict named table in this file with body."""
     path = os.path.abspath(__file__)
     with open(path, encoding="utf-8") as source:
         text = source.read()
-    start = text.index("LEVEL_TRIMS_DB = {\n") + len("LEVEL_TRIMS_DB = {\n")
+    start = text.index(table + " = {\n") + len(table + " = {\n")
     end = text.index("}\n", start)
     with open(path, "w", encoding="utf-8") as source:
         source.write(text[:start] + body + text[end:])
-    print(f"retrimmed {len(trims)} presets from {os.path.relpath(levels_path, root)}; run the generator again")
-    return 0
 
 
 def modulates_volume(values):
@@ -1604,6 +1726,150 @@ def modulates_volume(values):
     sources = [f"lfo{n}" for n in (1, 2, 3, 4)] + [f"modEnv{n}" for n in (1, 2, 3, 4)]
     return any(MOD_TARGETS[values[f"{source}Target"]] == "Global - Volume" and values[f"{source}Depth"] != 0
                for source in sources)
+
+
+def rebound(measured_path):
+    """Sets CLAIM_MEASURED from a claims.tsv of scripts/bank_report.sh (name, measured value);
+    presets missing from it keep their entries."""
+    measured = dict(CLAIM_MEASURED)
+    with open(measured_path, encoding="utf-8") as rows:
+        for line in rows:
+            name, value = line.rstrip("\n").split("\t")
+            measured[name] = float(value)
+    rewrite_table("CLAIM_MEASURED", "".join(f'    "{name}": {measured[name]:.4g},\n'
+                                            for name, _, _, _ in PRESETS if name in measured))
+    print(f"set {len(measured)} claim bounds from {measured_path}; run the generator again")
+    return 0
+
+
+# What each preset's claim measured (see bound_from); --rebound rewrites this table.
+CLAIM_MEASURED = {
+    "INIT - Default": 0.9992,
+    "BASS - Bumblebee": 0.6604,
+    "BASS - Tongue": 0.7628,
+    "BASS - Cocoon": 0.1816,
+    "BASS - Driver": 0.4339,
+    "BASS - Shade": 0.5189,
+    "BASS - Obesity": 0.2027,
+    "BASS - Furnace": 0.4405,
+    "BASS - Rubber Conveyor": 0.7509,
+    "BASS - Copper Ratchet": 0.2068,
+    "BASS - Smarty": 0.1485,
+    "BASS - Reverent": 0.1877,
+    "BASS - Thirty Three": 0.1522,
+    "BASS - Mollusk": 1.901,
+    "BASS - Disto": 0.352,
+    "BASS - Fortitude": 0.5675,
+    "BASS - Cargo": 0.4356,
+    "BASS - Shriek": 3.549,
+    "BASS - Tow": 0.6264,
+    "BASS - Silt": 0.2715,
+    "BASS - Derrick": 0.1897,
+    "BASS - Pants": 0.2053,
+    "BASS - Diode Rubber": 0.1836,
+    "BASS - Little Lamb": 0.2292,
+    "BASS - Velvet": 0.9164,
+    "BASS - Slipstream": 11.87,
+    "BASS - Gearshift": 2,
+    "BASS - Fold Wobble": 3.999,
+    "LEAD - Anchor": 0.9975,
+    "LEAD - Waver": 0.9505,
+    "LEAD - Beacon": 0.9915,
+    "LEAD - Volt": 4.633,
+    "LEAD - Elastic Signal": 0.9967,
+    "LEAD - Basil": 0.9998,
+    "LEAD - Marvao": 3e-06,
+    "LEAD - Curfew": 0.9999,
+    "LEAD - Elastic Comet": 0.6062,
+    "LEAD - Dirty Presence": 0.9938,
+    "LEAD - Plain": 1,
+    "LEAD - Hector": 0.9978,
+    "LEAD - Silk Voltage": 0.8835,
+    "LEAD - Petal": 1,
+    "LEAD - Stationary": 1,
+    "LEAD - Sync Screamer": 2.803,
+    "LEAD - Sharpening Flute": 2.606,
+    "PAD - Fire and Ice": 4.854,
+    "PAD - Vault": 3.778,
+    "PAD - Flannel": 10.13,
+    "PAD - Prismatic Tide": 4.751,
+    "PAD - Hearth": 11.68,
+    "PAD - Soft Ambient": 5.433,
+    "PAD - Undertow": 7.159,
+    "PAD - Dark Texture": 3.282,
+    "PAD - Tidal Glass": 14.24,
+    "PAD - Anorak": 10.91,
+    "PAD - Thistle": 7.636,
+    "PAD - Paper Aurora": 6.901,
+    "PAD - Sway": 3.537,
+    "PAD - Horizon": 6.575,
+    "PAD - Parallax": 11.22,
+    "PAD - Foam": 4.22,
+    "PAD - Hollow Tide": 4.53,
+    "PAD - Five Vowel Choir": 10.78,
+    "PLUCK - Tidal Ark": 0.9906,
+    "PLUCK - Urge": 0.9656,
+    "PLUCK - Afterglow": 0.9972,
+    "PLUCK - Nectar": 0.9982,
+    "PLUCK - Ringing Out": 0.9054,
+    "PLUCK - Keep": 0.9969,
+    "PLUCK - Satin": 0.7624,
+    "PLUCK - Firefly Loom": 0.9911,
+    "PLUCK - Eastward": 0.9981,
+    "PLUCK - Rebus": 0.996,
+    "PLUCK - French": 0.9997,
+    "PLUCK - Reed Skipper": 0.9892,
+    "PLUCK - Pippa": 0.9979,
+    "PLUCK - Width Walker": 0.6979,
+    "KEYS - Velvet Circuit": 0.009878,
+    "KEYS - Folded Velvet": 0.9999,
+    "KEYS - Lamplight": 1,
+    "KEYS - Soft Bloom": 0.9999,
+    "ORGAN - Chapel": 0.9998,
+    "ORGAN - Amber Drawbars": 0.808,
+    "BRASS - Copper Bloom": 0.9889,
+    "BRASS - Bent Neon": 0.9774,
+    "BRASS - Breathing Alloy": 0.9941,
+    "BRASS - Reed Swell": 0.9941,
+    "BELL - Glass Orchard": 0.2102,
+    "BELL - Rusted Chimes": 0.7183,
+    "BELL - Porcelain Rain": 0.7515,
+    "BELL - Tubular Bell": 0.7603,
+    "BELL - Glass Mobile": 0.9999,
+    "ARP - Procedure": 8.078,
+    "ARP - Seven Lanterns": 18.28,
+    "ARP - Swinging Sattelites": 22.41,
+    "ARP - Arpreciation": 20.94,
+    "ARP - Velvet Switchback": 27.79,
+    "ARP - Five Step Orbit": 18.39,
+    "ARP - Honeycomb Run": 19.42,
+    "ARP - Ratchet Current": 19.14,
+    "ARP - Three Moon Dance": 17.57,
+    "ARP - Charge": 13.1,
+    "ARP - Clockwork Relay": 6.893,
+    "ARP - Drivetrain": 22.49,
+    "ARP - Orb": 14.18,
+    "ARP - Berlin": 11.37,
+    "ARP - Neon": 14.43,
+    "ARP - Circuit": 17.58,
+    "ARP - Tintinnabulation": 16.43,
+    "ARP - Shape Shifter": 14.76,
+    "DRONE - Continental Drift": 5.795,
+    "DRONE - Broken Beacon": 12.42,
+    "DRONE - Slow Machinery": 4.257,
+    "DRONE - Grain Field": 3.848,
+    "PERC - Rubber Kick": 0.9653,
+    "PERC - Steam Snare": 0.9201,
+    "PERC - Clockwork Rim": 0.06,
+    "PERC - Noise Hit": 0.3946,
+    "FX - Vacuum Bloom": 1.987,
+    "FX - Relay Failure": 6.276,
+    "FX - Strange Attractor": 12.06,
+    "FX - Clockwork Spores": 7.486,
+    "FX - Magnetic Weather": 12.95,
+    "FX - Drunken Droid Choir": 8.032,
+    "FX - Metal Conveyor": 4.726,
+}
 
 
 def apply_level_trim(name, values):
@@ -1720,20 +1986,25 @@ def render(records):
     return "\r\n".join(lines) + "\r\n"
 
 
-def build_records():
+def build_records(feature_off=False):
     records = []
     target = None
-    for name, description, recipe, _ in PRESETS:
+    for name, description, recipe, promise in PRESETS:
+        if feature_off and target is not None:  # the reference level stays
+            recipe = switched_off(name, recipe, promise)
         values = build_values(name, recipe)
         if target is None:  # the first preset, "INIT - Default", sets the reference level
             target = estimated_level(name, values) * values["volume"]
+            if feature_off:
+                values = build_values(name, switched_off(name, recipe, promise))
         if "volume" not in recipe:
             match_level(name, values, target)
         apply_level_trim(name, values)
         records.append((preset_id(name), name, description, values))
     unknown_trims = set(LEVEL_TRIMS_DB) - {name for _, name, _, _ in records}
     assert not unknown_trims, f"level trims for presets not in the bank: {sorted(unknown_trims)}"
-    check_bank(records)
+    if not feature_off:
+        check_bank(records)
     return records, target
 
 
@@ -1772,7 +2043,8 @@ CLAIMS_PATH = os.path.join("tests", "processor", "factory_bank_claims.json")
 
 
 def render_claims():
-    entries = [json.dumps(dict(name=name, **promise), sort_keys=True) for name, _, _, promise in PRESETS]
+    entries = [json.dumps(dict(name=name, **finish_claim(name, promise)), sort_keys=True)
+               for name, _, _, promise in PRESETS]
     return '{\n  "claims": [\n    ' + ",\n    ".join(entries) + "\n  ]\n}\n"
 
 
@@ -1798,6 +2070,14 @@ def main(argv):
         return check_layout(root, argv[argv.index("--check-layout") + 1])
     if "--retrim" in argv:
         return retrim(root, argv[argv.index("--retrim") + 1])
+    if "--rebound" in argv:
+        return rebound(argv[argv.index("--rebound") + 1])
+    if "--switched-off" in argv:
+        # A scratch bank for checking that every claim fails without its feature: render it with
+        # TARNWICK_BANK_FILE=<path> scripts/bank_report.sh (scripts/claims_switched_off.sh).
+        with open(argv[argv.index("--switched-off") + 1], "wb") as out:
+            out.write(render(build_records(feature_off=True)[0]).encode("utf-8"))
+        return 0
 
     records, target = build_records()
     path = os.path.join(root, "resources", "synth_presets_system.json")

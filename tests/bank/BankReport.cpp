@@ -2,7 +2,7 @@
 // per preset, a spectrogram per preset, and a summary per category (loudness spread, nearest
 // pair). Run through scripts/bank_report.sh.
 //
-//   tarnwick_bank_report <output folder> [claims.json] [name|name...]
+//   tarnwick_bank_report <output folder> [claims.json] [name|name...] [transpose]
 //
 // Writes <folder>/<preset>.png and <folder>/levels.tsv (name, loudness relative to
 // "INIT - Default"), which scripts/make_factory_bank.py --retrim reads; played with a name list it
@@ -42,24 +42,34 @@ juce::String pitchOffsets (const bankRender::Probe& probe)
     return text;
 }
 
-void printRows (const std::vector<bankRender::Analysis>& bank, const std::vector<bankRender::Probe>& probes)
+// What switching the preset's modulators off changes (dB), "-" for a preset without any.
+juce::String modulationEffect (const bankRender::Analysis& modulated, const bankRender::Analysis& unmodulated,
+                               bool hasModulation)
+{
+    return hasModulation ? juce::String (bankRender::modulationEffectDb (modulated, unmodulated), 1) : "-";
+}
+
+void printRows (const std::vector<bankRender::Analysis>& bank, const std::vector<bankRender::Analysis>& unmodulated,
+                const std::vector<bankRender::Probe>& probes)
 {
     const auto reference = bank.front().loudness;
-    std::printf ("%-32s %6s %6s %7s %6s %6s %5s %6s %5s %5s %5s %5s %5s  %-17s %s\n", "preset", "loud", "peak", "centr",
-                 "att", "decay", "corr", "dc%", "lim", "chord", "vel", "veldB", "C6nh", "pitch C2 C3 C5 st",
-                 "pitch Hz median (10-90 %)");
+    const auto records = bankRender::bankRecords();
+    std::printf ("%-32s %6s %6s %7s %6s %6s %5s %6s %5s %5s %5s %5s %5s %5s  %-17s %s\n", "preset", "loud", "peak",
+                 "centr", "att", "decay", "corr", "dc%", "lim", "chord", "vel", "veldB", "C6nh", "mod",
+                 "pitch C2 C3 C5 st", "pitch Hz median (10-90 %)");
     for (size_t i = 0; i < bank.size(); ++i)
     {
         const auto& a = bank[i];
         const auto& p = probes[i];
         if (a.name.isEmpty())
             continue;
-        std::printf ("%-32s %+6.1f %6.1f %7.0f %6.3f %6.2f %5.2f %6.2f %5.1f %5.1f %5.2f %+5.1f %5.0f  %-17s %s\n",
+        std::printf ("%-32s %+6.1f %6.1f %7.0f %6.3f %6.2f %5.2f %6.2f %5.1f %5.1f %5.2f %+5.1f %5.0f %5s  %-17s %s\n",
                      a.name.toRawUTF8(), a.matchedLoudness() - reference, 20.0 * std::log10 (std::max (a.peak, 1.0e-9)),
                      a.centroid (0, a.heldFrames()), a.attackSeconds(), a.decaySeconds(), a.correlation,
                      100.0 * a.dcShare, a.limiterReductionDb, p.chordLimiterDb, p.velocityBrightening(),
-                     p.velocityLevelDb(), p.highNonHarmonicDb, pitchOffsets (p).toRawUTF8(),
-                     pitchTrack (a).toRawUTF8());
+                     p.velocityLevelDb(), p.highNonHarmonicDb,
+                     modulationEffect (a, unmodulated[i], bankRender::hasModulation (records[(int) i])).toRawUTF8(),
+                     pitchOffsets (p).toRawUTF8(), pitchTrack (a).toRawUTF8());
     }
 }
 
@@ -124,8 +134,11 @@ void printSummary (const std::vector<bankRender::Analysis>& bank, const std::vec
         std::printf ("%6.2f  %s\n", pairs[i].first, pairs[i].second.toRawUTF8());
 }
 
-void printClaims (const std::vector<bankRender::Analysis>& bank, const juce::File& file)
+// Also writes claims.tsv (name, measured value), which scripts/make_factory_bank.py --rebound
+// reads to set each claim's bound from what its preset measures.
+void printClaims (const std::vector<bankRender::Analysis>& bank, const juce::File& file, const juce::File& folder)
 {
+    juce::String measured;
     std::printf ("\n%-32s %-6s %9s  %s\n", "preset", "claim", "measured", "promise");
     for (const auto& claim : bankRender::readClaims (file))
         for (const auto& a : bank)
@@ -133,9 +146,11 @@ void printClaims (const std::vector<bankRender::Analysis>& bank, const juce::Fil
             {
                 const auto value = bankRender::measureClaim (a, claim);
                 const auto kept = value >= claim.atLeast && value <= claim.atMost;
+                measured << a.name << "\t" << juce::String (value, 6) << "\n";
                 std::printf ("%-32s %-6s %9.3f  %s\n", a.name.toRawUTF8(), kept ? "ok" : "FAILS", value,
                              claim.text.toRawUTF8());
             }
+    folder.getChildFile ("claims.tsv").replaceWithText (measured);
 }
 } // namespace
 
@@ -163,12 +178,15 @@ int main (int argc, char** argv)
         return false;
     };
 
-    const auto bank = bankRender::renderBank (0, include);
+    // A fourth argument plays every phrase that many semitones higher (negative: lower).
+    const auto transpose = argc > 4 ? juce::String (argv[4]).getIntValue() : 0;
+    const auto bank = bankRender::renderBank (transpose, include);
+    const auto unmodulated = bankRender::renderBank (transpose, include, bankRender::withoutModulation);
     const auto probes = bankRender::probeBank (include);
-    printRows (bank, probes);
+    printRows (bank, unmodulated, probes);
     printSummary (bank, probes);
     if (argc > 2 && juce::String (argv[2]).isNotEmpty())
-        printClaims (bank, juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]));
+        printClaims (bank, juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]), folder);
 
     juce::String levels;
     for (const auto& a : bank)

@@ -44,6 +44,10 @@ protected:
 std::unique_ptr<std::vector<bankRender::Analysis>> FactoryBankHeavy::bank;
 std::unique_ptr<std::vector<bankRender::Probe>> FactoryBankHeavy::probes;
 
+// Two presets of one category that move less than this apart sound like copies; a preset whose
+// modulation moves it less than this sounds the same without it.
+constexpr double twinFloorDb = 4.0;
+
 juce::File claimsFile()
 {
     return juce::File (TARNWICK_SOURCE_DIR).getChildFile ("tests/processor/factory_bank_claims.json");
@@ -163,6 +167,21 @@ TEST_F (FactoryBankHeavy, EveryPresetWithoutGritSoundsCleanAtC6)
         }
     }
 }
+
+// Modulation is there because the sound needs it: switching a preset's LFOs and modulation
+// envelopes off moves its spectrogram, somewhere in the phrase, by more than tells two presets
+// apart. (Fine bins count: a vibrato moves the upper harmonics by whole bins.)
+TEST_F (FactoryBankHeavy, EveryPresetsModulationIsHeard)
+{
+    const auto records = bankRender::bankRecords();
+    const auto unmodulated = bankRender::renderBank (0, {}, bankRender::withoutModulation);
+    ASSERT_EQ (unmodulated.size(), bank->size());
+    for (size_t i = 0; i < bank->size(); ++i)
+        if (bankRender::hasModulation (records[(int) i]))
+        {
+            EXPECT_GT (bankRender::modulationEffectDb ((*bank)[i], unmodulated[i]), twinFloorDb) << (*bank)[i].name;
+        }
+}
 } // namespace
 
 // No near-twins: two presets of one category differ audibly in more than one setting. Their
@@ -170,7 +189,6 @@ TEST_F (FactoryBankHeavy, EveryPresetWithoutGritSoundsCleanAtC6)
 // apart; copies that differed only in cutoff measured 1.3 to 3.9 dB.
 TEST_F (FactoryBankHeavy, NoTwoPresetsOfACategorySoundAlike)
 {
-    constexpr double floorDb = 4.0;
     auto category = [] (const juce::String& name) { return name.upToFirstOccurrenceOf (" - ", false, false); };
     for (size_t i = 0; i < bank->size(); ++i)
         for (size_t j = i + 1; j < bank->size(); ++j)
@@ -179,7 +197,7 @@ TEST_F (FactoryBankHeavy, NoTwoPresetsOfACategorySoundAlike)
             const auto& b = (*bank)[j];
             if (category (a.name) == category (b.name))
             {
-                EXPECT_GE (bankRender::pairDistance (a, b), floorDb) << a.name << " / " << b.name;
+                EXPECT_GE (bankRender::pairDistance (a, b), twinFloorDb) << a.name << " / " << b.name;
             }
         }
 }

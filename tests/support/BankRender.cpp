@@ -459,11 +459,25 @@ Analysis analyse (const juce::String& name, const Phrase& phrase, const Rendered
     return a;
 }
 
+juce::Array<juce::var> bankRecords()
+{
+    const auto path = juce::SystemStats::getEnvironmentVariable ("TARNWICK_BANK_FILE", {});
+    if (path.isEmpty())
+        return readFactoryPresets();
+    juce::Array<juce::var> records;
+    const auto text = juce::File (path).loadFileAsString();
+    readPresetDocument (text.toRawUTF8(), text.getNumBytesAsUTF8(), records);
+    return records;
+}
+
 void forEachPresetInBatches (
     const std::function<void (size_t index, const juce::var& record, SynthAudioProcessor& player)>& job,
-    const NameFilter& include)
+    const NameFilter& include, const RecordChange& change)
 {
-    const auto records = readFactoryPresets();
+    auto records = bankRecords();
+    if (change)
+        for (auto& record : records)
+            record = change (record);
     std::vector<size_t> chosen;
     for (int i = 0; i < records.size(); ++i)
         if (! include || include (presetRecordName (records[i])))
@@ -485,9 +499,9 @@ void forEachPresetInBatches (
     }
 }
 
-std::vector<Analysis> renderBank (int transpose, const NameFilter& include)
+std::vector<Analysis> renderBank (int transpose, const NameFilter& include, const RecordChange& change)
 {
-    std::vector<Analysis> bank ((size_t) readFactoryPresets().size());
+    std::vector<Analysis> bank ((size_t) bankRecords().size());
     forEachPresetInBatches (
         [&bank, transpose] (size_t i, const juce::var& record, SynthAudioProcessor& player)
         {
@@ -500,8 +514,81 @@ std::vector<Analysis> renderBank (int transpose, const NameFilter& include)
             rendered.noteHz = keyHz (keys.front(), octaveOf (record));
             bank[i] = analyse (name, phrase, rendered);
         },
-        include);
+        include, change);
     return bank;
+}
+
+namespace
+{
+juce::StringArray modulationDepthIds()
+{
+    juce::StringArray ids;
+    for (int n = 1; n <= 4; ++n)
+    {
+        ids.add ("lfo" + juce::String (n) + "Depth");
+        ids.add ("modEnv" + juce::String (n) + "Depth");
+    }
+    return ids;
+}
+} // namespace
+
+juce::var withoutModulation (const juce::var& record)
+{
+    auto copy = juce::JSON::parse (juce::JSON::toString (record));
+    if (auto* values = presetRecordParameters (copy))
+        for (const auto& id : modulationDepthIds())
+            values->setProperty (id, 0.0);
+    return copy;
+}
+
+bool hasModulation (const juce::var& record)
+{
+    auto* values = presetRecordParameters (record);
+    for (int n = 1; n <= 4; ++n)
+        for (const auto* kind : { "lfo", "modEnv" })
+        {
+            const auto prefix = juce::String (kind) + juce::String (n);
+            const auto depth = (double) values->getProperty (prefix + "Depth");
+            const auto target = (int) (double) values->getProperty (prefix + "Target");
+            const auto enabled = values->getProperty (prefix + "Enable");
+            if (std::abs (depth) > 1.0e-6 && target != 0 && (enabled.isVoid() || (double) enabled != 0.0))
+                return true;
+        }
+    return false;
+}
+
+double modulationEffectDb (const Analysis& modulated, const Analysis& unmodulated)
+{
+    const auto frames = std::min (modulated.frameCount(), unmodulated.frameCount());
+    const auto top = std::min (modulated.spectra.empty() ? size_t (0) : modulated.spectra[0].size(),
+                               (size_t) (16000.0 * (double) fftSize / sampleRate));
+    double loudest = 1.0e-30;
+    for (size_t f = 0; f < frames; ++f)
+        for (size_t bin = 1; bin < top; ++bin)
+            loudest = std::max (loudest, (double) modulated.spectra[f][bin]);
+    auto db = [loudest] (float power)
+    { return std::max (10.0 * std::log10 (std::max ((double) power / loudest, 1.0e-30)), -60.0); };
+
+    const auto step = framesFor (0.25);
+    double most = 0.0;
+    for (size_t from = 0; from + step <= frames; from += step)
+    {
+        double sum = 0.0;
+        size_t heard = 0;
+        for (auto f = from; f < from + step; ++f)
+            for (size_t bin = 1; bin < top; ++bin)
+            {
+                const auto a = db (modulated.spectra[f][bin]), b = db (unmodulated.spectra[f][bin]);
+                if (std::max (a, b) > -60.0)
+                {
+                    sum += (a - b) * (a - b);
+                    ++heard;
+                }
+            }
+        if (heard > 0)
+            most = std::max (most, std::sqrt (sum / (double) heard));
+    }
+    return most;
 }
 
 namespace
@@ -536,7 +623,7 @@ double pitchOffset (const juce::var& record, int key)
 
 std::vector<Probe> probeBank (const NameFilter& include)
 {
-    std::vector<Probe> probes ((size_t) readFactoryPresets().size());
+    std::vector<Probe> probes ((size_t) bankRecords().size());
     forEachPresetInBatches (
         [&probes] (size_t i, const juce::var& record, SynthAudioProcessor& player)
         {

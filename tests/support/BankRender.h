@@ -97,14 +97,30 @@ Analysis analyse (const juce::String& name, const Phrase& phrase, const Rendered
 // time; the players are made on the calling thread.
 // With a filter, only the presets whose names it accepts are played (for trying out a few).
 using NameFilter = std::function<bool (const juce::String& name)>;
+// With a change, every player is made from the changed record (for hearing what a setting does).
+using RecordChange = std::function<juce::var (const juce::var& record)>;
 void forEachPresetInBatches (
     const std::function<void (size_t index, const juce::var& record, SynthAudioProcessor& player)>& job,
-    const NameFilter& include = {});
+    const NameFilter& include = {}, const RecordChange& change = {});
+
+// The bank the renders play: the factory bank, or the bank document the environment variable
+// TARNWICK_BANK_FILE names (a generated variant, e.g. with one feature of every preset switched off).
+juce::Array<juce::var> bankRecords();
 
 // Every factory preset rendered with its category's phrase and measured, in bank order; with a
 // transpose, every phrase played that many semitones higher. Presets the filter leaves out keep
 // an empty analysis (no name).
-std::vector<Analysis> renderBank (int transpose = 0, const NameFilter& include = {});
+std::vector<Analysis> renderBank (int transpose = 0, const NameFilter& include = {}, const RecordChange& change = {});
+
+// The record with every LFO and modulation envelope at depth 0; whether it has any to silence.
+juce::var withoutModulation (const juce::var& record);
+bool hasModulation (const juce::var& record);
+
+// What a preset's modulation does: the most that one quarter-second stretch of its spectrogram
+// moves when the modulators are switched off (dB RMS over the 10 ms frames and bins that sound in
+// either, both against the modulated sound's loudest bin, floored 60 dB down). Bins are fine enough (23 Hz) that a
+// vibrato's moving harmonics count, not only changes of colour or level.
+double modulationEffectDb (const Analysis& modulated, const Analysis& unmodulated);
 
 // How a preset answers the ways a player tries it beyond its phrase.
 struct Probe
