@@ -5,6 +5,7 @@
 #include "processor/PluginProcessor.h"
 #include "processor/PresetManager.h"
 #include "support/MessagePump.h"
+#include "support/ScopedTempFolder.h"
 
 #include <memory>
 
@@ -17,7 +18,6 @@ struct WindowedPresetEditor
 {
     WindowedPresetEditor()
     {
-        folder.createDirectory();
         UserPresetStorage storage;
         storage.file = userPresetFileIn (folder);
         processor.presetManager = std::make_unique<PresetManager> (processor, storage);
@@ -34,7 +34,6 @@ struct WindowedPresetEditor
         editor.reset();
         pumpMessagesFor (20);
         processor.presetManager.reset();
-        folder.deleteRecursively();
     }
 
     SynthAudioProcessorEditor::SavePresetDialog& dialog() { return *editor->savePresetDialog; }
@@ -59,9 +58,8 @@ struct WindowedPresetEditor
         pumpMessagesFor (30);
     }
 
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("tarnwick-window-presets-"
-                                           + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+    ScopedTempFolder scratch{ "window-presets" };
+    const juce::File& folder = scratch.get();
     SynthAudioProcessor processor;
     std::unique_ptr<SynthAudioProcessorEditor> editor;
 };
