@@ -8,7 +8,7 @@
 // The factory bank as a player hears it: every preset rendered with its category's phrase (see
 // tests/support/BankRender.cpp). Each recipe states what its name promises as a checkable claim
 // (tests/processor/factory_bank_claims.json, written by scripts/make_factory_bank.py), and the
-// rendered audio must keep it. The bank renders once for the suite.
+// rendered audio must keep it. The bank renders once for the suite, which runs in one process.
 //
 // The suite renders minutes of audio; the sanitizer runs leave out suites named "*Heavy*"
 // (scripts/sanitize.sh), where the same code paths run in the lighter bank tests.
@@ -34,19 +34,20 @@ juce::File claimsFile()
     return juce::File (TARNWICK_SOURCE_DIR).getChildFile ("tests/processor/factory_bank_claims.json");
 }
 
-// Checks the claim of every rendered preset whose name the filter accepts.
-void expectClaimsKept (const std::vector<bankRender::Analysis>& rendered,
-                       const std::function<bool (const juce::String& name)>& includes)
+// Checks the claim of every preset whose name the filter accepts; rendered holds those presets.
+void expectClaimsKept (const std::vector<bankRender::Analysis>& rendered, const bankRender::NameFilter& includes)
 {
-    const auto claims = bankRender::readClaims (claimsFile());
+    std::vector<bankRender::Claim> claims;
+    for (const auto& claim : bankRender::readClaims (claimsFile()))
+        if (includes (claim.name))
+            claims.push_back (claim);
+    ASSERT_FALSE (claims.empty());
     ASSERT_EQ (claims.size(), rendered.size());
     for (size_t i = 0; i < claims.size(); ++i)
     {
         const auto& claim = claims[i];
         const auto& sound = rendered[i];
         ASSERT_EQ (claim.name, sound.name) << "claims follow the bank's order";
-        if (! includes (sound.name))
-            continue;
         const auto value = bankRender::measureClaim (sound, claim);
         EXPECT_GE (value, claim.atLeast) << sound.name << ": " << claim.text << " (measure " << claim.measure << ")";
         EXPECT_LE (value, claim.atMost) << sound.name << ": " << claim.text << " (measure " << claim.measure << ")";
@@ -62,9 +63,9 @@ TEST_F (FactoryBankHeavy, EveryPresetKeepsTheClaimItsRecipeStates)
 // claims too.
 TEST_F (FactoryBankHeavy, LeadsAndBellsKeepTheirClaimsAnOctaveHigher)
 {
-    expectClaimsKept (bankRender::renderBank (12),
-                      [] (const juce::String& name)
-                      { return name.startsWith ("LEAD - ") || name.startsWith ("BELL - "); });
+    const bankRender::NameFilter leadsAndBells = [] (const juce::String& name)
+    { return name.startsWith ("LEAD - ") || name.startsWith ("BELL - "); };
+    expectClaimsKept (bankRender::renderBank (12, leadsAndBells), leadsAndBells);
 }
 
 // Switching presets never jumps in level: over the phrase a player tries it with, every preset

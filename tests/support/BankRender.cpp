@@ -13,6 +13,8 @@
 #include <cmath>
 #include <memory>
 #include <numeric>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace bankRender
@@ -419,45 +421,79 @@ Analysis analyse (const juce::String& name, const Phrase& phrase, const Rendered
     return a;
 }
 
-void forEachPresetInBatches (
-    const std::function<void (size_t index, const juce::var& record, SynthAudioProcessor& player)>& job)
+void forEachPresetInParallel (
+    const std::function<void (size_t index, const juce::var& record, SynthAudioProcessor& player)>& job,
+    const NameFilter& includes)
 {
     const auto records = readFactoryPresets();
-    const auto count = (size_t) records.size();
-    const auto batch = (size_t) juce::jlimit (1, 8, (int) std::thread::hardware_concurrency());
+    const auto workers = (size_t) juce::jlimit (1, 8, (int) std::thread::hardware_concurrency());
 
-    for (size_t first = 0; first < count; first += batch)
+    // Each worker slot plays one preset at a time; as soon as one finishes, the calling thread
+    // makes the next player (and lets the finished one go) and starts it in that slot, so a long
+    // phrase never holds up the short ones beside it.
+    std::vector<std::unique_ptr<SynthAudioProcessor>> players (workers);
+    std::vector<std::thread> threads (workers);
+    std::mutex mutex;
+    std::condition_variable slotFreed;
+    std::vector<size_t> freeSlots;
+    for (size_t slot = 0; slot < workers; ++slot)
+        freeSlots.push_back (slot);
+
+    for (int i = 0; i < records.size(); ++i)
     {
-        const auto last = std::min (count, first + batch);
-        std::vector<std::unique_ptr<SynthAudioProcessor>> players;
-        for (auto i = first; i < last; ++i)
-            players.push_back (makePlayer (records[(int) i]));
-
-        std::vector<std::thread> threads;
-        for (auto i = first; i < last; ++i)
-            threads.emplace_back ([&, i] { job (i, records[(int) i], *players[i - first]); });
-        for (auto& thread : threads)
-            thread.join();
+        if (includes != nullptr && ! includes (presetRecordName (records[i])))
+            continue;
+        size_t slot = 0;
+        {
+            std::unique_lock<std::mutex> lock (mutex);
+            slotFreed.wait (lock, [&] { return ! freeSlots.empty(); });
+            slot = freeSlots.back();
+            freeSlots.pop_back();
+        }
+        if (threads[slot].joinable())
+            threads[slot].join();
+        players[slot] = makePlayer (records[i]);
+        threads[slot] = std::thread (
+            [&, slot, i]
+            {
+                job ((size_t) i, records[i], *players[slot]);
+                {
+                    const std::lock_guard<std::mutex> lock (mutex);
+                    freeSlots.push_back (slot);
+                }
+                slotFreed.notify_one();
+            });
     }
+    for (auto& thread : threads)
+        if (thread.joinable())
+            thread.join();
 }
 
-std::vector<Analysis> renderBank (int transpose)
+std::vector<Analysis> renderBank (int transpose, const NameFilter& includes)
 {
     std::vector<Analysis> bank ((size_t) readFactoryPresets().size());
-    forEachPresetInBatches (
-        [&bank, transpose] (size_t i, const juce::var& record, SynthAudioProcessor& player)
+    std::vector<char> rendered (bank.size(), 0);
+    forEachPresetInParallel (
+        [&bank, &rendered, transpose] (size_t i, const juce::var& record, SynthAudioProcessor& player)
         {
             const auto name = presetRecordName (record);
             const auto& phrase = phraseFor (name);
             auto keys = phrase.notes;
             for (auto& key : keys)
                 key += transpose;
-            auto rendered = play (player, keys, phrase.holdSeconds, phrase.tailSeconds);
-            rendered.noteHz =
+            auto sound = play (player, keys, phrase.holdSeconds, phrase.tailSeconds);
+            sound.noteHz =
                 keyHz (keys.front(), (int) (double) presetRecordParameters (record)->getProperty ("globalOctave"));
-            bank[i] = analyse (name, phrase, rendered);
-        });
-    return bank;
+            bank[i] = analyse (name, phrase, sound);
+            rendered[i] = 1;
+        },
+        includes);
+
+    std::vector<Analysis> chosen;
+    for (size_t i = 0; i < bank.size(); ++i)
+        if (rendered[i] != 0)
+            chosen.push_back (std::move (bank[i]));
+    return chosen;
 }
 
 // Third-octave spectra of quarter-second stretches, one after the other, in dB relative to the

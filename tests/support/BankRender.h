@@ -81,15 +81,18 @@ Rendered play (SynthAudioProcessor& processor, const std::vector<int>& notes, do
 
 Analysis analyse (const juce::String& name, const Phrase& phrase, const Rendered& rendered);
 
-// Hands every factory preset, in bank order, to job together with a player made from it. The
-// engine costs real time per voice, so the jobs run on several threads, a batch of players at a
-// time; the players are made on the calling thread.
-void forEachPresetInBatches (
-    const std::function<void (size_t index, const juce::var& record, SynthAudioProcessor& player)>& job);
+using NameFilter = std::function<bool (const juce::String& presetName)>;
 
-// Every factory preset rendered with its category's phrase and measured, in bank order; with a
-// transpose, every phrase played that many semitones higher.
-std::vector<Analysis> renderBank (int transpose = 0);
+// Hands every factory preset, in bank order, to job together with a player made from it. The
+// engine costs real time per voice, so the jobs run on several threads at once; the players are
+// made and let go on the calling thread. With a filter, only the presets it accepts.
+void forEachPresetInParallel (
+    const std::function<void (size_t index, const juce::var& record, SynthAudioProcessor& player)>& job,
+    const NameFilter& includes = {});
+
+// The factory presets (all, or those the filter accepts) rendered with their category's phrase
+// and measured, in bank order; with a transpose, every phrase played that many semitones higher.
+std::vector<Analysis> renderBank (int transpose = 0, const NameFilter& includes = {});
 
 struct Biquad
 {
