@@ -1,5 +1,6 @@
 #include "editor/CustomLookAndFeel.h"
 
+#include "editor/ColourContrast.h"
 #include "editor/EditorFonts.h"
 #include "editor/ThemeManager.h"
 
@@ -91,9 +92,21 @@ void CustomLookAndFeel::applyThemeColours()
         { juce::PopupMenu::textColourId, theme3 ? gold : p.c6 },
         { juce::PopupMenu::highlightedBackgroundColourId, p.c21 },
         { juce::PopupMenu::highlightedTextColourId, theme3 ? gold : p.c6 },
+        { juce::TextEditor::highlightColourId, textSelectionColour (p) },
+        { juce::TextEditor::highlightedTextColourId, p.c6 },
+        { juce::ScrollBar::thumbColourId, p.c8 },
+        { juce::ScrollBar::trackColourId, p.c2 },
     };
     for (const auto& [id, colour] : themeColours)
         setColour (id, colour);
+}
+
+juce::Colour CustomLookAndFeel::textSelectionColour (const ThemePalette& p)
+{
+    // Text fields sit on the control background. The palette's highlight colour carries the
+    // text but hardly shows there, the accent shows but the text does not read on it; so the
+    // accent is moved until the text reads.
+    return ColourContrast::readableBehind (p.c6, p.c10, p.c3, minimumTextContrast);
 }
 
 void CustomLookAndFeel::recolourChildren (juce::Component& parent)
@@ -524,11 +537,16 @@ void CustomLookAndFeel::drawTabButton (juce::TabBarButton& button, juce::Graphic
     }
     else
     {
-        auto fill = front ? p.c2 : p.c3.withMultipliedSaturation (0.9f);
+        const auto frontFill = p.c2, backFill = p.c3.withMultipliedSaturation (0.9f);
+        auto fill = front ? frontFill : backFill;
         if (! front && isMouseOver)
             fill = fill.contrasting (0.05f);
         g.setColour (fill);
         g.fillPath (shape);
+        // A palette whose front and back tabs share one fill ("Light": all white) would hide the
+        // open page; its front tab is tinted with the accent and underlined in it.
+        if (front && ColourContrast::contrastRatio (frontFill, backFill) < minimumTabContrast)
+            markFrontTab (g, shape, area, p.c10);
         g.setColour (p.name == "Light" ? p.c4 : p.c5);
         g.strokePath (shape, juce::PathStrokeType (1.0f));
         textColour = p.c6;
@@ -537,6 +555,17 @@ void CustomLookAndFeel::drawTabButton (juce::TabBarButton& button, juce::Graphic
     g.setColour (textColour);
     g.setFont (editorFont (15.0f));
     g.drawText (button.getButtonText(), area.toNearestInt(), juce::Justification::centred, false);
+}
+
+void CustomLookAndFeel::markFrontTab (juce::Graphics& g, const juce::Path& shape, juce::Rectangle<float> area,
+                                      juce::Colour accent)
+{
+    juce::Graphics::ScopedSaveState clip (g);
+    g.reduceClipRegion (shape);
+    g.setColour (accent.withAlpha (0.14f));
+    g.fillPath (shape);
+    g.setColour (accent);
+    g.fillRect (area.withTop (area.getBottom() - 2.0f));
 }
 
 void CustomLookAndFeel::drawTabbedButtonBarBackground (juce::TabbedButtonBar&, juce::Graphics&) {}

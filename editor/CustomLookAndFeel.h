@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorImages.h"
+#include "editor/ThemeManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -26,6 +27,12 @@ public:
     // Copies the current palette into this look-and-feel's colour ids. Call again after
     // every theme change.
     void applyThemeColours();
+
+    // The smallest contrast ratio between selected text and the selection behind it.
+    static constexpr double minimumTextContrast = 4.5;
+    // The selection behind text typed into a text field: the palette's accent, darkened or
+    // lightened until the palette's text colour reads on it.
+    static juce::Colour textSelectionColour (const ThemePalette&);
 
     // Sets the palette's colours on the direct children of a component (labels, combo boxes,
     // text buttons, toggle buttons); other children are left alone.
@@ -96,6 +103,10 @@ private:
     void drawFlatKnob (juce::Graphics&, int x, int y, int width, int height, float position, float startAngle,
                        float endAngle);
     void drawRedMetalKnob (juce::Graphics&, int x, int y, int width, int height, float position, const juce::Slider&);
+    // Below this contrast ratio between front and back tab fills the front tab gets a mark.
+    static constexpr double minimumTabContrast = 1.1;
+    static void markFrontTab (juce::Graphics&, const juce::Path& shape, juce::Rectangle<float> area,
+                              juce::Colour accent);
 
     EditorImages::Ptr images;
 

@@ -6,7 +6,7 @@
 #include "processor/PresetManager.h"
 
 // The constructor and destructor, and everything else that touches the page classes, live in
-// pages/EditorPages.cpp: the pages are a higher layer than the editor.
+// editor/EditorPageAssembly.cpp, the one editor file that includes the pages.
 
 namespace
 {

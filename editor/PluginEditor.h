@@ -151,8 +151,8 @@ private:
     void themeChanged() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
-    // Construction and destruction steps; those that touch the page classes are defined with
-    // the pages (pages/EditorPages.cpp), a higher layer than the editor.
+    // Construction and destruction steps; those that touch the page classes are defined in
+    // editor/EditorPageAssembly.cpp, the one editor file that includes the pages.
     void buildShell();
     void createPages();
     void styleTabs();

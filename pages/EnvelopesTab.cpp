@@ -2,8 +2,8 @@
 
 #include "editor/PluginEditor.h"
 #include "editor/ThemeManager.h"
-#include "pages/ModulatorRandomizer.h"
 #include "pages/PageControls.h"
+#include "patch/ModulatorRandomizer.h"
 #include "processor/PluginProcessor.h"
 
 namespace
@@ -104,18 +104,6 @@ void EnvelopesTab::mutate()
     JuceRandomSource random (juce::Random::getSystemRandom());
     mutateEnvelopes (processor.apvts, random);
     syncFromParameters();
-}
-
-void EnvelopesTab::randomizeEnvelope (int number)
-{
-    FreshModulatorDraws draws;
-    ::randomizeEnvelope (processor.apvts, number, draws.random, draws.shared);
-}
-
-bool EnvelopesTab::retargetEnvelope (int number)
-{
-    JuceRandomSource random (juce::Random::getSystemRandom());
-    return retargetModulator (processor.apvts, false, number, random);
 }
 
 void EnvelopesTab::syncFromParameters()

@@ -43,9 +43,6 @@ public:
     // Draw new envelopes, or nudge the active ones (then sync the knobs).
     void randomize();
     void mutate();
-    // Re-draw or re-aim one envelope (number 1..4).
-    void randomizeEnvelope (int number);
-    bool retargetEnvelope (int number);
     // Moves the knobs to the current parameter values without notification.
     void syncFromParameters();
 

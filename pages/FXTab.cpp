@@ -5,12 +5,14 @@
 #include "pages/PageControls.h"
 #include "pages/ChoiceDisplayOrders.h"
 #include "pages/ComboItemHelp.h"
-#include "pages/EffectsRandomizer.h"
 #include "pages/FXValueTexts.h"
 #include "pages/ModTypeDefaults.h"
 #include "pages/PageValueTexts.h"
+#include "patch/EffectsRandomizer.h"
 #include "processor/ChoiceItems.h"
 #include "processor/ParameterIndex.h"
+#include "processor/ParameterLayout.h"
+#include "processor/ReverbModeSetting.h"
 
 namespace
 {
@@ -55,9 +57,7 @@ struct Cell
 constexpr Cell modToggleCell{ 2, 2 }, delayToggleCell{ 5, 3 }, gritToggleCell{ 3, 3 }, reverbToggleCell{ 6, 2 };
 constexpr Cell typeCell{ 1, 2 }, timeCell{ 6, 3 }, modeCell{ 7, 2 };
 
-constexpr int chorusIndex = 0;
-constexpr int firstOwnDialMode = 4; // Shimmer; the modes before it show Width
-constexpr int shimmerMode = 4, duckedMode = 5, gatedMode = 6;
+constexpr int lastIndexOf (ChoiceList list) { return numChoiceItems (list) - 1; }
 } // namespace
 
 FXTab::FXTab (SynthAudioProcessor& p, SynthAudioProcessorEditor& e)
@@ -245,18 +245,16 @@ void FXTab::setKnobVisible (const juce::String& parameterId, bool visible)
 
 void FXTab::updateModTypeVisibility()
 {
-    const bool chorus = typeBox.box.getSelectedItemIndex() == chorusIndex;
+    const bool chorus = typeBox.box.getSelectedItemIndex() == (int) ModFxType::chorus;
     setKnobVisible ("modDelay", chorus);
     setKnobVisible ("modFeedback", ! chorus);
 }
 
 void FXTab::updateReverbModeVisibility()
 {
-    const int mode = modeBox.box.getSelectedItemIndex();
-    setKnobVisible ("reverbWidth", mode < firstOwnDialMode);
-    setKnobVisible ("reverbShimmer", mode == shimmerMode);
-    setKnobVisible ("reverbDuck", mode == duckedMode);
-    setKnobVisible ("reverbGate", mode == gatedMode);
+    const int shown = reverbModeSettingIndex (modeBox.box.getSelectedItemIndex());
+    for (const int index : reverbModeSettingIndices)
+        setKnobVisible (parameterIds[(size_t) index], index == shown);
 }
 
 void FXTab::syncFromParameters()
@@ -280,18 +278,18 @@ void FXTab::syncFromParameters()
     };
 
     syncToggle (modToggle);
-    syncBox (typeBox, 2);
+    syncBox (typeBox, lastIndexOf (ChoiceList::modFxType));
     syncKnobs (0, modKnobsEnd);
     updateModTypeVisibility();
 
     syncToggle (delayToggle);
-    syncBox (timeBox, 11);
+    syncBox (timeBox, lastIndexOf (ChoiceList::delayDivision));
     syncKnobs (modKnobsEnd, delayKnobsEnd);
 
     syncToggle (gritToggle);
     syncKnobs (delayKnobsEnd, gritKnobsEnd);
 
-    syncBox (modeBox, 6);
+    syncBox (modeBox, lastIndexOf (ChoiceList::reverbMode));
     syncKnobs (gritKnobsEnd, reverbModeKnobsEnd);
     updateReverbModeVisibility();
     syncToggle (reverbToggle);

@@ -4,8 +4,8 @@
 #include "editor/PluginEditor.h"
 #include "editor/ThemeManager.h"
 #include "pages/ComboItemHelp.h"
-#include "pages/ModulatorRandomizer.h"
 #include "pages/PageControls.h"
+#include "patch/ModulatorRandomizer.h"
 #include "processor/ChoiceItems.h"
 #include "processor/PluginProcessor.h"
 
@@ -127,18 +127,6 @@ void LFOsTab::mutate()
     mutateLfos (processor.apvts, random);
     resized();
     repaint();
-}
-
-void LFOsTab::randomizeLfo (int number)
-{
-    FreshModulatorDraws draws;
-    ::randomizeLfo (processor.apvts, number, draws.random, draws.shared);
-}
-
-bool LFOsTab::retargetLfo (int number)
-{
-    JuceRandomSource random (juce::Random::getSystemRandom());
-    return retargetModulator (processor.apvts, true, number, random);
 }
 
 void LFOsTab::refreshLayout()

@@ -49,9 +49,6 @@ public:
     // Draw new LFOs, or nudge the active ones (then lay out again).
     void randomize();
     void mutate();
-    // Re-draw or re-aim one LFO (number 1..4).
-    void randomizeLfo (int number);
-    bool retargetLfo (int number);
     // The page's sync: the Rate dial or the Speed knob follows the current Timing.
     void refreshLayout();
 

@@ -1,6 +1,6 @@
 #include "pages/ModTypeDefaults.h"
 
-#include "pages/ParameterMutation.h"
+#include "patch/ParameterMutation.h"
 
 std::optional<ModTypeDefaults> modTypeDefaults (int typeIndex)
 {

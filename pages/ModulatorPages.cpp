@@ -2,9 +2,9 @@
 
 #include "editor/PluginEditor.h"
 #include "pages/ChoiceDisplayOrders.h"
-#include "pages/ModulatorParameters.h"
 #include "pages/PageControls.h"
 #include "pages/PageValueTexts.h"
+#include "patch/ModulatorParameters.h"
 #include "processor/ChoiceItems.h"
 #include "processor/ModTargetTable.h"
 

@@ -4,7 +4,7 @@
 #include "editor/PluginEditor.h"
 #include "editor/ThemeManager.h"
 #include "pages/ComboItemHelp.h"
-#include "pages/SoundRandomizer.h"
+#include "patch/SoundRandomizer.h"
 #include "processor/PluginProcessor.h"
 
 namespace

@@ -1,22 +1,14 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
-
-// The addresses behind the settings page's links and the version it shows.
+// The texts of the settings page's information block.
 //
-// On Linux the framework opens an address through a shell (xdg-open with the address in double
-// quotes), where '"', '$', '`' and '\' still act. So a link only ever carries a constant https
-// address free of those characters and of spaces; anything else leaves the link inert.
+// There is no product site and no manual online to send the player to, so the "Website" and
+// "Manual" links carry no address: they still show, explain themselves in the message strip
+// when hovered or clicked, and a click opens nothing (the framework launches only a well-formed
+// address).
 namespace SettingsLinks
 {
-inline constexpr const char* websiteAddress = "https://fennmoor.example/tarnwick";
-inline constexpr const char* manualAddress = "https://fennmoor.example/tarnwick/manual";
+inline constexpr const char* websiteText = "Tarnwick";
+inline constexpr const char* manualText = "Read the manual";
 inline constexpr const char* versionText = "1.0.4 (325)";
-
-// True for an https address without quotes, '$', backticks, backslashes or white space.
-bool isSafeToOpen (const juce::String& address);
-
-// The URL a link may open: the address when it is safe to open, else an empty URL, which the
-// framework never launches.
-juce::URL linkTarget (const juce::String& address);
 } // namespace SettingsLinks

@@ -59,13 +59,10 @@ SettingsTab::~SettingsTab()
 
 void SettingsTab::buildInformation()
 {
-    websiteLink.setButtonText ("Tarnwick");
-    websiteLink.setURL (SettingsLinks::linkTarget (SettingsLinks::websiteAddress));
-    manualLink.setButtonText ("Read the manual");
-    manualLink.setURL (SettingsLinks::linkTarget (SettingsLinks::manualAddress));
+    websiteLink.setButtonText (SettingsLinks::websiteText);
+    manualLink.setButtonText (SettingsLinks::manualText);
     editor.registerHelpText (&websiteLink, "Website: Tarnwick", "action.website");
     editor.registerHelpText (&manualLink, "Manual: Tarnwick", "action.manual");
-    // The framework has opened the address by the time onClick runs.
     websiteLink.onClick = [this] { editor.showHelpFor (&websiteLink); };
     manualLink.onClick = [this] { editor.showHelpFor (&manualLink); };
 

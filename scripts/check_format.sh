@@ -11,7 +11,7 @@ files=()
 while IFS= read -r -d '' f; do files+=("$f"); done < <(
     git ls-files -z --cached --others --exclude-standard -- \
         'processor/*.h' 'processor/*.cpp' 'engine/*.h' 'engine/*.cpp' 'editor/*.h' 'editor/*.cpp' \
-        'pages/*.h' 'pages/*.cpp' 'resources/*.h' 'resources/*.cpp' 'tests/*.h' 'tests/*.cpp' \
+        'patch/*.h' 'patch/*.cpp' 'pages/*.h' 'pages/*.cpp' 'resources/*.h' 'resources/*.cpp' 'tests/*.h' 'tests/*.cpp' \
         'bench/*.h' 'bench/*.cpp')
 
 if [ $fix -eq 1 ]; then

@@ -504,28 +504,94 @@ TEST (MainTabBar, SevenTabsAbutAcrossTheBar)
     bar.setLookAndFeel (nullptr);
 }
 
+namespace
+{
+// A main tab bar of three tabs sharing 301 pixels, the middle one in front (x 101..200).
+struct ThreeTabBar
+{
+    ThreeTabBar()
+    {
+        lnf.mainTabBarWidth = 301;
+        bar.setComponentID ("mainTabBar");
+        bar.setLookAndFeel (&lnf);
+        for (auto* name : { "A", "B", "C" })
+            bar.addTab (name, juce::Colours::transparentBlack, -1);
+        bar.setSize (301, 38);
+        bar.setCurrentTabIndex (1);
+    }
+    ~ThreeTabBar() { bar.setLookAndFeel (nullptr); }
+
+    juce::Image paint() { return host.paint (bar); }
+
+    CustomLookAndFeel lnf;
+    Host host{ lnf };
+    juce::TabbedButtonBar bar{ juce::TabbedButtonBar::TabsAtTop };
+};
+} // namespace
+
 TEST (MainTabBar, TabsFormOneInsetBarBelowTheGap)
 {
-    CustomLookAndFeel lnf;
-    Host host (lnf);
     ThemeScope scope (1);
-    lnf.mainTabBarWidth = 301;
-    juce::TabbedButtonBar bar (juce::TabbedButtonBar::TabsAtTop);
-    bar.setComponentID ("mainTabBar");
-    bar.setLookAndFeel (&lnf);
-    for (auto* name : { "A", "B", "C" })
-        bar.addTab (name, juce::Colours::transparentBlack, -1);
-    bar.setSize (301, 38);
-    bar.setCurrentTabIndex (1);
-
-    const auto image = host.paint (bar);
+    ThreeTabBar tabs;
+    const auto image = tabs.paint();
     const auto& p = ThemeManager::getInstance()->palette;
     EXPECT_TRUE (image.getPixelAt (8, 20).isTransparent()) << "the first tab starts 16 px in";
     EXPECT_TRUE (image.getPixelAt (292, 20).isTransparent()) << "the last tab ends 16 px early";
     EXPECT_TRUE (image.getPixelAt (150, 2).isTransparent()) << "the gap above the tabs stays free";
     EXPECT_TRUE (near (image.getPixelAt (105, 30), p.c2)) << "the front tab";
     EXPECT_TRUE (near (image.getPixelAt (30, 30), p.c3.withMultipliedSaturation (0.9f))) << "a back tab";
-    bar.setLookAndFeel (nullptr);
+}
+
+// Which page is open shows in every theme: the "Light" palette fills front and back tabs alike
+// (white), so there the front tab carries the accent as a tint and a 2-px line along its
+// bottom; "Dark" and "Veduv Ozuze" paint their front tab as before, without any accent.
+TEST (MainTabBar, TheFrontTabStandsOutInEveryTheme)
+{
+    ThreeTabBar tabs;
+    // The front tab's shape runs from y 5 to 36 (2 to 33 on red metal).
+    const int frontX = 105, backX = 30, bodyY = 12;
+    for (int theme : { 1, 2, 3 })
+    {
+        SCOPED_TRACE ("theme " + juce::String (theme));
+        ThemeScope scope (theme);
+        const auto& p = ThemeManager::getInstance()->palette;
+        const int bottomY = theme == 3 ? 31 : 34; // just above the outline
+        const auto image = tabs.paint();
+        const auto front = image.getPixelAt (frontX, bodyY), back = image.getPixelAt (backX, bodyY);
+        const auto frontBottom = image.getPixelAt (frontX, bottomY);
+
+        int accentPixels = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                accentPixels += near (image.getPixelAt (x, y), p.c10, 8) ? 1 : 0;
+        EXPECT_EQ (accentPixels > 0, theme == 2) << accentPixels << " pixels in the accent";
+
+        if (theme == 2)
+        {
+            EXPECT_GE (std::abs (front.getRed() - back.getRed()) + std::abs (front.getGreen() - back.getGreen())
+                           + std::abs (front.getBlue() - back.getBlue()),
+                       40)
+                << front.toDisplayString (true) << " against " << back.toDisplayString (true);
+            EXPECT_TRUE (near (front, p.c2.overlaidWith (p.c10.withAlpha (0.14f)))) << front.toDisplayString (true);
+            EXPECT_TRUE (near (frontBottom, p.c10)) << frontBottom.toDisplayString (true);
+            EXPECT_TRUE (near (image.getPixelAt (backX, bottomY), p.c3)) << "back tabs stay plain";
+        }
+        else if (theme == 1)
+        {
+            EXPECT_EQ (front, p.c2);
+            EXPECT_EQ (frontBottom, p.c2);
+            EXPECT_EQ (back, p.c3.withMultipliedSaturation (0.9f));
+        }
+        else
+        {
+            // The wood gradient of the front tab, ff81543a at its edges and ffc88b43 mid-way.
+            for (auto pixel : { front, frontBottom })
+                EXPECT_TRUE (pixel.getRed() > pixel.getGreen() && pixel.getGreen() > pixel.getBlue())
+                    << pixel.toDisplayString (true);
+            EXPECT_EQ (front, frontBottom) << "one gradient from top to bottom";
+            EXPECT_TRUE (back.isTransparent());
+        }
+    }
 }
 
 TEST (MainTabBar, OtherBarsKeepTheBaseWidth)

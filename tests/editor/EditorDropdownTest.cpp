@@ -319,6 +319,31 @@ TEST (EditorDropdown, PresetListOpensUnderThePresetRowAndRemembersItsPage)
     }
 }
 
+TEST (EditorDropdown, TheLongListsScrollBarTakesThePaletteInEveryTheme)
+{
+    for (auto theme : { ThemeIds::dark, ThemeIds::light, ThemeIds::veduvOzuze })
+    {
+        SCOPED_TRACE ("theme " + juce::String (theme));
+        EditorHelpRig rig (theme);
+        auto& e = rig.editor();
+        e.processor.presetManager->showUserPresets = false;
+        e.showPresetDropdown();
+        ASSERT_NE (e.presetPanel, nullptr);
+        auto& bar = e.presetPanel->getList().getVerticalScrollBar();
+        ASSERT_TRUE (bar.isVisible()) << "more presets than rows";
+
+        const auto& palette = ThemeManager::getInstance()->palette;
+        EXPECT_EQ (bar.findColour (juce::ScrollBar::trackColourId), palette.c2);
+        const auto image = bar.createComponentSnapshot (bar.getLocalBounds(), true, 1.0f);
+        int thumbPixels = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            thumbPixels += image.getPixelAt (image.getWidth() / 2, y) == palette.c8 ? 1 : 0;
+        EXPECT_GT (thumbPixels, 10) << "the thumb in the palette's secondary line colour";
+        e.closePresetDropdown (-1);
+        dispatchPendingMessages();
+    }
+}
+
 TEST (EditorDropdown, PresetChoiceSelectsItsItem)
 {
     EditorHelpRig rig;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "PresetBarRig.h"
+#include "editor/CustomLookAndFeel.h"
 #include "editor/SavePresetDialog.h"
+#include "support/SelectionContrast.h"
 
 #include <vector>
 
@@ -366,6 +368,32 @@ TEST (SavePresetDialog, PaintsDimmedEditorAndThemedBoxInEveryTheme)
         EXPECT_EQ (image.getPixelAt (10, 500), juce::Colours::black.withAlpha (0.6f)) << "black at 0.6 over the rest";
         EXPECT_EQ (d.nameEditor.findColour (juce::TextEditor::backgroundColourId), palette().c3);
         EXPECT_EQ (d.titleLabel.findColour (juce::Label::textColourId), palette().c6);
+    }
+}
+
+// The name opens selected, so that typing replaces it: the selected name must read on its
+// selection, which must show on the field. Painted here without keyboard focus, where the field
+// draws its selection at half strength; the window tests read it with focus.
+TEST (SavePresetDialog, TheSelectedNameReadsOnItsSelectionInEveryTheme)
+{
+    for (const auto theme : { ThemeIds::dark, ThemeIds::light, ThemeIds::veduvOzuze })
+    {
+        SCOPED_TRACE ("theme " + juce::String (theme));
+        DialogRig rig ({}, theme);
+        rig.saveUser ("Warm Pad");
+        rig.openFromBar();
+        auto& field = rig.dialog().nameEditor;
+        ASSERT_EQ (field.getHighlightedText(), "Warm Pad");
+
+        const auto reading = readSelection (field);
+        EXPECT_GE (reading.ratio, CustomLookAndFeel::minimumTextContrast)
+            << reading.ink.toDisplayString (true) << " on " << reading.highlight.toDisplayString (true);
+        const auto fieldColour = palette().c3;
+        EXPECT_GE (std::abs (reading.highlight.getRed() - fieldColour.getRed())
+                       + std::abs (reading.highlight.getGreen() - fieldColour.getGreen())
+                       + std::abs (reading.highlight.getBlue() - fieldColour.getBlue()),
+                   40)
+            << "the selection shows on the field: " << reading.highlight.toDisplayString (true);
     }
 }
 

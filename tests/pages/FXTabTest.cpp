@@ -502,3 +502,34 @@ TEST (FXTab, PaintsInEveryTheme)
         EXPECT_TRUE (varied);
     }
 }
+
+TEST (FXTab, RandomizeAndMutateResyncThePage)
+{
+    OpenEditor e (ThemeIds::dark);
+    auto& page = *e->fxTab;
+    auto& tree = e.processor.apvts;
+
+    // Randomize leaves the controls to the attachments: one poll later they all agree.
+    for (int i = 0; i < 20; ++i)
+    {
+        page.randomize();
+        ParameterPoller::shared()->pollNow();
+        for (auto& k : page.knobs)
+        {
+            auto* p = tree.getParameter (k.slider.getComponentID());
+            EXPECT_NEAR (k.slider.getValue(), p->convertFrom0to1 (p->getValue()), 1e-4) << k.slider.getComponentID();
+        }
+        EXPECT_EQ (page.typeBox.box.getSelectedId(),
+                   juce::roundToInt (tree.getRawParameterValue ("modType")->load()) + 1);
+        EXPECT_EQ (page.knob ("modDelay")->isVisible(), page.typeBox.box.getSelectedId() == 1);
+    }
+
+    // Mutate with every effect off still resyncs the page.
+    for (const char* id : { "modEnable", "delayEnable", "gritEnable", "reverbEnable" })
+        tree.getParameter (id)->setValueNotifyingHost (0.0f);
+    ParameterPoller::shared()->pollNow();
+    tree.getParameter ("reverbMode")->setValueNotifyingHost (1.0f); // Gated, without a poll
+    page.mutate();
+    EXPECT_EQ (page.modeBox.box.getText(), "Gated");
+    EXPECT_TRUE (page.knob ("reverbGate")->isVisible());
+}

@@ -5,7 +5,7 @@
 #include "pages/EnvelopesTab.h"
 #include "pages/LFOsTab.h"
 #include "pages/ModulatorPages.h"
-#include "pages/ModulatorRandomizer.h"
+#include "patch/ModulatorRandomizer.h"
 #include "processor/ModTargetTable.h"
 #include "support/MessagePump.h"
 

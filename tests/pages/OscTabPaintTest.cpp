@@ -159,3 +159,30 @@ TEST (OscTabPaint, CaptionsFitTheirBoundsUnclipped)
         EXPECT_EQ (phase.getBounds().getCentreX(), page.knob (OscKnob::phaseRandom).slider.getBounds().getCentreX());
     }
 }
+
+// The page hides the oscillators' own tab bar and chooses with its combo box, but the bar draws
+// with the page's look: given room, its front tab is marked in "Light" and nowhere else.
+TEST (OscTabPaint, TheInnerTabBarMarksItsFrontTabOnlyInLight)
+{
+    for (const auto theme : { ThemeIds::dark, ThemeIds::light })
+    {
+        SCOPED_TRACE ("theme " + juce::String (theme));
+        OpenEditor e (theme);
+        auto& page = *e->oscTab;
+        page.pageSelector.setSelectedId (2, juce::sendNotificationSync);
+        auto& bar = page.oscPages.getTabbedButtonBar();
+        bar.setSize (300, 30);
+        const auto image = render (bar);
+        const auto accent = ThemeManager::getInstance()->palette.c10;
+
+        for (int tab = 0; tab < bar.getNumTabs(); ++tab)
+        {
+            const auto area = bar.getTabButton (tab)->getBounds().withTrimmedLeft (tab == 0 ? 16 : 0).reduced (4, 0);
+            int accentPixels = 0;
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                accentPixels += distance (image.getPixelAt (x, 26), accent) <= 12 ? 1 : 0;
+            const bool marked = theme == ThemeIds::light && tab == 1;
+            EXPECT_EQ (accentPixels, marked ? area.getWidth() : 0) << "tab " << tab;
+        }
+    }
+}

@@ -2,7 +2,7 @@
 
 #include "PageTestSupport.h"
 #include "../processor/ProcessorHarness.h"
-#include "pages/SettingsLinks.h"
+#include "../editor/EditorHelpRig.h"
 #include "pages/SettingsTab.h"
 #include "support/MessagePump.h"
 #include "support/ScopedTempFolder.h"
@@ -376,36 +376,44 @@ TEST_F (SettingsTabThemeChoice, ChoosingLightSwitchesSavesAndSaysSoAndOtherEdito
 }
 
 //==============================================================================
-TEST (SettingsLinks, LinksCarryOnlyConstantSafeAddresses)
+TEST (SettingsLinks, LinksOpenNothingYetExplainThemselvesOnHoverAndClick)
 {
-    EXPECT_TRUE (SettingsLinks::isSafeToOpen (SettingsLinks::websiteAddress));
-    EXPECT_TRUE (SettingsLinks::isSafeToOpen (SettingsLinks::manualAddress));
+    EditorHelpRig rig (ThemeIds::dark);
+    auto& page = *rig.editor().settingsTab;
+    rig.editor().tabs.setCurrentTabIndex (rig.editor().tabs.getNumTabs() - 1);
+    page.setBounds (0, 0, 897, 434);
 
-    const char* unsafe[] = { "",
-                             "https://",
-                             "http://fennmoor.example/tarnwick",
-                             "file:///etc/passwd",
-                             "https://a.example/$(reboot)",
-                             "https://a.example/`id`",
-                             "https://a.example/\"x",
-                             "https://a.example/a\\b",
-                             "https://a.example/a b",
-                             "https://a.example/'x",
-                             "https://a.example/\nx",
-                             "xdg-open https://a.example" };
-    for (const auto* address : unsafe)
+    const struct
     {
-        EXPECT_FALSE (SettingsLinks::isSafeToOpen (address)) << address;
-        EXPECT_TRUE (SettingsLinks::linkTarget (address).isEmpty()) << address;
-        EXPECT_FALSE (SettingsLinks::linkTarget (address).isWellFormed()) << address << ": a click opens nothing";
-    }
+        juce::HyperlinkButton* link;
+        const char* buttonText;
+        const char* help;
+        const char* key;
+    } cases[] = {
+        { &page.websiteLink, "Tarnwick", "Website: Tarnwick", "action.website" },
+        { &page.manualLink, "Read the manual", "Manual: Tarnwick", "action.manual" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.help);
+        // A link launches its address only when it is well formed; an empty one opens nothing.
+        ASSERT_FALSE (c.link->getURL().isWellFormed()) << c.link->getURL().toString (false);
+        EXPECT_TRUE (c.link->getURL().isEmpty());
+        EXPECT_EQ (c.link->getButtonText(), c.buttonText);
+        EXPECT_TRUE (c.link->isVisible());
 
-    OpenEditor e (ThemeIds::dark);
-    auto& page = *e->settingsTab;
-    EXPECT_EQ (page.websiteLink.getURL().toString (false), SettingsLinks::websiteAddress);
-    EXPECT_EQ (page.manualLink.getURL().toString (false), SettingsLinks::manualAddress);
-    EXPECT_EQ (page.websiteLink.getButtonText(), "Tarnwick");
-    EXPECT_EQ (page.manualLink.getButtonText(), "Read the manual");
+        rig.editor().setStripText ("before");
+        rig.under = c.link;
+        rig.now += 5000; // past any message held from the last click
+        rig.editor().updateHoverHelp();
+        EXPECT_EQ (rig.strip(), stripTextOf (c.help, c.key)) << "hover";
+
+        rig.under = nullptr;
+        rig.editor().setStripText ("before");
+        c.link->triggerClick();
+        dispatchPendingMessages();
+        EXPECT_EQ (rig.strip(), stripTextOf (c.help, c.key)) << "click";
+    }
     EXPECT_EQ (page.versionText.getText(), "1.0.4 (325)");
 }
 

@@ -156,6 +156,46 @@ TEST (ArpPatternModes, OffPassesTheHeldSetThroughOnChannelOne)
     EXPECT_EQ (offs[0].channel, 1);
 }
 
+// A new mode takes effect at the next step, with the same keys still held: the steps go on through
+// the new pattern from the position the old one had reached.
+TEST (ArpPatternModes, ModeChangeTakesEffectAtTheNextStepWhileTheSameKeysAreHeld)
+{
+    struct Case
+    {
+        const char* name;
+        ArpMode from, to;
+        std::vector<std::vector<int>> next; // the notes of the four steps after the change
+    };
+    const Case cases[] = {
+        { "up to down", ArpMode::up, ArpMode::down, { { 64 }, { 60 }, { 71 }, { 67 } } },
+        { "up to chord",
+          ArpMode::up,
+          ArpMode::chord,
+          { { 60, 64, 67, 71 }, { 60, 64, 67, 71 }, { 60, 64, 67, 71 }, { 60, 64, 67, 71 } } },
+        { "down to outside in", ArpMode::down, ArpMode::outsideIn, { { 64 }, { 67 }, { 60 }, { 71 } } },
+        // Chord steps do not move the position in the pattern.
+        { "chord to up", ArpMode::chord, ArpMode::up, { { 60 }, { 64 }, { 67 }, { 71 } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        ArpHarness h;
+        h.configure (c.from);
+        pressAll (h, { 60, 64, 67, 71 });
+        h.run (2 * step - h.blockSize); // two steps played, the third due at the next block
+        const auto changedAt = h.now;
+
+        h.arp.mode = (int) c.to;
+        h.run (4 * step);
+
+        std::vector<std::vector<int>> played;
+        for (const auto& [time, notes] : onsByTime (h))
+            if (time >= changedAt)
+                played.push_back (notes);
+        EXPECT_EQ (played, c.next) << c.name;
+    }
+}
+
 TEST (ArpChordExpansion, DuplicatesAcrossOctavesCollapse)
 {
     std::array<bool, 128> held{};

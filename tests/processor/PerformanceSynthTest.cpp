@@ -267,3 +267,113 @@ TEST (PerformanceSynthPedal, AllNotesOffOnOneChannelKeepsAnotherChannelsPedal)
     rig.render (1);
     EXPECT_EQ (rig.activeVoices(), 0);
 }
+
+namespace
+{
+const SynthVoice* voicePlaying (const SynthRig& rig, int note, int channel)
+{
+    for (int i = 0; i < rig.synth.getNumVoices(); ++i)
+        if (auto* v = rig.voice (i);
+            v->isVoiceActive() && v->getCurrentlyPlayingNote() == note && v->isPlayingChannel (channel))
+            return v;
+    return nullptr;
+}
+} // namespace
+
+// Each MIDI channel has its own sustain pedal: lifting it on one channel lets go of that channel's
+// sustained notes only; the notes another channel's pedal holds keep sounding until it comes up.
+TEST (PerformanceSynthPedal, PedalUpReleasesOnlyItsOwnChannel)
+{
+    using R = SynthRig;
+    for (bool mono : { false, true })
+    {
+        SCOPED_TRACE (mono ? "mono" : "poly");
+        SynthRig rig (kRate);
+        rig.synth.applyVoiceSettings (16, mono, 0.0);
+        rig.send ({ R::pedal (true, 1), R::pedal (true, 2) });
+        rig.send ({ R::on (60, 1) });
+        rig.send ({ R::on (64, 2) });
+        rig.send ({ R::off (60, 1), R::off (64, 2) });
+        rig.render (256);
+
+        rig.send ({ R::pedal (false, 2) });
+        EXPECT_EQ (rig.synth.getNoteSlot (2, 64).order, 0u);
+        EXPECT_NE (rig.synth.getNoteSlot (1, 60).order, 0u) << "still held by channel 1's pedal";
+        const auto* held = voicePlaying (rig, 60, 1);
+        ASSERT_NE (held, nullptr) << "channel 1's note sounds on";
+        EXPECT_FALSE (held->getAmpEnvelope().released);
+        if (! mono)
+        {
+            const auto* let = voicePlaying (rig, 64, 2);
+            ASSERT_NE (let, nullptr);
+            EXPECT_TRUE (let->getAmpEnvelope().released) << "channel 2's note is let go";
+        }
+
+        rig.render (2000);
+        rig.render (1);
+        ASSERT_EQ (rig.activeVoices(), 1);
+        EXPECT_NE (voicePlaying (rig, 60, 1), nullptr);
+
+        rig.send ({ R::pedal (false, 1) });
+        const auto* last = voicePlaying (rig, 60, 1);
+        ASSERT_NE (last, nullptr);
+        EXPECT_TRUE (last->getAmpEnvelope().released);
+        EXPECT_EQ (rig.synth.getNoteSlot (1, 60).order, 0u);
+    }
+}
+
+// With every voice busy a new note takes, of the notes that are not the lowest or highest held, one
+// whose sound is already dying away, then one only the pedal still holds, before any note whose key
+// is still down, however old that is.
+TEST (PerformanceSynthStealing, ReleasedAndPedalHeldNotesGoBeforeKeysStillDown)
+{
+    using R = SynthRig;
+    struct Case
+    {
+        const char* name;
+        std::vector<std::vector<juce::MidiMessage>> steps;
+        int stolenNote, stolenChannel;
+    };
+    const Case cases[] = {
+        { "held by the pedal before a key down",
+          { { R::pedal (true) }, { R::on (60) }, { R::on (62) }, { R::off (62) }, { R::on (48) }, { R::on (84) } },
+          62,
+          1 },
+        { "dying away before held by the pedal",
+          { { R::pedal (true) },
+            { R::on (60) },
+            { R::off (60) },
+            { R::on (62, 2) },
+            { R::off (62, 2) },
+            { R::on (48) },
+            { R::on (84) } },
+          62,
+          2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SynthRig rig (kRate);
+        rig.forEachVoice ([] (SynthVoice& v) { v.setAmpEnvelope (0.0f, 0.0f, 1.0f, 1.0f); }); // a long tail
+        rig.synth.applyVoiceSettings (4, false, 0.0);
+        for (const auto& step : c.steps)
+        {
+            juce::MidiBuffer midi;
+            for (const auto& m : step)
+                midi.addEvent (m, 0);
+            juce::AudioBuffer<float> buffer (2, 16);
+            buffer.clear();
+            rig.synth.renderNextBlock (buffer, midi, 0, 16);
+        }
+        ASSERT_EQ (rig.activeVoices(), 4) << c.name;
+
+        rig.send ({ R::on (70) });
+        EXPECT_EQ (voicePlaying (rig, c.stolenNote, c.stolenChannel), nullptr) << c.name << ": taken by the new note";
+        EXPECT_NE (voicePlaying (rig, 70, 1), nullptr) << c.name;
+        for (int note : { 48, 60, 62, 84 })
+            if (note != c.stolenNote)
+            {
+                EXPECT_NE (voicePlaying (rig, note, 1), nullptr) << c.name << ": note " << note << " sounds on";
+            }
+    }
+}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/RandomSource.h"
+#include "patch/RandomSource.h"
 
 #include <vector>
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "editor/PluginEditor.h"
+#include "editor/CustomLookAndFeel.h"
 #include "editor/SavePresetDialog.h"
 #include "processor/PluginProcessor.h"
 #include "processor/PresetManager.h"
 #include "support/MessagePump.h"
 #include "support/ScopedTempFolder.h"
+#include "support/ScopedTheme.h"
+#include "support/SelectionContrast.h"
 
 #include <memory>
 
@@ -109,4 +112,28 @@ TEST (SavePresetDialogWindow, ReturnOnTheFocusedDeleteConfirmsAfterTheQuestion)
     EXPECT_FALSE (w.dialog().isVisible());
     EXPECT_EQ (w.presets().presetNames.indexOf ("Short Lived"), -1);
     EXPECT_EQ (w.editor->saveButton.getButtonText(), "Save");
+}
+
+TEST (SavePresetDialogWindow, TheFocusedSelectionReadsInEveryTheme)
+{
+    WindowedPresetEditor w;
+    for (const auto theme : { ThemeIds::dark, ThemeIds::light, ThemeIds::veduvOzuze })
+    {
+        SCOPED_TRACE ("theme " + juce::String (theme));
+        ScopedTheme scope (theme);
+        w.click (w.editor->saveButton);
+        ASSERT_TRUE (w.dialog().isVisible());
+        w.keys ("Glass Bell");
+        auto& field = w.dialog().nameEditor;
+        field.selectAll();
+        ASSERT_TRUE (field.hasKeyboardFocus (true));
+        ASSERT_EQ (field.getHighlightedText(), "Glass Bell");
+
+        const auto reading = readSelection (field);
+        EXPECT_GE (reading.ratio, CustomLookAndFeel::minimumTextContrast)
+            << reading.ink.toDisplayString (true) << " on " << reading.highlight.toDisplayString (true);
+        EXPECT_EQ (reading.highlight, CustomLookAndFeel::textSelectionColour (ThemeManager::getInstance()->palette))
+            << "with focus the selection is drawn at full strength";
+        w.key (juce::KeyPress::escapeKey);
+    }
 }

@@ -254,3 +254,29 @@ TEST (MasterFxChain, GritAtZeroPassesAndFullCrushHoldsOneBitSteps)
         }
     }
 }
+
+// Switching the grit off and on again through the chain's settings: it comes back as a chain that
+// never had it on, with nothing of the crushed passage from before held over.
+TEST (MasterFxChain, GritSwitchedOnAgainStartsClean)
+{
+    FxParams crushed;
+    crushed.gritEnable = true;
+    crushed.gritWarm = 0.6f;
+    crushed.gritCrush = 0.9f;
+
+    ChainRig again (48000.0), fresh (48000.0);
+    auto loud = makeNoise (2, blockSize + 100, 0.9f); // leaves the hold mid-count
+    again.run (loud, crushed);
+    auto off = makeNoise (2, blockSize, 0.9f);
+    FxParams none;
+    again.run (off, none);
+
+    FxParams light = crushed;
+    light.gritWarm = 0.0f;
+    light.gritCrush = 0.2f;
+    auto quiet = makeNoise (2, 3 * blockSize, 0.05f);
+    auto expected = quiet;
+    again.run (quiet, light);
+    fresh.run (expected, light);
+    EXPECT_TRUE (bitIdentical (quiet, expected));
+}

@@ -21,8 +21,13 @@ enum class Inputs
     held, // one setting throughout (the drive aside): the run is worked out once
     sweeping, // the envelope moves every sample
     modulated, // cutoff and resonance modulation move every sample
-    typeFlicker // the type steps to its neighbour for a stretch inside a run
+    typeFlicker, // the type steps to its neighbour for a stretch inside a run
+    feedbackMoving, // a source on the feedback moves every sample, nothing else does
+    settling // the envelope falls to its sustain inside a run and rests there
 };
+
+// The envelope's level when it falls from 1 to a sustain of 0.3 over the first 90 samples.
+float settlingLevel (int n) { return n < 90 ? 1.0f - 0.7f * (float) n / 90.0f : 0.3f; }
 
 std::vector<VoiceFilterInput> makeInputs (Inputs kind)
 {
@@ -31,13 +36,17 @@ std::vector<VoiceFilterInput> makeInputs (Inputs kind)
     {
         auto& in = inputs[(size_t) n];
         in.envelopeAmount = 0.6f;
-        in.envelopeLevel = kind == Inputs::held ? 0.4f : (float) std::exp (-n / 200.0);
+        in.envelopeLevel = kind == Inputs::held || kind == Inputs::feedbackMoving ? 0.4f
+            : kind == Inputs::settling                                            ? settlingLevel (n)
+                                                                                  : (float) std::exp (-n / 200.0);
         in.drive = n % 50 < 25 ? 0.3f : 0.6f; // the ladder's input gain, which no other type reads
         if (kind == Inputs::modulated)
         {
             in.modulation.cutoff = (float) (500.0 * std::sin (n * 0.03));
             in.modulation.resonance = (float) (0.2 * std::sin (n * 0.011));
         }
+        if (kind == Inputs::feedbackMoving)
+            in.modulation.feedback = (float) (0.4 * std::sin (n * 0.02));
         if (kind == Inputs::typeFlicker && n % 100 >= 30 && n % 100 < 45)
             in.modulation.type = 1.0f / 12.0f;
     }
@@ -82,7 +91,8 @@ TEST (VoiceFilterRuns, EveryTypeInRunsGivesTheSampleBySampleResult)
 {
     for (int type = 0; type <= VoiceFilter::lastType; ++type)
         for (double resonance : { 0.4, 1.3 })
-            for (auto kind : { Inputs::held, Inputs::sweeping, Inputs::modulated, Inputs::typeFlicker })
+            for (auto kind : { Inputs::held, Inputs::sweeping, Inputs::modulated, Inputs::typeFlicker,
+                               Inputs::feedbackMoving, Inputs::settling })
             {
                 const auto inputs = makeInputs (kind);
                 const auto x = makeSignal (type);
@@ -102,6 +112,25 @@ TEST (VoiceFilterRuns, EveryTypeInRunsGivesTheSampleBySampleResult)
                     ASSERT_EQ (y[(size_t) n], expected[(size_t) n])
                         << "type " << type << " resonance " << resonance << " inputs " << (int) kind << " sample " << n;
             }
+}
+
+// A source on the feedback changes what every type sounds like (the runs above then hold every
+// path to that sound).
+TEST (VoiceFilterRuns, FeedbackSourceIsHeardByEveryType)
+{
+    const auto still = makeInputs (Inputs::held);
+    const auto moving = makeInputs (Inputs::feedbackMoving);
+    for (int type = 0; type <= VoiceFilter::lastType; ++type)
+    {
+        const auto x = makeSignal (type);
+        const auto filter = makeFilter (type, 700.0, 0.9, 0.4f);
+        const auto a = sampleBySample (filter, x, still);
+        const auto b = sampleBySample (filter, x, moving);
+        double difference = 0.0;
+        for (int n = 0; n < length; ++n)
+            difference = std::max (difference, std::abs (a[(size_t) n] - b[(size_t) n]));
+        EXPECT_GT (difference, 1.0e-3) << "type " << type;
+    }
 }
 
 TEST (VoiceFilterRuns, LoopsSideBySideGiveEachFilterAlone)
@@ -125,6 +154,12 @@ TEST (VoiceFilterRuns, LoopsSideBySideGiveEachFilterAlone)
         { (int) FilterType::highpass, 800.0, 0.9, 0.0f, Inputs::sweeping },
         { (int) FilterType::notch, 1200.0, 0.5, 0.1f, Inputs::typeFlicker },
         { (int) FilterType::lowpass12, 3000.0, 1.1, 0.0f, Inputs::sweeping },
+        { (int) FilterType::lowpass12, 700.0, 0.9, 0.3f, Inputs::feedbackMoving },
+        { (int) FilterType::tpt12, 900.0, 0.6, 0.3f, Inputs::feedbackMoving },
+        { (int) FilterType::bandpass, 1100.0, 1.2, 0.4f, Inputs::feedbackMoving },
+        { (int) FilterType::lowpass24, 600.0, 0.5, 0.0f, Inputs::settling },
+        { (int) FilterType::tpt12, 800.0, 0.4, 0.0f, Inputs::settling },
+        { (int) FilterType::notch, 1500.0, 1.2, 0.0f, Inputs::settling },
     };
     constexpr int numFilters = (int) std::size (cases);
 

@@ -136,53 +136,100 @@ VoiceFilterSection makePlannedSection (int routing)
 }
 } // namespace
 
+namespace
+{
+constexpr int runTestLength = 300;
+
+// Each sample's input and signal, and the envelope levels alone for a block without modulation.
+struct RunInputs
+{
+    std::vector<FilterSectionInput> inputs = std::vector<FilterSectionInput> ((size_t) runTestLength);
+    std::vector<float> envelope1 = std::vector<float> ((size_t) runTestLength);
+    std::vector<float> envelope2 = std::vector<float> ((size_t) runTestLength);
+    std::vector<double> x = std::vector<double> ((size_t) runTestLength);
+    bool modulated = true;
+};
+
+// The section a run at a time against one sample at a time, in one routing.
+void expectRunsGiveTheSampleBySampleResult (int routing, RunInputs in, const char* what)
+{
+    auto single = makePlannedSection (routing);
+    std::vector<double> expected ((size_t) runTestLength);
+    for (size_t n = 0; n < (size_t) runTestLength; ++n)
+        expected[n] = single.process (in.x[n], in.inputs[n]);
+
+    auto section = makePlannedSection (routing);
+    VoiceFilterSection::Run run;
+    for (int start = 0; start < runTestLength; start += VoiceFilter::maxRunLength)
+    {
+        const int count = std::min (VoiceFilter::maxRunLength, runTestLength - start);
+        VoiceFilterSection::RunInput runInput;
+        if (in.modulated)
+            runInput.input = in.inputs.data() + start;
+        else
+            runInput = { nullptr, in.envelope1.data() + start, in.envelope2.data() + start };
+        double* signal = in.x.data() + start;
+        section.beginRun (signal, runInput, count, run);
+        section.renderFilters (signal, run);
+        section.finishRun (signal, runInput, run);
+    }
+    for (size_t n = 0; n < (size_t) runTestLength; ++n)
+        ASSERT_EQ (in.x[n], expected[n]) << what << ", routing " << routing << ", sample " << n;
+}
+
+RunInputs makeRunInputs (int routing, bool modulated, float (*envelopeAt) (int))
+{
+    RunInputs in;
+    in.modulated = modulated;
+    juce::Random random (routing);
+    for (size_t n = 0; n < (size_t) runTestLength; ++n)
+    {
+        const float env = envelopeAt ((int) n);
+        if (modulated)
+            in.inputs[n] = makeInput (env);
+        in.inputs[n].channel1.envelopeLevel = in.envelope1[n] = env;
+        in.inputs[n].channel2.envelopeLevel = in.envelope2[n] = 1.0f - env;
+        in.x[n] = 2.0 * random.nextDouble() - 1.0;
+    }
+    return in;
+}
+
+float decaying (int n) { return (float) std::exp (-(double) n / 80.0); }
+float held (int) { return 0.4f; }
+// Falls to a sustain of 0.35 over 100 samples, then rests there (1 - 0.35 for filter 2).
+float settling (int n) { return n < 100 ? 1.0f - 0.65f * (float) n / 100.0f : 0.35f; }
+} // namespace
+
 // The voice renders its section a run at a time: with each sample's input, or (no modulation in
 // the block) with the envelope levels alone. Both must give the sample-by-sample results.
 TEST (VoiceFilterSection, RunsGiveTheSampleBySampleResultInEveryRouting)
 {
-    constexpr int length = 300;
     for (int routing = 0; routing < 5; ++routing)
         for (bool modulated : { true, false })
         {
-            std::vector<FilterSectionInput> inputs ((size_t) length);
-            std::vector<float> envelope1 ((size_t) length), envelope2 ((size_t) length);
-            std::vector<double> x ((size_t) length);
-            juce::Random random (routing);
-            for (size_t n = 0; n < (size_t) length; ++n)
-            {
-                const float env = (float) std::exp (-(double) n / 80.0);
-                if (modulated)
-                {
-                    inputs[n] = makeInput (env);
-                    // Filter 2's type leaves the planned family for a stretch.
-                    inputs[n].channel2.filter.type = n >= 100 && n < 120 ? 3.0f / 12.0f : 0.0f;
-                }
-                inputs[n].channel1.envelopeLevel = envelope1[n] = env;
-                inputs[n].channel2.envelopeLevel = envelope2[n] = 1.0f - env;
-                x[n] = 2.0 * random.nextDouble() - 1.0;
-            }
-
-            auto single = makePlannedSection (routing);
-            std::vector<double> expected ((size_t) length);
-            for (size_t n = 0; n < (size_t) length; ++n)
-                expected[n] = single.process (x[n], inputs[n]);
-
-            auto section = makePlannedSection (routing);
-            VoiceFilterSection::Run run;
-            for (int start = 0; start < length; start += VoiceFilter::maxRunLength)
-            {
-                const int count = std::min (VoiceFilter::maxRunLength, length - start);
-                VoiceFilterSection::RunInput runInput;
-                if (modulated)
-                    runInput.input = inputs.data() + start;
-                else
-                    runInput = { nullptr, envelope1.data() + start, envelope2.data() + start };
-                double* signal = x.data() + start;
-                section.beginRun (signal, runInput, count, run);
-                section.renderFilters (signal, run);
-                section.finishRun (signal, runInput, run);
-            }
-            for (size_t n = 0; n < (size_t) length; ++n)
-                ASSERT_EQ (x[n], expected[n]) << "routing " << routing << " modulated " << modulated << " sample " << n;
+            auto in = makeRunInputs (routing, modulated, decaying);
+            if (modulated) // filter 2's type leaves the planned family for a stretch
+                for (size_t n = 100; n < 120; ++n)
+                    in.inputs[n].channel2.filter.type = 3.0f / 12.0f;
+            expectRunsGiveTheSampleBySampleResult (routing, in, modulated ? "modulated" : "envelopes alone");
         }
+}
+
+// Where nothing but a source on the feedback moves, or an envelope comes to rest at its sustain
+// inside a run, the runs must still follow every sample.
+TEST (VoiceFilterSection, RunsFollowAMovingFeedbackAndASettlingEnvelope)
+{
+    for (int routing = 0; routing < 5; ++routing)
+    {
+        auto feedback = makeRunInputs (routing, true, held);
+        for (size_t n = 0; n < (size_t) runTestLength; ++n)
+        {
+            feedback.inputs[n].channel1.filter.feedback = (float) (0.5 * std::sin (0.03 * (double) n));
+            feedback.inputs[n].channel2.filter.feedback = (float) (0.5 * std::cos (0.02 * (double) n));
+        }
+        expectRunsGiveTheSampleBySampleResult (routing, feedback, "feedback moving");
+        expectRunsGiveTheSampleBySampleResult (routing, makeRunInputs (routing, false, settling), "envelopes settling");
+        expectRunsGiveTheSampleBySampleResult (routing, makeRunInputs (routing, true, settling),
+                                               "envelopes settling, modulated");
+    }
 }

@@ -96,8 +96,11 @@ TEST (LfoMode, OtherModesHaveUnitGain)
 TEST (LfoMode, OneShotHoldsTheValueJustAfterItsFirstWrap)
 {
     auto lfo = makeLfo (LfoMode::oneShot);
-    while (! lfo.finished)
+    int samples = 0;
+    for (; ! lfo.finished && samples < 1000; ++samples)
         tick (lfo);
+    EXPECT_EQ (lfo.wholeCycles, 1.0) << "one cycle, not more";
+    EXPECT_NEAR (samples, 100, 1);
 
     const double phaseAfterWrap = lfo.phase;
     EXPECT_LT (phaseAfterWrap, 2.0 * pi * 10.0 / sampleRate);
@@ -107,6 +110,7 @@ TEST (LfoMode, OneShotHoldsTheValueJustAfterItsFirstWrap)
     for (int i = 0; i < 300; ++i)
         EXPECT_EQ (tick (lfo), lfo.heldValue);
     EXPECT_EQ (lfo.phase, phaseAfterWrap); // stopped
+    EXPECT_EQ (lfo.wholeCycles, 1.0);
 
     lfo.restart();
     EXPECT_FALSE (lfo.finished);

@@ -6,7 +6,9 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -123,4 +125,132 @@ TEST (SynthVoiceSideBySide, GivesWhatEachVoiceGivesAloneOneAfterAnother)
     SynthVoice::renderSideBySide (together.pointers, kVoices, last, 0, 256);
     peak = last.getMagnitude (0, 256);
     EXPECT_GT (peak, 0.01f);
+}
+
+// Within a stretch of samples the filters work their settings out once when nothing moves, and
+// per sample otherwise. Whatever does move there, a source on the feedback or a filter envelope
+// coming to rest at its sustain, must sound as when every sample is rendered by a call of its own.
+namespace
+{
+struct FilterPatch
+{
+    const char* name;
+    int type;
+    float resonance;
+    float feedbackDepth; // an LFO on filter 1's feedback; 0 for none
+};
+
+const FilterPatch filterPatches[] = {
+    { "12 dB, feedback moving", (int) FilterType::lowpass12, 0.9f, 0.6f },
+    { "24 dB, feedback moving", (int) FilterType::lowpass24, 0.7f, 0.6f },
+    { "bandpass, self-oscillating, feedback moving", (int) FilterType::bandpass, 1.2f, 0.5f },
+    { "TPT, feedback moving", (int) FilterType::tpt12, 0.6f, 0.8f },
+    { "6 dB, feedback moving", (int) FilterType::lowpass6, 0.8f, 0.8f },
+    { "ladder, feedback moving", (int) FilterType::ladder24, 0.8f, 0.8f },
+    { "12 dB, envelope settling", (int) FilterType::lowpass12, 0.9f, 0.0f },
+    { "highpass, envelope settling", (int) FilterType::highpass, 0.5f, 0.0f },
+    { "TPT, envelope settling", (int) FilterType::tpt12, 0.6f, 0.0f },
+};
+constexpr int kPatches = (int) std::size (filterPatches);
+
+// A saw through filter 1, its envelope falling over 20 ms to a sustain of 0.4 and resting there.
+void setUpFilterPatch (SynthVoice& v, const FilterPatch& patch, float feedbackDepth)
+{
+    v.setCurrentPlaybackSampleRate (kRate);
+    v.seedRandomSources (7);
+    v.setOsc1 (0.5f, 0, 0.0f, 0.0f, 1.0f);
+    v.setVolume (0.5f);
+    v.setAmpEnvelope (0.0f, 0.0f, 1.0f, 0.05f);
+    v.setFilterRouting ((int) FilterRouting::filter1Only);
+    v.setF1Type (patch.type);
+    v.setF1Cutoff (700.0f);
+    v.setF1Resonance (patch.resonance);
+    v.setF1Feedback (0.2f);
+    v.setF1EnvMod (0.5f);
+    v.setF1Envelope (0.0f, 0.02f, 0.4f, 0.05f);
+    v.setLfo (0, 6, (int) LfoWave::sine, 0, feedbackDepth, feedbackDepth == 0.0f ? 0 : VoiceModTarget::f1Feedback,
+              (int) LfoMode::retrigger, false, 7.0f);
+}
+
+struct PatchVoices
+{
+    std::array<std::unique_ptr<SynthVoice>, kPatches> voices;
+    SynthVoice* pointers[kPatches];
+    SynthSound sound;
+
+    explicit PatchVoices (bool withFeedbackSource = true)
+    {
+        for (int i = 0; i < kPatches; ++i)
+        {
+            const auto& patch = filterPatches[i];
+            voices[(size_t) i] = std::make_unique<SynthVoice>();
+            pointers[i] = voices[(size_t) i].get();
+            setUpFilterPatch (*pointers[i], patch, withFeedbackSource ? patch.feedbackDepth : 0.0f);
+            pointers[i]->startNote (48 + 3 * i, 0.8f, &sound, 8192);
+        }
+    }
+};
+
+constexpr int kPatchLength = 19 * 256; // about 0.1 s
+
+// Each voice alone, one sample per render call.
+std::vector<std::vector<float>> renderEverySampleAlone (PatchVoices& set)
+{
+    std::vector<std::vector<float>> out ((size_t) kPatches);
+    for (int i = 0; i < kPatches; ++i)
+        for (int n = 0; n < kPatchLength; ++n)
+        {
+            juce::AudioBuffer<float> one (1, 1);
+            one.clear();
+            set.pointers[i]->renderNextBlock (one, 0, 1);
+            out[(size_t) i].push_back (one.getSample (0, 0));
+        }
+    return out;
+}
+} // namespace
+
+TEST (SynthVoiceSideBySide, MovingFilterSettingsSoundAsRenderedSampleBySample)
+{
+    PatchVoices single, alone, together;
+    const auto expected = renderEverySampleAlone (single);
+
+    constexpr int blockLength = 256;
+    for (int done = 0; done < kPatchLength; done += blockLength)
+    {
+        // Each voice on its own in whole blocks, then all of them side by side.
+        for (int i = 0; i < kPatches; ++i)
+        {
+            juce::AudioBuffer<float> block (1, blockLength);
+            block.clear();
+            alone.pointers[i]->renderNextBlock (block, 0, blockLength);
+            for (int n = 0; n < blockLength; ++n)
+                ASSERT_EQ (block.getSample (0, n), expected[(size_t) i][(size_t) (done + n)])
+                    << filterPatches[i].name << ", sample " << done + n;
+        }
+
+        juce::AudioBuffer<float> mix (1, blockLength);
+        mix.clear();
+        SynthVoice::renderSideBySide (together.pointers, kPatches, mix, 0, blockLength);
+        for (int n = 0; n < blockLength; ++n)
+        {
+            float sum = 0.0f; // the voices add into the buffer in their order
+            for (int i = 0; i < kPatches; ++i)
+                sum += expected[(size_t) i][(size_t) (done + n)];
+            ASSERT_EQ (mix.getSample (0, n), sum) << "side by side, sample " << done + n;
+        }
+    }
+
+    // The moving feedback is heard.
+    PatchVoices still (false);
+    const auto withoutSource = renderEverySampleAlone (still);
+    for (int i = 0; i < kPatches; ++i)
+    {
+        if (filterPatches[i].feedbackDepth == 0.0f)
+            continue;
+        float difference = 0.0f;
+        for (int n = 0; n < kPatchLength; ++n)
+            difference = std::max (difference,
+                                   std::abs (expected[(size_t) i][(size_t) n] - withoutSource[(size_t) i][(size_t) n]));
+        EXPECT_GT (difference, 1.0e-3f) << filterPatches[i].name;
+    }
 }

@@ -134,3 +134,77 @@ TEST (SynthVoice, ScopeBufferFollowsTheNewestNoteAndIsReleasedOnStop)
     rig.render (10);
     EXPECT_EQ (scope.owner.load(), rig.voice (0)) << "a sounding voice takes the free buffer";
 }
+
+// A one-shot LFO plays its cycle once from the note start and then holds where that cycle ended,
+// whether it moves something in the voice, an effect, or nothing at all (each renders another way).
+TEST (SynthVoice, OneShotLfoRunsOneCycleThenHolds)
+{
+    struct Case
+    {
+        const char* name;
+        LfoWave wave;
+        int target;
+        float depth;
+    };
+    const Case cases[] = {
+        { "sine on the cutoff", LfoWave::sine, VoiceModTarget::f1Cutoff, 0.5f },
+        { "sample and hold on the cutoff", LfoWave::sampleAndHold, VoiceModTarget::f1Cutoff, 0.5f },
+        { "ramp on an effect", LfoWave::rampUp, ModTargetRange::firstFx, 0.5f },
+        { "triangle without depth", LfoWave::triangle, VoiceModTarget::f1Cutoff, 0.0f },
+    };
+    constexpr int block = 512; // 10 Hz at 48 kHz: the cycle ends in the tenth block
+
+    for (const auto& c : cases)
+    {
+        SynthRig rig (kRate, 1);
+        rig.forEachVoice (
+            [&] (SynthVoice& v)
+            { v.setLfo (0, 6, (int) c.wave, 0, c.depth, c.target, (int) LfoMode::oneShot, false, 10.0f); });
+        const auto& lfo = rig.voice (0)->getLfo (0);
+
+        rig.render (block, { SynthRig::on (60) });
+        for (int b = 1; b < 9; ++b)
+            rig.render (block);
+        EXPECT_FALSE (lfo.finished) << c.name;
+        EXPECT_EQ (lfo.wholeCycles, 0.0) << c.name;
+
+        rig.render (block);
+        ASSERT_TRUE (lfo.finished) << c.name;
+        EXPECT_EQ (lfo.wholeCycles, 1.0) << c.name;
+        const double phase = lfo.phase;
+        const float value = lfo.displayValue;
+        EXPECT_LT (phase, 2.0 * 3.14159265358979 * 10.0 / kRate) << c.name << ": stops just after its wrap";
+
+        for (int b = 0; b < 30; ++b)
+            rig.render (block);
+        EXPECT_EQ (lfo.wholeCycles, 1.0) << c.name << ": one cycle only";
+        EXPECT_EQ (lfo.phase, phase) << c.name;
+        EXPECT_EQ (lfo.displayValue, value) << c.name << ": holds its value";
+    }
+}
+
+// The scope shows a sounding voice: when the note it shows dies away at the end of its release, a
+// voice still sounding takes the display over, and its sound runs on in the ring.
+TEST (SynthVoice, ScopeBufferMovesOnWhenItsVoiceDiesAway)
+{
+    ScopeBuffer scope;
+    SynthRig rig (kRate, 4);
+    rig.forEachVoice ([&] (SynthVoice& v) { v.scopeBuffer = &scope; });
+
+    rig.render (64, { SynthRig::on (60) });
+    rig.render (64, { SynthRig::on (72) });
+    ASSERT_EQ (scope.owner.load(), rig.voice (1));
+
+    rig.render (64, { SynthRig::off (72) });
+    rig.render (1000); // past the 10 ms release
+    rig.render (64); // the voice is freed at the start of this call; the display passes on
+    rig.render (64);
+    EXPECT_EQ (scope.owner.load(), rig.voice (0));
+    EXPECT_NEAR (scope.displayFrequency.load(), 261.63f, 0.01f);
+
+    const auto before = scope.writeIndex.load();
+    const auto out = rig.render (100);
+    EXPECT_EQ (scope.writeIndex.load(), before + 100);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ (scope.ring[(size_t) ((before + (uint64_t) i) & ScopeBuffer::ringMask)].load(), out[(size_t) i]) << i;
+}

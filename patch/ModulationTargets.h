@@ -5,18 +5,19 @@
 #include <array>
 #include <vector>
 
-#include "pages/ModulatorParameters.h"
-#include "pages/RandomSource.h"
+#include "engine/ChoiceTypes.h"
+#include "patch/ModulatorParameters.h"
+#include "patch/RandomSource.h"
 
 // The modulation targets as the randomize, mutate and evolve operations see them: which make
 // no sound in the current patch, a weighted random choice among the audible ones, the room a
 // modulator has on an amp or filter envelope setting, and the targets a modulator may be moved
 // to. Message thread only.
 
-// Shapes gentle enough for a modulator on the amplitude envelope: Sine, Triangle, Smooth Random.
-constexpr std::array<int, 3> calmLfoWaves{ 0, 1, 8 };
-// The slowest rate index allowed on an amplitude-envelope target ("1/2"; lower is faster).
-constexpr int calmLfoRateIndex = 4;
+// Shapes gentle enough for a modulator on the amplitude envelope.
+constexpr std::array<int, 3> calmLfoWaves{ (int) LfoWave::sine, (int) LfoWave::triangle, (int) LfoWave::smoothRandom };
+// The fastest rate allowed on an amplitude-envelope target (a lower index is faster).
+constexpr int calmLfoRateIndex = (int) LfoSyncRate::half;
 constexpr float calmLfoSpeedHz = 2.0f;
 constexpr float calmEnvelopeTimeSeconds = 0.02f;
 

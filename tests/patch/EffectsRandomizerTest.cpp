@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "PageTestSupport.h"
-#include "editor/PageLayout.h"
-#include "pages/EffectsRandomizer.h"
-#include "pages/FXTab.h"
+#include "patch/EffectsRandomizer.h"
 #include "processor/ParameterIndex.h"
+#include "processor/ParameterLayout.h"
 #include "support/LayoutHostProcessor.h"
 #include "support/ParameterAccess.h"
-#include "support/MessagePump.h"
 #include "support/ScriptedRandomSource.h"
 
 #include <map>
@@ -26,7 +23,7 @@ struct Rig : ParameterAccess<Rig>
 bool isEffectIndex (const juce::String& id)
 {
     for (int i = ParameterIndex::modEnable; i <= ParameterIndex::outputVolume; ++i)
-        if (paramIdAt (i) == id)
+        if (id == parameterIds[(size_t) i])
             return true;
     return false;
 }
@@ -253,35 +250,4 @@ TEST (EffectsRandomizer, MutateWithEverySkipDrawnStepsExactlyOnce)
     ASSERT_EQ (changed.size(), 1u);
     EXPECT_EQ (*changed.begin(), "gritWarm");
     EXPECT_NEAR (rig.normalised ("gritWarm"), 0.4f, 1e-6f);
-}
-
-TEST (EffectsRandomizer, PageRandomizeAndMutate)
-{
-    OpenEditor e (ThemeIds::dark);
-    auto& page = *e->fxTab;
-    auto& tree = e.processor.apvts;
-
-    // Randomize leaves the controls to the attachments: one poll later they all agree.
-    for (int i = 0; i < 20; ++i)
-    {
-        page.randomize();
-        ParameterPoller::shared()->pollNow();
-        for (auto& k : page.knobs)
-        {
-            auto* p = tree.getParameter (k.slider.getComponentID());
-            EXPECT_NEAR (k.slider.getValue(), p->convertFrom0to1 (p->getValue()), 1e-4) << k.slider.getComponentID();
-        }
-        EXPECT_EQ (page.typeBox.box.getSelectedId(),
-                   juce::roundToInt (tree.getRawParameterValue ("modType")->load()) + 1);
-        EXPECT_EQ (page.knob ("modDelay")->isVisible(), page.typeBox.box.getSelectedId() == 1);
-    }
-
-    // Mutate with every effect off still resyncs the page.
-    for (const char* id : { "modEnable", "delayEnable", "gritEnable", "reverbEnable" })
-        tree.getParameter (id)->setValueNotifyingHost (0.0f);
-    ParameterPoller::shared()->pollNow();
-    tree.getParameter ("reverbMode")->setValueNotifyingHost (1.0f); // Gated, without a poll
-    page.mutate();
-    EXPECT_EQ (page.modeBox.box.getText(), "Gated");
-    EXPECT_TRUE (page.knob ("reverbGate")->isVisible());
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "pages/OscValueText.h"
-#include "pages/SoundRandomizer.h"
+#include "patch/SoundRandomizer.h"
 #include "processor/PluginProcessor.h"
 #include "support/ParameterAccess.h"
 #include "support/ScriptedRandomSource.h"
@@ -254,7 +253,8 @@ TEST (RandomizeSound, PluckBandsPickAmplitudeAndFilterSweep)
     }
 }
 
-TEST (RandomizeSound, NoiseDecayAtTheTopReadsOff)
+// The top of the range is the held noise the oscillator page reads as "Off".
+TEST (RandomizeSound, NoiseDecayAtTheTopLandsExactlyOnTheHold)
 {
     Rig rig;
     ScriptedRandomSource random ({ 0.9f, 0.5f, 0.5f, 0.5f, 0.1f, 0.5f, // full branch, amp envelope
@@ -269,10 +269,6 @@ TEST (RandomizeSound, NoiseDecayAtTheTopReadsOff)
     EXPECT_FLOAT_EQ (rig.plain ("noiseMix"), 0.45f);
     EXPECT_FLOAT_EQ (rig.plain ("osc2Mix"), 0.0f);
     EXPECT_FLOAT_EQ (rig.plain ("osc3Mix"), 0.0f);
-
-    const auto text = oscValueText (OscKnob::noiseDecay, 0, rig.plain ("noiseDecay"), 0);
-    EXPECT_EQ (text.text, "Noise Decay: Off");
-    EXPECT_TRUE (text.named);
 }
 
 TEST (RandomizeSound, AccentWithoutAControlIsDrawnToo)

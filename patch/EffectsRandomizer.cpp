@@ -1,6 +1,9 @@
-#include "pages/EffectsRandomizer.h"
+#include "patch/EffectsRandomizer.h"
 
-#include "pages/ParameterMutation.h"
+#include "engine/ChoiceTypes.h"
+#include "patch/ParameterMutation.h"
+#include "processor/ParameterLayout.h"
+#include "processor/ReverbModeSetting.h"
 
 #include <vector>
 
@@ -12,7 +15,7 @@ struct BaseValue
     float normalised;
 };
 
-constexpr float eighthNote = 3.0f / 11.0f; // "1/8" among the twelve delay divisions
+constexpr float eighthNote = choiceNormalised (DelayDivision::eighth);
 
 // The setting every randomize starts from, in the order it is written.
 const BaseValue baseValues[] = {
@@ -82,9 +85,10 @@ private:
         set ("modMix", 0.8f);
 
         const float s = draw();
-        const ModTypeSetting setting = s < 0.5f ? ModTypeSetting{ 0.0f, 0.4f, 0.6f, 0.0f, true }
-            : s < 0.75f                         ? ModTypeSetting{ 0.5f, 0.28f, 0.8f, 0.8f, false }
-                                                : ModTypeSetting{ 1.0f, 0.14f, 0.8f, 0.8f, false };
+        const ModTypeSetting setting = s < 0.5f
+            ? ModTypeSetting{ choiceNormalised (ModFxType::chorus), 0.4f, 0.6f, 0.0f, true }
+            : s < 0.75f ? ModTypeSetting{ choiceNormalised (ModFxType::flanger), 0.28f, 0.8f, 0.8f, false }
+                        : ModTypeSetting{ choiceNormalised (ModFxType::phaser), 0.14f, 0.8f, 0.8f, false };
         set ("modType", setting.type);
         set ("modRate", setting.rate);
         set ("modDepth", setting.depth);
@@ -102,20 +106,21 @@ private:
 
         ++effectsOn;
         const float s = draw();
-        int division = 3; // 1/8
+        auto division = DelayDivision::eighth;
         if (s >= 0.6f)
         {
             if (s < 0.8f)
-                division = 0; // 1/16
+                division = DelayDivision::sixteenth;
             else if (s < 0.9f)
-                division = 4; // 1/8.
+                division = DelayDivision::eighthDotted;
             else
             {
-                const int rare[] = { 1, 2, 5, 6 }; // 1/16., 1/16T, 1/8T, 1/4
-                division = rare[random.nextInt (4)];
+                const DelayDivision rare[] = { DelayDivision::sixteenthDotted, DelayDivision::sixteenthTriplet,
+                                               DelayDivision::eighthTriplet, DelayDivision::quarter };
+                division = rare[random.nextInt ((int) std::size (rare))];
             }
         }
-        set ("delayTime", (float) division / 11.0f);
+        set ("delayTime", choiceNormalised (division));
         drawDelayLevels();
     }
 
@@ -166,8 +171,8 @@ private:
             return;
 
         ++effectsOn;
-        const int mode = random.nextInt (7);
-        set ("reverbMode", (float) mode / 6.0f);
+        const auto mode = (ReverbMode) random.nextInt ((int) ReverbMode::count);
+        set ("reverbMode", choiceNormalised (mode));
         const float preDelay = 0.25f * draw();
         set ("reverbPreDelay", preDelay);
         const float size = draw();
@@ -235,7 +240,7 @@ void mutateEffects (juce::AudioProcessorValueTreeState& tree, RandomSource& rand
     {
         for (const auto* id : { "modTone", "modRate", "modDepth", "modMix" })
             add (id);
-        add ((int) plainValueOf (tree, "modType") != 0 ? "modFeedback" : "modDelay");
+        add ((int) plainValueOf (tree, "modType") != (int) ModFxType::chorus ? "modFeedback" : "modDelay");
     }
     if (delayOn)
         for (const auto* id : { "delayFeedback", "delayMix" })
@@ -247,13 +252,7 @@ void mutateEffects (juce::AudioProcessorValueTreeState& tree, RandomSource& rand
     {
         for (const auto* id : { "reverbSize", "reverbDecay", "reverbMix", "reverbPreDelay" })
             add (id);
-        switch ((int) plainValueOf (tree, "reverbMode"))
-        {
-            case 4: add ("reverbShimmer"); break;
-            case 5: add ("reverbDuck"); break;
-            case 6: add ("reverbGate"); break;
-            default: add ("reverbWidth"); break;
-        }
+        add (parameterIds[(size_t) reverbModeSettingIndex ((int) plainValueOf (tree, "reverbMode"))]);
     }
 
     if (! moved && ! candidates.empty())

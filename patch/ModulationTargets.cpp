@@ -1,16 +1,31 @@
-#include "pages/ModulationTargets.h"
+#include "patch/ModulationTargets.h"
 
-#include "pages/ModulatorParameters.h"
+#include "engine/modulation/ModTargetRanges.h"
+#include "patch/ModulatorParameters.h"
+#include "processor/ReverbModeSetting.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace
 {
+namespace V = VoiceModTarget;
+
 // Group membership in draw order; D is every other target, ascending.
-const std::vector<int> groupA{ 29 };
-const std::vector<int> groupB{ 31, 32, 34, 22 };
-const std::vector<int> groupC{ 1, 3, 20, 23, 27 };
+const std::vector<int> groupA{ V::volume };
+const std::vector<int> groupB{ V::f1Cutoff, V::f1Resonance, V::f1Drive, V::ampDecay };
+const std::vector<int> groupC{ V::osc1Wave, V::osc1Fine, V::noiseMix, V::ampSustain, V::unison };
+
+// Effect targets (53 to 85) in the order of the target table.
+constexpr int fxModRate = 53, fxModDepth = 54, fxModFeedback = 55, fxModTone = 57, fxModDelay = 58;
+constexpr int fxDelayMix = 60, fxReverbMix = 67;
+constexpr int firstFxModTarget = 53, lastFxModTarget = 58, firstFxDelayTarget = 59, lastFxDelayTarget = 60;
+constexpr int firstFxGritTarget = 61, lastFxGritTarget = 63, firstFxReverbTarget = 64, lastFxReverbTarget = 71;
+constexpr int firstEqTarget = 72;
+
+// The targets of the reverb settings that depend on the mode, in reverbModeSettingIndices order.
+constexpr int reverbModeSettingTargets[] = { 66, 69, 70, 71 };
 
 bool contains (const std::vector<int>& list, int value)
 {
@@ -42,36 +57,36 @@ const EnvelopeTargetLimit* limitRowOf (int target)
 } // namespace
 
 const std::array<EnvelopeTargetLimit, 14> envelopeTargetLimits{ {
-    { 21, "ampAttack", false, true },
-    { 22, "ampDecay", false, true },
-    { 23, "ampSustain", true, true },
-    { 24, "ampRelease", false, true },
-    { 36, "f1EnvMod", true, false },
-    { 37, "f1Attack", false, false },
-    { 38, "f1Decay", false, false },
-    { 39, "f1Sustain", true, false },
-    { 40, "f1Release", false, false },
-    { 47, "f2EnvMod", true, false },
-    { 48, "f2Attack", false, false },
-    { 49, "f2Decay", false, false },
-    { 50, "f2Sustain", true, false },
-    { 51, "f2Release", false, false },
+    { V::ampAttack, "ampAttack", false, true },
+    { V::ampDecay, "ampDecay", false, true },
+    { V::ampSustain, "ampSustain", true, true },
+    { V::ampRelease, "ampRelease", false, true },
+    { V::f1EnvMod, "f1EnvMod", true, false },
+    { V::f1Attack, "f1Attack", false, false },
+    { V::f1Decay, "f1Decay", false, false },
+    { V::f1Sustain, "f1Sustain", true, false },
+    { V::f1Release, "f1Release", false, false },
+    { V::f2EnvMod, "f2EnvMod", true, false },
+    { V::f2Attack, "f2Attack", false, false },
+    { V::f2Decay, "f2Decay", false, false },
+    { V::f2Sustain, "f2Sustain", true, false },
+    { V::f2Release, "f2Release", false, false },
 } };
 
 const std::array<MovableTarget, 13> movableModulationTargets{ {
-    { 1, "osc1Wave" },
-    { 6, "osc2Wave" },
-    { 11, "osc3Wave" },
-    { 31, "f1Cutoff" },
-    { 42, "f2Cutoff" },
-    { 25, "drift" },
-    { 26, "phaseRandom" },
-    { 27, "unison" },
-    { 53, "modRate" },
-    { 54, "modDepth" },
-    { 57, "modTone" },
-    { 60, "delayMix" },
-    { 67, "reverbMix" },
+    { V::osc1Wave, "osc1Wave" },
+    { V::osc2Wave, "osc2Wave" },
+    { V::osc3Wave, "osc3Wave" },
+    { V::f1Cutoff, "f1Cutoff" },
+    { V::f2Cutoff, "f2Cutoff" },
+    { V::drift, "drift" },
+    { V::phaseRandom, "phaseRandom" },
+    { V::unison, "unison" },
+    { fxModRate, "modRate" },
+    { fxModDepth, "modDepth" },
+    { fxModTone, "modTone" },
+    { fxDelayMix, "delayMix" },
+    { fxReverbMix, "reverbMix" },
 } };
 
 std::vector<int> modulationTargetGroup (int group)
@@ -84,7 +99,7 @@ std::vector<int> modulationTargetGroup (int group)
         default: break;
     }
     std::vector<int> rest;
-    for (int t = 1; t < ModulatorTargets::count; ++t)
+    for (int t = ModTargetRange::firstVoice; t <= ModTargetRange::lastFx; ++t)
         if (! contains (groupA, t) && ! contains (groupB, t) && ! contains (groupC, t))
             rest.push_back (t);
     return rest;
@@ -92,54 +107,49 @@ std::vector<int> modulationTargetGroup (int group)
 
 std::vector<int> inactiveModulationTargets (juce::AudioProcessorValueTreeState& tree)
 {
-    std::vector<int> inactive{ ModulatorTargets::globalOctave };
-    appendRange (inactive, 72, 85);
+    std::vector<int> inactive{ V::globalOctave };
+    appendRange (inactive, firstEqTarget, ModTargetRange::lastFx);
 
     const auto plain = [&tree] (const char* id) { return plainValueOf (tree, id); };
-    if (plain ("osc1Mix") == 0.0f)
-        appendRange (inactive, 1, 5);
-    if (plain ("osc2Mix") == 0.0f)
-        appendRange (inactive, 6, 10);
-    if (plain ("osc3Mix") == 0.0f)
-        appendRange (inactive, 11, 15);
+    const char* const oscillatorMixIds[] = { "osc1Mix", "osc2Mix", "osc3Mix" };
+    for (size_t i = 0; i < std::size (oscillatorMixIds); ++i)
+        if (plain (oscillatorMixIds[i]) == 0.0f)
+            appendRange (inactive, V::oscillator[i].position, V::oscillator[i].mix);
     if (plain ("noiseMix") == 0.0f)
-        appendRange (inactive, 16, 19);
+        appendRange (inactive, V::noiseType, V::noiseDecay);
 
     const int routing = (int) plain ("filterRouting");
-    if (routing == 1 || routing == 4)
-        appendRange (inactive, 30, 40);
-    if (routing == 0 || routing == 4)
-        appendRange (inactive, 41, 51);
-    if (routing != 2)
-        inactive.push_back (52);
+    const bool filter1Off = routing == (int) FilterRouting::filter2Only || routing == (int) FilterRouting::off;
+    const bool filter2Off = routing == (int) FilterRouting::filter1Only || routing == (int) FilterRouting::off;
+    if (filter1Off)
+        appendRange (inactive, V::f1Type, V::f1Release);
+    if (filter2Off)
+        appendRange (inactive, V::f2Type, V::f2Release);
+    if (routing != (int) FilterRouting::parallel)
+        inactive.push_back (V::filterMix);
 
     if (plain ("modEnable") < 0.5f)
-        appendRange (inactive, 53, 58);
-    else if (plain ("modType") == 0.0f)
-        inactive.push_back (55);
+        appendRange (inactive, firstFxModTarget, lastFxModTarget);
+    else if (plain ("modType") == (float) ModFxType::chorus)
+        inactive.push_back (fxModFeedback);
     else
-        inactive.push_back (58);
+        inactive.push_back (fxModDelay);
 
     if (plain ("delayEnable") < 0.5f)
-        appendRange (inactive, 59, 60);
+        appendRange (inactive, firstFxDelayTarget, lastFxDelayTarget);
     if (plain ("gritEnable") < 0.5f)
-        appendRange (inactive, 61, 63);
+        appendRange (inactive, firstFxGritTarget, lastFxGritTarget);
 
     if (plain ("reverbEnable") < 0.5f)
     {
-        appendRange (inactive, 64, 71);
+        appendRange (inactive, firstFxReverbTarget, lastFxReverbTarget);
     }
     else
     {
-        const int mode = (int) plain ("reverbMode");
-        if (mode >= 4)
-            inactive.push_back (66);
-        if (mode != 4)
-            inactive.push_back (69);
-        if (mode != 5)
-            inactive.push_back (70);
-        if (mode != 6)
-            inactive.push_back (71);
+        const int setting = reverbModeSettingIndex ((int) plain ("reverbMode"));
+        for (size_t i = 0; i < std::size (reverbModeSettingIndices); ++i)
+            if (reverbModeSettingIndices[i] != setting)
+                inactive.push_back (reverbModeSettingTargets[i]);
     }
     return inactive;
 }
@@ -224,7 +234,7 @@ void limitModulatorOnEnvelopeTarget (juce::AudioProcessorValueTreeState& tree, b
     const double sign = negative < 0.15f ? -1.0 : 1.0;
     setModulatorParameter (tree, isLfo, number, "Depth", (float) (sign * magnitude));
     if (magnitude < 0.001)
-        setModulatorTarget (tree, isLfo, number, ModulatorTargets::off);
+        setModulatorTarget (tree, isLfo, number, ModTargetRange::none);
 
     if (! row->isAmp)
         return;

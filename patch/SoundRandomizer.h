@@ -2,7 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "pages/RandomSource.h"
+#include "patch/RandomSource.h"
 
 class SynthAudioProcessor;
 

@@ -2,7 +2,14 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "pages/RandomSource.h"
+#include "patch/RandomSource.h"
+
+// The normalised value of a choice item (item index / (count - 1)) of a choice enumeration.
+template <typename Choice>
+constexpr float choiceNormalised (Choice item) noexcept
+{
+    return (float) (int) item / (float) ((int) Choice::count - 1);
+}
 
 // Writes of the randomize and mutate operations. Each goes through setValueNotifyingHost on
 // the message thread, one parameter at a time, without a host gesture. An id the tree does not
@@ -17,10 +24,15 @@ void setParameterPlain (juce::AudioProcessorValueTreeState& tree, const juce::St
 // The parameter's normalised value, or fallback when the tree has no such parameter.
 float normalisedValueOf (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float fallback = 0.0f);
 
+// The lowest normalised value a mutation leaves a parameter that is above 0: 0.01, or the
+// parameter's first step above its minimum when that is higher. A lower write would snap to the
+// minimum on a stepped, skewed range (a release of 0.3 s ending at 0 s).
+float lowestMutatedValue (const juce::RangedAudioParameter& parameter);
+
 // The mutate step shared by every page's mutation. Half the time (first draw below 0.5) it
 // leaves the parameter alone; otherwise the normalised value moves by up to 0.1 either way,
-// held to 0..1, and a value above 0 never falls to 0 (it stops at 0.01). Returns whether it
-// wrote. A missing id takes the first draw only.
+// held to 0..1, and a value above 0 never falls to 0 (it stops at lowestMutatedValue).
+// Returns whether it wrote. A missing id takes the first draw only.
 bool mutateParameter (juce::AudioProcessorValueTreeState& tree, RandomSource& random, const juce::String& id);
 
 // The move of the mutate step without its first draw: always writes (one draw), unless the tree

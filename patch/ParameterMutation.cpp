@@ -1,4 +1,4 @@
-#include "pages/ParameterMutation.h"
+#include "patch/ParameterMutation.h"
 
 void setParameterNormalised (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float normalised)
 {
@@ -23,6 +23,15 @@ float normalisedValueOf (juce::AudioProcessorValueTreeState& tree, const juce::S
     return fallback;
 }
 
+float lowestMutatedValue (const juce::RangedAudioParameter& parameter)
+{
+    constexpr float smallestStep = 0.01f;
+    const auto& range = parameter.getNormalisableRange();
+    if (! (range.interval > 0.0f))
+        return smallestStep;
+    return std::max (smallestStep, range.convertTo0to1 (std::min (range.start + range.interval, range.end)));
+}
+
 bool mutateParameter (juce::AudioProcessorValueTreeState& tree, RandomSource& random, const juce::String& id)
 {
     const float go = random.nextFloat();
@@ -40,7 +49,7 @@ void stepParameter (juce::AudioProcessorValueTreeState& tree, RandomSource& rand
         return;
 
     const float value = parameter->getValue();
-    const float floor = value > 0.0f ? 0.01f : 0.0f;
+    const float floor = value > 0.0f ? lowestMutatedValue (*parameter) : 0.0f;
     const float step = random.nextFloat();
     const float moved = value + 0.2f * step - 0.1f;
     parameter->setValueNotifyingHost (juce::jlimit (floor, 1.0f, moved));

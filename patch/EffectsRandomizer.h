@@ -2,7 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "pages/RandomSource.h"
+#include "patch/RandomSource.h"
 
 // The effect part of the editor's "Randomize" and "Mutate": modulation effect, delay, grit,
 // reverb and the final volume. Message thread only. Parameters are written one at a time and

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "PageTestSupport.h"
-#include "editor/PageLayout.h"
-#include "pages/ModulatorRandomizer.h"
-#include "pages/SoundRandomizer.h"
+#include "patch/ModulatorRandomizer.h"
+#include "patch/SoundRandomizer.h"
+#include "processor/ParameterLayout.h"
 #include "processor/PluginProcessor.h"
 #include "support/ParameterAccess.h"
 #include "support/ScriptedRandomSource.h"
@@ -48,7 +47,7 @@ std::set<juce::String> modulatorIds()
 {
     std::set<juce::String> ids;
     for (int i = firstModulatorIndex; i <= lastModulatorIndex; ++i)
-        ids.insert (paramIdAt (i));
+        ids.insert (parameterIds[(size_t) i]);
     return ids;
 }
 
@@ -505,11 +504,11 @@ TEST (ModulatorEvolve, ScriptedSlotsFollowTheActions)
     EXPECT_EQ (chooseEvolveStep (rig.tree, quiet).action, EvolveAction::none);
 }
 
-TEST (ModulatorEvolve, EditorEvolveChangesAtMostOneModulator)
+TEST (ModulatorEvolve, EvolveChangesAtMostOneModulator)
 {
-    OpenEditor e (ThemeIds::dark);
-    auto& tree = e.processor.apvts;
-    const auto values = [&e] { return parameterValues (e.processor); };
+    Rig rig;
+    auto& tree = rig.tree;
+    const auto values = [&rig] { return rig.values(); };
     // "lfo3" of "lfo3Depth", "modEnv1" of "modEnv1Attack".
     const auto modulatorOf = [] (const juce::String& id)
     {
@@ -537,7 +536,9 @@ TEST (ModulatorEvolve, EditorEvolveChangesAtMostOneModulator)
                     targetsBefore[modulatorParameterId (isLfo, n, {})] =
                         (int) modulatorPlainValue (tree, isLfo, n, "Target");
 
-        e->evolveModulation();
+        juce::Random generator (seeds.nextInt64());
+        JuceRandomSource random (generator);
+        evolveModulators (tree, random, random);
 
         std::set<juce::String> touched;
         for (const auto& id : changedBetween (before, values()))

@@ -1,14 +1,16 @@
-#include "pages/SoundRandomizer.h"
+#include "patch/SoundRandomizer.h"
 
-#include "pages/ParameterMutation.h"
+#include "engine/ChoiceTypes.h"
+#include "patch/ParameterMutation.h"
 #include "processor/PluginProcessor.h"
 
 namespace
 {
 using Tree = juce::AudioProcessorValueTreeState;
 
-// Routing choice indices: "Filter 1 only", "Filter 2 only", "Parallel", "Serial", "Off".
-constexpr int filter1Only = 0, filter2Only = 1, parallel = 2, serial = 3, routingOff = 4;
+using Routing = FilterRouting;
+
+float filterTypeIndex (FilterType type) { return (float) (int) type; }
 
 juce::String oscId (int oscillator, const char* name) { return "osc" + juce::String (oscillator) + name; }
 
@@ -51,15 +53,16 @@ float filterTypeDraw (RandomSource& random)
 {
     const float r = random.nextFloat();
     if (r < 0.3f)
-        return 2.0f;
+        return filterTypeIndex (FilterType::lowpass24);
     if (r < 0.6f)
-        return 1.0f;
+        return filterTypeIndex (FilterType::lowpass12);
     if (r < 0.7f)
-        return 0.0f;
+        return filterTypeIndex (FilterType::lowpass6);
     if (r < 0.8f)
-        return 3.0f;
-    const int other = random.nextInt (8);
-    return (float) (4 + other);
+        return filterTypeIndex (FilterType::lowpass36);
+    constexpr int firstOther = (int) FilterType::bandpass;
+    const int other = random.nextInt ((int) FilterType::count - firstOther);
+    return (float) (firstOther + other);
 }
 
 void randomizeEnvelope (Tree& tree, RandomSource& random, const char* prefix)
@@ -289,18 +292,18 @@ void randomizeFilter1Tone (Tree& tree, RandomSource& random)
     maybeSetUniform (tree, random, 0.2f, { "f1Feedback" });
 }
 
-int routingDraw (RandomSource& random)
+Routing routingDraw (RandomSource& random)
 {
     const float r = random.nextFloat();
     if (r < 0.75f)
-        return filter1Only;
+        return Routing::filter1Only;
     if (r < 0.8f)
-        return filter2Only;
+        return Routing::filter2Only;
     if (r < 0.9f)
-        return routingOff;
+        return Routing::off;
     if (r < 0.95f)
-        return serial;
-    return parallel;
+        return Routing::serial;
+    return Routing::parallel;
 }
 
 void randomizeFilter2 (Tree& tree, RandomSource& random)
@@ -324,7 +327,11 @@ void pluckAmplitude (Tree& tree, RandomSource& random)
 void filterSweep (Tree& tree, RandomSource& random)
 {
     const float type = random.nextFloat();
-    setParameterPlain (tree, "f1Type", type < 0.75f ? 2.0f : type < 0.85f ? 3.0f : type < 0.95f ? 1.0f : 0.0f);
+    const auto lowpass = type < 0.75f ? FilterType::lowpass24
+        : type < 0.85f                ? FilterType::lowpass36
+        : type < 0.95f                ? FilterType::lowpass12
+                                      : FilterType::lowpass6;
+    setParameterPlain (tree, "f1Type", filterTypeIndex (lowpass));
     setPlainBetween (tree, random, "f1Cutoff", 200.0f, 300.0f);
     setPlainBetween (tree, random, "f1EnvMod", 0.7f, 0.3f);
     setPlainBetween (tree, random, "f1Attack", 0.0f, 0.005f);
@@ -343,14 +350,14 @@ void randomizeFull (Tree& tree, RandomSource& random)
     randomizeVoiceSettings (tree, random);
     randomizeFilter1Tone (tree, random);
 
-    const int routing = routingDraw (random);
-    setParameterPlain (tree, "filterRouting", (float) routing);
-    if (routing == parallel)
+    const auto routing = routingDraw (random);
+    setParameterPlain (tree, "filterRouting", (float) (int) routing);
+    if (routing == Routing::parallel)
     {
         const float u = random.nextFloat();
         setParameterPlain (tree, "filterMix", 0.2f + 0.6f * u);
     }
-    if (routing == filter2Only || routing == parallel || routing == serial)
+    if (routing == Routing::filter2Only || routing == Routing::parallel || routing == Routing::serial)
         randomizeFilter2 (tree, random);
 
     randomizeEnvelope (tree, random, "f1");
@@ -401,16 +408,16 @@ void mutateSound (Tree& tree, RandomSource& random)
         if (isAboveZero (tree, id))
             mutateParameter (tree, random, id);
 
-    const int routing =
-        (int) tree.getParameterRange ("filterRouting").convertFrom0to1 (normalisedValueOf (tree, "filterRouting"));
-    if (routing == filter1Only || routing == parallel || routing == serial)
+    const auto routing = (Routing) (int) tree.getParameterRange ("filterRouting")
+                             .convertFrom0to1 (normalisedValueOf (tree, "filterRouting"));
+    if (routing == Routing::filter1Only || routing == Routing::parallel || routing == Routing::serial)
         mutateAll (tree, random,
                    { "f1Cutoff", "f1Resonance", "f1Feedback", "drive", "f1EnvMod", "f1Accent", "f1Attack", "f1Decay",
                      "f1Sustain", "f1Release" });
-    if (routing == filter2Only || routing == parallel || routing == serial)
+    if (routing == Routing::filter2Only || routing == Routing::parallel || routing == Routing::serial)
         mutateAll (tree, random,
                    { "f2Cutoff", "f2Resonance", "f2Feedback", "f2Drive", "f2EnvMod", "f2Attack", "f2Decay", "f2Sustain",
                      "f2Release" });
-    if (routing == parallel)
+    if (routing == Routing::parallel)
         mutateParameter (tree, random, "filterMix");
 }

@@ -13,13 +13,6 @@ constexpr int numModulators = 4;
 // A depth of a smaller magnitude counts as zero.
 constexpr float zeroModulationDepth = 0.001f;
 
-namespace ModulatorTargets
-{
-constexpr int off = 0;
-constexpr int count = 86; // 0 ("Off") to 85
-constexpr int globalOctave = 28;
-} // namespace ModulatorTargets
-
 juce::String modulatorParameterId (bool isLfo, int number, const juce::String& field);
 
 // Depth is given as a plain value (-1..1); every other field as a normalised value, so a choice

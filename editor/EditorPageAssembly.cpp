@@ -1,5 +1,8 @@
-// The editor's dealings with its seven pages: building, theming, the whole-sound actions and
-// tearing down. They live here because the pages are a higher layer than the editor; for the
+// The assembly of the editor from its seven pages: the editor's constructor and destructor,
+// building, theming and tearing down the pages, and the whole-sound actions that go through
+// them. The editor owns its pages while the pages use the editor's widgets, so the two layers
+// depend on each other; they meet in this one file, which the layer check
+// (scripts/check_layers.sh) names as the only editor file allowed to include pages/. For the
 // same reason the processor's createEditor is defined here.
 
 #include "editor/PluginEditor.h"
@@ -11,6 +14,7 @@
 #include "pages/LFOsTab.h"
 #include "pages/OscTab.h"
 #include "pages/SettingsTab.h"
+#include "patch/ModulatorRandomizer.h"
 
 juce::AudioProcessorEditor* SynthAudioProcessor::createEditor() { return new SynthAudioProcessorEditor (*this); }
 
@@ -104,4 +108,14 @@ void SynthAudioProcessorEditor::mutateEverything()
     envelopesTab->mutate();
     evolveModulation();
     showMessage ("Mutated everything.", "action.mutate");
+}
+
+void SynthAudioProcessorEditor::evolveModulation()
+{
+    FreshModulatorDraws draws;
+    if (evolveModulators (processor.apvts, draws.shared, draws.random).action == EvolveAction::none)
+        return;
+
+    lfosTab->refreshLayout();
+    envelopesTab->syncFromParameters();
 }

@@ -1,13 +1,22 @@
-#include "pages/ModulatorRandomizer.h"
+#include "patch/ModulatorRandomizer.h"
 
-#include "pages/ParameterMutation.h"
+#include "patch/ParameterMutation.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr int rateCount = 15, waveCount = 10, phaseCount = 4, modeCount = 8;
+constexpr int rateCount = (int) LfoSyncRate::count, waveCount = (int) LfoWave::count,
+              phaseCount = (int) LfoStartPhase::count, modeCount = (int) LfoMode::count;
+
+// The waves from Drift on wander; a drawn LFO takes one of them only now and then.
+constexpr int firstWanderingWave = (int) LfoWave::drift;
+
+int drawWanderingWave (RandomSource& random)
+{
+    return firstWanderingWave + random.nextInt (waveCount - firstWanderingWave);
+}
 
 bool contains (const std::vector<int>& list, int value)
 {
@@ -159,9 +168,9 @@ void randomizeLfo (juce::AudioProcessorValueTreeState& tree, int number, RandomS
     const float usualWave = random.nextFloat();
     int wave = 0;
     if (usualWave < 0.9f)
-        wave = random.nextInt (7);
+        wave = random.nextInt (firstWanderingWave);
     else
-        wave = 7 + random.nextInt (3);
+        wave = drawWanderingWave (random);
     setModulatorChoice (tree, true, number, "Wave", wave, waveCount);
 
     setModulatorChoice (tree, true, number, "Phase", drawLfoPhaseIndex (random), phaseCount);
@@ -216,13 +225,13 @@ void randomizeLfos (juce::AudioProcessorValueTreeState& tree, RandomSource& rand
         const float shape = random.nextFloat();
         int wave = 0;
         if (shape < 0.3f)
-            wave = 0;
+            wave = (int) LfoWave::sine;
         else if (shape < 0.6f)
-            wave = 1;
+            wave = (int) LfoWave::triangle;
         else if (shape < 0.9f)
-            wave = 2 + random.nextInt (5);
+            wave = (int) LfoWave::rampUp + random.nextInt (firstWanderingWave - (int) LfoWave::rampUp);
         else
-            wave = 7 + random.nextInt (3);
+            wave = drawWanderingWave (random);
         setModulatorChoice (tree, true, n, "Wave", wave, waveCount);
 
         setModulatorChoice (tree, true, n, "Phase", drawLfoPhaseIndex (random), phaseCount);
@@ -440,4 +449,23 @@ EvolveStep chooseEvolveStep (juce::AudioProcessorValueTreeState& tree, RandomSou
 
     const int pick = random.nextInt ((int) slots.size());
     return { action, slots[(size_t) pick] };
+}
+
+EvolveStep evolveModulators (juce::AudioProcessorValueTreeState& tree, RandomSource& random, RandomSource& redrawRandom)
+{
+    const auto step = chooseEvolveStep (tree, random);
+    const auto& slot = step.slot;
+    switch (step.action)
+    {
+        case EvolveAction::none: break;
+        case EvolveAction::silence: setModulatorParameter (tree, slot.isLfo, slot.number, "Depth", 0.0f); break;
+        case EvolveAction::retarget: retargetModulator (tree, slot.isLfo, slot.number, random); break;
+        case EvolveAction::redraw:
+            if (slot.isLfo)
+                randomizeLfo (tree, slot.number, redrawRandom, random);
+            else
+                randomizeEnvelope (tree, slot.number, redrawRandom, random);
+            break;
+    }
+    return step;
 }

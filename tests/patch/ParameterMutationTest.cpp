@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "pages/ParameterMutation.h"
+#include "patch/ParameterMutation.h"
 #include "support/LayoutHostProcessor.h"
 #include "support/ScriptedRandomSource.h"
 

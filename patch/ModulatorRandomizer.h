@@ -5,9 +5,10 @@
 #include <array>
 #include <vector>
 
-#include "pages/ModulationTargets.h"
-#include "pages/ModulatorParameters.h"
-#include "pages/RandomSource.h"
+#include "engine/ChoiceTypes.h"
+#include "patch/ModulationTargets.h"
+#include "patch/ModulatorParameters.h"
+#include "patch/RandomSource.h"
 
 // The LFO and modulation-envelope share of the editor's "Randomize" and "Mutate", and the
 // evolve step that ends every "Mutate". Free functions over the processor's parameter tree,
@@ -20,7 +21,8 @@
 // sources: their own draws, and the shared one the target choice uses.
 
 // The LfoSyncRate indices a re-drawn LFO mostly takes ("2/1", "1/1", "1/2", "1/3", "1/4").
-constexpr std::array<int, 5> lfoRandomRates{ 8, 6, 4, 3, 2 };
+constexpr std::array<int, 5> lfoRandomRates{ (int) LfoSyncRate::two, (int) LfoSyncRate::whole, (int) LfoSyncRate::half,
+                                             (int) LfoSyncRate::third, (int) LfoSyncRate::quarter };
 // The sources of a page's Randomize and of a re-draw: a randomly seeded generator of their own,
 // and the shared system generator that target choices draw from.
 struct FreshModulatorDraws
@@ -91,3 +93,8 @@ std::vector<ModulatorSlot> spareModulatorSlots (juce::AudioProcessorValueTreeSta
 // Decides the evolve step: 7 % of the time something happens (silence 1 %, re-draw 2 %,
 // retarget 4 %), to a slot drawn from the list the action works on; none when that is empty.
 EvolveStep chooseEvolveStep (juce::AudioProcessorValueTreeState& tree, RandomSource& random);
+
+// Chooses the evolve step and carries it out. The choice, a retarget and a re-drawn modulator's
+// target draw from random; the re-drawn modulator's own settings from redrawRandom.
+EvolveStep evolveModulators (juce::AudioProcessorValueTreeState& tree, RandomSource& random,
+                             RandomSource& redrawRandom);

@@ -1,6 +1,7 @@
-#include "pages/ModulatorParameters.h"
+#include "patch/ModulatorParameters.h"
 
-#include "pages/ParameterMutation.h"
+#include "engine/modulation/ModTargetRanges.h"
+#include "patch/ParameterMutation.h"
 
 juce::String modulatorParameterId (bool isLfo, int number, const juce::String& field)
 {
@@ -42,7 +43,7 @@ void setModulatorChoice (juce::AudioProcessorValueTreeState& tree, bool isLfo, i
 
 void setModulatorTarget (juce::AudioProcessorValueTreeState& tree, bool isLfo, int number, int target)
 {
-    setModulatorChoice (tree, isLfo, number, "Target", target, ModulatorTargets::count);
+    setModulatorChoice (tree, isLfo, number, "Target", target, ModTargetRange::count);
 }
 
 float plainValueOf (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float fallback)

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// Readability of one colour on another, measured as the web's accessibility guidelines do:
+// relative luminance from linearised sRGB, and the ratio (L1 + 0.05) / (L2 + 0.05) of the
+// lighter to the darker, from 1 (same) to 21 (black on white). Alpha is ignored.
+namespace ColourContrast
+{
+double relativeLuminance (juce::Colour colour);
+double contrastRatio (juce::Colour a, juce::Colour b);
+
+// The accent moved, in small steps, towards black under light text and towards white under
+// dark text until the text reads on it at minimumRatio or more, both as it is and at half
+// strength over the background (a text field draws its selection so while it lacks focus).
+juce::Colour readableBehind (juce::Colour text, juce::Colour accent, juce::Colour background, double minimumRatio);
+} // namespace ColourContrast
