@@ -61,14 +61,18 @@ DropdownPanel::DropdownPanel (std::vector<DropdownEntry> systemList, std::vector
     list.setRowHeight (rowHeight);
     list.setOutlineThickness (0);
     list.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
-    list.setMouseMoveSelectsRows (true);
     list.setRowSelectedOnMouseDown (false);
+    list.addMouseListener (this, true);
     addAndMakeVisible (list);
 
     setShowingUser (showUser);
 }
 
-DropdownPanel::~DropdownPanel() { list.setModel (nullptr); }
+DropdownPanel::~DropdownPanel()
+{
+    list.removeMouseListener (this);
+    list.setModel (nullptr);
+}
 
 const std::vector<DropdownEntry>& DropdownPanel::currentEntries() const noexcept
 {
@@ -91,20 +95,22 @@ void DropdownPanel::setShowingUser (bool user)
     list.deselectAllRows();
     list.updateContent();
 
-    const auto& entries = currentEntries();
-    for (size_t row = 0; row < entries.size(); ++row)
-    {
-        if (entries[row].id == selectedId)
-        {
-            list.selectRow ((int) row, true, true);
-            break;
-        }
-    }
+    if (const int row = rowOf (selectedId); row >= 0)
+        list.selectRow (row, true, true);
 
     resized();
     repaint();
     if (onModeChanged != nullptr)
         onModeChanged (showingUser);
+}
+
+int DropdownPanel::rowOf (int id) const
+{
+    const auto& entries = currentEntries();
+    for (size_t row = 0; row < entries.size(); ++row)
+        if (entries[row].id == id)
+            return (int) row;
+    return -1;
 }
 
 void DropdownPanel::chooseRow (int row)
@@ -238,7 +244,30 @@ void DropdownPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int
     g.drawText (entry.name, 8, top, width - 16, height - top, juce::Justification::centredLeft, true);
 }
 
-void DropdownPanel::listBoxItemClicked (int row, const juce::MouseEvent&) { chooseRow (row); }
+DropdownPanel::Press DropdownPanel::latestPress()
+{
+    Press latest;
+    for (const auto& source : juce::Desktop::getInstance().getMouseSources())
+        if (source.getLastMouseDownTime() > latest.time)
+            latest = { source.getLastMouseDownTime(), source.getLastMouseDownPosition() };
+    return latest;
+}
+
+bool DropdownPanel::belongsToOpeningClick (juce::Time pressTime) const
+{
+    return pressTime < openingPress.time + juce::RelativeTime::milliseconds (juce::MouseEvent::getDoubleClickTimeout());
+}
+
+void DropdownPanel::listBoxItemClicked (int row, const juce::MouseEvent& e)
+{
+    // A row is chosen on release; the press that began the click decides whether it counts.
+    // The list has already highlighted the clicked row: a click that does not count leaves the
+    // highlight where it was.
+    if (belongsToOpeningClick (e.mouseDownTime))
+        list.selectRow (rowSelectedAtPress, true);
+    else
+        chooseRow (row);
+}
 
 void DropdownPanel::returnKeyPressed (int row) { chooseRow (row); }
 
@@ -251,7 +280,14 @@ void DropdownPanel::selectedRowsChanged (int row)
 
 void DropdownPanel::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.eventComponent == this && ! boxRect.contains (e.getPosition()) && onDismiss != nullptr)
+    // Presses on the list's rows come here too (after the row has seen them).
+    if (e.eventComponent != this)
+    {
+        rowSelectedAtPress = list.getSelectedRow();
+        return;
+    }
+
+    if (! boxRect.contains (e.getPosition()) && ! belongsToOpeningClick (e.mouseDownTime) && onDismiss != nullptr)
         onDismiss();
 }
 

@@ -4,12 +4,18 @@
 #include <vector>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "editor/HoverRowSelector.h"
 #include "editor/PanelComboBox.h"
 
 // A list drawn inside the editor's canvas next to the control that opened it: a combo box's
 // items, a grouped modulation-target list, or the preset list with a "System" and a "User"
 // page. The panel covers its whole parent; the visible box is boxRect and a click anywhere
 // else dismisses it.
+//
+// Players double-click controls, and a list may open right over the box that opened it: the
+// rest of such a double-click (the opening click's release, and any press within the
+// double-click interval after the opening press) neither chooses a row nor dismisses the list,
+// and the highlight stays on the current value until the pointer really moves.
 class DropdownPanel : public juce::Component, private juce::ListBoxModel
 {
 public:
@@ -32,6 +38,19 @@ public:
     void setAnchor (juce::Rectangle<int> anchor, int topLimit, int bottomLimit);
     void setShowingUser (bool user);
     void chooseRow (int row);
+    // The first row of the shown list that carries the id, or -1.
+    int rowOf (int id) const;
+
+    // The last press of any pointer when the list opened: the click that opened it, if a click
+    // did. Its time is the events' own, so the gate never mixes that clock with another.
+    struct Press
+    {
+        juce::Time time;
+        juce::Point<float> screenPosition;
+    };
+    // Whether a press at that time is still part of the click that opened the list.
+    bool belongsToOpeningClick (juce::Time pressTime) const;
+    juce::Time getOpeningPressTime() const noexcept { return openingPress.time; }
 
     bool isShowingUser() const noexcept { return showingUser; }
     int getSelectedId() const noexcept { return selectedId; }
@@ -55,6 +74,7 @@ private:
     void returnKeyPressed (int row) override;
     void selectedRowsChanged (int row) override;
 
+    static Press latestPress();
     void styleButtons();
     void scrollSelectedRowToMiddle();
 
@@ -64,6 +84,9 @@ private:
     bool hasUserList = false;
     juce::TextButton systemButton{ "System" }, userButton{ "User" };
     juce::ListBox list{ "presets", nullptr };
+    const Press openingPress = latestPress();
+    HoverRowSelector hoverSelector{ list, openingPress.screenPosition };
+    int rowSelectedAtPress = -1;
     juce::Rectangle<int> anchor;
     int topLimit = 0, bottomLimit = 0;
     juce::Rectangle<int> boxRect;

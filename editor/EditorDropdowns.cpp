@@ -11,10 +11,14 @@
 
 namespace
 {
-// Hides the panel, takes it off the canvas and hands over its ownership.
+// Hides the panel, takes it off the canvas and hands over its ownership. The keyboard focus
+// goes back to the canvas, not to the box: a box focused without a visible mark would take
+// arrow keys as value changes.
 std::shared_ptr<DropdownPanel> detachPanel (std::unique_ptr<DropdownPanel>& member, juce::Component& canvas)
 {
     std::shared_ptr<DropdownPanel> panel (std::move (member));
+    if (panel->hasKeyboardFocus (true) && canvas.isShowing())
+        canvas.grabKeyboardFocus();
     panel->setVisible (false);
     canvas.removeChildComponent (panel.get());
     return panel;
@@ -36,6 +40,16 @@ void SynthAudioProcessorEditor::openPanel (DropdownPanel& panel, juce::Rectangle
         panel.grabKeyboardFocus();
 }
 
+std::function<void()> SynthAudioProcessorEditor::dismissHandler (void (SynthAudioProcessorEditor::*close) (int))
+{
+    // Nothing was chosen, so the rows the pointer passed over leave no trace in the strip.
+    return [this, close, before = messenger.save()]
+    {
+        (this->*close) (-1);
+        messenger.restore (before);
+    };
+}
+
 //==============================================================================
 void SynthAudioProcessorEditor::showComboDropdown (PanelComboBox* box)
 {
@@ -51,7 +65,7 @@ void SynthAudioProcessorEditor::showComboDropdown (PanelComboBox* box)
                                                   box->getSelectedId(), false, false);
     comboPanel->onHighlight = [this] (int id) { highlightComboItem (id); };
     comboPanel->onChoose = [this] (int id) { closeComboDropdown (id); };
-    comboPanel->onDismiss = [this] { closeComboDropdown (-1); };
+    comboPanel->onDismiss = dismissHandler (&SynthAudioProcessorEditor::closeComboDropdown);
 
     openPanel (*comboPanel, DropdownPlacement::comboListAnchor (boundsInCanvas (*box), widest),
                DropdownPlacement::listTop);
@@ -97,8 +111,6 @@ void SynthAudioProcessorEditor::closeComboDropdown (int id)
                 box->setSelectedId (id, juce::sendNotificationSync);
                 CustomLookAndFeel::consumeLastTouched (box.getComponent());
             }
-            if (box != nullptr && box->isShowing())
-                box->grabKeyboardFocus();
         });
 }
 
@@ -114,7 +126,7 @@ void SynthAudioProcessorEditor::showGroupedDropdown (juce::ComboBox* box, const 
                                                     std::vector<DropdownEntry>(), box->getSelectedId(), false, false);
     groupedPanel->onHighlight = [this] (int id) { highlightGroupedItem (id); };
     groupedPanel->onChoose = [this] (int id) { closeGroupedDropdown (id); };
-    groupedPanel->onDismiss = [this] { closeGroupedDropdown (-1); };
+    groupedPanel->onDismiss = dismissHandler (&SynthAudioProcessorEditor::closeGroupedDropdown);
 
     openPanel (*groupedPanel, DropdownPlacement::groupedListAnchor (boundsInCanvas (*box)), DropdownPlacement::listTop);
     highlightGroupedItem (box->getSelectedId());
@@ -155,8 +167,6 @@ void SynthAudioProcessorEditor::closeGroupedDropdown (int id)
                 if (editor != nullptr && box != nullptr)
                     editor->showMessage (title + ": " + box->getText(), modTargetHelpKey (id - 1));
             }
-            if (box != nullptr && box->isShowing())
-                box->grabKeyboardFocus();
         });
 }
 
@@ -177,7 +187,7 @@ void SynthAudioProcessorEditor::showPresetDropdown()
     presetPanel = std::make_unique<DropdownPanel> (std::move (factory), std::move (user), presets.currentIndex.load(),
                                                    presets.showUserPresets.load(), true);
     presetPanel->onChoose = [this] (int id) { closePresetDropdown (id); };
-    presetPanel->onDismiss = [this] { closePresetDropdown (-1); };
+    presetPanel->onDismiss = dismissHandler (&SynthAudioProcessorEditor::closePresetDropdown);
     // The page shown last is the page the list opens on next time.
     presetPanel->onModeChanged = [&presets] (bool showUser) { presets.showUserPresets.store (showUser); };
 

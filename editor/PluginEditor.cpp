@@ -137,6 +137,11 @@ void SynthAudioProcessorEditor::paint (juce::Graphics& g)
 SynthAudioProcessorEditor::Canvas::Canvas (SynthAudioProcessorEditor& owner)
     : editor (owner)
 {
+    // The surface itself holds the keyboard focus when no control should: a closed dropdown
+    // list or dialog hands it back here, and the surface uses no key. Otherwise the framework
+    // would pass it on to whichever control comes first, where arrow keys would change a value
+    // without any visible mark.
+    setWantsKeyboardFocus (true);
 }
 
 void SynthAudioProcessorEditor::Canvas::paint (juce::Graphics& g)

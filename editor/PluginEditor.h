@@ -177,6 +177,9 @@ private:
     void highlightGroupedItem (int id);
     juce::Rectangle<int> boundsInCanvas (juce::Component& component);
     void openPanel (DropdownPanel& panel, juce::Rectangle<int> anchor, int topLimit);
+    // A list's Escape and click-beside handler: closes it with no choice and puts the strip back
+    // as it was when the handler was made (when the list opened).
+    std::function<void()> dismissHandler (void (SynthAudioProcessorEditor::*close) (int));
 
     void presetBoxChanged();
     void stepPreset (int direction);

@@ -49,6 +49,12 @@ void StripMessenger::hoverTick (const std::function<juce::String()>& hoverText)
     setStripText (text.isEmpty() ? juce::String (idleText) : text);
 }
 
+void StripMessenger::restore (const Saved& saved)
+{
+    setStripText (saved.text);
+    holdUntilMs = saved.holdUntilMs;
+}
+
 void StripMessenger::startHold() { holdUntilMs = clock() + holdMs; }
 
 bool StripMessenger::isHeld() const { return holdUntilMs != 0 && clock() < holdUntilMs; }

@@ -32,6 +32,16 @@ public:
     // idle text, without a hold. hoverText is not asked while held.
     void hoverTick (const std::function<juce::String()>& hoverText);
 
+    // What the strip shows and how long it is held, to put back later: a list closed without a
+    // choice must leave the strip as it found it.
+    struct Saved
+    {
+        juce::String text;
+        std::uint64_t holdUntilMs = 0;
+    };
+    Saved save() const { return { stripText, holdUntilMs }; }
+    void restore (const Saved& saved);
+
     bool isHeld() const;
     const juce::String& getStripText() const noexcept { return stripText; }
     std::uint64_t getHoldUntilMs() const noexcept { return holdUntilMs; }

@@ -263,16 +263,21 @@ TEST (DropdownPanel, ClickOutsideTheBoxDismissesInsideDoesNot)
     int dismissed = 0;
     rig.panel.onDismiss = [&] { ++dismissed; };
 
-    auto click = [&] (juce::Point<float> at)
+    const auto interval = juce::RelativeTime::milliseconds (juce::MouseEvent::getDoubleClickTimeout());
+    const auto later = rig.panel.getOpeningPressTime() + interval + juce::RelativeTime::milliseconds (1);
+    auto click = [&] (juce::Point<float> at, juce::Time time)
     {
         auto source = juce::Desktop::getInstance().getMainMouseSource();
-        juce::MouseEvent e (source, at, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &rig.panel, &rig.panel,
-                            juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), 1, false);
+        juce::MouseEvent e (source, at, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &rig.panel, &rig.panel, time, at, time, 1,
+                            false);
         rig.panel.mouseDown (e);
     };
-    click ({ 102.0f, 128.0f }); // the box's margin
+    click ({ 102.0f, 128.0f }, later); // the box's margin
     EXPECT_EQ (dismissed, 0);
-    click ({ 50.0f, 50.0f });
+    // The second press of a double-click on the box that opened the list keeps it open.
+    click ({ 50.0f, 50.0f }, rig.panel.getOpeningPressTime() + interval - juce::RelativeTime::milliseconds (1));
+    EXPECT_EQ (dismissed, 0);
+    click ({ 50.0f, 50.0f }, later);
     EXPECT_EQ (dismissed, 1);
 }
 

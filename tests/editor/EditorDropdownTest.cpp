@@ -84,14 +84,6 @@ struct TargetBox
     int changes = 0;
 };
 
-int rowOfId (DropdownPanel& panel, int id)
-{
-    const auto& entries = panel.currentEntries();
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].id == id)
-            return (int) i;
-    return -1;
-}
 } // namespace
 
 TEST (EditorDropdown, ComboOpenHighlightChooseApply)
@@ -225,18 +217,18 @@ TEST (EditorDropdown, GroupedListSeparatorsHighlightAndApply)
     EXPECT_EQ (rig.strip(), stripTextOf ("LFO 1 Target: Off", "targetOff"));
 
     const auto& entries = e.groupedPanel->currentEntries();
-    const int position1 = rowOfId (*e.groupedPanel, t.idOf ("Osc 1 - Position"));
+    const int position1 = e.groupedPanel->rowOf (t.idOf ("Osc 1 - Position"));
     EXPECT_TRUE (entries[(size_t) position1].startsGroup);
-    EXPECT_FALSE (entries[(size_t) rowOfId (*e.groupedPanel, t.idOf ("Osc 1 - Coarse"))].startsGroup);
-    EXPECT_TRUE (entries[(size_t) rowOfId (*e.groupedPanel, t.idOf ("Osc 2 - Position"))].startsGroup);
+    EXPECT_FALSE (entries[(size_t) e.groupedPanel->rowOf (t.idOf ("Osc 1 - Coarse"))].startsGroup);
+    EXPECT_TRUE (entries[(size_t) e.groupedPanel->rowOf (t.idOf ("Osc 2 - Position"))].startsGroup);
 
     const int coarse = t.idOf ("Osc 1 - Coarse");
-    e.groupedPanel->getList().selectRow (rowOfId (*e.groupedPanel, coarse));
+    e.groupedPanel->getList().selectRow (e.groupedPanel->rowOf (coarse));
     const auto coarseText = stripTextOf ("LFO 1 Target: Osc 1 - Coarse", modTargetHelpKey (coarse - 1));
     EXPECT_EQ (rig.strip(), coarseText);
     EXPECT_EQ (e.groupedPanel->highlightText, coarseText);
 
-    e.groupedPanel->chooseRow (rowOfId (*e.groupedPanel, coarse));
+    e.groupedPanel->chooseRow (e.groupedPanel->rowOf (coarse));
     EXPECT_EQ (e.groupedPanel, nullptr);
     e.setStripText ("");
     dispatchPendingMessages();
@@ -247,7 +239,7 @@ TEST (EditorDropdown, GroupedListSeparatorsHighlightAndApply)
     // Choosing the current target again shows its message again and changes nothing.
     e.showGroupedDropdown (t.box.get(), "LFO 1 Target");
     e.setStripText ("");
-    e.groupedPanel->chooseRow (rowOfId (*e.groupedPanel, coarse));
+    e.groupedPanel->chooseRow (e.groupedPanel->rowOf (coarse));
     dispatchPendingMessages();
     EXPECT_EQ (t.changes, 1);
     EXPECT_EQ (rig.strip(), coarseText);
@@ -267,9 +259,10 @@ TEST (EditorDropdown, DismissingChangesNothing)
 
     e.showGroupedDropdown (t.box.get(), "Env 1 Target");
     auto source = juce::Desktop::getInstance().getMainMouseSource();
-    const auto now = juce::Time::getCurrentTime();
+    // Well after the double-click interval: a deliberate click.
+    const auto later = e.groupedPanel->getOpeningPressTime() + juce::RelativeTime::seconds (1.0);
     juce::MouseEvent beside (source, { 5.0f, 5.0f }, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, e.groupedPanel.get(),
-                             e.groupedPanel.get(), now, { 5.0f, 5.0f }, now, 1, false);
+                             e.groupedPanel.get(), later, { 5.0f, 5.0f }, later, 1, false);
     e.groupedPanel->mouseDown (beside);
     EXPECT_EQ (e.groupedPanel, nullptr);
 
@@ -278,6 +271,43 @@ TEST (EditorDropdown, DismissingChangesNothing)
     EXPECT_EQ (w.changes, 0);
     EXPECT_EQ (t.box->getSelectedId(), 1);
     EXPECT_EQ (t.changes, 0);
+}
+
+TEST (EditorDropdown, DismissingPutsTheStripBackAsItWas)
+{
+    EditorHelpRig rig;
+    auto& e = rig.editor();
+    WaveBox w (e);
+    TargetBox t (e);
+    dispatchPendingMessages();
+
+    struct Kind
+    {
+        const char* name;
+        std::function<void()> open;
+        std::function<DropdownPanel*()> panel;
+    };
+    const Kind kinds[] = {
+        { "combo", [&] { e.showComboDropdown (w.box.get()); }, [&] { return e.comboPanel.get(); } },
+        { "grouped", [&] { e.showGroupedDropdown (t.box.get(), "LFO 1 Target"); },
+          [&] { return e.groupedPanel.get(); } },
+        { "preset", [&] { e.showPresetDropdown(); }, [&] { return e.presetPanel.get(); } },
+    };
+    for (const auto& kind : kinds)
+    {
+        SCOPED_TRACE (kind.name);
+        e.showMessage ("Randomized everything.", "");
+        const auto before = e.messenger.save();
+        rig.now += 500;
+        kind.open();
+        ASSERT_NE (kind.panel(), nullptr);
+        kind.panel()->getList().selectRow (2); // the pointer passes over a row
+        rig.now += 500;
+        EXPECT_TRUE (kind.panel()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+        dispatchPendingMessages();
+        EXPECT_EQ (rig.strip(), before.text) << "nothing changed, so nothing new is said";
+        EXPECT_EQ (e.messenger.getHoldUntilMs(), before.holdUntilMs) << "and for no longer than before";
+    }
 }
 
 TEST (EditorDropdown, PresetListOpensUnderThePresetRowAndRemembersItsPage)
@@ -421,10 +451,11 @@ TEST (EditorDropdownLifetime, PanelClosedFromItsOwnRowClick)
     ASSERT_NE (row, nullptr);
 
     auto source = juce::Desktop::getInstance().getMainMouseSource();
-    const auto now = juce::Time::getCurrentTime();
+    // Well after the double-click interval: a deliberate click.
+    const auto later = e.comboPanel->getOpeningPressTime() + juce::RelativeTime::seconds (1.0);
     const juce::Point<float> at (10.0f, 10.0f);
     juce::MouseEvent press (source, at, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, row, row,
-                            now, at, now, 1, false);
+                            later, at, later, 1, false);
     row->mouseDown (press);
     EXPECT_NE (e.comboPanel, nullptr) << "a press does not choose";
     row->mouseUp (press.withNewPosition (at));
