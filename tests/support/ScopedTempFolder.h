@@ -15,8 +15,8 @@
 // A fresh folder of the caller's own under the system's temporary folder, removed with all it
 // holds when the object goes. ctest runs test processes side by side, and one process runs many
 // tests, so a "next free name" can be picked by two at once and deleted under one of them.
-// Here the name holds the process id, the running test's name, a count within the process and a
-// random token, and the folder is made with mkdir, which fails rather than share an existing one.
+// Here the name holds the process id, a count within the process, a random token and the running
+// test's name, and the folder is made with mkdir, which fails rather than share an existing one.
 class ScopedTempFolder
 {
 public:
@@ -26,9 +26,9 @@ public:
         const auto base = juce::File::getSpecialLocation (juce::File::tempDirectory);
         for (;;)
         {
-            const auto name = "tarnwick-" + purpose + "-" + juce::String (getpid()) + "-" + runningTestName() + "-"
-                + juce::String (++made) + "-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64());
-            folder = base.getChildFile (juce::File::createLegalFileName (name));
+            folder = base.getChildFile (
+                "tarnwick-" + purpose + "-" + juce::String (getpid()) + "-" + juce::String (++made) + "-"
+                + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) + "-" + runningTestName());
             if (::mkdir (folder.getFullPathName().toRawUTF8(), 0700) == 0)
                 break;
             if (errno != EEXIST)
@@ -48,11 +48,15 @@ public:
     juce::File getChildFile (juce::StringRef relativePath) const { return folder.getChildFile (relativePath); }
 
 private:
+    // Only there to tell whose a folder left behind was: cut short, so the name stays legal.
     static juce::String runningTestName()
     {
-        if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info())
-            return juce::String (test->test_suite_name()) + "." + test->name();
-        return "main";
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        if (test == nullptr)
+            return "main";
+        const juce::String name = juce::String (test->test_suite_name()) + "-" + test->name();
+        return name.retainCharacters ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_")
+            .substring (0, 80);
     }
 
     juce::File folder;
