@@ -2,25 +2,16 @@
 #include "editor/ThemeManager.h"
 #include "processor/UserDataFolder.h"
 #include "support/AssertionLogger.h"
+#include "support/ScopedTempFolder.h"
 
 #include <vector>
 
 namespace
 {
-// Each test keeps its settings file in a fresh folder of its own: test processes run in
-// parallel and share one home folder.
+// Each test keeps its settings file in a fresh folder of its own.
 class ThemeSettingsFile : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("theme-settings", "", false);
-        file = folder.getChildFile ("Tarnwick.ui.props");
-    }
-
-    void TearDown() override { folder.deleteRecursively(); }
-
     void writeSetting (const juce::String& key, const juce::var& value)
     {
         juce::PropertiesFile settings (file, ThemeManager::settingsOptions());
@@ -34,7 +25,9 @@ protected:
         return settings.getValue (key, "<missing>");
     }
 
-    juce::File folder, file;
+    ScopedTempFolder scratch{ "theme-settings" };
+    const juce::File& folder = scratch.get();
+    juce::File file = folder.getChildFile ("Tarnwick.ui.props");
 };
 
 struct CountingListener : ThemeManager::Listener
@@ -85,7 +78,6 @@ TEST_F (ThemeSettingsFile, StoredThemeTextChoosesThemeAndPalette)
 
 TEST_F (ThemeSettingsFile, MalformedFileGivesDefaults)
 {
-    folder.createDirectory();
     ASSERT_TRUE (file.replaceWithText ("<PROPERTIES><VALUE name=\"theme\" val="));
     ThemeManager manager (file);
     EXPECT_EQ (manager.themeId, 3);
@@ -117,7 +109,6 @@ TEST_F (ThemeSettingsFile, SavingCreatesMissingFolders)
 
 TEST_F (ThemeSettingsFile, AnUnwritableFileLeavesTheThemeSwitched)
 {
-    folder.createDirectory();
     file = folder.getChildFile ("blocker").getChildFile ("Tarnwick.ui.props");
     ASSERT_TRUE (folder.getChildFile ("blocker").replaceWithText ("a file, not a folder"));
     ThemeManager manager (file);

@@ -102,27 +102,36 @@ TEST_F (HostedAutomation, MessageThreadWritesWhileAnotherThreadProcesses)
     parameters.erase (std::remove (parameters.begin(), parameters.end(), plugin->parameter ("arpLatch")),
                       parameters.end());
 
+    // The two threads wait on each other's progress, not on the clock: the writes begin after the
+    // first block and the blocks go on until the last write, so on however busy a machine every
+    // write meets a running audio thread. At least 1500 blocks and 1600 writes.
+    constexpr int leastBlocks = 1500, leastWrites = 1600;
     OutputWatch watch;
-    std::atomic<bool> done{ false };
+    std::atomic<int> blocks{ 0 };
+    std::atomic<bool> writing{ true };
     holdChord();
     std::thread audioThread (
         [&]
         {
-            for (int block = 0; block < 1500; ++block)
+            while (writing || blocks < leastBlocks)
+            {
                 watch.add (plugin->renderBlock (128));
-            done = true;
+                ++blocks;
+            }
         });
 
+    while (blocks == 0)
+        std::this_thread::yield();
     int writes = 0;
-    while (! done)
+    while (writes < leastWrites || blocks < leastBlocks)
     {
         for (int i = 0; i < 16; ++i)
             parameters[(size_t) random() % parameters.size()]->setValueNotifyingHost (unit (random));
         writes += 16;
         std::this_thread::yield();
     }
+    writing = false;
     audioThread.join();
-    EXPECT_GT (writes, 100);
 
     // As above: echoes and reverb at random settings may ring past any tail.
     setPlain (*plugin, { { "delayEnable", 0 }, { "reverbEnable", 0 }, { "modEnable", 0 } });

@@ -5,11 +5,9 @@
 #include "../editor/EditorHelpRig.h"
 #include "pages/SettingsTab.h"
 #include "support/MessagePump.h"
+#include "support/ScopedTempFolder.h"
 
-#include <cstdlib>
-#include <optional>
 #include <set>
-#include <string>
 
 namespace
 {
@@ -324,13 +322,6 @@ class SettingsTabThemeChoice : public ::testing::Test
 protected:
     void SetUp() override
     {
-        home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("settings-home", "");
-        ASSERT_TRUE (home.createDirectory());
-        keepEnvironment ("HOME", previousHome);
-        keepEnvironment ("XDG_CONFIG_HOME", previousConfigHome);
-        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        unsetenv ("XDG_CONFIG_HOME");
-
         file = ThemeManager::getInstance()->getSettingsFile();
         hadFile = file.existsAsFile();
         if (hadFile)
@@ -343,9 +334,6 @@ protected:
             file.replaceWithText (previousContent);
         else
             file.deleteFile();
-        restoreEnvironment ("HOME", previousHome);
-        restoreEnvironment ("XDG_CONFIG_HOME", previousConfigHome);
-        home.deleteRecursively();
     }
 
     juce::String savedTheme() const
@@ -354,25 +342,10 @@ protected:
         return settings.getValue ("theme");
     }
 
-    juce::File home, file;
+    ScopedHomeFolder home;
+    juce::File file;
     bool hadFile = false;
     juce::String previousContent;
-
-private:
-    static void keepEnvironment (const char* name, std::optional<std::string>& kept)
-    {
-        if (const char* value = std::getenv (name))
-            kept = value;
-    }
-    static void restoreEnvironment (const char* name, const std::optional<std::string>& kept)
-    {
-        if (kept)
-            setenv (name, kept->c_str(), 1);
-        else
-            unsetenv (name);
-    }
-
-    std::optional<std::string> previousHome, previousConfigHome;
 };
 
 TEST_F (SettingsTabThemeChoice, ChoosingLightSwitchesSavesAndSaysSoAndOtherEditorsFollowQuietly)

@@ -67,10 +67,10 @@ void expectClaimsKept (const std::vector<bankRender::Analysis>& rendered,
     for (size_t i = 0; i < claims.size(); ++i)
     {
         const auto& claim = claims[i];
+        if (! includes (claim.name))
+            continue;
         const auto& sound = rendered[i];
         ASSERT_EQ (claim.name, sound.name) << "claims follow the bank's order";
-        if (! includes (sound.name))
-            continue;
         const auto value = bankRender::measureClaim (sound, claim);
         EXPECT_GE (value, claim.atLeast) << sound.name << ": " << claim.text << " (measure " << claim.measure << ")";
         EXPECT_LE (value, claim.atMost) << sound.name << ": " << claim.text << " (measure " << claim.measure << ")";
@@ -86,9 +86,10 @@ TEST_F (FactoryBankHeavy, EveryPresetKeepsTheClaimItsRecipeStates)
 // claims too.
 TEST_F (FactoryBankHeavy, LeadsAndBellsKeepTheirClaimsAnOctaveHigher)
 {
-    expectClaimsKept (bankRender::renderBank (12),
-                      [] (const juce::String& name)
-                      { return name.startsWith ("LEAD - ") || name.startsWith ("BELL - "); });
+    // Only the presets it checks are played; the others keep an empty analysis.
+    const bankRender::NameFilter leadsAndBells = [] (const juce::String& name)
+    { return name.startsWith ("LEAD - ") || name.startsWith ("BELL - "); };
+    expectClaimsKept (bankRender::renderBank (12, leadsAndBells), leadsAndBells);
 }
 
 // Switching presets never jumps in level: over the phrase a player tries it with, every preset

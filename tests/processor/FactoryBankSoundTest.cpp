@@ -276,7 +276,7 @@ struct BankSound
 std::vector<BankSound> renderBank()
 {
     std::vector<BankSound> sounds ((size_t) readFactoryPresets().size());
-    bankRender::forEachPresetInBatches (
+    bankRender::forEachPresetInParallel (
         [&sounds] (size_t i, const juce::var& record, SynthAudioProcessor& player)
         {
             sounds[i].name = presetRecordName (record);

@@ -3,6 +3,7 @@
 #include "processor/UntrustedJson.h"
 #include "support/LayoutHostProcessor.h"
 #include "support/AssertionLogger.h"
+#include "support/ScopedTempFolder.h"
 
 #include <cmath>
 
@@ -11,17 +12,6 @@ namespace
 class PresetDocumentTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        // Random, not "next free": parallel test processes would otherwise share one folder.
-        folder =
-            juce::File::getSpecialLocation (juce::File::tempDirectory)
-                .getChildFile ("presetdoc-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
-        ASSERT_TRUE (folder.createDirectory());
-    }
-
-    void TearDown() override { folder.deleteRecursively(); }
-
     juce::var userRecord (const juce::String& id, const juce::String& name)
     {
         auto record = createPresetRecord (host.getParameters());
@@ -29,7 +19,8 @@ protected:
         return record;
     }
 
-    juce::File folder;
+    ScopedTempFolder scratch{ "presetdoc" };
+    const juce::File& folder = scratch.get();
     LayoutHostProcessor host;
 };
 

@@ -2,6 +2,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "processor/PresetManager.h"
+#include "support/ScopedTempFolder.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <cmath>
@@ -12,13 +13,7 @@
 struct PresetRig
 {
     explicit PresetRig (UserPresetStorage storage = {})
-        // A random name: test processes run in parallel, and two picking the same "next free"
-        // name would share (and delete) one folder.
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getChildFile ("tarnwick-presets-"
-                                     + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())))
     {
-        folder.createDirectory();
         storage.file = userPresetFileIn (folder);
         reopen (std::move (storage));
     }
@@ -61,11 +56,7 @@ struct PresetRig
         return blocks;
     }
 
-    ~PresetRig()
-    {
-        processor.presetManager.reset();
-        folder.deleteRecursively();
-    }
+    ~PresetRig() { processor.presetManager.reset(); }
 
     PresetManager& manager() { return *processor.presetManager; }
 
@@ -110,7 +101,8 @@ struct PresetRig
         return true;
     }
 
-    juce::File folder;
+    ScopedTempFolder scratch{ "presets" };
+    const juce::File& folder = scratch.get();
     juce::File userFile;
     int blockSize = 64;
     SynthAudioProcessor processor;

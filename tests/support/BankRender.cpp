@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <numeric>
 #include <thread>
 
@@ -470,7 +472,7 @@ juce::Array<juce::var> bankRecords()
     return records;
 }
 
-void forEachPresetInBatches (
+void forEachPresetInParallel (
     const std::function<void (size_t index, const juce::var& record, SynthAudioProcessor& player)>& job,
     const NameFilter& include, const RecordChange& change)
 {
@@ -478,31 +480,53 @@ void forEachPresetInBatches (
     if (change)
         for (auto& record : records)
             record = change (record);
-    std::vector<size_t> chosen;
+    const auto workers = (size_t) juce::jlimit (1, 8, (int) std::thread::hardware_concurrency());
+
+    // Each worker slot plays one preset at a time; as soon as one finishes, the calling thread
+    // makes the next player (and lets the finished one go) and starts it in that slot, so a long
+    // phrase never holds up the short ones beside it.
+    std::vector<std::unique_ptr<SynthAudioProcessor>> players (workers);
+    std::vector<std::thread> threads (workers);
+    std::mutex mutex;
+    std::condition_variable slotFreed;
+    std::vector<size_t> freeSlots;
+    for (size_t slot = 0; slot < workers; ++slot)
+        freeSlots.push_back (slot);
+
     for (int i = 0; i < records.size(); ++i)
-        if (! include || include (presetRecordName (records[i])))
-            chosen.push_back ((size_t) i);
-    const auto batch = (size_t) juce::jlimit (1, 8, (int) std::thread::hardware_concurrency());
-
-    for (size_t first = 0; first < chosen.size(); first += batch)
     {
-        const auto last = std::min (chosen.size(), first + batch);
-        std::vector<std::unique_ptr<SynthAudioProcessor>> players;
-        for (auto i = first; i < last; ++i)
-            players.push_back (makePlayer (records[(int) chosen[i]]));
-
-        std::vector<std::thread> threads;
-        for (auto i = first; i < last; ++i)
-            threads.emplace_back ([&, i] { job (chosen[i], records[(int) chosen[i]], *players[i - first]); });
-        for (auto& thread : threads)
-            thread.join();
+        if (include && ! include (presetRecordName (records[i])))
+            continue;
+        size_t slot = 0;
+        {
+            std::unique_lock<std::mutex> lock (mutex);
+            slotFreed.wait (lock, [&] { return ! freeSlots.empty(); });
+            slot = freeSlots.back();
+            freeSlots.pop_back();
+        }
+        if (threads[slot].joinable())
+            threads[slot].join();
+        players[slot] = makePlayer (records[i]);
+        threads[slot] = std::thread (
+            [&, slot, i]
+            {
+                job ((size_t) i, records[i], *players[slot]);
+                {
+                    const std::lock_guard<std::mutex> lock (mutex);
+                    freeSlots.push_back (slot);
+                }
+                slotFreed.notify_one();
+            });
     }
+    for (auto& thread : threads)
+        if (thread.joinable())
+            thread.join();
 }
 
 std::vector<Analysis> renderBank (int transpose, const NameFilter& include, const RecordChange& change)
 {
     std::vector<Analysis> bank ((size_t) bankRecords().size());
-    forEachPresetInBatches (
+    forEachPresetInParallel (
         [&bank, transpose] (size_t i, const juce::var& record, SynthAudioProcessor& player)
         {
             const auto name = presetRecordName (record);
@@ -624,7 +648,7 @@ double pitchOffset (const juce::var& record, int key)
 std::vector<Probe> probeBank (const NameFilter& include)
 {
     std::vector<Probe> probes ((size_t) bankRecords().size());
-    forEachPresetInBatches (
+    forEachPresetInParallel (
         [&probes] (size_t i, const juce::var& record, SynthAudioProcessor& player)
         {
             const auto name = presetRecordName (record);

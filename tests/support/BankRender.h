@@ -93,13 +93,13 @@ bool diesAwayByNature (const juce::String& presetName);
 Analysis analyse (const juce::String& name, const Phrase& phrase, const Rendered& rendered);
 
 // Hands every factory preset, in bank order, to job together with a player made from it. The
-// engine costs real time per voice, so the jobs run on several threads, a batch of players at a
-// time; the players are made on the calling thread.
+// engine costs real time per voice, so the jobs run on several threads at once; the players are
+// made and let go on the calling thread.
 // With a filter, only the presets whose names it accepts are played (for trying out a few).
 using NameFilter = std::function<bool (const juce::String& name)>;
 // With a change, every player is made from the changed record (for hearing what a setting does).
 using RecordChange = std::function<juce::var (const juce::var& record)>;
-void forEachPresetInBatches (
+void forEachPresetInParallel (
     const std::function<void (size_t index, const juce::var& record, SynthAudioProcessor& player)>& job,
     const NameFilter& include = {}, const RecordChange& change = {});
 

@@ -73,8 +73,23 @@ inline double fundamentalFrequency (const std::vector<float>& x, size_t from, do
     const auto minLag = (size_t) (rate / maxHz);
     std::vector<double> d (maxLag + 2, 0.0), cmnd (maxLag + 2, 1.0);
 
-    double cumulative = 0.0;
-    for (size_t lag = 1; lag <= maxLag + 1; ++lag)
+    // Four lags at a time, each summed in its own order as one lag alone would be: the same sums,
+    // with four independent additions in flight instead of one.
+    constexpr size_t lanes = 4;
+    size_t lag = 1;
+    for (; lag + lanes - 1 <= maxLag + 1; lag += lanes)
+    {
+        double sums[lanes] = {};
+        for (size_t i = 0; i < window; ++i)
+            for (size_t k = 0; k < lanes; ++k)
+            {
+                const double diff = (double) x[from + i] - (double) x[from + i + lag + k];
+                sums[k] += diff * diff;
+            }
+        for (size_t k = 0; k < lanes; ++k)
+            d[lag + k] = sums[k];
+    }
+    for (; lag <= maxLag + 1; ++lag)
     {
         double sum = 0.0;
         for (size_t i = 0; i < window; ++i)
@@ -83,11 +98,16 @@ inline double fundamentalFrequency (const std::vector<float>& x, size_t from, do
             sum += diff * diff;
         }
         d[lag] = sum;
-        cumulative += sum;
-        cmnd[lag] = cumulative > 0.0 ? sum * (double) lag / cumulative : 1.0;
     }
 
-    size_t lag = minLag;
+    double cumulative = 0.0;
+    for (lag = 1; lag <= maxLag + 1; ++lag)
+    {
+        cumulative += d[lag];
+        cmnd[lag] = cumulative > 0.0 ? d[lag] * (double) lag / cumulative : 1.0;
+    }
+
+    lag = minLag;
     while (lag < maxLag && cmnd[lag] >= 0.1)
         ++lag;
     while (lag < maxLag && cmnd[lag + 1] < cmnd[lag])

@@ -6,6 +6,7 @@
 #include "processor/PluginProcessor.h"
 #include "processor/PresetManager.h"
 #include "support/MessagePump.h"
+#include "support/ScopedTempFolder.h"
 #include "support/ScopedTheme.h"
 #include "support/SelectionContrast.h"
 
@@ -20,7 +21,6 @@ struct WindowedPresetEditor
 {
     WindowedPresetEditor()
     {
-        folder.createDirectory();
         UserPresetStorage storage;
         storage.file = userPresetFileIn (folder);
         processor.presetManager = std::make_unique<PresetManager> (processor, storage);
@@ -37,7 +37,6 @@ struct WindowedPresetEditor
         editor.reset();
         pumpMessagesFor (20);
         processor.presetManager.reset();
-        folder.deleteRecursively();
     }
 
     SynthAudioProcessorEditor::SavePresetDialog& dialog() { return *editor->savePresetDialog; }
@@ -62,9 +61,8 @@ struct WindowedPresetEditor
         pumpMessagesFor (30);
     }
 
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("tarnwick-window-presets-"
-                                           + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+    ScopedTempFolder scratch{ "window-presets" };
+    const juce::File& folder = scratch.get();
     SynthAudioProcessor processor;
     std::unique_ptr<SynthAudioProcessorEditor> editor;
 };

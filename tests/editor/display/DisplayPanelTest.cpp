@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 #include <type_traits>
+#include <utility>
 
 namespace
 {
@@ -253,16 +254,26 @@ TEST_F (DisplayPanelTest, LfoClocksFollowTheVoiceTheSharedPhasesOrRunFree)
     processor->displayLfoPhases[2] = 5.75;
 
     panel->setMode (7);
+    const auto beforeFirst = juce::Time::getMillisecondCounterHiRes();
     panel->timerCallback(); // the first tick after a mode change advances nothing
+    const auto afterFirst = juce::Time::getMillisecondCounterHiRes();
     EXPECT_EQ (panel->getLfoDisplayPosition (0), 0.0);
-    const auto start = juce::Time::getMillisecondCounterHiRes();
     juce::Thread::sleep (60);
+    const auto beforeSecond = juce::Time::getMillisecondCounterHiRes();
     panel->timerCallback();
-    const auto elapsed = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+    const auto afterSecond = juce::Time::getMillisecondCounterHiRes();
 
     // No voice: LFO 1 runs at its speed, LFO 2 at 120 BPM over one whole note (0.5 cycles/s).
-    EXPECT_NEAR (panel->getLfoDisplayPosition (0), 2.0 * elapsed, 2.0 * 0.01);
-    EXPECT_NEAR (panel->getLfoDisplayPosition (1), 0.5 * elapsed, 0.5 * 0.01);
+    // Each tick reads the clock somewhere inside its call, so the time between the two readings
+    // lies between the gap of the calls and their whole span (on a busy machine the thread may
+    // be held up anywhere in them).
+    const auto shortest = (beforeSecond - afterFirst) / 1000.0, longest = (afterSecond - beforeFirst) / 1000.0;
+    for (const auto& [lfo, cyclesPerSecond] : { std::pair (0, 2.0), std::pair (1, 0.5) })
+    {
+        SCOPED_TRACE (lfo);
+        EXPECT_GE (panel->getLfoDisplayPosition (lfo), cyclesPerSecond * shortest - 1.0e-9);
+        EXPECT_LE (panel->getLfoDisplayPosition (lfo), cyclesPerSecond * longest + 1.0e-9);
+    }
     EXPECT_DOUBLE_EQ (panel->getLfoDisplayPosition (2), 5.75);
     EXPECT_DOUBLE_EQ (panel->getLfoDisplayFraction (2), 0.75);
 
