@@ -367,10 +367,11 @@ TEST_F (DisplayPanelTest, TicksRepaintOnlyWhatTheDrawingChanges)
     panel->timerCallback();
     EXPECT_EQ (panel->repaints.load(), 1);
 
-    // A free-running sine LFO moves its marker alone.
+    // A free-running sine LFO moves its marker alone. It runs on the clock, so it runs slowly:
+    // however late a loaded machine runs the next tick, the marker moves a short way.
     set ("lfo1Mode", 1.0f);
     set ("lfo1Wave", 0.0f);
-    set ("lfo1Speed", 5.0f);
+    set ("lfo1Speed", 0.25f);
     set ("lfo1Depth", 1.0f);
     processor->scopeBuffer.displayFrequency = 0.0f;
     panel->setMode (7);
@@ -382,9 +383,9 @@ TEST_F (DisplayPanelTest, TicksRepaintOnlyWhatTheDrawingChanges)
         [&]
         {
             panel->timerCallback();
-            return panel->getLfoDisplayFraction (0) != start;
+            return panel->repaints.load() > 0;
         }));
-    EXPECT_GE (panel->repaints.load(), 1);
+    EXPECT_NE (panel->getLfoDisplayFraction (0), start);
     EXPECT_LT (panel->repainted.getWidth(), panel->getWidth() / 2) << panel->repainted.toString();
 }
 
