@@ -34,10 +34,11 @@ public:
     // One key made of several values.
     static juce::int64 keyOf (std::initializer_list<int> values) noexcept
     {
-        juce::int64 key = 0;
+        // Unsigned, so that mixing many values wraps around instead of overflowing.
+        juce::uint64 key = 0;
         for (const auto v : values)
-            key = key * 1000003 + v;
-        return key;
+            key = key * 1000003u + (juce::uint64) (juce::uint32) v;
+        return (juce::int64) key;
     }
 
 private:
