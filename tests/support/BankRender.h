@@ -184,9 +184,11 @@ struct PairDistance
 };
 PairDistance comparePair (const Analysis& a, const Analysis& b);
 double pairDistance (const Analysis& a, const Analysis& b);
-// Two presets of one category closer than this sound like copies: 4 dB RMS over the phrase is four
-// times the smallest change heard in level or brightness, kept up the whole phrase long, where
-// copies that differed only in their cutoff measured 1.3 to 3.9 dB on colour alone.
+// Two presets of one category closer than this sound like copies. Copies of one lead that differ
+// in a single setting of its tone (cutoff 1.2x to 2x, resonance, drive, wave position, attack,
+// vibrato depth) measured 0.8 to 2.6 dB; a longer release or the echo switched off, which change
+// how the phrase moves, 4.6 to 5.8 dB. 4 dB is four times the smallest change heard in level or
+// brightness, kept up over the whole phrase.
 constexpr double twinFloorDb = 4.0;
 
 // A spectrogram as an image: time across, log frequency up (20 Hz .. 20 kHz), 0 .. -96 dB.
