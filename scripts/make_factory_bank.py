@@ -874,9 +874,11 @@ preset("LEAD - Dirty Presence", "Gritty, driven lead with a forward mid-range.",
        osc(2, "Classic", 1.0, fine=8, mix=0.5),
        filter1("12 dB Lowpass", 2800, 0.3, 0.3, d=0.5, s=0.5, r=0.2),
        vibrato(6.0, 0.45),  # a wide, late guitar-style vibrato
-       grit(warm=0.35), eq(mid=(1500, 6.0, 1.0)), drive=0.6, f1Saturation="Tube")
+       # The mid-range pushed forward and the fizz above it cut, as through a small amplifier.
+       grit(warm=0.35), eq(mid=(1200, 6.0, 0.8), high_cut=6000), drive=0.6, f1Saturation="Tube")
 preset("LEAD - Plain", "One saw, a little vibrato, nothing else in the way.", LEAD,
-       osc_off(2), vibrato(5.5, 0.12, oscillators=(1,)), delayEnable=False, reverbEnable=False)
+       osc_off(2), vibrato(5.5, 0.12, oscillators=(1,)), delayEnable=False, reverbEnable=False,
+       filterRouting="Off")  # not even a filter
 preset("LEAD - Hector", "Bold, brassy square lead through a resonant ladder.", LEAD,
        osc(1, "Classic", 0.9, mix=0.6), osc(2, "Classic", 0.9, fine=-8, mix=0.55),
        filter1("Ladder 24 dB", 1800, 0.5, 0.4, a=0.02, d=0.5, s=0.5, r=0.2),
@@ -1613,8 +1615,8 @@ LEVEL_TRIMS_DB = {
     "LEAD - Marvao": -2.7,
     "LEAD - Curfew": +2.0,
     "LEAD - Elastic Comet": -3.0,
-    "LEAD - Dirty Presence": -7.3,
-    "LEAD - Plain": -0.9,
+    "LEAD - Dirty Presence": -7.9,
+    "LEAD - Plain": -0.4,
     "LEAD - Hector": +4.1,
     "LEAD - Silk Voltage": -1.5,
     "LEAD - Petal": -4.2,
@@ -1806,7 +1808,7 @@ CLAIM_MEASURED = {
     "LEAD - Marvao": 3e-06,
     "LEAD - Curfew": 0.9999,
     "LEAD - Elastic Comet": 0.618,
-    "LEAD - Dirty Presence": 0.9881,
+    "LEAD - Dirty Presence": 0.9979,
     "LEAD - Plain": 1,
     "LEAD - Hector": 0.998,
     "LEAD - Silk Voltage": 0.8946,
