@@ -818,7 +818,7 @@ preset("BASS - Fold Wobble", "Wavefolded wobble bass moving in quarter notes.", 
 
 preset("LEAD - Anchor", "Solid, centred saw lead with a touch of drive.", LEAD,
        osc(1, "Classic", 0.7, mix=0.6), filter1("12 dB Lowpass", 2200, 0.25, 0.3, d=0.5, s=0.5, r=0.2),
-       vibrato(5.0, 0.12, oscillators=(1,)),  # solid and centred: a narrow, late vibrato on one saw only
+       vibrato(5.0, 0.12),  # solid and centred: a narrow, late vibrato
        drive=0.15)
 preset("LEAD - Waver", "Lead with a wide, restless vibrato and analog drift.", LEAD,
        osc(1, "Classic", 0.5, mix=0.6), osc(2, "Triangle", 0.5, fine=-9, mix=0.5),
