@@ -611,7 +611,7 @@ LEVEL_TARGETS_DB = {
     "FX - Relay Failure": -1.0,
     "FX - Drunken Droid Choir": -1.5,
     "FX - Vacuum Bloom": -1.0,
-    "FX - Strange Attractor": -1.5,  # its level swells by 12 dB and its pitch wanders: peaks stand high
+    "FX - Strange Attractor": -1.5,  # level and pitch swing: its peaks stand far above its loudness
     "PAD - Anorak": -1.5,
     "PLUCK - Keep": -1.8,
     "PLUCK - Reed Skipper": -1.5,
