@@ -489,6 +489,11 @@ def evolves(db, off=None):
     return claim("its spectrum moves by more than {bound:.1f} dB while held", "evolutionDb", at_least=db, off=off)
 
 
+def wanders(octaves):
+    return claim("its pitch wanders over more than {bound:.2f} octaves while held", "pitchSpanOctaves",
+                 at_least=octaves)
+
+
 def octave_steps():
     return claim("pitch steps by at least {bound:.2f} octaves", "pitchSpanOctaves", at_least=0.9)
 
@@ -595,6 +600,7 @@ EXEMPTIONS = {
     "DRONE - Grain Field": ("grit",),  # a breeze of noise
     "FX - Vacuum Bloom": ("grit",),  # a noise swell
     "FX - Relay Failure": ("grit", "pitch"),  # random pitch jumps, crushed bits
+    "FX - Strange Attractor": ("pitch",),  # its pitch wanders, never settling on the key
     "FX - Magnetic Weather": ("grit", "pitch"),  # a noise storm
     "FX - Drunken Droid Choir": ("pitch",),  # out of tune
 }
@@ -607,6 +613,7 @@ LEVEL_TARGETS_DB = {
     "FX - Relay Failure": -1.0,
     "FX - Drunken Droid Choir": -1.5,
     "FX - Vacuum Bloom": -1.0,
+    "FX - Strange Attractor": -1.5,  # level and pitch swing: its peaks stand far above its loudness
     "PAD - Anorak": -1.5,
     "PLUCK - Keep": -1.8,
     "PLUCK - Reed Skipper": -1.5,
@@ -850,13 +857,18 @@ preset("LEAD - Basil", "Breathy green reed lead.", LEAD,
        noise(0.05, colour=0.5, highpass=0.4),
        filter1("12 dB Lowpass", 2500, 0.2, 0.25, d=0.5, s=0.5, r=0.2),
        vibrato(5.3, 0.25))  # a reed player's vibrato, coming in as the note settles
+# The two oscillators sound in tune: detuned by a few cents, their fundamentals beat so slowly on
+# low notes (a second and more at C3) that a held note lost its fundamental for most of its length.
+# The vowel sits at fixed frequencies and fills high notes more than low ones; the low shelf gives
+# low notes the body to stand level with the other leads.
 preset("LEAD - Marvao", "Airy vocal lead floating high above the hills.", LEAD,
-       osc(1, "Reed", 0.3, mix=0.6), osc(2, "Soft", 0.5, fine=5, mix=0.45),
+       osc(1, "Reed", 0.3, mix=0.6), osc(2, "Soft", 0.5, mix=0.45),
        noise(0.04, colour=0.5, highpass=0.3),
        {"filterRouting": "Parallel", "filterMix": 0.2},
        filter1("12 dB Lowpass", 1400, 0.3, 0.0, s=1.0),  # the body, down to low notes' fundamentals
        filter2("Bandpass", 1250, 0.6, 0.0, s=1.0),  # the vowel
        lfo(3, "Filter 2 - Cutoff", 0.08, hz=0.25),
+       eq(low=(250, 3.0)),
        vibrato(5.0, 0.25), reverb("Hall", 0.2, size=0.75, decay=0.7),
        promise=little_above(6000, 0.1))
 preset("LEAD - Curfew", "Dark, restrained triangle lead with a long echo.", LEAD,
@@ -1331,15 +1343,17 @@ preset("FX - Relay Failure", "Glitching relays: random pitch jumps, stutters and
        lfo(1, "Osc 1 - Coarse", 0.5, sync="1/16", wave="Sample & Hold"),
        lfo(2, "Global - Volume", 0.5, sync="1/8", wave="Square"),
        amp(0.001, 1.0, 0.8, 0.3), grit(crush=0.4))
-# Four unrelated random motions at unrelated rates: pitch, cutoff, wave and level never line up
-# the same way twice.
+# Four unrelated random motions at unrelated rates: each oscillator orbits the note on a random
+# path of its own, up to five semitones either way, while the cutoff jumps and the level swells;
+# they never line up the same way twice.
 preset("FX - Strange Attractor", "Chaotic texture orbiting but never settling.", FX,
+       osc(2, "Metal", 0.5, mix=0.3),
        filter1("Ladder 24 dB", 1200, 0.45, 0.2, a=0.01, d=1.0, s=0.5, r=1.0),
-       lfo(1, "Osc 1 - Fine", 1.0, hz=1.3, wave="Smooth Random"),
-       lfo(2, "Filter 1 - Cutoff", 0.6, hz=0.7, wave="Smooth Random"),
-       lfo(3, "Osc 2 - Position", 1.0, hz=2.1, wave="Sample & Hold"),
+       lfo(1, "Osc 1 - Coarse", 0.4, hz=0.9, wave="Smooth Random"),
+       lfo(2, "Osc 2 - Coarse", 0.4, hz=0.53, wave="Smooth Random"),
+       lfo(3, "Filter 1 - Cutoff", 0.5, hz=2.1, wave="Sample & Hold"),
        lfo(4, "Amp - Sustain", 0.5, hz=1.1, wave="Smooth Random"), amp(0.3, 1.0, 0.8, 1.5),
-       promise=evolves(3))
+       promise=wanders(0.3))
 preset("FX - Clockwork Spores", "Ticking particles scattering through sixteenth echoes.", FX,
        osc(1, "Glass", 0.7, coarse=12, mix=0.6), osc(2, "Metal", 0.6, coarse=19, mix=0.3),
        lfo(1, "Global - Volume", 0.4, sync="1/16", wave="Impulse"),
@@ -1612,7 +1626,7 @@ LEVEL_TRIMS_DB = {
     "LEAD - Volt": +0.8,
     "LEAD - Elastic Signal": -0.2,
     "LEAD - Basil": -1.3,
-    "LEAD - Marvao": -2.7,
+    "LEAD - Marvao": -5.5,
     "LEAD - Curfew": +2.0,
     "LEAD - Elastic Comet": -3.0,
     "LEAD - Dirty Presence": -7.9,
@@ -1698,7 +1712,7 @@ LEVEL_TRIMS_DB = {
     "PERC - Noise Hit": +1.5,
     "FX - Vacuum Bloom": -3.3,
     "FX - Relay Failure": -2.2,
-    "FX - Strange Attractor": +5.3,
+    "FX - Strange Attractor": +3.5,
     "FX - Clockwork Spores": -7.7,
     "FX - Magnetic Weather": -7.7,
     "FX - Drunken Droid Choir": -2.6,
@@ -1891,7 +1905,7 @@ CLAIM_MEASURED = {
     "PERC - Noise Hit": 0.3946,
     "FX - Vacuum Bloom": 1.987,
     "FX - Relay Failure": 6.276,
-    "FX - Strange Attractor": 12.06,
+    "FX - Strange Attractor": 0.4844,
     "FX - Clockwork Spores": 7.486,
     "FX - Magnetic Weather": 12.95,
     "FX - Drunken Droid Choir": 8.032,

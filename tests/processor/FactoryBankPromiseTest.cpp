@@ -2,9 +2,11 @@
 
 #include "support/BankRender.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The factory bank as a player hears it: every preset rendered with its category's phrase (see
 // tests/support/BankRender.cpp). Each recipe states what its name promises as a checkable claim
@@ -89,6 +91,27 @@ TEST_F (FactoryBankHeavy, LeadsAndBellsKeepTheirClaimsAnOctaveHigher)
     const bankRender::NameFilter leadsAndBells = [] (const juce::String& name)
     { return name.startsWith ("LEAD - ") || name.startsWith ("BELL - "); };
     expectClaimsKept (bankRender::renderBank (12, leadsAndBells), leadsAndBells);
+}
+
+// Leads are played low too: two octaves under their phrase, at C3, every lead plays within 2 dB of
+// the leads' median loudness, so none thins out where the others still carry.
+TEST_F (FactoryBankHeavy, LeadsStayLevelWithEachOtherTwoOctavesLower)
+{
+    constexpr double mostDb = 2.0;
+    const bankRender::NameFilter leads = [] (const juce::String& name) { return name.startsWith ("LEAD - "); };
+    const auto low = bankRender::renderBank (-24, leads);
+    std::vector<double> levels;
+    for (const auto& sound : low)
+        if (leads (sound.name))
+            levels.push_back (sound.matchedLoudness());
+    ASSERT_GE (levels.size(), 3u);
+    std::sort (levels.begin(), levels.end());
+    const auto median = levels[levels.size() / 2];
+    for (const auto& sound : low)
+        if (leads (sound.name))
+        {
+            EXPECT_NEAR (sound.matchedLoudness(), median, mostDb) << sound.name;
+        }
 }
 
 // Switching presets never jumps in level: over the phrase a player tries it with, every preset
