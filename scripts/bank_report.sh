@@ -2,9 +2,9 @@
 # The factory bank report: renders every preset through the processor the way a player tries it
 # (a bass note, a held chord, a lead note, a long drone, short hits) and prints one row per preset
 # (loudness relative to "INIT - Default", peak, centroid, attack, decay, L/R correlation, DC,
-# pitch track), a summary per category (loudness spread, nearest pair) and whether each preset
-# keeps the claim its recipe states. Spectrograms (PNG, one per preset) and levels.tsv go to
-# build/bank-report/.
+# pitch track), a summary per category (loudness spread, nearest and median pair distance with
+# its colour, envelope and brightness parts) and whether each preset keeps the claim its recipe
+# states. Spectrograms (PNG, one per preset) and levels.tsv go to build/bank-report/.
 #
 # Usage: scripts/bank_report.sh ["Furnace|PLUCK - "] [transpose]   (builds the tool into build/
 # first; names separated by "|" play only the presets whose names contain one of them; a transpose

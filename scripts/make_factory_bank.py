@@ -367,7 +367,7 @@ LEAD = merge(
     osc(1, "Classic", 0.5, mix=0.6), osc(2, "Classic", 0.5, fine=7, mix=0.55), osc_off(3),
     filter1("12 dB Lowpass", 3000, resonance=0.25, env=0.3, a=0.003, d=0.5, s=0.5, r=0.2),
     amp(0.004, 0.3, 1.0, 0.18),
-    vibrato(5.5, 0.2),
+    vibrato(amount=0.0),  # each lead chooses its own vibrato, or none
     echo("1/8.", 0.3, 0.14), reverb("Plate", 0.12, size=0.5, decay=0.5))
 
 PAD = merge(
@@ -403,7 +403,9 @@ BRASS = merge(
     osc(1, "Classic", 0.5, mix=0.65), osc(2, "Classic", 0.5, fine=6, mix=0.55), osc_off(3),
     filter1("12 dB Lowpass", 450, resonance=0.15, env=0.5, a=0.15, d=0.8, s=0.55, r=0.3),
     amp(0.06, 0.4, 0.85, 0.3),
-    vibrato(5.2, 0.12),
+    # Played harder, brass opens up: the accent adds up to two octaves to the filter's swell.
+    {"f1Accent": 1.0},
+    vibrato(amount=0.0),  # each horn chooses its own vibrato, or none
     reverb("Hall", 0.15, size=0.6, decay=0.55))
 
 BELL = merge(
@@ -823,6 +825,7 @@ preset("BASS - Fold Wobble", "Wavefolded wobble bass moving in quarter notes.", 
 
 preset("LEAD - Anchor", "Solid, centred saw lead with a touch of drive.", LEAD,
        osc(1, "Classic", 0.7, mix=0.6), filter1("12 dB Lowpass", 2200, 0.25, 0.3, d=0.5, s=0.5, r=0.2),
+       vibrato(5.0, 0.12),  # solid and centred: a narrow, late vibrato
        drive=0.15)
 preset("LEAD - Waver", "Lead with a wide, restless vibrato and analog drift.", LEAD,
        osc(1, "Classic", 0.5, mix=0.6), osc(2, "Triangle", 0.5, fine=-9, mix=0.5),
@@ -831,14 +834,15 @@ preset("LEAD - Waver", "Lead with a wide, restless vibrato and analog drift.", L
        lfo(3, "Filter 1 - Cutoff", 0.12, hz=6.5),
        amp(0.04, 0.3, 1.0, 0.35), reverb("Hall", 0.22, size=0.7, decay=0.65, width=1.0), drift=0.4)
 preset("LEAD - Beacon", "Bright square lead that cuts through anything.", LEAD,
-       osc(1, "Pulse", 0.5, mix=0.6), osc(2, "Pulse", 0.3, coarse=12, mix=0.35),
+       osc(1, "Pulse", 0.5, mix=0.6), osc_off(2),  # one hollow square, odd harmonics only
        filter1("12 dB Lowpass", 9000, 0.2, 0.2, d=0.5, s=0.6, r=0.2),
-       lfo(3, "Osc 1 - Position", 0.7, hz=4.5),
-       eq(mid2=(2800, 8.0, 1.0)), delayEnable=False, reverbEnable=False, drive=0.25)
+       lfo(3, "Osc 1 - Position", 0.7, hz=4.5),  # the pulse width moves; the pitch stays put and cuts
+       eq(mid2=(3200, 10.0, 1.2)), delayEnable=False, reverbEnable=False, drive=0.35)
 preset("LEAD - Volt", "Buzzing sync lead with an electric sweep on every note.", LEAD,
        osc(1, "Sync", 0.05, mix=0.6),
        mod_env(1, "Osc 1 - Position", 1.0, d=0.35, s=0.0),
        filter1("12 dB Lowpass", 900, 0.3, 0.45, d=0.4, s=0.1, r=0.2),
+       vibrato(6.8, 0.15, oscillators=(1,)),  # a fast tremble on the sync layer only: the buzz crackles
        drive=0.3, f1Saturation="Tube",
        promise=sweeps(2))
 preset("LEAD - Elastic Signal", "Springy lead that scoops into each note and glides far.", LEAD,
@@ -846,11 +850,13 @@ preset("LEAD - Elastic Signal", "Springy lead that scoops into each note and gli
        mod_env(1, "Osc 1 - Coarse", -0.25, d=0.15, s=0.0),
        mod_env(2, "Osc 2 - Coarse", -0.25, d=0.15, s=0.0),
        filter1("24 dB Lowpass", 900, 0.45, 0.5, d=0.25, s=0.35, r=0.2),
+       vibrato(4.8, 0.3),  # slow and wide, a spring settling
        echo("1/8", 0.25, 0.12), slide=120, pitchBendRange=12)
 preset("LEAD - Basil", "Breathy green reed lead.", LEAD,
        osc(1, "Reed", 0.4, mix=0.6), osc(2, "Triangle", 0.5, coarse=12, mix=0.3),
        noise(0.05, colour=0.5, highpass=0.4),
-       filter1("12 dB Lowpass", 2500, 0.2, 0.25, d=0.5, s=0.5, r=0.2))
+       filter1("12 dB Lowpass", 2500, 0.2, 0.25, d=0.5, s=0.5, r=0.2),
+       vibrato(5.3, 0.25))  # a reed player's vibrato, coming in as the note settles
 # The two oscillators sound in tune: detuned by a few cents, their fundamentals beat so slowly on
 # low notes (a second and more at C3) that a held note lost its fundamental for most of its length.
 # The vowel sits at fixed frequencies and fills high notes more than low ones; the low shelf gives
@@ -868,30 +874,38 @@ preset("LEAD - Marvao", "Airy vocal lead floating high above the hills.", LEAD,
 preset("LEAD - Curfew", "Dark, restrained triangle lead with a long echo.", LEAD,
        osc(1, "Triangle", 0.6, mix=0.6), osc(2, "Triangle", 0.6, fine=6, mix=0.45),
        filter1("12 dB Lowpass", 1500, 0.3, 0.2, d=0.5, s=0.5, r=0.2),
+       vibrato(4.2, 0.2),  # restrained: slow, and late
        echo("1/4.", 0.35, 0.25))
 preset("LEAD - Elastic Comet", "Long-gliding sync lead with a trailing echo.", LEAD,
        osc(1, "Classic", 0.5, fat=0.6, mix=0.6), osc(2, "Sync", 0.4, fat=0.3, mix=0.45),
        mod_env(1, "Filter 1 - Cutoff", 0.4, d=0.6, s=0.1),
+       vibrato(5.8, 0.15),  # once the long glide has landed
        echo("1/4", 0.6, 0.4), reverb("Hall", 0.3, size=0.7, decay=0.6, width=1.0), unison=0.5, slide=250,
        promise=wide(0.8))
 preset("LEAD - Dirty Presence", "Gritty, driven lead with a forward mid-range.", LEAD,
        osc(2, "Classic", 1.0, fine=8, mix=0.5),
        filter1("12 dB Lowpass", 2800, 0.3, 0.3, d=0.5, s=0.5, r=0.2),
-       grit(warm=0.35), eq(mid=(1500, 3.0, 1.0)), drive=0.6, f1Saturation="Tube")
+       vibrato(6.0, 0.45),  # a wide, late guitar-style vibrato
+       # The mid-range pushed forward and the fizz above it cut, as through a small amplifier.
+       grit(warm=0.35), eq(mid=(1200, 6.0, 0.8), high_cut=6000), drive=0.6, f1Saturation="Tube")
 preset("LEAD - Plain", "One saw, a little vibrato, nothing else in the way.", LEAD,
-       osc_off(2), vibrato(5.5, 0.12, oscillators=(1,)), delayEnable=False, reverbEnable=False)
+       osc_off(2), vibrato(5.5, 0.12, oscillators=(1,)), delayEnable=False, reverbEnable=False,
+       filterRouting="Off")  # not even a filter
 preset("LEAD - Hector", "Bold, brassy square lead through a resonant ladder.", LEAD,
        osc(1, "Classic", 0.9, mix=0.6), osc(2, "Classic", 0.9, fine=-8, mix=0.55),
-       filter1("Ladder 24 dB", 1800, 0.5, 0.4, a=0.02, d=0.5, s=0.5, r=0.2))
+       filter1("Ladder 24 dB", 1800, 0.5, 0.4, a=0.02, d=0.5, s=0.5, r=0.2),
+       vibrato(5.2, 0.2))  # a horn player's vibrato
 preset("LEAD - Silk Voltage", "Smooth, nearly pure lead with a silky chorus.", LEAD,
        osc(1, "Soft", 0.2, mix=0.6), osc(2, "Classic", 0.15, coarse=12, mix=0.2),
        filter1("12 dB Lowpass", 4000, 0.1, 0.2, d=0.5, s=0.6, r=0.2),
-       chorus(0.3, 0.4, 0.3),
+       chorus(0.3, 0.5, 0.45),
+       vibrato(5.0, 0.15),  # a gentle vibrato the chorus spreads into a silky shimmer
        reverb("Hall", 0.45, size=0.7, decay=0.6, width=1.0),
        promise=wide(0.9))
 preset("LEAD - Petal", "Delicate glassy lead that blooms softly.", LEAD,
        osc(1, "Glass", 0.3, mix=0.6), osc(2, "Triangle", 0.0, mix=0.45),
-       amp(0.03, 0.3, 1.0, 0.3), reverb("Plate", 0.25, size=0.6, decay=0.6))
+       amp(0.03, 0.3, 1.0, 0.3), reverb("Plate", 0.25, size=0.6, decay=0.6),
+       vibrato(4.5, 0.15))  # gentle and slow to arrive: part of the bloom
 preset("LEAD - Stationary", "Static pulse lead: no vibrato, no glide, no echo.", LEAD,
        osc(1, "Pulse", 0.3, mix=0.6), osc(2, "Pulse", 0.3, fine=5, mix=0.45),
        filter1("12 dB Lowpass", 2800, 0.25, 0.2, d=0.5, s=0.6, r=0.2),
@@ -902,6 +916,7 @@ preset("LEAD - Sync Screamer", "Screaming sync lead sweeping up on every note.",
        mod_env(2, "Filter 1 - Cutoff", 0.8, a=0.4, d=0.5, s=1.0),
        lfo(3, "Osc 1 - Position", 0.1, hz=0.4),
        filter1("12 dB Lowpass", 1200, 0.5, 0.0, d=0.5, s=0.6, r=0.2),
+       vibrato(6.5, 0.3),  # a wide scream once the sweep is up
        drive=0.4,
        promise=sweeps(2))
 preset("LEAD - Sharpening Flute", "Breathy flute lead that brightens the longer it is held.", LEAD,
@@ -1117,19 +1132,28 @@ preset("ORGAN - Amber Drawbars", "Drawbar organ with key click, a spinning phase
 
 # --- Brass: the filter envelope swells in ------------------------------------------------------
 
-preset("BRASS - Copper Bloom", "Classic brass section that blooms open on every chord.", BRASS)
+preset("BRASS - Copper Bloom", "Classic brass section that blooms open on every chord.", BRASS,
+       filter1("12 dB Lowpass", 450, 0.15, 0.42, a=0.15, d=0.8, s=0.55, r=0.3),
+       vibrato(5.2, 0.15))  # a section's late, gentle vibrato
 preset("BRASS - Bent Neon", "Bright brass that bends up into each note.", BRASS,
-       filter1("12 dB Lowpass", 900, 0.2, 0.45, a=0.1, d=0.7, s=0.6, r=0.3),
-       mod_env(1, "Osc 1 - Coarse", -0.1, d=0.12),
-       mod_env(2, "Osc 2 - Coarse", -0.1, d=0.12))
+       osc(1, "Classic", 0.8, mix=0.65), osc(2, "Pulse", 0.5, fine=6, mix=0.5),
+       # A resonant edge and a lifted top keep it bright even played softly.
+       filter1("12 dB Lowpass", 900, 0.55, 0.4, a=0.03, d=0.5, s=0.65, r=0.25),
+       eq(high=(5000, 5.0)),
+       mod_env(1, "Osc 1 - Coarse", -0.2, d=0.2),
+       mod_env(2, "Osc 2 - Coarse", -0.2, d=0.2),
+       amp(0.02, 0.3, 0.9, 0.25),
+       vibrato(6.0, 0.2))
 preset("BRASS - Breathing Alloy", "Metallic brass with breath noise and a slow, living filter.", BRASS,
-       osc(2, "Metal", 0.4, fine=5, mix=0.4), noise(0.12, colour=0.5, highpass=0.5),
+       osc(2, "Metal", 0.6, fine=5, mix=0.55), noise(0.18, colour=0.5, highpass=0.5),
        amp(0.25, 0.6, 0.75, 0.5),
-       lfo(3, "Filter 1 - Cutoff", 0.15, hz=0.7), lfo(4, "Osc 2 - Position", 0.4, hz=0.2))
+       # The living filter and the turning metal are its movement: no vibrato.
+       lfo(3, "Filter 1 - Cutoff", 0.3, hz=0.5), lfo(4, "Osc 2 - Position", 0.4, hz=0.2))
 preset("BRASS - Reed Swell", "Reedy horns that swell slowly to full strength.", BRASS,
        osc(1, "Reed", 0.6, mix=0.65),
-       filter1("12 dB Lowpass", 400, 0.15, 0.5, a=0.35, d=0.9, s=0.6, r=0.4),
-       amp(0.15, 0.5, 0.9, 0.4))
+       filter1("12 dB Lowpass", 450, 0.15, 0.3, a=0.9, d=0.9, s=0.7, r=0.4),
+       amp(0.7, 0.5, 0.95, 0.4),
+       vibrato(4.8, 0.2))  # slow, arriving with the swell
 
 # --- Bells: glass and metal tables, long decay ------------------------------------------------
 
@@ -1192,6 +1216,9 @@ preset("ARP - Five Step Orbit", "Open chord circling on a lopsided five-step pat
 preset("ARP - Honeycomb Run", "Hollow minor run playing every note twice.", ARP,
        lfo(3, "Osc 2 - Position", 0.8, hz=0.7),  # the pulse layer narrows and widens
        osc(1, "Hollow", 0.4, mix=0.6), osc(2, "Pulse", 0.5, coarse=12, mix=0.3),
+       # Open and short, so each doubled note is heard struck twice.
+       filter1("12 dB Lowpass", 1400, 0.1, 0.3, a=0.001, d=0.12, s=0.2, r=0.08),
+       amp(0.001, 0.14, 0.0, 0.08),
        arp("Minor", "Double Up", "Straight", "1/16", octaves=2, gate=40))
 preset("ARP - Ratchet Current", "Octave ratchets streaming in thirty-second notes.", ARP,
        lfo(3, "Osc 1 - Position", 1.0, hz=0.3),  # the current surges
@@ -1593,22 +1620,22 @@ LEVEL_TRIMS_DB = {
     "BASS - Slipstream": +4.0,
     "BASS - Gearshift": +6.2,
     "BASS - Fold Wobble": +2.9,
-    "LEAD - Anchor": +1.0,
+    "LEAD - Anchor": +0.9,
     "LEAD - Waver": -0.4,
-    "LEAD - Beacon": -2.4,
-    "LEAD - Volt": +0.9,
+    "LEAD - Beacon": -2.0,
+    "LEAD - Volt": +0.8,
     "LEAD - Elastic Signal": -0.2,
-    "LEAD - Basil": -1.6,
+    "LEAD - Basil": -1.3,
     "LEAD - Marvao": -5.5,
-    "LEAD - Curfew": +1.8,
-    "LEAD - Elastic Comet": -3.5,
-    "LEAD - Dirty Presence": -6.2,
-    "LEAD - Plain": -0.9,
+    "LEAD - Curfew": +2.0,
+    "LEAD - Elastic Comet": -3.0,
+    "LEAD - Dirty Presence": -7.9,
+    "LEAD - Plain": -0.4,
     "LEAD - Hector": +4.1,
-    "LEAD - Silk Voltage": -1.3,
-    "LEAD - Petal": -4.0,
+    "LEAD - Silk Voltage": -1.5,
+    "LEAD - Petal": -4.2,
     "LEAD - Stationary": -1.6,
-    "LEAD - Sync Screamer": -0.8,
+    "LEAD - Sync Screamer": -0.5,
     "LEAD - Sharpening Flute": -1.1,
     "PAD - Fire and Ice": -7.1,
     "PAD - Vault": -13.8,
@@ -1649,9 +1676,9 @@ LEVEL_TRIMS_DB = {
     "ORGAN - Chapel": -1.6,
     "ORGAN - Amber Drawbars": -7.4,
     "BRASS - Copper Bloom": -0.8,
-    "BRASS - Bent Neon": -0.6,
+    "BRASS - Bent Neon": -1.9,
     "BRASS - Breathing Alloy": -1.2,
-    "BRASS - Reed Swell": -1.9,
+    "BRASS - Reed Swell": -3.6,
     "BELL - Glass Orchard": +0.9,
     "BELL - Rusted Chimes": -4.1,
     "BELL - Porcelain Rain": +5.1,
@@ -1663,7 +1690,7 @@ LEVEL_TRIMS_DB = {
     "ARP - Arpreciation": +1.1,
     "ARP - Velvet Switchback": +2.9,
     "ARP - Five Step Orbit": +3.2,
-    "ARP - Honeycomb Run": +0.3,
+    "ARP - Honeycomb Run": +1.9,
     "ARP - Ratchet Current": +3.3,
     "ARP - Three Moon Dance": +2.4,
     "ARP - Charge": +2.5,
@@ -1786,22 +1813,22 @@ CLAIM_MEASURED = {
     "BASS - Slipstream": 11.87,
     "BASS - Gearshift": 2,
     "BASS - Fold Wobble": 3.999,
-    "LEAD - Anchor": 0.9975,
+    "LEAD - Anchor": 0.9983,
     "LEAD - Waver": 0.9505,
-    "LEAD - Beacon": 0.9915,
-    "LEAD - Volt": 4.633,
-    "LEAD - Elastic Signal": 0.9967,
+    "LEAD - Beacon": 0.9912,
+    "LEAD - Volt": 4.579,
+    "LEAD - Elastic Signal": 0.9966,
     "LEAD - Basil": 0.9998,
     "LEAD - Marvao": 3e-06,
     "LEAD - Curfew": 0.9999,
-    "LEAD - Elastic Comet": 0.6062,
-    "LEAD - Dirty Presence": 0.9938,
+    "LEAD - Elastic Comet": 0.618,
+    "LEAD - Dirty Presence": 0.9979,
     "LEAD - Plain": 1,
-    "LEAD - Hector": 0.9978,
-    "LEAD - Silk Voltage": 0.8835,
+    "LEAD - Hector": 0.998,
+    "LEAD - Silk Voltage": 0.8946,
     "LEAD - Petal": 1,
     "LEAD - Stationary": 1,
-    "LEAD - Sync Screamer": 2.803,
+    "LEAD - Sync Screamer": 2.879,
     "LEAD - Sharpening Flute": 2.606,
     "PAD - Fire and Ice": 4.854,
     "PAD - Vault": 3.778,
@@ -1841,10 +1868,10 @@ CLAIM_MEASURED = {
     "KEYS - Soft Bloom": 0.9999,
     "ORGAN - Chapel": 0.9998,
     "ORGAN - Amber Drawbars": 0.808,
-    "BRASS - Copper Bloom": 0.9889,
-    "BRASS - Bent Neon": 0.9774,
-    "BRASS - Breathing Alloy": 0.9941,
-    "BRASS - Reed Swell": 0.9941,
+    "BRASS - Copper Bloom": 0.9874,
+    "BRASS - Bent Neon": 0.9474,
+    "BRASS - Breathing Alloy": 0.9925,
+    "BRASS - Reed Swell": 0.9995,
     "BELL - Glass Orchard": 0.2102,
     "BELL - Rusted Chimes": 0.7183,
     "BELL - Porcelain Rain": 0.7515,
@@ -1856,7 +1883,7 @@ CLAIM_MEASURED = {
     "ARP - Arpreciation": 20.94,
     "ARP - Velvet Switchback": 27.79,
     "ARP - Five Step Orbit": 18.39,
-    "ARP - Honeycomb Run": 19.42,
+    "ARP - Honeycomb Run": 19.3,
     "ARP - Ratchet Current": 19.14,
     "ARP - Three Moon Dance": 17.57,
     "ARP - Charge": 13.1,

@@ -1,6 +1,6 @@
 // The factory bank report: every preset rendered with its category's phrase, one row of figures
 // per preset, a spectrogram per preset, and a summary per category (loudness spread, nearest
-// pair). Run through scripts/bank_report.sh.
+// pair and median pair distance with its parts). Run through scripts/bank_report.sh.
 //
 //   tarnwick_bank_report <output folder> [claims.json] [name|name...] [transpose]
 //
@@ -73,6 +73,13 @@ void printRows (const std::vector<bankRender::Analysis>& bank, const std::vector
     }
 }
 
+// A pair distance's parts: colour / envelope / centroid (dB).
+juce::String partsOf (const bankRender::PairDistance& d)
+{
+    return juce::String (d.colourDb, 1) + " / " + juce::String (d.envelopeDb, 1) + " / "
+        + juce::String (d.centroidDb, 1);
+}
+
 void printSummary (const std::vector<bankRender::Analysis>& bank, const std::vector<bankRender::Probe>& probes)
 {
     const auto reference = bank.front().loudness;
@@ -85,11 +92,13 @@ void printSummary (const std::vector<bankRender::Analysis>& bank, const std::vec
             groupProbes[category (bank[i].name)].push_back (&probes[i]);
         }
 
-    std::printf ("\n%-6s %5s %14s %6s %11s %6s %7s  %s\n", "group", "count", "loudness", "limit", "vel ratio", "pitch",
-                 "nearest", "nearest pair");
+    std::printf ("\n%-6s %5s %14s %6s %11s %6s %7s %6s %-16s  %s\n", "group", "count", "loudness", "limit", "vel ratio",
+                 "pitch", "nearest", "median", "(col / env / cen)", "nearest pair");
     for (const auto& [name, members] : groups)
     {
-        double lo = 1.0e9, hi = -1.0e9, nearest = 1.0e9, limit = 0.0, velLo = 1.0e9, velHi = 0.0;
+        double lo = 1.0e9, hi = -1.0e9, limit = 0.0, velLo = 1.0e9, velHi = 0.0;
+        bankRender::PairDistance nearest{ 1.0e9, 0.0, 0.0 };
+        std::vector<double> distances;
         int offKey = 0;
         for (const auto* p : groupProbes[name])
         {
@@ -106,8 +115,9 @@ void printSummary (const std::vector<bankRender::Analysis>& bank, const std::vec
             hi = std::max (hi, members[i]->matchedLoudness() - reference);
             for (size_t j = i + 1; j < members.size(); ++j)
             {
-                const auto d = bankRender::pairDistance (*members[i], *members[j]);
-                if (d < nearest)
+                const auto d = bankRender::comparePair (*members[i], *members[j]);
+                distances.push_back (d.total());
+                if (d.total() < nearest.total())
                 {
                     nearest = d;
                     pair = members[i]->name.fromFirstOccurrenceOf (" - ", false, false) + " / "
@@ -115,23 +125,29 @@ void printSummary (const std::vector<bankRender::Analysis>& bank, const std::vec
                 }
             }
         }
-        std::printf ("%-6s %5d %+6.1f..%+5.1f %6.1f %5.2f-%5.2f %6d %7.2f  %s\n", name.toRawUTF8(),
-                     (int) members.size(), lo, hi, limit, velLo, velHi, offKey, members.size() > 1 ? nearest : 0.0,
-                     pair.toRawUTF8());
+        std::sort (distances.begin(), distances.end());
+        const auto median = distances.empty() ? 0.0 : distances[distances.size() / 2];
+        if (distances.empty())
+            nearest = {};
+        std::printf ("%-6s %5d %+6.1f..%+5.1f %6.1f %5.2f-%5.2f %6d %7.2f %6.2f %-16s  %s\n", name.toRawUTF8(),
+                     (int) members.size(), lo, hi, limit, velLo, velHi, offKey, nearest.total(), median,
+                     partsOf (nearest).toRawUTF8(), pair.toRawUTF8());
     }
 
     // Every pair of a category, nearest first, for finding the presets that sound alike.
-    std::vector<std::pair<double, juce::String>> pairs;
+    std::vector<std::pair<bankRender::PairDistance, juce::String>> pairs;
     for (const auto& [name, members] : groups)
         for (size_t i = 0; i < members.size(); ++i)
             for (size_t j = i + 1; j < members.size(); ++j)
-                pairs.emplace_back (bankRender::pairDistance (*members[i], *members[j]),
+                pairs.emplace_back (bankRender::comparePair (*members[i], *members[j]),
                                     members[i]->name + " / "
                                         + members[j]->name.fromFirstOccurrenceOf (" - ", false, false));
-    std::sort (pairs.begin(), pairs.end());
-    std::printf ("\nnearest pairs\n");
+    std::sort (pairs.begin(), pairs.end(),
+               [] (const auto& x, const auto& y) { return x.first.total() < y.first.total(); });
+    std::printf ("\nnearest pairs (distance: colour / envelope / centroid, dB)\n");
     for (size_t i = 0; i < std::min<size_t> (80, pairs.size()); ++i)
-        std::printf ("%6.2f  %s\n", pairs[i].first, pairs[i].second.toRawUTF8());
+        std::printf ("%6.2f %-16s  %s\n", pairs[i].first.total(), partsOf (pairs[i].first).toRawUTF8(),
+                     pairs[i].second.toRawUTF8());
 }
 
 // Also writes claims.tsv (name, measured value), which scripts/make_factory_bank.py --rebound
@@ -153,6 +169,7 @@ void printClaims (const std::vector<bankRender::Analysis>& bank, const juce::Fil
     folder.getChildFile ("claims.tsv").replaceWithText (measured);
 }
 } // namespace
+
 
 int main (int argc, char** argv)
 {

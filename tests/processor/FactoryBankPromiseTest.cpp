@@ -46,9 +46,8 @@ protected:
 std::unique_ptr<std::vector<bankRender::Analysis>> FactoryBankHeavy::bank;
 std::unique_ptr<std::vector<bankRender::Probe>> FactoryBankHeavy::probes;
 
-// Two presets of one category that move less than this apart sound like copies; a preset whose
-// modulation moves it less than this sounds the same without it.
-constexpr double twinFloorDb = 4.0;
+// A preset whose modulation moves it less than this sounds the same without it.
+constexpr double modulationFloorDb = 4.0;
 
 juce::File claimsFile()
 {
@@ -203,14 +202,15 @@ TEST_F (FactoryBankHeavy, EveryPresetsModulationIsHeard)
     for (size_t i = 0; i < bank->size(); ++i)
         if (bankRender::hasModulation (records[(int) i]))
         {
-            EXPECT_GT (bankRender::modulationEffectDb ((*bank)[i], unmodulated[i]), twinFloorDb) << (*bank)[i].name;
+            EXPECT_GT (bankRender::modulationEffectDb ((*bank)[i], unmodulated[i]), modulationFloorDb)
+                << (*bank)[i].name;
         }
 }
 } // namespace
 
 // No near-twins: two presets of one category differ audibly in more than one setting. Their
-// third-octave spectra over time (colour, envelope and motion at once) stand at least 4 dB RMS
-// apart; copies that differed only in cutoff measured 1.3 to 3.9 dB.
+// colour, level envelope and brightness track over the phrase together stand at least
+// bankRender::twinFloorDb apart (see bankRender::comparePair).
 TEST_F (FactoryBankHeavy, NoTwoPresetsOfACategorySoundAlike)
 {
     auto category = [] (const juce::String& name) { return name.upToFirstOccurrenceOf (" - ", false, false); };
@@ -221,7 +221,7 @@ TEST_F (FactoryBankHeavy, NoTwoPresetsOfACategorySoundAlike)
             const auto& b = (*bank)[j];
             if (category (a.name) == category (b.name))
             {
-                EXPECT_GE (bankRender::pairDistance (a, b), twinFloorDb) << a.name << " / " << b.name;
+                EXPECT_GE (bankRender::pairDistance (a, b), bankRender::twinFloorDb) << a.name << " / " << b.name;
             }
         }
 }

@@ -44,6 +44,8 @@ const Phrase phrases[] = {
 
 double decibels (double level) { return 20.0 * std::log10 (std::max (level, 1.0e-9)); }
 
+constexpr double envelopeFloorDb = -50.0;
+
 double keyHz (int key, int octave) { return 440.0 * std::pow (2.0, (key - 69) / 12.0 + octave); }
 
 int octaveOf (const juce::var& record)
@@ -339,7 +341,7 @@ std::vector<double> Analysis::envelopeDb() const
         double sum = 0.0;
         for (size_t i = f; i < f + 5; ++i)
             sum += levels[i] * levels[i];
-        db.push_back (std::max (decibels (std::sqrt (sum / 5.0)) - decibels (loudest), -50.0));
+        db.push_back (std::max (decibels (std::sqrt (sum / 5.0)) - decibels (loudest), envelopeFloorDb));
     }
     return db;
 }
@@ -694,35 +696,114 @@ std::vector<Probe> probeBank (const NameFilter& include)
     return probes;
 }
 
-// Third-octave spectra of quarter-second stretches, one after the other, in dB relative to the
-// loudest band of the loudest stretch (floored at -60 dB): how the sound's colour moves over the phrase.
-std::vector<double> Analysis::bandsOverTime() const
+namespace
 {
-    static const auto edges = bandEdges();
-    const auto step = framesFor (0.25);
-    std::vector<double> power;
-    for (size_t from = 0; from + step <= frameCount(); from += step)
-    {
-        std::vector<double> bands (edges.size() - 1, 0.0);
-        for (auto f = from; f < from + step; ++f)
-            for (size_t bin = 1; bin < spectra[f].size(); ++bin)
-            {
-                const auto band = (size_t) (std::upper_bound (edges.begin(), edges.end(), binHz (bin)) - edges.begin());
-                if (band >= 1 && band < edges.size())
-                    bands[band - 1] += spectra[f][bin];
-            }
-        power.insert (power.end(), bands.begin(), bands.end());
-    }
-    const auto loudest = power.empty() ? 1.0 : std::max (*std::max_element (power.begin(), power.end()), 1.0e-30);
-    for (auto& p : power)
-        p = std::max (10.0 * std::log10 (std::max (p / loudest, 1.0e-30)), -60.0);
-    return power;
+// Parts of a stretch or a 50 ms block further down than this under a sound's loudest are masked
+// by what sounds with them, or lost in the room, and are not compared.
+constexpr double heardRangeDb = 40.0;
+// Only moments where a sound is within this of its loudest have a colour worth comparing.
+constexpr double soundingRangeDb = 30.0;
+// A change of brightness of a twelfth of an octave (6 %) is about the smallest a listener notices,
+// as 1 dB is for level; so one octave of centroid counts as 12 dB.
+constexpr double centroidDbPerOctave = 12.0;
+
+double rootMeanSquare (double sumOfSquares, size_t count)
+{
+    return count > 0 ? std::sqrt (sumOfSquares / (double) count) : 0.0;
 }
 
-double pairDistance (const Analysis& a, const Analysis& b)
+double stretchLevelDb (const Analysis& a, size_t from, size_t to)
 {
-    return rmsDifference (a.bandsOverTime(), b.bandsOverTime());
+    double sum = 0.0;
+    for (auto f = from; f < to; ++f)
+        sum += a.levels[f] * a.levels[f];
+    return decibels (std::sqrt (sum / (double) std::max<size_t> (1, to - from)));
 }
+
+// Third-octave spectra of quarter-second stretches, each against its own loudest band: the colour
+// at each moment, apart from how loud the moment is (the envelope's part).
+double colourDistance (const Analysis& a, const Analysis& b)
+{
+    const auto step = framesFor (0.25);
+    const auto frames = std::min (a.frameCount(), b.frameCount());
+    auto loudestStretch = [step, frames] (const Analysis& x)
+    {
+        double loudest = -300.0;
+        for (size_t from = 0; from + step <= frames; from += step)
+            loudest = std::max (loudest, stretchLevelDb (x, from, from + step));
+        return loudest;
+    };
+    auto heardColour = [] (std::vector<double> bands)
+    {
+        const auto top = *std::max_element (bands.begin(), bands.end());
+        for (auto& band : bands)
+            band = std::max (band - top, -heardRangeDb);
+        return bands;
+    };
+    const auto loudestA = loudestStretch (a), loudestB = loudestStretch (b);
+    double sum = 0.0;
+    size_t count = 0;
+    for (size_t from = 0; from + step <= frames; from += step)
+    {
+        if (stretchLevelDb (a, from, from + step) < loudestA - soundingRangeDb
+            && stretchLevelDb (b, from, from + step) < loudestB - soundingRangeDb)
+            continue;
+        const auto x = heardColour (a.bandSpectrumDb (from, from + step));
+        const auto y = heardColour (b.bandSpectrumDb (from, from + step));
+        for (size_t band = 0; band < x.size(); ++band)
+            sum += (x[band] - y[band]) * (x[band] - y[band]);
+        count += x.size();
+    }
+    return rootMeanSquare (sum, count);
+}
+
+// Level over time in 50 ms blocks, each sound against its own loudest block: attack, decay,
+// rhythm and tremolo, apart from overall level.
+double envelopeDistance (const Analysis& a, const Analysis& b)
+{
+    const auto x = a.envelopeDb(), y = b.envelopeDb();
+    double sum = 0.0;
+    size_t count = 0;
+    for (size_t i = 0; i < std::min (x.size(), y.size()); ++i)
+        if (std::max (x[i], y[i]) > envelopeFloorDb)
+        {
+            sum += (x[i] - y[i]) * (x[i] - y[i]);
+            ++count;
+        }
+    return rootMeanSquare (sum, count);
+}
+
+// Brightness over time: the power-weighted centroid of each 50 ms block where both sound, in
+// octaves apart, on the scale above.
+double centroidDistance (const Analysis& a, const Analysis& b)
+{
+    const auto x = a.envelopeDb(), y = b.envelopeDb();
+    const auto block = framesFor (0.05);
+    double sum = 0.0;
+    size_t count = 0;
+    for (size_t i = 0; i < std::min (x.size(), y.size()); ++i)
+        if (x[i] > -soundingRangeDb && y[i] > -soundingRangeDb)
+        {
+            const auto octaves = std::log2 (std::max (a.centroid (i * block, (i + 1) * block), 1.0)
+                                            / std::max (b.centroid (i * block, (i + 1) * block), 1.0));
+            sum += octaves * octaves;
+            ++count;
+        }
+    return centroidDbPerOctave * rootMeanSquare (sum, count);
+}
+} // namespace
+
+double PairDistance::total() const
+{
+    return std::sqrt (colourDb * colourDb + envelopeDb * envelopeDb + centroidDb * centroidDb);
+}
+
+PairDistance comparePair (const Analysis& a, const Analysis& b)
+{
+    return { colourDistance (a, b), envelopeDistance (a, b), centroidDistance (a, b) };
+}
+
+double pairDistance (const Analysis& a, const Analysis& b) { return comparePair (a, b).total(); }
 
 bool writeSpectrogram (const Analysis& a, const juce::File& png)
 {

@@ -75,8 +75,7 @@ struct Analysis
     double attackSeconds() const; // until the level first comes within 3 dB of its maximum
     double decaySeconds() const; // from the maximum until it is 20 dB down (-1: never)
     std::vector<double> bandSpectrumDb (size_t fromFrame, size_t toFrame) const; // third octaves
-    std::vector<double> envelopeDb() const; // 50 ms levels relative to the loudest
-    std::vector<double> bandsOverTime() const;
+    std::vector<double> envelopeDb() const; // 50 ms levels relative to the loudest, floored 50 dB down
 };
 
 // A processor with the record's values, prepared at 48 kHz with fixed random seeds. Made on the
@@ -170,10 +169,27 @@ double loudestMomentLoudness (const std::vector<float>& left, const std::vector<
 // Loudness (K-weighted as broadcast meters do, 400 ms blocks, -70 LUFS and -10 LU gates).
 double integratedLoudness (const std::vector<float>& left, const std::vector<float>& right);
 
-// Distance between two presets of one phrase: RMS difference (dB) of their third-octave spectra
-// over time (bandsOverTime), each relative to its own loudest moment; so it weighs colour,
-// envelope and motion together, and not overall level.
+// How far apart two presets of one phrase sound, in three parts a listener hears separately, each
+// in dB (RMS over the phrase) and none counting overall level: the colour of each quarter-second
+// (third-octave spectrum against its own loudest band), the level envelope (50 ms blocks against
+// the loudest), and the brightness track (50 ms spectral centroids, 12 dB per octave: a twelfth of
+// an octave is about the smallest brightness change heard, as 1 dB is for level). Timbre is heard
+// as a space whose directions add up, so the parts combine as the length of a vector; two sounds
+// that share a spectrum but move differently are apart, and so are two that move alike in
+// different colours.
+struct PairDistance
+{
+    double colourDb = 0.0, envelopeDb = 0.0, centroidDb = 0.0;
+    double total() const;
+};
+PairDistance comparePair (const Analysis& a, const Analysis& b);
 double pairDistance (const Analysis& a, const Analysis& b);
+// Two presets of one category closer than this sound like copies. Copies of one lead that differ
+// in a single setting of its tone (cutoff 1.2x to 2x, resonance, drive, wave position, attack,
+// vibrato depth) measured 0.8 to 2.6 dB; a longer release or the echo switched off, which change
+// how the phrase moves, 4.6 to 5.8 dB. 4 dB is four times the smallest change heard in level or
+// brightness, kept up over the whole phrase.
+constexpr double twinFloorDb = 4.0;
 
 // A spectrogram as an image: time across, log frequency up (20 Hz .. 20 kHz), 0 .. -96 dB.
 bool writeSpectrogram (const Analysis& analysis, const juce::File& png);
