@@ -1078,7 +1078,7 @@ preset("PLUCK - Width Walker", "Wide unison pluck spreading across the stereo fi
 # --- Keys: fast attack, decaying sustain, velocity brightness --------------------------------
 
 preset("KEYS - Velvet Circuit", "Electric piano with a soft body and a bell-like tine.", KEYS,
-       filter1("12 dB Lowpass", 790, resonance=0.1, env=0.28, a=0.001, d=1.2, s=0.5, r=0.4),
+       filter1("12 dB Lowpass", 450, resonance=0.1, env=0.35, a=0.001, d=1.2, s=0.5, r=0.4),
        osc(1, "Classic", 0.15, mix=0.7), osc(2, "Original", 0.0, coarse=12, mix=0.2),
        osc(3, "Glass", 0.2, coarse=24, mix=0.0),
        mod_env(1, "Osc 3 - Mix", 0.5, d=0.25, s=0.0),
