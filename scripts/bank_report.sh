@@ -9,7 +9,8 @@
 # Usage: scripts/bank_report.sh ["Furnace|PLUCK - "] [transpose]   (builds the tool into build/
 # first; names separated by "|" play only the presets whose names contain one of them; a transpose
 # in semitones plays every phrase higher or lower; TARNWICK_BANK_FILE=<bank.json> plays that bank
-# instead of the built-in one, without a rebuild)
+# instead of the built-in one, without a rebuild; TARNWICK_BANK_VELOCITY=<1..127> plays the phrases at
+# that velocity instead of 100, for the spectrograms of a soft or a hard touch)
 # Each claim's measured value goes to claims.tsv; to set the claims' bounds from it:
 #   python3 scripts/make_factory_bank.py --rebound build/bank-report/claims.tsv
 # To retrim levels afterwards: python3 scripts/make_factory_bank.py --retrim build/bank-report/levels.tsv

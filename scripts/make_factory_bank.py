@@ -355,12 +355,17 @@ INIT = merge(
     amp(0.003, 0.3, 1.0, 0.15),
     {"volume": 0.5})
 
+# Basses, plucks and keys brighten when played harder. Velocity reaches the tone only through
+# filter 1's accent, which scales with the filter envelope's level: so these start from a full
+# accent, a filter envelope that holds a good part of its level, and a cutoff low enough that the
+# accent's two octaves open it audibly (a snap the accent should keep rides on the envelope amount,
+# which the accent multiplies, rather than on the cutoff in Hertz, which it does not).
 BASS = merge(
     {"mono": True, "slide": 0, "globalOctave": -1},
     osc(1, "Classic", 0.5, mix=0.75), osc_off(2), osc(3, "Original", 0.0, coarse=0, mix=0.4),
     filter1("24 dB Lowpass", 320, resonance=0.3, env=0.45, a=0.001, d=0.25, s=0.15, r=0.12),
     amp(0.002, 0.6, 0.85, 0.08),
-    {"drive": 0.1, "f1Saturation": "Warm", "f1Accent": 0.5})
+    {"drive": 0.1, "f1Saturation": "Warm", "f1Accent": 1.0})
 
 LEAD = merge(
     {"mono": True, "slide": 30},
@@ -380,7 +385,7 @@ PAD = merge(
 # Plucks start each note at a random phase: notes struck together do not line their waves up
 # into one peak, so a chord stays clear of the output limiter.
 PLUCK = merge(
-    {"phaseRandom": 1.0},
+    {"phaseRandom": 1.0, "f1Accent": 1.0},
     osc(1, "Classic", 0.5, mix=0.7), osc(2, "Triangle", 0.3, coarse=12, mix=0.3), osc_off(3),
     filter1("24 dB Lowpass", 600, resonance=0.3, env=0.6, a=0.001, d=0.25, s=0.0, r=0.2),
     amp(0.001, 0.45, 0.0, 0.3),
@@ -390,7 +395,7 @@ KEYS = merge(
     osc(1, "Soft", 0.3, mix=0.7), osc(2, "Original", 0.0, coarse=12, mix=0.25), osc_off(3),
     filter1("12 dB Lowpass", 3000, resonance=0.1, env=0.3, a=0.001, d=1.2, s=0.3, r=0.4),
     amp(0.002, 2.5, 0.35, 0.45),
-    {"f1Accent": 0.6},
+    {"f1Accent": 1.0},
     reverb("Room", 0.14, size=0.45, decay=0.5, width=0.7))
 
 ORGAN = merge(
@@ -616,13 +621,14 @@ LEVEL_TARGETS_DB = {
     "FX - Strange Attractor": -1.5,  # level and pitch swing: its peaks stand far above its loudness
     "PAD - Anorak": -1.5,
     "PLUCK - Keep": -1.8,
+    "PLUCK - Nectar": -1.0,
     "PLUCK - Reed Skipper": -1.5,
     "PLUCK - Rebus": -1.8,
     "PLUCK - Ringing Out": -1.0,
     "PLUCK - Width Walker": -1.5,
     "PLUCK - Eastward": -1.8,
     "PLUCK - French": -1.8,
-    "PLUCK - Pippa": -1.6,
+    "PLUCK - Pippa": -1.8,
     "PLUCK - Satin": -1.5,
     "DRONE - Broken Beacon": -1.5,
     "ARP - Neon": -0.5,
@@ -677,147 +683,148 @@ preset("INIT - Default", "A single saw through an open filter: a plain place to 
 # --- Basses: mono, an octave down, short filter snap; some glide -----------------------------
 
 preset("BASS - Bumblebee", "Buzzing saw and pulse bass with a snappy filter and a little glide.", BASS,
-       osc(2, "Pulse", 0.3, fine=-6, mix=0.45),
-       filter1("24 dB Lowpass", 380, resonance=0.4, env=0.5, a=0.001, d=0.22, s=0.2, r=0.12),
-       lfo(1, "Osc 2 - Position", 0.3, hz=7.0, wave="Triangle"),
+       osc(2, "Pulse", 0.3, fine=-6, mix=0.65),
+       filter1("24 dB Lowpass", 82, resonance=0.4, env=0.37, a=0.001, d=0.22, s=0.65, r=0.12),
+       lfo(1, "Osc 2 - Position", 0.4, hz=7.0, wave="Triangle"),
        drive=0.2, slide=60)
 # The talk is the accent's: a hard note opens the ladder two octaves further, and the filter
 # envelope's slow rise and high sustain keep that "yow" over the whole note.
 preset("BASS - Tongue", "Rubbery ladder bass that talks when you play harder.", BASS,
-       filter1("Ladder 24 dB", 200, resonance=0.5, env=0.25, a=0.03, d=0.35, s=0.4, r=0.1),
+       filter1("Ladder 24 dB", 21, resonance=0.5, env=0.66, a=0.03, d=0.35, s=0.7, r=0.1),
        mod_env(1, "Filter 1 - Cutoff", 0.15, a=0.08, d=0.25, s=0.0),  # the "wa" of every word
-       f1Accent=1.0, slide=90)
+       slide=90)
 preset("BASS - Cocoon", "Soft, round and warm bass wrapped in a gentle low-pass.", BASS,
-       mod_env(1, "Osc 1 - Position", 0.8, a=0.04, d=0.5, s=0.0),  # a soft bloom as the wrap opens
-       osc(1, "Soft", 0.3, mix=0.75), osc(2, "Soft", 0.5, coarse=12, mix=0.35),
-       filter1("12 dB Lowpass", 700, resonance=0.1, env=0.2, a=0.001, d=0.4, s=0.3, r=0.15),
+       mod_env(1, "Filter 1 - Cutoff", 0.06, a=0.04, d=0.5, s=0.0),  # a soft bloom as the wrap opens
+       osc(1, "Soft", 0.6, mix=0.75), osc(2, "Soft", 0.8, coarse=12, mix=0.35),
+       filter1("12 dB Lowpass", 90, resonance=0.1, env=0.0, a=0.001, d=0.4, s=1.0, r=0.15),
        amp(0.01, 0.8, 0.9, 0.12), drive=0.05)
 preset("BASS - Driver", "Overdriven twin-saw bass that pushes a track forward.", BASS,
        mod_env(1, "Filter 1 - Drive", 1.0, d=0.3), mod_env(2, "Filter 1 - Cutoff", 0.4, d=0.2),  # the push at every note
        osc(2, "Classic", 0.5, fine=10, mix=0.5),
-       filter1("24 dB Lowpass", 600, resonance=0.3, env=0.4, a=0.001, d=0.2, s=0.25, r=0.1),
+       filter1("24 dB Lowpass", 485, resonance=0.3, env=0.0, a=0.001, d=0.2, s=1.0, r=0.1),
        grit(tube=0.3), drive=0.55, f1Saturation="Tube")
 preset("BASS - Shade", "Dark sub bass: a soft triangle over a deep sine.", BASS,
-       mod_env(1, "Osc 1 - Position", 0.15, d=0.3),
+       mod_env(1, "Filter 1 - Cutoff", 0.05, d=0.3),
        osc(1, "Triangle", 0.2, mix=0.6), osc(3, "Original", 0.0, coarse=-12, mix=0.6),
-       filter1("24 dB Lowpass", 180, resonance=0.1, env=0.2, a=0.001, d=0.3, s=0.3, r=0.1),
+       filter1("24 dB Lowpass", 42, resonance=0.1, env=0.23, a=0.001, d=0.3, s=0.6, r=0.1),
        globalOctave=0, drive=0.0)
 preset("BASS - Obesity", "Huge detuned bass with Fat oscillators and unison.", BASS,
        lfo(3, "Osc 2 - Fine", 0.15, hz=0.3),
        osc(1, "Classic", 0.5, fat=0.6, mix=0.7), osc(2, "Classic", 0.75, fine=-12, fat=0.4, mix=0.55),
        osc(3, "Original", 0.0, mix=0.4),
-       filter1("24 dB Lowpass", 800, resonance=0.25, env=0.35, a=0.001, d=0.3, s=0.3, r=0.12),
+       filter1("24 dB Lowpass", 27, resonance=0.25, env=0.44, a=0.001, d=0.3, s=0.8, r=0.12),
        eq(mid=(200, 5.0, 0.8)),
        unison=0.3, drive=0.1)
 preset("BASS - Furnace", "Hot folded bass glowing through tube drive and grit.", BASS,
        mod_env(1, "Osc 1 - Position", 0.35, d=0.35, s=0.2),
        osc(1, "Wavefold", 0.2, mix=0.7), osc_off(3),
-       filter1("36 dB Lowpass", 700, resonance=0.35, env=0.4, a=0.001, d=0.25, s=0.3, r=0.1),
-       grit(warm=0.4), drive=0.5, f1Saturation="Tube")
+       filter1("36 dB Lowpass", 20, resonance=0.35, env=0.51, a=0.001, d=0.25, s=0.8, r=0.1),
+       grit(warm=0.4), drive=0.1, f1Saturation="Tube")
 preset("BASS - Rubber Conveyor", "Bouncing ladder bass pulsing in eighth notes, with long glides.", BASS,
-       filter1("Ladder 12 dB", 300, resonance=0.8, env=0.45, a=0.001, d=0.2, s=0.2, r=0.1),
+       filter1("Ladder 12 dB", 127, resonance=0.8, env=0.55, a=0.001, d=0.2, s=0.4, r=0.1),
        lfo(1, "Filter 1 - Cutoff", 0.08, sync="1/8", wave="Square"), slide=120)
 preset("BASS - Copper Ratchet", "Metallic bass with a ratcheting sixteenth filter.", BASS,
        osc(1, "Metal", 0.4, mix=0.6), osc(2, "Classic", 0.5, mix=0.45),
-       filter1("24 dB Lowpass", 500, resonance=0.5, env=0.55, a=0.001, d=0.12, s=0.1, r=0.08),
+       filter1("24 dB Lowpass", 38, resonance=0.5, env=0.49, a=0.001, d=0.12, s=0.65, r=0.08),
        lfo(1, "Filter 1 - Cutoff", 0.1, sync="1/16", wave="Ramp Down"))
 preset("BASS - Smarty", "Clean, punchy pulse bass that sits tight in the mix.", BASS,
        mod_env(1, "Osc 1 - Position", -0.4, d=0.25),  # the punch: a square thump that tightens
        osc(1, "Pulse", 0.4, mix=0.7),
-       filter1("12 dB Lowpass", 900, resonance=0.2, env=0.35, a=0.001, d=0.15, s=0.2, r=0.08),
+       filter1("12 dB Lowpass", 234, resonance=0.2, env=0.0, a=0.001, d=0.15, s=1.0, r=0.08),
        amp(0.001, 0.4, 0.7, 0.06))
 preset("BASS - Reverent", "Deep, solemn hollow bass with a slow bloom.", BASS,
-       mod_env(1, "Filter 1 - Cutoff", 0.3, a=0.5, d=0.8, s=0.3),  # the slow bloom
+       mod_env(1, "Filter 1 - Env Mod", 0.3, a=0.5, d=0.8, s=0.3),  # the slow bloom
        osc(1, "Hollow", 0.5, mix=0.7), osc(2, "Soft", 0.5, coarse=-12, mix=0.4),
-       filter1("12 dB Lowpass", 600, resonance=0.1, env=0.15, a=0.02, d=0.6, s=0.5, r=0.3),
+       filter1("12 dB Lowpass", 80, resonance=0.1, env=0.1, a=0.02, d=0.6, s=1.0, r=0.3),
        amp(0.02, 1.0, 0.9, 0.3), reverb("Room", 0.08, size=0.4, decay=0.4, width=0.3))
-# A moderate envelope leaves room for the accent: accented notes squelch two octaves higher.
+# The filter envelope holds still and leaves the squelch to the accent: accented notes open two
+# octaves higher for as long as they sound.
 preset("BASS - Thirty Three", "Squelchy acid line: diode filter, high resonance, accent and slide.", BASS,
        osc_off(3),
-       mod_env(1, "Filter 1 - Drive", 0.3, d=0.3, s=0.0),  # each note bites, then eases
-       filter1("Diode 18 dB", 300, resonance=1.0, env=0.3, a=0.001, d=0.6, s=0.3, r=0.1),
+       mod_env(1, "Filter 1 - Drive", 0.2, d=0.3, s=0.0),  # each note bites, then eases
+       filter1("Diode 18 dB", 76, resonance=1.0, env=0.0, a=0.001, d=0.6, s=1.0, r=0.1),
        amp(0.001, 0.5, 0.8, 0.06),
-       f1Accent=1.0, f1Feedback=0.2, drive=0.3, slide=70)
+       f1Feedback=0.2, drive=0.3, slide=70)
 preset("BASS - Mollusk", "Squishy bass whose filter oozes open, with slow glides.", BASS,
-       lfo(3, "Filter 1 - Cutoff", 0.1, hz=0.4),  # the squish
+       lfo(3, "Filter 1 - Cutoff", 0.05, hz=0.4),  # the squish
        osc(1, "Classic", 0.7, mix=0.75),
-       filter1("24 dB Lowpass", 110, resonance=0.55, env=0.6, a=0.9, d=0.5, s=1.0, r=0.3),
+       filter1("24 dB Lowpass", 80, resonance=0.55, env=0.24, a=0.5, d=0.5, s=1.0, r=0.3),
        slide=150,
        promise=brightens(2))
 preset("BASS - Disto", "Distorted saw and square bass with crunch.", BASS,
        lfo(3, "Osc 2 - Position", 0.7, hz=0.5),
        osc(2, "Classic", 1.0, fine=7, mix=0.5),
-       filter1("24 dB Lowpass", 900, resonance=0.2, env=0.3, a=0.001, d=0.2, s=0.4, r=0.08),
+       filter1("24 dB Lowpass", 60, resonance=0.2, env=0.29, a=0.001, d=0.2, s=0.8, r=0.08),
        grit(tube=0.5, crush=0.15), drive=0.7, f1Saturation="Hard")
 preset("BASS - Fortitude", "Solid layered bass with a firm low end.", BASS,
        osc(2, "Hollow", 0.4, coarse=12, mix=0.45),
        mod_env(1, "Osc 2 - Mix", -0.9, d=0.2, s=0.0),  # the upper layer only in the attack
-       filter1("Ladder 24 dB", 420, resonance=0.3, env=0.4, a=0.001, d=0.25, s=0.3, r=0.1),
+       filter1("Ladder 24 dB", 129, resonance=0.3, env=0.51, a=0.001, d=0.25, s=0.5, r=0.1),
        eq(low=(80, 3.0)), drive=0.2)
 preset("BASS - Cargo", "Heavy, dense reed and saw bass through a ladder filter.", BASS,
-       mod_env(1, "Osc 2 - Position", 0.9, d=0.5, s=0.2),
+       mod_env(1, "Osc 2 - Position", 1.0, d=0.5, s=0.2),
        osc(1, "Classic", 0.6, fat=0.3, mix=0.7), osc(2, "Reed", 0.5, mix=0.4),
-       filter1("Ladder 24 dB", 350, resonance=0.3, env=0.4, a=0.001, d=0.3, s=0.3, r=0.1),
+       filter1("Ladder 24 dB", 137, resonance=0.3, env=0.51, a=0.001, d=0.3, s=0.5, r=0.1),
        drive=0.3)
 preset("BASS - Shriek", "Screaming resonant bass with filter feedback.", BASS,
        osc(1, "Classic", 0.5, mix=0.75), osc(2, "Pulse", 0.5, coarse=12, mix=0.3),
        osc(3, "Original", 0.0, mix=0.9),  # the sine keeps the bass under the scream
-       filter1("Ladder 24 dB", 200, resonance=0.9, env=0.3, a=0.001, d=0.35, s=0.25, r=0.1),
+       filter1("Ladder 24 dB", 62, resonance=0.8, env=0.41, a=0.001, d=0.35, s=0.5, r=0.1),
        mod_env(1, "Filter 1 - Cutoff", 0.6, a=0.3, d=0.7, s=0.0),  # the scream: the resonance rises
        drive=0.0, f1Feedback=0.3,  # driven, the ladder would swallow its own resonance
        promise=sweeps(2, off={"modEnv1Depth": 0.0, "f1EnvMod": 0.0, "f1Accent": 0.0}))
 preset("BASS - Tow", "Heavy bass that drags itself from note to note.", BASS,
-       lfo(3, "Filter 1 - Cutoff", 0.15, hz=0.25),
+       lfo(3, "Filter 1 - Env Mod", 0.15, hz=0.25),
        osc(3, "Original", 0.0, coarse=-12, mix=0.45),
-       filter1("24 dB Lowpass", 300, resonance=0.2, env=0.3, a=0.001, d=0.4, s=0.3, r=0.12),
+       filter1("24 dB Lowpass", 120, resonance=0.2, env=0.15, a=0.001, d=0.4, s=1.0, r=0.12),
        globalOctave=0, slide=220)
 preset("BASS - Silt", "Murky grainy bass with a bed of pink noise.", BASS,
        lfo(3, "Osc 1 - Position", 0.7, hz=0.2),
        osc(1, "Grain", 0.3, mix=0.7), osc(2, "Grain", 0.5, coarse=12, mix=0.45), noise(0.1, colour=0.5),
-       filter1("24 dB Lowpass", 650, resonance=0.2, env=0.25, a=0.001, d=0.35, s=0.3, r=0.12))
+       filter1("24 dB Lowpass", 497, resonance=0.2, env=0.22, a=0.001, d=0.35, s=0.4, r=0.12))
 preset("BASS - Derrick", "Mechanical pumping pulse bass, rising every beat.", BASS,
        osc(1, "Pulse", 0.6, mix=0.7),
-       filter1("24 dB Lowpass", 350, resonance=0.35, env=0.5, a=0.001, d=0.1, s=0.15, r=0.08),
-       lfo(1, "Filter 1 - Cutoff", 0.1, sync="1/4", wave="Ramp Up"),
+       filter1("24 dB Lowpass", 241, resonance=0.35, env=0.0, a=0.001, d=0.1, s=1.0, r=0.08),
+       lfo(1, "Filter 1 - Cutoff", 0.06, sync="1/4", wave="Ramp Up"),
        drive=0.3, f1Saturation="Hard")
 preset("BASS - Pants", "Funky squared bass with a quick filter snap.", BASS,
        mod_env(1, "Filter 1 - Resonance", 0.8, d=0.2),  # the snap quacks
        osc(1, "Pulse", 0.5, mix=0.7),
-       filter1("12 dB Lowpass", 350, resonance=0.6, env=0.65, a=0.001, d=0.12, s=0.1, r=0.08),
+       filter1("12 dB Lowpass", 46, resonance=0.6, env=0.93, a=0.001, d=0.12, s=0.4, r=0.08),
        amp(0.001, 0.22, 0.45, 0.05), slide=30)
 preset("BASS - Diode Rubber", "Elastic diode-filter bass with a rubbery glide.", BASS,
        osc(1, "Reed", 0.6, mix=0.75), osc(2, "Reed", 0.3, coarse=12, mix=0.45),
-       filter1("Diode 18 dB", 280, resonance=0.85, env=0.55, a=0.001, d=0.45, s=0.3, r=0.1),
+       filter1("Diode 18 dB", 20, resonance=0.85, env=0.94, a=0.001, d=0.45, s=0.6, r=0.1),
        mod_env(1, "Osc 1 - Coarse", 0.12, d=0.06), lfo(3, "Filter 1 - Resonance", 0.3, hz=0.8),
        slide=100)
 preset("BASS - Little Lamb", "Gentle, bleating triangle bass with a soft vibrato.", BASS,
-       osc(1, "Triangle", 0.1, mix=0.7), osc(2, "Triangle", 0.3, coarse=12, mix=0.45),
-       osc(3, "Original", 0.0, mix=0.2),
-       filter1("12 dB Lowpass", 800, resonance=0.0, env=0.1, a=0.001, d=0.3, s=0.5, r=0.15),
+       osc(1, "Triangle", 0.6, mix=0.7), osc(2, "Triangle", 0.7, coarse=12, mix=0.45),
+       osc(3, "Original", 0.0, mix=0.1),
+       filter1("12 dB Lowpass", 106, resonance=0.0, env=0.0, a=0.001, d=0.3, s=1.0, r=0.15),
        amp(0.01, 0.6, 0.85, 0.12),
        vibrato(6.0, 1.0, delayed=False), drive=0.0)
 preset("BASS - Velvet", "Smooth chorused bass, soft and wide.", BASS,
        lfo(3, "Osc 1 - Fat", 0.2, hz=0.3),
-       osc(1, "Soft", 0.5, fat=0.3, mix=0.75),
-       filter1("12 dB Lowpass", 700, resonance=0.15, env=0.2, a=0.001, d=0.4, s=0.4, r=0.12),
+       osc(1, "Soft", 1.0, fat=0.3, mix=0.75),
+       filter1("12 dB Lowpass", 62, resonance=0.15, env=0.17, a=0.001, d=0.4, s=0.8, r=0.12),
        chorus(0.25, 0.4, 0.25), reverb("Room", 0.3, size=0.45, decay=0.4, width=1.0), slide=50,
        promise=wide(0.95))
 preset("BASS - Slipstream", "Gliding twin-saw bass that slides between every note.", BASS,
        osc(1, "Classic", 0.5, fat=0.2, mix=0.7), osc(2, "Classic", 0.5, fine=-8, mix=0.6),
-       filter1("24 dB Lowpass", 500, resonance=0.3, env=0.35, a=0.001, d=0.3, s=0.3, r=0.1),
-       lfo(3, "Osc 2 - Fine", 0.5, hz=0.35), lfo(4, "Filter 1 - Cutoff", 0.08, hz=0.2),
+       filter1("24 dB Lowpass", 279, resonance=0.3, env=0.0, a=0.001, d=0.3, s=1.0, r=0.1),
+       lfo(3, "Osc 2 - Fine", 0.5, hz=0.35), lfo(4, "Filter 1 - Cutoff", 0.04, hz=0.2),
        phaser(0.2, 0.5, 0.35, 0.3), slide=300,
        promise=evolves(2))
 preset("BASS - Gearshift", "Bass that shifts octaves through three gears every half note.", BASS,
-       filter1("24 dB Lowpass", 450, resonance=0.3, env=0.4, a=0.001, d=0.2, s=0.3, r=0.1),
+       filter1("24 dB Lowpass", 20, resonance=0.3, env=0.96, a=0.001, d=0.2, s=0.7, r=0.1),
        lfo(1, "Global - Octave", 0.74, sync="1/2", wave="Ramp Up", mode="Retrigger"),
        globalOctave=0,
        promise=octave_steps())
 preset("BASS - Fold Wobble", "Wavefolded wobble bass moving in quarter notes.", BASS,
        osc(1, "Wavefold", 0.3, mix=0.7),
-       filter1("24 dB Lowpass", 500, resonance=0.35, env=0.2, a=0.001, d=0.3, s=0.5, r=0.1),
+       filter1("24 dB Lowpass", 40, resonance=0.35, env=0.25, a=0.001, d=0.3, s=1.0, r=0.1),
        lfo(1, "Osc 1 - Position", 0.6, sync="1/4", wave="Sine"),
-       lfo(2, "Filter 1 - Cutoff", 0.3, sync="1/4", wave="Sine"),
+       lfo(2, "Filter 1 - Env Mod", 0.2, sync="1/4", wave="Sine"),
        drive=0.3, f1Saturation="Fold",
        promise=sweeps(2))
 
@@ -1028,63 +1035,68 @@ preset("PAD - Five Vowel Choir", "Choir pad singing slowly through all five vowe
 preset("PLUCK - Tidal Ark", "Glassy pluck that echoes out in dotted eighths.", PLUCK,
        mod_env(1, "Osc 1 - Position", 0.3, d=0.3),
        osc(1, "Glass", 0.5, mix=0.75), osc(2, "Classic", 0.5, mix=0.4),
-       filter1("24 dB Lowpass", 4500, 0.25, 0.3, a=0.001, d=0.3, s=0.0, r=0.2),
+       filter1("24 dB Lowpass", 631, resonance=0.25, env=0.47, a=0.001, d=0.3, s=0.4, r=0.2),
        echo("1/8.", 0.45, 0.25))
 preset("PLUCK - Urge", "Aggressive, punchy pluck with drive.", PLUCK,
        mod_env(1, "Filter 1 - Drive", 1.0, d=0.15), mod_env(2, "Osc 2 - Position", 1.0, d=0.15),  # it snarls at the strike
        osc(1, "Classic", 0.5, fat=0.3, mix=0.65), osc(2, "Classic", 0.8, mix=0.4),
-       filter1("24 dB Lowpass", 500, 0.4, 0.7, a=0.001, d=0.18, s=0.0, r=0.15),
+       filter1("24 dB Lowpass", 52, resonance=0.4, env=1.0, a=0.001, d=0.18, s=0.4, r=0.15),
        amp(0.001, 0.22, 0.0, 0.12), grit(tube=0.35), drive=0.6, f1Saturation="Hard")
 preset("PLUCK - Afterglow", "Soft pluck with a long, glowing reverb tail.", PLUCK,
+       filter1("24 dB Lowpass", 34, resonance=0.3, env=0.62, a=0.001, d=0.25, s=0.65, r=0.2),
        mod_env(1, "Osc 1 - Position", 0.7, d=0.5),
        osc(1, "Soft", 0.4, mix=0.7),
        amp(0.001, 0.7, 0.0, 1.2), reverb("Hall", 0.3, size=0.75, decay=0.7))
 preset("PLUCK - Nectar", "Sweet, round triangle pluck.", PLUCK,
        mod_env(1, "Osc 1 - Position", 0.8, d=0.25),  # sweet at the strike
        osc(1, "Triangle", 0.3, mix=0.7), osc(2, "Original", 0.0, coarse=12, mix=0.25),
-       filter1("12 dB Lowpass", 900, 0.2, 0.5, a=0.001, d=0.3, s=0.0, r=0.2))
+       filter1("12 dB Lowpass", 48, resonance=0.1, env=0.5, a=0.001, d=0.3, s=0.65, r=0.2))
 preset("PLUCK - Ringing Out", "Resonant pluck whose filter rings on.", PLUCK,
        mod_env(1, "Osc 1 - Position", 0.7, d=0.4),
-       filter1("12 dB Lowpass", 700, 1.05, 0.55, a=0.001, d=0.6, s=0.0, r=0.3),
+       filter1("12 dB Lowpass", 91, resonance=1.05, env=0.89, a=0.001, d=0.6, s=0.4, r=0.3),
        amp(0.001, 0.9, 0.0, 0.5))
 preset("PLUCK - Keep", "A plain, short saw pluck that fits anywhere.", PLUCK,
-       osc(1, "Classic", 0.5, mix=0.95), osc_off(2), filter1("24 dB Lowpass", 600, 0.25, 0.6, a=0.001, d=0.25, s=0.0, r=0.15),
+       osc(1, "Classic", 0.5, mix=0.95), osc_off(2), filter1("24 dB Lowpass", 212, resonance=0.25, env=0.0, a=0.001, d=0.25, s=1.0, r=0.15),
        amp(0.001, 0.28, 0.0, 0.15), delayEnable=False, drive=0.2)
 preset("PLUCK - Satin", "Smooth, chorused pluck.", PLUCK,
-       mod_env(1, "Osc 1 - Position", 0.7, d=0.4),  # a silky glint at the strike
+       filter1("24 dB Lowpass", 150, resonance=0.3, env=0.0, a=0.001, d=0.25, s=1.0, r=0.2),
+       mod_env(1, "Filter 1 - Env Mod", 0.35, d=0.4),  # a silky glint at the strike
        osc(1, "Soft", 0.5, fat=0.3, mix=0.7), chorus(0.3, 0.5, 0.35),
        amp(0.001, 0.55, 0.0, 0.35),
-       reverb("Room", 0.45, size=0.55, decay=0.5, width=1.0),
+       reverb("Room", 0.55, size=0.55, decay=0.5, width=1.0),
        promise=wide(0.8))
 preset("PLUCK - Firefly Loom", "Bright, twinkling glass pluck weaving sixteenth echoes.", PLUCK,
        osc(1, "Glass", 0.7, coarse=12, mix=0.6), osc(2, "Triangle", 0.2, mix=0.35),
        lfo(1, "Osc 1 - Position", 0.2, sync="1/16", wave="Sample & Hold"),
-       filter1("12 dB Lowpass", 3500, 0.2, 0.4, a=0.001, d=0.25, s=0.0, r=0.2),
+       filter1("12 dB Lowpass", 108, resonance=0.2, env=0.94, a=0.001, d=0.25, s=0.65, r=0.2),
        echo("1/16", 0.4, 0.22))
 preset("PLUCK - Eastward", "Plucked string with a reedy twang and a small pitch drop.", PLUCK,
        osc(1, "Reed", 0.6, mix=0.6), osc(2, "Pulse", 0.7, mix=0.3),
-       filter1("12 dB Lowpass", 1500, 0.3, 0.4, a=0.001, d=0.2, s=0.0, r=0.2),
+       filter1("12 dB Lowpass", 20, resonance=0.3, env=1.0, a=0.001, d=0.2, s=0.7, r=0.2),
        mod_env(1, "Osc 1 - Coarse", 0.03, d=0.05),
        amp(0.001, 0.6, 0.0, 0.3))
 preset("PLUCK - Rebus", "Puzzling pluck run through a comb filter.", PLUCK,
+       filter1("24 dB Lowpass", 42, resonance=0.3, env=0.93, a=0.001, d=0.25, s=0.5, r=0.2),
        lfo(3, "Filter 2 - Cutoff", 0.1, hz=0.7),
-       {"filterRouting": "Filter 2 only"}, osc(1, "Classic", 0.5, mix=1.0), osc(2, "Triangle", 0.3, coarse=12, mix=0.5),
+       {"filterRouting": "Serial"}, osc(1, "Classic", 0.5, mix=1.0), osc(2, "Triangle", 0.3, coarse=12, mix=0.5),
        filter2("Comb", 440, 0.55, 0.3, a=0.001, d=0.4, s=0.0, r=0.2), f2Drive=0.15)
 preset("PLUCK - French", "Harpsichord-like pluck of narrow pulses.", PLUCK,
        mod_env(1, "Osc 1 - Position", 0.1, d=0.2),
        osc(1, "Pulse", 0.65, mix=0.6), osc(2, "Pulse", 0.45, coarse=12, mix=0.35),
-       filter1("12 dB Lowpass", 3500, 0.1, 0.3, a=0.001, d=0.4, s=0.0, r=0.2),
+       filter1("12 dB Lowpass", 134, resonance=0.1, env=0.79, a=0.001, d=0.4, s=0.6, r=0.2),
        amp(0.001, 0.8, 0.0, 0.3))
 preset("PLUCK - Reed Skipper", "Short reedy pluck skipping on sixteenth echoes.", PLUCK,
        mod_env(1, "Osc 1 - Position", 0.7, d=0.2),
        osc(1, "Reed", 0.5, mix=0.95), osc(2, "Reed", 0.3, coarse=12, mix=0.5),
-       filter1("24 dB Lowpass", 900, 0.3, 0.55, a=0.001, d=0.2, s=0.0, r=0.1),
+       filter1("24 dB Lowpass", 44, resonance=0.3, env=0.89, a=0.001, d=0.2, s=0.4, r=0.1),
        amp(0.001, 0.35, 0.0, 0.15), echo("1/16", 0.5, 0.35), drive=0.25)
 preset("PLUCK - Pippa", "Bright, metallic lute pluck with a quick pitch fall.", PLUCK,
        osc(1, "Metal", 0.2, mix=0.55), osc(2, "Pulse", 0.5, mix=0.35),
-       filter1("12 dB Lowpass", 2200, 0.2, 0.4, a=0.001, d=0.15, s=0.0, r=0.15),
+       filter1("12 dB Lowpass", 28, resonance=0.2, env=1.0, a=0.001, d=0.15, s=0.6, r=0.15),
        mod_env(1, "Osc 1 - Coarse", 0.05, d=0.03), amp(0.001, 0.5, 0.0, 0.25))
 preset("PLUCK - Width Walker", "Wide unison pluck spreading across the stereo field.", PLUCK,
+       filter1("24 dB Lowpass", 150, resonance=0.3, env=0.0, a=0.001, d=0.25, s=1.0, r=0.2),
+       mod_env(1, "Filter 1 - Env Mod", 0.5, d=0.25),  # the strike
        lfo(3, "Osc 1 - Fat", 0.8, hz=0.5),
        osc(1, "Classic", 0.5, fat=0.4, mix=0.7), chorus(0.35, 0.7, 0.65),
        echo("1/8", 0.3, 0.2), reverb("Plate", 0.3, size=0.6, decay=0.55, width=1.0), unison=0.6,
@@ -1093,23 +1105,25 @@ preset("PLUCK - Width Walker", "Wide unison pluck spreading across the stereo fi
 # --- Keys: fast attack, decaying sustain, velocity brightness --------------------------------
 
 preset("KEYS - Velvet Circuit", "Electric piano with a soft body and a bell-like tine.", KEYS,
-       osc(1, "Original", 0.0, mix=0.7), osc(2, "Original", 0.0, coarse=12, mix=0.2),
+       filter1("12 dB Lowpass", 450, resonance=0.1, env=0.35, a=0.001, d=1.2, s=0.5, r=0.4),
+       osc(1, "Classic", 0.15, mix=0.7), osc(2, "Original", 0.0, coarse=12, mix=0.2),
        osc(3, "Glass", 0.2, coarse=24, mix=0.0),
        mod_env(1, "Osc 3 - Mix", 0.5, d=0.25, s=0.0),
        phaser(0.2, 0.4, 0.3, 0.2),
        promise=little_above(6000, 0.05))
 preset("KEYS - Folded Velvet", "Folded electric keys that soften as they decay.", KEYS,
-       osc(1, "Wavefold", 0.15, mix=0.7),
+       filter1("12 dB Lowpass", 77, resonance=0.1, env=0.39, a=0.001, d=1.2, s=0.8, r=0.4),
+       osc(1, "Wavefold", 0.5, mix=0.7),
        mod_env(1, "Osc 1 - Position", 0.3, d=0.5, s=0.0),
        chorus(0.3, 0.4, 0.3))
 preset("KEYS - Lamplight", "Warm, mellow keys for quiet evenings.", KEYS,
        lfo(3, "Global - Volume", 0.4, hz=4.5),  # the lamp's tremolo
-       osc(1, "Soft", 0.3, mix=0.7), osc(2, "Triangle", 0.2, coarse=12, mix=0.2),
-       filter1("12 dB Lowpass", 2000, 0.1, 0.3, a=0.001, d=1.2, s=0.3, r=0.4))
+       osc(1, "Triangle", 0.5, mix=0.7), osc(2, "Triangle", 0.2, coarse=12, mix=0.2),
+       filter1("12 dB Lowpass", 132, resonance=0.1, env=0.25, a=0.001, d=1.2, s=0.6, r=0.4))
 preset("KEYS - Soft Bloom", "Keys with a gentle bloom on the attack.", KEYS,
-       mod_env(1, "Osc 1 - Position", 0.3, a=0.3, d=1.0, s=0.3),
-       osc(1, "Soft", 0.5, mix=0.7),
-       filter1("12 dB Lowpass", 2500, 0.1, 0.3, a=0.05, d=1.2, s=0.3, r=0.4),
+       mod_env(1, "Filter 1 - Cutoff", 0.1, a=0.3, d=1.0, s=0.3),
+       osc(1, "Soft", 0.7, mix=0.7),
+       filter1("12 dB Lowpass", 252, resonance=0.1, env=0.0, a=0.05, d=1.2, s=1.0, r=0.4),
        amp(0.03, 2.5, 0.4, 0.5), chorus(0.25, 0.5, 0.35))
 
 # --- Organs: sustained drawbar-like tables, instant on and off --------------------------------
@@ -1593,33 +1607,33 @@ def match_level(name, values, target):
 #   python3 scripts/make_factory_bank.py --retrim build/bank-report/levels.tsv
 #   python3 scripts/make_factory_bank.py
 LEVEL_TRIMS_DB = {
-    "BASS - Bumblebee": +5.3,
-    "BASS - Tongue": +9.0,
-    "BASS - Cocoon": +2.7,
-    "BASS - Driver": -3.6,
-    "BASS - Shade": +1.6,
-    "BASS - Obesity": +1.7,
-    "BASS - Furnace": -2.6,
-    "BASS - Rubber Conveyor": +4.8,
-    "BASS - Copper Ratchet": +6.3,
-    "BASS - Smarty": +2.5,
-    "BASS - Reverent": +2.4,
-    "BASS - Thirty Three": +4.8,
-    "BASS - Mollusk": +6.9,
+    "BASS - Bumblebee": +4.7,
+    "BASS - Tongue": +8.2,
+    "BASS - Cocoon": +2.2,
+    "BASS - Driver": -3.7,
+    "BASS - Shade": +0.3,
+    "BASS - Obesity": +1.2,
+    "BASS - Furnace": -2.5,
+    "BASS - Rubber Conveyor": +4.7,
+    "BASS - Copper Ratchet": +5.7,
+    "BASS - Smarty": +2.3,
+    "BASS - Reverent": +1.2,
+    "BASS - Thirty Three": +3.0,
+    "BASS - Mollusk": +6.6,
     "BASS - Disto": -9.4,
-    "BASS - Fortitude": +7.1,
-    "BASS - Cargo": +7.9,
-    "BASS - Shriek": +10.7,
-    "BASS - Tow": +2.4,
-    "BASS - Silt": +4.7,
-    "BASS - Derrick": +1.5,
-    "BASS - Pants": +3.0,
-    "BASS - Diode Rubber": +5.5,
-    "BASS - Little Lamb": +1.2,
-    "BASS - Velvet": +4.9,
-    "BASS - Slipstream": +4.0,
-    "BASS - Gearshift": +6.2,
-    "BASS - Fold Wobble": +2.9,
+    "BASS - Fortitude": +6.8,
+    "BASS - Cargo": +8.1,
+    "BASS - Shriek": +11.3,
+    "BASS - Tow": +2.0,
+    "BASS - Silt": +4.4,
+    "BASS - Derrick": +1.3,
+    "BASS - Pants": +2.6,
+    "BASS - Diode Rubber": +5.4,
+    "BASS - Little Lamb": -1.9,
+    "BASS - Velvet": +3.9,
+    "BASS - Slipstream": +3.8,
+    "BASS - Gearshift": +6.1,
+    "BASS - Fold Wobble": +1.7,
     "LEAD - Anchor": +0.9,
     "LEAD - Waver": -0.4,
     "LEAD - Beacon": -2.0,
@@ -1655,24 +1669,24 @@ LEVEL_TRIMS_DB = {
     "PAD - Foam": -3.9,
     "PAD - Hollow Tide": -6.8,
     "PAD - Five Vowel Choir": -7.2,
-    "PLUCK - Tidal Ark": +2.8,
-    "PLUCK - Urge": -4.3,
-    "PLUCK - Afterglow": +4.7,
-    "PLUCK - Nectar": +4.3,
-    "PLUCK - Ringing Out": -1.4,
-    "PLUCK - Keep": +3.4,
-    "PLUCK - Satin": +1.3,
-    "PLUCK - Firefly Loom": +0.8,
-    "PLUCK - Eastward": +3.7,
-    "PLUCK - Rebus": +3.3,
-    "PLUCK - French": +2.9,
-    "PLUCK - Reed Skipper": +6.1,
-    "PLUCK - Pippa": +4.0,
-    "PLUCK - Width Walker": -4.8,
-    "KEYS - Velvet Circuit": +3.8,
-    "KEYS - Folded Velvet": +2.8,
-    "KEYS - Lamplight": +1.0,
-    "KEYS - Soft Bloom": +1.0,
+    "PLUCK - Tidal Ark": +1.6,
+    "PLUCK - Urge": -4.4,
+    "PLUCK - Afterglow": +3.4,
+    "PLUCK - Nectar": +2.4,
+    "PLUCK - Ringing Out": -1.8,
+    "PLUCK - Keep": -4.1,
+    "PLUCK - Satin": -13.1,
+    "PLUCK - Firefly Loom": -1.6,
+    "PLUCK - Eastward": +2.4,
+    "PLUCK - Rebus": +3.0,
+    "PLUCK - French": +2.7,
+    "PLUCK - Reed Skipper": +5.9,
+    "PLUCK - Pippa": +3.1,
+    "PLUCK - Width Walker": -16.7,
+    "KEYS - Velvet Circuit": +4.2,
+    "KEYS - Folded Velvet": +0.5,
+    "KEYS - Lamplight": -1.3,
+    "KEYS - Soft Bloom": -2.0,
     "ORGAN - Chapel": -1.6,
     "ORGAN - Amber Drawbars": -7.4,
     "BRASS - Copper Bloom": -0.8,
@@ -1790,7 +1804,7 @@ CLAIM_MEASURED = {
     "BASS - Tongue": 0.7628,
     "BASS - Cocoon": 0.1816,
     "BASS - Driver": 0.4339,
-    "BASS - Shade": 0.5189,
+    "BASS - Shade": 0.3897,
     "BASS - Obesity": 0.2027,
     "BASS - Furnace": 0.4405,
     "BASS - Rubber Conveyor": 0.7509,
@@ -1810,7 +1824,7 @@ CLAIM_MEASURED = {
     "BASS - Diode Rubber": 0.1836,
     "BASS - Little Lamb": 0.2292,
     "BASS - Velvet": 0.9164,
-    "BASS - Slipstream": 11.87,
+    "BASS - Slipstream": 8.459,
     "BASS - Gearshift": 2,
     "BASS - Fold Wobble": 3.999,
     "LEAD - Anchor": 0.9983,

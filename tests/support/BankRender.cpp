@@ -525,18 +525,25 @@ void forEachPresetInParallel (
             thread.join();
 }
 
+int phraseVelocity()
+{
+    const auto text = juce::SystemStats::getEnvironmentVariable ("TARNWICK_BANK_VELOCITY", {});
+    return text.isEmpty() ? 100 : juce::jlimit (1, 127, text.getIntValue());
+}
+
 std::vector<Analysis> renderBank (int transpose, const NameFilter& include, const RecordChange& change)
 {
     std::vector<Analysis> bank ((size_t) bankRecords().size());
+    const auto velocity = phraseVelocity();
     forEachPresetInParallel (
-        [&bank, transpose] (size_t i, const juce::var& record, SynthAudioProcessor& player)
+        [&bank, transpose, velocity] (size_t i, const juce::var& record, SynthAudioProcessor& player)
         {
             const auto name = presetRecordName (record);
             const auto& phrase = phraseFor (name);
             auto keys = phrase.notes;
             for (auto& key : keys)
                 key += transpose;
-            auto rendered = play (player, keys, phrase.holdSeconds, phrase.tailSeconds);
+            auto rendered = play (player, keys, phrase.holdSeconds, phrase.tailSeconds, velocity);
             rendered.noteHz = keyHz (keys.front(), octaveOf (record));
             bank[i] = analyse (name, phrase, rendered);
         },

@@ -106,6 +106,10 @@ void forEachPresetInParallel (
 // TARNWICK_BANK_FILE names (a generated variant, e.g. with one feature of every preset switched off).
 juce::Array<juce::var> bankRecords();
 
+// The velocity the phrases are played with: 100, or what the environment variable
+// TARNWICK_BANK_VELOCITY says (for hearing and seeing how a preset answers a soft or hard touch).
+int phraseVelocity();
+
 // Every factory preset rendered with its category's phrase and measured, in bank order; with a
 // transpose, every phrase played that many semitones higher. Presets the filter leaves out keep
 // an empty analysis (no name).
