@@ -742,7 +742,7 @@ preset("BASS - Reverent", "Deep, solemn hollow bass with a slow bloom.", BASS,
 preset("BASS - Thirty Three", "Squelchy acid line: diode filter, high resonance, accent and slide.", BASS,
        osc_off(3),
        mod_env(1, "Filter 1 - Drive", 0.2, d=0.3, s=0.0),  # each note bites, then eases
-       filter1("Diode 18 dB", 76, resonance=1.0, env=0.0, a=0.001, d=0.6, s=1.0, r=0.1),
+       filter1("Diode 18 dB", 76, resonance=1.0, env=0.0, a=0.001, d=0.25, s=0.75, r=0.1),
        amp(0.001, 0.5, 0.8, 0.06),
        f1Feedback=0.2, drive=0.3, slide=70)
 preset("BASS - Mollusk", "Squishy bass whose filter oozes open, with slow glides.", BASS,
