@@ -92,12 +92,15 @@ void timeOverviewPaint (SynthAudioProcessor& processor, bool redMetal, float sca
     panel.setMode (3);
 
     const auto device = (bounds.toFloat() * canvasScale).getSmallestIntegerContainer();
+    // An animated frame repaints the panel's inside: the pixels it shares with its neighbours
+    // stay as they are.
+    const auto frame = (bounds.reduced (2).toFloat() * canvasScale).getSmallestIntegerContainer();
     juce::Image image (juce::Image::ARGB, device.getRight() + 1, device.getBottom() + 1, true);
     const auto paint = time (runs,
                              [&]
                              {
                                  juce::Graphics g (image);
-                                 g.reduceClipRegion (device);
+                                 g.reduceClipRegion (frame);
                                  g.addTransform (juce::AffineTransform::scale (canvasScale));
                                  g.setOrigin (bounds.getPosition());
                                  panel.paintEntireComponent (g, false);

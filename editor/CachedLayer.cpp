@@ -45,6 +45,11 @@ void CachedLayer::draw (juce::Graphics& g, const juce::Component& component, juc
         layer.reduceClipRegion (component.getLocalBounds());
         paint (layer);
         ++renders;
+        opaqueCopy = {};
+        const auto extent = juce::Rectangle<float> ((float) wanted.width, (float) wanted.height) * scale + offset;
+        wholePixels = juce::Rectangle<int>::leftTopRightBottom (
+            (int) std::ceil (extent.getX()), (int) std::ceil (extent.getY()), (int) std::floor (extent.getRight()),
+            (int) std::floor (extent.getBottom()));
     }
 
     // Only the pixels under the clip: the renderer's work grows with the image it is given,
@@ -62,7 +67,10 @@ void CachedLayer::draw (juce::Graphics& g, const juce::Component& component, juc
     // whole pixel instead of a resampling.
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     g.setOpacity (1.0f);
+    const bool copyOpaque = opaque && wholePixels.contains (pixels);
+    if (copyOpaque && opaqueCopy.isNull())
+        opaqueCopy = image.convertedToFormat (juce::Image::RGB);
     g.drawImageTransformed (
-        image.getClippedImage (pixels),
+        (copyOpaque ? opaqueCopy : image).getClippedImage (pixels),
         juce::AffineTransform::translation (pixels.getPosition().toFloat() - offset).scaled (1.0f / scale));
 }
