@@ -19,6 +19,18 @@ juce::Point<float> devicePositionOf (const juce::Component& component, float phy
     return scaleInTop > 0.0f ? origin * (physicalScale / scaleInTop) : origin;
 }
 
+bool CachedLayer::clipReachesEdge (juce::Graphics& g, const juce::Component& component)
+{
+    // The device pixels under the component's outer pixel are the only ones it may cover in
+    // part: a clip that touches none of them lies on pixels the component covers whole.
+    auto inside = component.getLocalBounds();
+    for (const auto& edge : { inside.removeFromLeft (1), inside.removeFromRight (1), inside.removeFromTop (1),
+                              inside.removeFromBottom (1) })
+        if (g.clipRegionIntersects (edge))
+            return true;
+    return false;
+}
+
 void CachedLayer::draw (juce::Graphics& g, const juce::Component& component, juce::int64 key, const Painter& paint)
 {
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
@@ -46,10 +58,6 @@ void CachedLayer::draw (juce::Graphics& g, const juce::Component& component, juc
         paint (layer);
         ++renders;
         opaqueCopy = {};
-        const auto extent = juce::Rectangle<float> ((float) wanted.width, (float) wanted.height) * scale + offset;
-        wholePixels = juce::Rectangle<int>::leftTopRightBottom (
-            (int) std::ceil (extent.getX()), (int) std::ceil (extent.getY()), (int) std::floor (extent.getRight()),
-            (int) std::floor (extent.getBottom()));
     }
 
     // Only the pixels under the clip: the renderer's work grows with the image it is given,
@@ -67,7 +75,7 @@ void CachedLayer::draw (juce::Graphics& g, const juce::Component& component, juc
     // whole pixel instead of a resampling.
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     g.setOpacity (1.0f);
-    const bool copyOpaque = opaque && wholePixels.contains (pixels);
+    const bool copyOpaque = opaque && ! clipReachesEdge (g, component);
     if (copyOpaque && opaqueCopy.isNull())
         opaqueCopy = image.convertedToFormat (juce::Image::RGB);
     g.drawImageTransformed (

@@ -29,9 +29,9 @@ public:
     void invalidate() noexcept { image = {}; }
 
     // Says that the drawing covers every pixel of the component. Where a paint lies wholly
-    // inside the component's whole pixels, the layer is then copied from an opaque copy, which
-    // costs a fraction of blending it; a paint that reaches the edge pixels, which may lie on
-    // fractions of a pixel, blends the original.
+    // inside the pixels the component covers whole, the layer is then copied from an opaque
+    // copy, which costs a fraction of blending it; a paint that reaches its edge pixels, which
+    // may lie on fractions of a pixel, blends the original.
     void setOpaque (bool shouldBeOpaque) noexcept { opaque = shouldBeOpaque; }
 
     // How often the layer has been rendered into the cache, for tests.
@@ -58,9 +58,9 @@ private:
         bool operator== (const Key& other) const noexcept;
     };
 
+    static bool clipReachesEdge (juce::Graphics& g, const juce::Component& component);
+
     juce::Image image, opaqueCopy;
-    // The image's pixels that the component covers whole.
-    juce::Rectangle<int> wholePixels;
     bool opaque = false;
     Key cachedKey;
     int renders = 0;
