@@ -8,7 +8,7 @@ namespace
 {
 juce::Image stroke (const juce::Path& path)
 {
-    juce::Image image (juce::Image::ARGB, 260, 140, true);
+    juce::Image image (juce::Image::ARGB, 310, 140, true);
     juce::Graphics g (image);
     g.setColour (juce::Colours::white);
     g.strokePath (path, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
@@ -123,5 +123,16 @@ TEST (TracePath, ATolerancePassesOverStraightStretchesButNotBeyondIt)
         for (int i = 0; i < count; ++i)
             worst = std::max (worst, std::abs (heightAt (kept, width * (float) i / (count - 1)) - ys[(size_t) i]));
         EXPECT_LE (worst, tolerance * 1.001f);
+
+        // Stroked, it moves no pixel's coverage by more than the tolerance's share of it.
+        juce::Path every;
+        addColumnDecimatedTrace (every, ys.data(), count, 0.0f, width);
+        const auto a = stroke (every), b = stroke (path);
+        int largest = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                largest =
+                    std::max (largest, std::abs (a.getPixelAt (x, y).getAlpha() - b.getPixelAt (x, y).getAlpha()));
+        EXPECT_LE (largest, 40);
     }
 }
