@@ -123,7 +123,6 @@ int main (int argc, char** argv)
             timeOverviewPaint (*processor, redMetal, scale, smoke ? 3 : 600);
 
     useWorstCaseOverview (*processor);
-    ThemeManager::getInstance()->setTheme (ThemeIds::veduvOzuze);
 
     // The panel's size on the oscillator page on red metal (design pixels) and at twice that.
     for (const auto redMetal : { true, false })

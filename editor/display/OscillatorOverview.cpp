@@ -141,6 +141,7 @@ struct LayerWave
         }
     }
 };
+
 // The "Original" wave below its halfway position, a sine blended with a ramp, at the phases
 // start + i x increment: the sine turns by a fixed angle per point, so it is rotated on instead
 // of computed afresh (the rounding this adds stays far below a pixel for 4097 points).
