@@ -1,6 +1,8 @@
 // Paint cost of the display panel's heaviest drawing: the oscillator overview with every layer
-// a bank wave at the highest ratio (4097 points, 81 layers, noise on), on red metal with its glow.
-// Prints figures; checks nothing.
+// a bank wave at the highest ratio (4097 points, 81 layers, noise on), on red metal with its glow;
+// and of the frame an idle editor paints most, the default preset's overview at the panel's
+// size in each look, through the editor's scale at the opening size and at twice it.
+// Prints the CPU time of a paint; checks nothing.
 
 #include "editor/DisplayPanel.h"
 #include "editor/ThemeManager.h"
@@ -8,6 +10,8 @@
 #include "processor/PluginProcessor.h"
 
 #include <juce_events/juce_events.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -45,8 +49,16 @@ void useWorstCaseOverview (SynthAudioProcessor& processor)
 
 struct Figures
 {
-    double median = 0.0, worst = 0.0;
+    double best = 0.0, median = 0.0, worst = 0.0;
 };
+
+// The thread's own CPU time, so that other processes on a loaded machine do not count.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec * 1e3 + (double) t.tv_nsec * 1e-6;
+}
 
 template <typename Work>
 Figures time (int runs, Work&& work)
@@ -54,12 +66,47 @@ Figures time (int runs, Work&& work)
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i)
     {
-        const auto start = juce::Time::getMillisecondCounterHiRes();
+        const auto start = threadCpuMs();
         work();
-        ms.push_back (juce::Time::getMillisecondCounterHiRes() - start);
+        ms.push_back (threadCpuMs() - start);
     }
     std::sort (ms.begin(), ms.end());
-    return { ms[ms.size() / 2], ms.back() };
+    return { ms.front(), ms[ms.size() / 2], ms.back() };
+}
+
+// The panel in a host of the given look, painted as the editor's canvas paints it (scaled).
+void timeOverviewPaint (SynthAudioProcessor& processor, bool redMetal, float scale, int runs)
+{
+    // The panel's bounds on the oscillator page (design pixels) and the canvas's scale at the
+    // editor's opening size.
+    const juce::Rectangle<int> bounds =
+        redMetal ? juce::Rectangle<int> (336, 110, 225, 157) : juce::Rectangle<int> (353, 98, 191, 191);
+    const auto canvasScale = scale * 468.0f / 520.0f;
+
+    juce::Component host;
+    host.getProperties().set ("redMetalSurface", redMetal);
+    host.setSize (897, 520);
+    DisplayPanel panel (processor);
+    host.addAndMakeVisible (panel);
+    panel.setBounds (bounds);
+    panel.setMode (3);
+
+    const auto device = (bounds.toFloat() * canvasScale).getSmallestIntegerContainer();
+    // An animated frame repaints the panel's inside: the pixels it shares with its neighbours
+    // stay as they are.
+    const auto frame = (bounds.reduced (2).toFloat() * canvasScale).getSmallestIntegerContainer();
+    juce::Image image (juce::Image::ARGB, device.getRight() + 1, device.getBottom() + 1, true);
+    const auto paint = time (runs,
+                             [&]
+                             {
+                                 juce::Graphics g (image);
+                                 g.reduceClipRegion (frame);
+                                 g.addTransform (juce::AffineTransform::scale (canvasScale));
+                                 g.setOrigin (bounds.getPosition());
+                                 panel.paintEntireComponent (g, false);
+                             });
+    std::printf ("default overview %s x%g: best %.3f ms, median %.3f ms, worst %.3f ms\n",
+                 redMetal ? "red metal" : "plain", (double) scale, paint.best, paint.median, paint.worst);
 }
 } // namespace
 
@@ -70,8 +117,12 @@ int main (int argc, char** argv)
     const int runs = smoke ? 3 : 120;
 
     auto processor = std::make_unique<SynthAudioProcessor>();
-    useWorstCaseOverview (*processor);
     ThemeManager::getInstance()->setTheme (ThemeIds::veduvOzuze);
+    for (const auto redMetal : { true, false })
+        for (const auto scale : { 1.0f, 2.0f })
+            timeOverviewPaint (*processor, redMetal, scale, smoke ? 3 : 600);
+
+    useWorstCaseOverview (*processor);
 
     // The panel's size on the oscillator page on red metal (design pixels) and at twice that.
     for (const auto redMetal : { true, false })

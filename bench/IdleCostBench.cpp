@@ -5,9 +5,11 @@
 // polls and repaints count. For reference: the bare loop, an empty hidden window (its peer keeps
 // the framework's display-refresh timer running on this platform) and the hidden editor.
 //
-//     tarnwick_idle_bench [--seconds S] [--page NAME] [--theme dark|light|red] [--max-percent P] [--audio] [--smoke]
+//     tarnwick_idle_bench [--seconds S] [--page NAME] [--theme dark|light|red] [--scale 1|2] [--max-percent P]
+//                         [--audio] [--smoke]
 //
-// --seconds: measuring time per cell (default 3). --page, --theme: only that page or theme (for profiling). --audio: a thread renders blocks at the pace
+// --seconds: measuring time per cell (default 3). --page, --theme, --scale: only that page, theme or
+// size (for profiling). --audio: a thread renders blocks at the pace
 // of real time, as an audio device would. --max-percent: exit 1 when a cell is above P (for CI,
 // where only a gross figure may fail). --smoke: a few seconds, the oscillator page only.
 // Needs an X display (run under xvfb-run).
@@ -40,6 +42,7 @@ struct Options
     bool smoke = false;
     int page = -1; // every page
     std::string theme; // every theme
+    int scale = 0; // every scale
 };
 
 const char* const pageNames[] = { "Oscillators", "Filters", "FX", "EQ", "LFOs", "Envelopes", "Settings" };
@@ -56,8 +59,8 @@ int pageIndex (const std::string& name)
 
 void printUsage()
 {
-    std::printf ("usage: tarnwick_idle_bench [--seconds S] [--page NAME] [--theme dark|light|red] [--max-percent P] "
-                 "[--audio] [--smoke]\n");
+    std::printf ("usage: tarnwick_idle_bench [--seconds S] [--page NAME] [--theme dark|light|red] [--scale 1|2] "
+                 "[--max-percent P] [--audio] [--smoke]\n");
 }
 
 bool parse (int argc, char** argv, Options& options)
@@ -74,6 +77,8 @@ bool parse (int argc, char** argv, Options& options)
             options.page = pageIndex (argv[++i]);
         else if (arg == "--theme" && hasValue)
             options.theme = argv[++i];
+        else if (arg == "--scale" && hasValue)
+            options.scale = std::atoi (argv[++i]);
         else if (arg == "--audio")
             options.audio = true;
         else if (arg == "--smoke")
@@ -81,7 +86,7 @@ bool parse (int argc, char** argv, Options& options)
         else
             return false;
     }
-    return options.seconds > 0.0 && options.page != -2;
+    return options.seconds > 0.0 && options.page != -2 && options.scale >= 0 && options.scale <= 2;
 }
 
 double threadCpuSeconds()
@@ -154,7 +159,8 @@ int run (const Options& options)
     std::vector<double> shown ((size_t) (pages * numColumns));
     for (int c = 0; c < numColumns; ++c)
     {
-        if (! options.theme.empty() && options.theme != columns[c].themeName)
+        if ((! options.theme.empty() && options.theme != columns[c].themeName)
+            || (options.scale != 0 && options.scale != columns[c].scale))
             continue;
         themes.setTheme (columns[c].theme);
         editor->setSize (SynthAudioProcessorEditor::initialWidth * columns[c].scale,

@@ -19,6 +19,18 @@ juce::Point<float> devicePositionOf (const juce::Component& component, float phy
     return scaleInTop > 0.0f ? origin * (physicalScale / scaleInTop) : origin;
 }
 
+bool CachedLayer::clipReachesEdge (juce::Graphics& g, const juce::Component& component)
+{
+    // The device pixels under the component's outer pixel are the only ones it may cover in
+    // part: a clip that touches none of them lies on pixels the component covers whole.
+    auto inside = component.getLocalBounds();
+    for (const auto& edge : { inside.removeFromLeft (1), inside.removeFromRight (1), inside.removeFromTop (1),
+                              inside.removeFromBottom (1) })
+        if (g.clipRegionIntersects (edge))
+            return true;
+    return false;
+}
+
 void CachedLayer::draw (juce::Graphics& g, const juce::Component& component, juce::int64 key, const Painter& paint)
 {
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
@@ -45,6 +57,7 @@ void CachedLayer::draw (juce::Graphics& g, const juce::Component& component, juc
         layer.reduceClipRegion (component.getLocalBounds());
         paint (layer);
         ++renders;
+        opaqueCopy = {};
     }
 
     // Only the pixels under the clip: the renderer's work grows with the image it is given,
@@ -62,7 +75,10 @@ void CachedLayer::draw (juce::Graphics& g, const juce::Component& component, juc
     // whole pixel instead of a resampling.
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     g.setOpacity (1.0f);
+    const bool copyOpaque = opaque && ! clipReachesEdge (g, component);
+    if (copyOpaque && opaqueCopy.isNull())
+        opaqueCopy = image.convertedToFormat (juce::Image::RGB);
     g.drawImageTransformed (
-        image.getClippedImage (pixels),
+        (copyOpaque ? opaqueCopy : image).getClippedImage (pixels),
         juce::AffineTransform::translation (pixels.getPosition().toFloat() - offset).scaled (1.0f / scale));
 }

@@ -28,6 +28,12 @@ public:
     // The next draw renders the layer again.
     void invalidate() noexcept { image = {}; }
 
+    // Says that the drawing covers every pixel of the component. Where a paint lies wholly
+    // inside the pixels the component covers whole, the layer is then copied from an opaque
+    // copy, which costs a fraction of blending it; a paint that reaches its edge pixels, which
+    // may lie on fractions of a pixel, blends the original.
+    void setOpaque (bool shouldBeOpaque) noexcept { opaque = shouldBeOpaque; }
+
     // How often the layer has been rendered into the cache, for tests.
     int getRenderCount() const noexcept { return renders; }
 
@@ -52,7 +58,10 @@ private:
         bool operator== (const Key& other) const noexcept;
     };
 
-    juce::Image image;
+    static bool clipReachesEdge (juce::Graphics& g, const juce::Component& component);
+
+    juce::Image image, opaqueCopy;
+    bool opaque = false;
     Key cachedKey;
     int renders = 0;
 };

@@ -53,6 +53,7 @@ DisplayPanel::DisplayPanel (SynthAudioProcessor& p)
     setInterceptsMouseClicks (false, false);
     // It paints what lies beneath it itself, so a frame repaints nothing but the panel.
     setOpaque (true);
+    backdrop.setOpaque (true);
 }
 
 DisplayPanel::~DisplayPanel()

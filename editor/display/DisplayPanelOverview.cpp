@@ -59,6 +59,7 @@ void DisplayPanel::paintOverview (juce::Graphics& g, juce::Rectangle<float> area
     for (auto& sample : overviewSamples)
         sample = juce::jlimit (area.getY(), area.getBottom(), centre - sample * overview.displayGain);
     juce::Path path;
-    addColumnDecimatedTrace (path, overviewSamples.data(), (int) overviewSamples.size(), area.getX(), area.getWidth());
+    addColumnDecimatedTrace (path, overviewSamples.data(), (int) overviewSamples.size(), area.getX(), area.getWidth(),
+                             traceToleranceFor (g.getInternalContext().getPhysicalPixelScaleFactor()));
     strokeCurve (g, path, redMetal ? redMetalAccent : palette.c10, redMetal);
 }

@@ -141,6 +141,26 @@ struct LayerWave
         }
     }
 };
+
+// The "Original" wave below its halfway position, a sine blended with a ramp, at the phases
+// start + i x increment: the sine turns by a fixed angle per point, so it is rotated on instead
+// of computed afresh (the rounding this adds stays far below a pixel for 4097 points).
+void addSineAndRampLayer (float* samples, int count, double increment, double start, double amplitude,
+                          double position) noexcept
+{
+    const auto sineShare = amplitude * (1.0 - 2.0 * position), rampShare = amplitude * 2.0 * position;
+    const auto turnCos = std::cos (twoPi * increment), turnSin = std::sin (twoPi * increment);
+    auto sine = std::sin (twoPi * start), cosine = std::cos (twoPi * start);
+    for (int i = 0; i < count; ++i)
+    {
+        const auto phi = i * increment + start;
+        const auto psi = phi - std::floor (phi);
+        samples[i] += (float) (sineShare * sine + rampShare * (2.0 * psi - 1.0));
+        const auto nextSine = sine * turnCos + cosine * turnSin;
+        cosine = cosine * turnCos - sine * turnSin;
+        sine = nextSine;
+    }
+}
 } // namespace
 
 bool isOverviewSilent (const OverviewSettings& s) noexcept
@@ -296,6 +316,11 @@ float computeOverviewSamples (const OverviewSettings& s, OverviewState& state, d
         {
             const auto& layer = layers.layers[(size_t) j][(size_t) l];
             const auto start = state.layerPhases[(size_t) j][(size_t) layer.slot] + offset;
+            if (wave.table == tableOriginal && wave.position < 0.5)
+            {
+                addSineAndRampLayer (samples.data(), count, step * layer.ratio, start, layer.amplitude, wave.position);
+                continue;
+            }
             for (int i = 0; i < count; ++i)
             {
                 const auto phi = i * step * layer.ratio + start;

@@ -2,8 +2,91 @@
 
 #include <array>
 #include <algorithm>
+#include <limits>
 
-void addColumnDecimatedTrace (juce::Path& path, const float* ys, int count, float x0, float width)
+namespace
+{
+// Adds points of increasing x to a path, leaving out every point that lies within `tolerance`
+// (vertically, so also in any direction) of the straight line between the points kept around
+// it. The line from the last kept point may go on while its slope stays inside the cone that
+// keeps every point passed over within the tolerance.
+class SimplifyingTrace
+{
+public:
+    SimplifyingTrace (juce::Path& p, float maxDeviation)
+        : path (p)
+        , tolerance (maxDeviation)
+    {
+    }
+
+    void add (float x, float y)
+    {
+        if (! started)
+        {
+            path.startNewSubPath (x, y);
+            anchor = { x, y };
+            started = true;
+            resetCone();
+            return;
+        }
+        if (hasPending)
+        {
+            const auto dx = x - anchor.x;
+            const auto slope = (y - anchor.y) / dx;
+            if (tolerance > 0.0f && dx > 0.0f && slope >= low && slope <= high)
+            {
+                narrowCone (x, y);
+                pending = { x, y };
+                return;
+            }
+            // The line cannot reach this point: the pending one is kept.
+            path.lineTo (pending);
+            anchor = pending;
+            resetCone();
+        }
+        pending = { x, y };
+        hasPending = true;
+        narrowCone (x, y);
+    }
+
+    void finish()
+    {
+        if (hasPending)
+            path.lineTo (pending);
+        hasPending = false;
+    }
+
+private:
+    void resetCone()
+    {
+        low = -std::numeric_limits<float>::infinity();
+        high = std::numeric_limits<float>::infinity();
+        hasPending = false;
+    }
+
+    void narrowCone (float x, float y)
+    {
+        const auto dx = x - anchor.x;
+        if (dx <= 0.0f)
+        {
+            // A point straight above or below the anchor: no line may pass it over.
+            low = std::numeric_limits<float>::infinity();
+            high = -std::numeric_limits<float>::infinity();
+            return;
+        }
+        low = std::max (low, (y - tolerance - anchor.y) / dx);
+        high = std::min (high, (y + tolerance - anchor.y) / dx);
+    }
+
+    juce::Path& path;
+    const float tolerance;
+    bool started = false, hasPending = false;
+    juce::Point<float> anchor, pending;
+    float low = 0.0f, high = 0.0f;
+};
+} // namespace
+
+void addColumnDecimatedTrace (juce::Path& path, const float* ys, int count, float x0, float width, float tolerance)
 {
     if (count <= 0)
         return;
@@ -15,15 +98,7 @@ void addColumnDecimatedTrace (juce::Path& path, const float* ys, int count, floa
 
     const auto step = width / (float) (count - 1);
     auto xAt = [x0, step] (int i) { return x0 + step * (float) i; };
-    bool started = false;
-    auto add = [&path, &started] (float x, float y)
-    {
-        if (started)
-            path.lineTo (x, y);
-        else
-            path.startNewSubPath (x, y);
-        started = true;
-    };
+    SimplifyingTrace trace (path, tolerance);
 
     int first = 0;
     while (first < count)
@@ -46,9 +121,12 @@ void addColumnDecimatedTrace (juce::Path& path, const float* ys, int count, floa
         for (const auto i : kept)
         {
             if (i != previous)
-                add (xAt (i), ys[i]);
+                trace.add (xAt (i), ys[i]);
             previous = i;
         }
         first = last + 1;
     }
+    trace.finish();
 }
+
+float traceToleranceFor (float pixelScale) noexcept { return 0.1f / std::max (pixelScale, 0.01f); }

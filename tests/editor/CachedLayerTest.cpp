@@ -15,6 +15,7 @@ class Layered : public juce::Component
 {
 public:
     bool cached = true;
+    bool fillsAll = false; // an opaque drawing
     juce::int64 key = 0;
     CachedLayer layer;
 
@@ -30,6 +31,8 @@ private:
     void paintShapes (juce::Graphics& g) const
     {
         const auto& palette = ThemeManager::getInstance()->palette;
+        if (fillsAll)
+            g.fillAll (palette.c8);
         g.setColour (palette.c2);
         g.fillEllipse (getLocalBounds().toFloat().reduced (3.3f));
         g.setColour (palette.c10.withAlpha (0.6f));
@@ -52,10 +55,11 @@ struct ScaledHost
         child.setTransform (juce::AffineTransform::scale (0.8997f).translated (0.3f, 0.09f));
     }
 
-    juce::Image render (float scale = 1.0f)
+    juce::Image render (float scale = 1.0f, juce::Rectangle<int> clip = { 0, 0, 200, 160 })
     {
         juce::Image image (juce::Image::ARGB, juce::roundToInt (200 * scale), juce::roundToInt (160 * scale), true);
         juce::Graphics g (image);
+        g.reduceClipRegion ((clip.toFloat() * scale).getSmallestIntegerContainer());
         g.addTransform (juce::AffineTransform::scale (scale));
         host.paintEntireComponent (g, true);
         return image;
@@ -77,10 +81,10 @@ int largestDifference (const juce::Image& a, const juce::Image& b)
     return largest;
 }
 
-juce::Image directly (ScaledHost& h, float scale = 1.0f)
+juce::Image directly (ScaledHost& h, float scale = 1.0f, juce::Rectangle<int> clip = { 0, 0, 200, 160 })
 {
     h.child.cached = false;
-    auto image = h.render (scale);
+    auto image = h.render (scale, clip);
     h.child.cached = true;
     return image;
 }
@@ -96,6 +100,21 @@ TEST (CachedLayer, CopiesWhatDrawingDirectlyGivesOnAScaledParent)
         // Within rounding steps of the translucent line's composition.
         EXPECT_LE (largestDifference (cached, directly (h, scale)), 2) << "display scale " << scale;
     }
+}
+
+TEST (CachedLayer, AnOpaqueLayerCopiesWhatDrawingDirectlyGivesInsideAndAtItsEdges)
+{
+    ScopedTheme theme (ThemeIds::dark);
+    ScaledHost h;
+    h.child.fillsAll = true;
+    h.child.layer.setOpaque (true);
+    // The whole host (the child's edge pixels lie on fractions of a pixel), and the child's
+    // inside alone, as an animated frame repaints it.
+    const juce::Rectangle<int> inside (22, 15, 120, 70);
+    for (const auto scale : { 1.0f, 1.5f, 2.0f })
+        for (const auto clip : { juce::Rectangle<int> (0, 0, 200, 160), inside })
+            EXPECT_LE (largestDifference (h.render (scale, clip), directly (h, scale, clip)), 2)
+                << "display scale " << scale << " clip " << clip.toString();
 }
 
 TEST (CachedLayer, DrawsAgainOnlyWhenWhatItShowsChanges)

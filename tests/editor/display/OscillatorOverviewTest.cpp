@@ -52,6 +52,41 @@ TEST (OscillatorOverview, OnePlainOscillatorIsAStillTraceOfTwoCycles)
                      1e-5);
 }
 
+TEST (OscillatorOverview, TheOriginalWaveBlendsSineRampAndSquareByPosition)
+{
+    constexpr double pi = juce::MathConstants<double>::pi;
+    // The wave at phase psi by the table's formula.
+    auto original = [pi] (double a, double psi)
+    {
+        const auto theta = 2.0 * pi * psi;
+        if (a < 0.5)
+            return (1.0 - 2.0 * a) * std::sin (theta) + 2.0 * a * (theta / pi - 1.0);
+        return (1.0 - 2.0 * (a - 0.5)) * (theta / pi - 1.0) + 2.0 * (a - 0.5) * (theta < pi ? -1.0 : 1.0);
+    };
+
+    for (const auto position : { 0.0f, 0.3f, 0.49f, 0.7f })
+    {
+        auto s = oneOscillator();
+        s.position[0] = position;
+        s.phaseRandom = 1.0f; // starts the trace at the first oscillator's phase offset
+        auto state = std::make_unique<OverviewState>();
+        const auto start = state->phaseOffsets[0];
+        const auto samples = paint (s, *state, 0.0, 2048);
+        const auto n = samples.size();
+        ASSERT_EQ (n, 4096u);
+        for (size_t i = 0; i < n; i += 7)
+        {
+            const auto phi = 2.0 * (double) i / (double) (n - 1) + start;
+            const auto psi = phi - std::floor (phi);
+            // Away from the square's and the ramp's jumps, where rounding may put a point on
+            // either side.
+            if (std::abs (psi - 0.5) < 1e-6 || psi < 1e-6 || psi > 1.0 - 1e-6)
+                continue;
+            ASSERT_NEAR (samples[i], 0.8 * original (position, psi), 1e-5) << "position " << position << " point " << i;
+        }
+    }
+}
+
 TEST (OscillatorOverview, FineCountsThreeTimesAndDetunedLayersMove)
 {
     auto s = oneOscillator();

@@ -8,7 +8,7 @@ namespace
 {
 juce::Image stroke (const juce::Path& path)
 {
-    juce::Image image (juce::Image::ARGB, 260, 140, true);
+    juce::Image image (juce::Image::ARGB, 310, 140, true);
     juce::Graphics g (image);
     g.setColour (juce::Colours::white);
     g.strokePath (path, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
@@ -62,4 +62,77 @@ TEST (TracePath, SparseTracesKeepEveryPoint)
     ASSERT_EQ (points.size(), ys.size());
     for (size_t i = 0; i < ys.size(); ++i)
         EXPECT_EQ (points[i], juce::Point<float> (25.0f * (float) i, ys[i]));
+}
+
+namespace
+{
+std::vector<juce::Point<float>> pointsOf (const juce::Path& path)
+{
+    std::vector<juce::Point<float>> points;
+    for (juce::Path::Iterator it (path); it.next();)
+        points.push_back ({ it.x1, it.y1 });
+    return points;
+}
+
+// The height of a polyline of increasing x at x.
+float heightAt (const std::vector<juce::Point<float>>& line, float x)
+{
+    for (size_t i = 1; i < line.size(); ++i)
+        if (x <= line[i].x)
+        {
+            const auto& a = line[i - 1];
+            const auto& b = line[i];
+            return b.x > a.x ? a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x) : a.y;
+        }
+    return line.back().y;
+}
+} // namespace
+
+TEST (TracePath, ATolerancePassesOverStraightStretchesButNotBeyondIt)
+{
+    struct Case
+    {
+        const char* name;
+        float (*height) (float x);
+        size_t mostPoints;
+    };
+    const Case cases[] = {
+        { "sine", [] (float x) { return 60.0f + 40.0f * std::sin (x * 0.06f); }, 150 },
+        { "ramp with jumps", [] (float x) { return 100.0f - 0.8f * std::fmod (x, 100.0f); }, 12 },
+        { "still line", [] (float) { return 30.0f; }, 2 },
+    };
+    constexpr int count = 301; // two points per pixel column at most, so all are kept first
+    constexpr float width = 300.0f, tolerance = 0.1f;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::vector<float> ys (count);
+        for (int i = 0; i < count; ++i)
+            ys[(size_t) i] = c.height (width * (float) i / (count - 1));
+
+        juce::Path path;
+        addColumnDecimatedTrace (path, ys.data(), count, 0.0f, width, tolerance);
+        const auto kept = pointsOf (path);
+        EXPECT_LE (kept.size(), c.mostPoints);
+        ASSERT_GE (kept.size(), 2u);
+        EXPECT_EQ (kept.front(), juce::Point<float> (0.0f, ys.front()));
+        EXPECT_EQ (kept.back(), juce::Point<float> (width, ys.back()));
+
+        float worst = 0.0f;
+        for (int i = 0; i < count; ++i)
+            worst = std::max (worst, std::abs (heightAt (kept, width * (float) i / (count - 1)) - ys[(size_t) i]));
+        EXPECT_LE (worst, tolerance * 1.001f);
+
+        // Stroked, it moves no pixel's coverage by more than the tolerance's share of it.
+        juce::Path every;
+        addColumnDecimatedTrace (every, ys.data(), count, 0.0f, width);
+        const auto a = stroke (every), b = stroke (path);
+        int largest = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                largest =
+                    std::max (largest, std::abs (a.getPixelAt (x, y).getAlpha() - b.getPixelAt (x, y).getAlpha()));
+        EXPECT_LE (largest, 40);
+    }
 }
