@@ -54,9 +54,9 @@ TEST (OscillatorOverview, OnePlainOscillatorIsAStillTraceOfTwoCycles)
 
 TEST (OscillatorOverview, TheOriginalWaveBlendsSineRampAndSquareByPosition)
 {
-    constexpr double pi = juce::MathConstants<double>::pi;
+    static constexpr double pi = juce::MathConstants<double>::pi;
     // The wave at phase psi by the table's formula.
-    auto original = [pi] (double a, double psi)
+    auto original = [] (double a, double psi)
     {
         const auto theta = 2.0 * pi * psi;
         if (a < 0.5)
