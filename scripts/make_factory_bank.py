@@ -737,8 +737,9 @@ preset("BASS - Reverent", "Deep, solemn hollow bass with a slow bloom.", BASS,
        osc(1, "Hollow", 0.5, mix=0.7), osc(2, "Soft", 0.5, coarse=-12, mix=0.4),
        filter1("12 dB Lowpass", 80, resonance=0.1, env=0.1, a=0.02, d=0.6, s=1.0, r=0.3),
        amp(0.02, 1.0, 0.9, 0.3), reverb("Room", 0.08, size=0.4, decay=0.4, width=0.3))
-# The filter envelope holds still and leaves the squelch to the accent: accented notes open two
-# octaves higher for as long as they sound.
+# The envelope amount is zero and the squelch is left to the accent, which the envelope's level
+# scales: accented notes open two octaves higher and fall back to three quarters of that, while
+# soft notes stay dark.
 preset("BASS - Thirty Three", "Squelchy acid line: diode filter, high resonance, accent and slide.", BASS,
        osc_off(3),
        mod_env(1, "Filter 1 - Drive", 0.2, d=0.3, s=0.0),  # each note bites, then eases

@@ -170,7 +170,6 @@ void printClaims (const std::vector<bankRender::Analysis>& bank, const juce::Fil
 }
 } // namespace
 
-
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;

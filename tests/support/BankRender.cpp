@@ -766,9 +766,8 @@ double colourDistance (const Analysis& a, const Analysis& b)
 
 // Level over time in 50 ms blocks, each sound against its own loudest block: attack, decay,
 // rhythm and tremolo, apart from overall level.
-double envelopeDistance (const Analysis& a, const Analysis& b)
+double envelopeDistance (const std::vector<double>& x, const std::vector<double>& y)
 {
-    const auto x = a.envelopeDb(), y = b.envelopeDb();
     double sum = 0.0;
     size_t count = 0;
     for (size_t i = 0; i < std::min (x.size(), y.size()); ++i)
@@ -782,9 +781,9 @@ double envelopeDistance (const Analysis& a, const Analysis& b)
 
 // Brightness over time: the power-weighted centroid of each 50 ms block where both sound, in
 // octaves apart, on the scale above.
-double centroidDistance (const Analysis& a, const Analysis& b)
+double centroidDistance (const Analysis& a, const Analysis& b, const std::vector<double>& x,
+                         const std::vector<double>& y)
 {
-    const auto x = a.envelopeDb(), y = b.envelopeDb();
     const auto block = framesFor (0.05);
     double sum = 0.0;
     size_t count = 0;
@@ -807,7 +806,8 @@ double PairDistance::total() const
 
 PairDistance comparePair (const Analysis& a, const Analysis& b)
 {
-    return { colourDistance (a, b), envelopeDistance (a, b), centroidDistance (a, b) };
+    const auto x = a.envelopeDb(), y = b.envelopeDb();
+    return { colourDistance (a, b), envelopeDistance (x, y), centroidDistance (a, b, x, y) };
 }
 
 double pairDistance (const Analysis& a, const Analysis& b) { return comparePair (a, b).total(); }
