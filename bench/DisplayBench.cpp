@@ -1,8 +1,9 @@
 // Paint cost of the display panel's heaviest drawing: the oscillator overview with every layer
 // a bank wave at the highest ratio (4097 points, 81 layers, noise on), on red metal with its glow;
 // and of the frame an idle editor paints most, the default preset's overview at the panel's
-// size in each look, through the editor's scale at the opening size and at twice it.
-// Prints the CPU time of a paint; checks nothing.
+// size in each look, through the editor's scale at the opening size and at twice it. A frame is
+// a tick (which advances the drawing) and a paint.
+// Prints the CPU time of a tick and of a frame; checks nothing.
 
 #include "editor/DisplayPanel.h"
 #include "editor/ThemeManager.h"
@@ -74,6 +75,28 @@ Figures time (int runs, Work&& work)
     return { ms.front(), ms[ms.size() / 2], ms.back() };
 }
 
+// A panel on a simulated screen whose clock moves a frame's time at each tick, so each tick
+// advances the drawing as a tick of the running editor does.
+class TickingPanel : public DisplayPanel
+{
+public:
+    using DisplayPanel::DisplayPanel;
+    void tick()
+    {
+        clock += 1000.0 / animationHz;
+        timerCallback();
+    }
+
+protected:
+    bool isOnScreen() const override { return true; }
+    void requestRepaint() override {}
+    void requestRepaintOf (juce::Rectangle<int>) override {}
+    double nowMs() const override { return clock; }
+
+private:
+    double clock = 1000.0;
+};
+
 // The panel in a host of the given look, painted as the editor's canvas paints it (scaled).
 void timeOverviewPaint (SynthAudioProcessor& processor, bool redMetal, float scale, int runs)
 {
@@ -86,7 +109,7 @@ void timeOverviewPaint (SynthAudioProcessor& processor, bool redMetal, float sca
     juce::Component host;
     host.getProperties().set ("redMetalSurface", redMetal);
     host.setSize (897, 520);
-    DisplayPanel panel (processor);
+    TickingPanel panel (processor);
     host.addAndMakeVisible (panel);
     panel.setBounds (bounds);
     panel.setMode (3);
@@ -96,17 +119,25 @@ void timeOverviewPaint (SynthAudioProcessor& processor, bool redMetal, float sca
     // stay as they are.
     const auto frame = (bounds.reduced (2).toFloat() * canvasScale).getSmallestIntegerContainer();
     juce::Image image (juce::Image::ARGB, device.getRight() + 1, device.getBottom() + 1, true);
+    const auto paintFrame = [&] (bool whole)
+    {
+        juce::Graphics g (image);
+        g.reduceClipRegion (whole ? device : frame);
+        g.addTransform (juce::AffineTransform::scale (canvasScale));
+        g.setOrigin (bounds.getPosition());
+        panel.paintEntireComponent (g, false);
+    };
+    paintFrame (true); // what a tick compares its frame with
+    const auto tick = time (runs, [&] { panel.tick(); });
     const auto paint = time (runs,
                              [&]
                              {
-                                 juce::Graphics g (image);
-                                 g.reduceClipRegion (frame);
-                                 g.addTransform (juce::AffineTransform::scale (canvasScale));
-                                 g.setOrigin (bounds.getPosition());
-                                 panel.paintEntireComponent (g, false);
+                                 panel.tick();
+                                 paintFrame (false);
                              });
-    std::printf ("default overview %s x%g: best %.3f ms, median %.3f ms, worst %.3f ms\n",
-                 redMetal ? "red metal" : "plain", (double) scale, paint.best, paint.median, paint.worst);
+    std::printf ("default overview %s x%g: tick median %.3f ms; tick and paint best %.3f ms, median %.3f ms, "
+                 "worst %.3f ms\n",
+                 redMetal ? "red metal" : "plain", (double) scale, tick.median, paint.best, paint.median, paint.worst);
 }
 } // namespace
 
@@ -131,7 +162,7 @@ int main (int argc, char** argv)
             juce::Component host;
             host.getProperties().set ("redMetalSurface", redMetal);
             host.setSize (260 * scale, 160 * scale);
-            DisplayPanel panel (*processor);
+            TickingPanel panel (*processor);
             host.addAndMakeVisible (panel);
             panel.setBounds (0, 0, 253 * scale, 131 * scale);
             panel.setMode (3);
@@ -140,6 +171,7 @@ int main (int argc, char** argv)
             const auto paint = time (runs,
                                      [&]
                                      {
+                                         panel.tick();
                                          juce::Graphics g (image);
                                          panel.paintEntireComponent (g, false);
                                      });

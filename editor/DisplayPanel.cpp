@@ -105,6 +105,7 @@ void DisplayPanel::setMode (int newMode)
     drawnFilterValues = readDrawnFilterValues();
     lastLfoTick = 0.0;
     overview.restart();
+    overviewFrameArea = {};
     requestRepaint();
 }
 
@@ -164,7 +165,7 @@ void DisplayPanel::timerCallback()
 
 void DisplayPanel::advanceLfoClocks()
 {
-    const auto now = juce::Time::getMillisecondCounterHiRes();
+    const auto now = nowMs();
     const auto dt = lastLfoTick != 0.0 ? (now - lastLfoTick) / 1000.0 : 0.0;
     lastLfoTick = now;
 

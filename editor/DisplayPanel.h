@@ -25,8 +25,8 @@ class SynthAudioProcessor;
 //
 // The panel is opaque: it draws what lies beneath it (the canvas's faceplate or bar, the page's
 // panels) from a cached image, so a frame repaints the panel alone. A tick repaints only when
-// the drawing would change (a value it draws, its clock, the analyser, the voice), and where
-// only the LFO marker moves, only the marker.
+// the drawing would change (a value it draws, its clock, the analyser, the voice, the overview's
+// line moving by a device pixel), and where only the LFO marker moves, only the marker.
 class DisplayPanel : public juce::Component, private juce::Timer
 {
 public:
@@ -88,6 +88,8 @@ protected:
     virtual bool isOnScreen() const;
     virtual void requestRepaint() { repaint(); }
     virtual void requestRepaintOf (juce::Rectangle<int> area) { repaint (area); }
+    // The clock the animations run on, in milliseconds.
+    virtual double nowMs() const { return juce::Time::getMillisecondCounterHiRes(); }
 
 private:
     // The effect boxes in chain order: switch parameter, box label, name in messages.
@@ -137,6 +139,11 @@ private:
     bool hasAnalyserMode() const noexcept;
     // True when the oscillator overview would move on the next frame.
     bool overviewMoves() const;
+    // Advances the overview to now and computes its trace for a drawing area; a tick does
+    // this, and a paint when the settings or the area changed since the last frame.
+    void advanceOverview (juce::Rectangle<float> area);
+    // True when the overview's trace lies a device pixel or more from the one on screen.
+    bool overviewTraceMoved() const;
     // After a tick: repaints what the next frame would change, nothing when nothing would.
     void repaintWhatChanged();
     OverviewSettings readOverviewSettings() const noexcept;
@@ -184,7 +191,12 @@ private:
     bool hasScopeTrace = false;
 
     OverviewState overview;
-    std::vector<float> overviewSamples;
+    // The current frame's trace (its heights, empty when silent), the settings and area it was
+    // computed for (an empty area when there is none), and the trace last painted whole.
+    std::vector<float> overviewTrace, paintedOverviewTrace;
+    OverviewSettings overviewFrameSettings;
+    juce::Rectangle<float> overviewFrameArea;
+    float overviewPixelScale = 1.0f;
 
     std::array<float, 12> drawnFilterValues{};
 

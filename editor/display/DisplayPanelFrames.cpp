@@ -176,7 +176,16 @@ void DisplayPanel::repaintWhatChanged()
         requestRepaint();
         return;
     }
-    if (readDrawingMotion() != paintedMotion || (mode == modeOverview && overviewMoves()))
+    if (mode == modeOverview)
+    {
+        if (! overviewMoves())
+            return;
+        advanceOverview (drawingArea());
+        if (overviewTraceMoved())
+            requestRepaintOf (animatedArea());
+        return;
+    }
+    if (readDrawingMotion() != paintedMotion)
     {
         requestRepaintOf (animatedArea());
         return;

@@ -34,6 +34,37 @@ OverviewSettings DisplayPanel::readOverviewSettings() const noexcept
     return s;
 }
 
+void DisplayPanel::advanceOverview (juce::Rectangle<float> area)
+{
+    overviewFrameSettings = readOverviewSettings();
+    overviewFrameArea = area;
+    const auto dt = overview.takeTimeStep (nowMs());
+    const auto peak =
+        computeOverviewSamples (overviewFrameSettings, overview, dt, (int) area.getWidth(), overviewTrace);
+    if (peak <= 0.0f)
+    {
+        overviewTrace.clear();
+        return;
+    }
+
+    overview.displayGain = nextOverviewGain (overview.displayGain, peak, area.getHeight() / 2.0f);
+    overviewPeak = peak;
+    overviewHalfHeight = area.getHeight() / 2.0f;
+    // The samples become their heights in place.
+    const auto centre = area.getCentreY();
+    for (auto& sample : overviewTrace)
+        sample = juce::jlimit (area.getY(), area.getBottom(), centre - sample * overview.displayGain);
+}
+
+bool DisplayPanel::overviewTraceMoved() const
+{
+    // A frame that would move the line by less than a device pixel is left for a later one,
+    // which draws the motion gathered since.
+    constexpr float smallestShownMove = 1.0f; // device pixels
+    const auto step = overviewFrameArea.getWidth() / (float) juce::jmax (1, (int) overviewTrace.size() - 1);
+    return ! tracesWithin (paintedOverviewTrace, overviewTrace, step, smallestShownMove / overviewPixelScale);
+}
+
 void DisplayPanel::paintOverview (juce::Graphics& g, juce::Rectangle<float> area)
 {
     const auto& palette = ThemeManager::getInstance()->palette;
@@ -43,23 +74,27 @@ void DisplayPanel::paintOverview (juce::Graphics& g, juce::Rectangle<float> area
     g.setColour (redMetal ? redMetalAccent.withAlpha (0.38f) : palette.c4);
     g.drawHorizontalLine ((int) centre, area.getX(), area.getRight());
 
-    const auto dt = overview.takeTimeStep (juce::Time::getMillisecondCounterHiRes());
-    const auto settings = readOverviewSettings();
-    const auto peak = computeOverviewSamples (settings, overview, dt, (int) area.getWidth(), overviewSamples);
-    if (peak <= 0.0f)
+    // A paint draws the frame the last tick computed; only a first frame, or one for new
+    // settings or a new size, is computed here.
+    if (overviewFrameArea != area || overviewFrameSettings != readOverviewSettings())
+        advanceOverview (area);
+
+    // The trace on screen, for the ticks to compare theirs with (a partial paint leaves most
+    // of the old one standing).
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (g.getClipBounds().expanded (1).contains (animatedArea()))
+    {
+        paintedOverviewTrace = overviewTrace;
+        overviewPixelScale = scale;
+    }
+
+    if (overviewTrace.empty())
     {
         strokeFlatLine (g, area, centre);
         return;
     }
-
-    overview.displayGain = nextOverviewGain (overview.displayGain, peak, area.getHeight() / 2.0f);
-    overviewPeak = peak;
-    overviewHalfHeight = area.getHeight() / 2.0f;
-    // The samples become their heights in place; they are recomputed on every paint.
-    for (auto& sample : overviewSamples)
-        sample = juce::jlimit (area.getY(), area.getBottom(), centre - sample * overview.displayGain);
     juce::Path path;
-    addColumnDecimatedTrace (path, overviewSamples.data(), (int) overviewSamples.size(), area.getX(), area.getWidth(),
-                             traceToleranceFor (g.getInternalContext().getPhysicalPixelScaleFactor()));
+    addColumnDecimatedTrace (path, overviewTrace.data(), (int) overviewTrace.size(), area.getX(), area.getWidth(),
+                             traceToleranceFor (scale));
     strokeCurve (g, path, redMetal ? redMetalAccent : palette.c10, redMetal);
 }

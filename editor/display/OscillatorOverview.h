@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 #include <array>
+#include <tuple>
 #include <vector>
 
 // The oscillator page's drawing: two cycles of the lowest audible oscillator with every other
@@ -19,6 +20,15 @@ struct OverviewSettings
     std::array<float, 3> mix{};
     float unison = 0.0f, drift = 0.0f, phaseRandom = 0.0f;
     float noiseMix = 0.0f, noiseType = 0.0f, noiseHighpass = 0.0f;
+
+    bool operator== (const OverviewSettings& o) const noexcept
+    {
+        return std::tie (table, position, coarse, fine, fat, mix, unison, drift, phaseRandom, noiseMix, noiseType,
+                         noiseHighpass)
+            == std::tie (o.table, o.position, o.coarse, o.fine, o.fat, o.mix, o.unison, o.drift, o.phaseRandom,
+                         o.noiseMix, o.noiseType, o.noiseHighpass);
+    }
+    bool operator!= (const OverviewSettings& o) const noexcept { return ! (*this == o); }
 };
 
 struct OverviewLayer

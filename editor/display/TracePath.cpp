@@ -2,6 +2,7 @@
 
 #include <array>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace
@@ -130,3 +131,48 @@ void addColumnDecimatedTrace (juce::Path& path, const float* ys, int count, floa
 }
 
 float traceToleranceFor (float pixelScale) noexcept { return 0.1f / std::max (pixelScale, 0.01f); }
+
+namespace
+{
+float distanceToSegment (juce::Point<float> p, juce::Point<float> a, juce::Point<float> b) noexcept
+{
+    const auto ab = b - a;
+    const auto lengthSquared = ab.getDotProduct (ab);
+    const auto t = lengthSquared > 0.0f ? std::clamp ((p - a).getDotProduct (ab) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+    return p.getDistanceFrom (a + ab * t);
+}
+
+// True when point i of one trace lies closer than `reach` to the other. Straight above or below
+// is the common case; otherwise only segments within `reach` in x can be that close, and the
+// nearest ones are tried first.
+bool pointWithin (const float* from, const float* to, int count, int i, float step, float reach) noexcept
+{
+    if (std::abs (from[i] - to[i]) < reach)
+        return true;
+
+    const juce::Point<float> p ((float) i * step, from[i]);
+    const auto segmentWithin = [&] (int k)
+    {
+        return k >= 0 && k + 1 < count
+            && distanceToSegment (p, { (float) k * step, to[k] }, { (float) (k + 1) * step, to[k + 1] }) < reach;
+    };
+    const auto reachInSteps = (int) std::ceil (reach / step);
+    for (int d = 0; d <= reachInSteps; ++d)
+        if (segmentWithin (i - 1 - d) || segmentWithin (i + d))
+            return true;
+    return false;
+}
+} // namespace
+
+bool tracesWithin (const std::vector<float>& before, const std::vector<float>& after, float step, float reach) noexcept
+{
+    if (before.size() != after.size() || ! (step > 0.0f))
+        return false;
+
+    const auto count = (int) before.size();
+    for (int i = 0; i < count; ++i)
+        if (! pointWithin (before.data(), after.data(), count, i, step, reach)
+            || ! pointWithin (after.data(), before.data(), count, i, step, reach))
+            return false;
+    return true;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_graphics/juce_graphics.h>
+#include <vector>
 
 // Builds the path of a trace of `count` evenly spaced points from x0 to x0 + width at heights
 // ys. Where several points fall into one pixel column only the first, the lowest, the highest
@@ -15,3 +16,9 @@ void addColumnDecimatedTrace (juce::Path& path, const float* ys, int count, floa
 // The tolerance that keeps a trace within a tenth of a device pixel of its points, for a
 // context whose device pixels are `pixelScale` times as fine as its own.
 float traceToleranceFor (float pixelScale) noexcept;
+
+// True when two traces of the same number of points, `step` apart in x, lie within `reach` of
+// each other: every point of either lies closer than `reach` to a segment of the other. Then the
+// line drawn through one moves less than `reach` to become the other, and a frame that would
+// make that move can be left unpainted.
+bool tracesWithin (const std::vector<float>& before, const std::vector<float>& after, float step, float reach) noexcept;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -20,9 +21,11 @@ public:
     std::atomic<int> repaints{ 0 };
     juce::Rectangle<int> repainted; // what the repaints since the last reset cover
     bool onScreen = true;
+    std::optional<double> clock; // milliseconds; the real clock when empty
 
 protected:
     bool isOnScreen() const override { return onScreen; }
+    double nowMs() const override { return clock ? *clock : DisplayPanel::nowMs(); }
     void requestRepaint() override
     {
         ++repaints;
@@ -80,12 +83,26 @@ protected:
 
     float raw (const char* id) { return processor->apvts.getRawParameterValue (id)->load(); }
 
-    juce::Image render()
+    static juce::Image render (juce::Component& c)
     {
-        juce::Image image (juce::Image::ARGB, host.getWidth(), host.getHeight(), true);
+        juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
         juce::Graphics g (image);
-        host.paintEntireComponent (g, true);
+        c.paintEntireComponent (g, true);
         return image;
+    }
+    juce::Image render() { return render (host); }
+
+    // The default sound's oscillators: a bank wave against another a few cents flat, so the
+    // overview's line drifts slowly.
+    void useSlowlyDriftingOverview()
+    {
+        set ("osc1Table", 1.0f);
+        set ("osc1Mix", 0.75f);
+        set ("osc2Table", 8.0f);
+        set ("osc2Wave", 0.3f);
+        set ("osc2Fine", -6.0f);
+        set ("osc2Mix", 0.65f);
+        set ("osc3Mix", 0.0f);
     }
 
     void feedAnalyser (double frequency, int ticks)
@@ -387,6 +404,71 @@ TEST_F (DisplayPanelTest, TicksRepaintOnlyWhatTheDrawingChanges)
         }));
     EXPECT_NE (panel->getLfoDisplayFraction (0), start);
     EXPECT_LT (panel->repainted.getWidth(), panel->getWidth() / 2) << panel->repainted.toString();
+}
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+
+// A slow drift moves the overview's line by less than a pixel at most ticks: those frames are
+// left out, and the next one shows the motion gathered since, so the line is never late.
+TEST_F (DisplayPanelTest, TheOverviewRepaintsWhenItsLineMovesAPixelAndKeepsTime)
+{
+    useSlowlyDriftingOverview();
+    // A twin repainted at every tick, for where the line should be.
+    juce::Component twinHost;
+    ProbePanel twin (*processor);
+    twinHost.setSize (host.getWidth(), host.getHeight());
+    twinHost.addAndMakeVisible (twin);
+    twin.setBounds (panel->getBounds());
+
+    double now = 1000.0;
+    for (auto* p : { panel.get(), &twin })
+    {
+        p->clock = now;
+        p->setMode (3);
+    }
+    render();
+    render (twinHost);
+
+    constexpr int ticks = 90; // three seconds
+    int repaintedTicks = 0;
+    for (int t = 0; t < ticks; ++t)
+    {
+        now += 1000.0 / DisplayPanel::animationHz;
+        panel->clock = twin.clock = now;
+        panel->repaints = 0;
+        panel->timerCallback();
+        twin.timerCallback();
+        render (twinHost);
+        if (panel->repaints.load() > 0)
+        {
+            ++repaintedTicks;
+            render();
+        }
+    }
+    EXPECT_GT (repaintedTicks, ticks / 6) << "the line keeps drifting";
+    EXPECT_LT (repaintedTicks, ticks * 3 / 4) << "frames that move it by less than a pixel are left out";
+    EXPECT_TRUE (samePixels (render(), render (twinHost))) << "a frame left out loses no time";
+}
+
+// The host may change a value and the window repaint before the panel's next tick: the paint
+// then draws the new settings, not the frame the last tick computed.
+TEST_F (DisplayPanelTest, APaintBeforeTheNextTickDrawsNewSettings)
+{
+    set ("osc2Mix", 0.0f);
+    set ("osc3Mix", 0.0f); // one plain oscillator: a still line
+    panel->setMode (3);
+    render();
+    panel->timerCallback();
+    const auto before = render();
+    set ("osc1Wave", 0.9f);
+    EXPECT_FALSE (samePixels (before, render()));
 }
 
 TEST_F (DisplayPanelTest, EveryModeDrawsItsCurveColourInsideThePanelOnly)

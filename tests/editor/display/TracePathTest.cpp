@@ -136,3 +136,96 @@ TEST (TracePath, ATolerancePassesOverStraightStretchesButNotBeyondIt)
         EXPECT_LE (largest, 40);
     }
 }
+
+namespace
+{
+// The plain form: every point's distance to every segment of the other trace.
+float bruteForceDistance (const std::vector<float>& a, const std::vector<float>& b, float step)
+{
+    auto fromTo = [step] (const std::vector<float>& from, const std::vector<float>& to)
+    {
+        float largest = 0.0f;
+        for (size_t i = 0; i < from.size(); ++i)
+        {
+            const juce::Point<float> p ((float) i * step, from[i]);
+            auto nearest = std::abs (from[i] - to[i]);
+            for (size_t k = 0; k + 1 < to.size(); ++k)
+            {
+                const juce::Line<float> segment ((float) k * step, to[k], (float) (k + 1) * step, to[k + 1]);
+                juce::Point<float> onSegment;
+                nearest = std::min (nearest, segment.getDistanceFromPoint (p, onSegment));
+            }
+            largest = std::max (largest, nearest);
+        }
+        return largest;
+    };
+    return std::max (fromTo (a, b), fromTo (b, a));
+}
+
+std::vector<float> shiftedRamp (int count, float step, float shift)
+{
+    // A steep ramp with a drop every 40 px, the first at 30 px, moved `shift` px to the right.
+    std::vector<float> ys ((size_t) count);
+    for (int i = 0; i < count; ++i)
+        ys[(size_t) i] = 100.0f - 2.5f * std::fmod ((float) i * step - shift + 410.0f, 40.0f);
+    return ys;
+}
+} // namespace
+
+// A frame is left unpainted when its trace lies within reach of the one on screen: a "within"
+// that is wrong freezes a moving drawing, one that is needlessly "not" costs a repaint.
+TEST (TracePath, TracesLieWithinReachExactlyWhenNoPointMovesThatFar)
+{
+    constexpr int count = 600;
+    constexpr float step = 0.16f, reach = 1.0f;
+    const auto ramp = shiftedRamp (count, step, 0.0f);
+
+    struct Case
+    {
+        const char* name;
+        std::vector<float> after;
+        bool within;
+    };
+    auto raised = [&] (float by)
+    {
+        auto ys = ramp;
+        for (auto& y : ys)
+            y -= by;
+        return ys;
+    };
+    auto oneSpike = [&]
+    {
+        auto ys = ramp;
+        ys[300] += 3.0f;
+        return ys;
+    };
+    const Case cases[] = {
+        { "the same", ramp, true },
+        { "raised by less", raised (0.9f), true },
+        { "raised by more", raised (1.1f), false },
+        // Moved sideways, the steep ramp's heights change by far more than its distance.
+        { "moved along by less", shiftedRamp (count, step, 0.35f), true },
+        { "moved along by more", shiftedRamp (count, step, 1.6f), false },
+        { "one spike", oneSpike(), false },
+        { "a point fewer", std::vector<float> (ramp.begin() + 1, ramp.end()), false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (tracesWithin (ramp, c.after, step, reach), c.within) << c.name;
+
+    // Against the plain form, on random traces moved by random amounts.
+    juce::Random random (61);
+    int withinRuns = 0;
+    for (int run = 0; run < 100; ++run)
+    {
+        const auto shift = random.nextFloat() * 2.0f;
+        const auto noise = random.nextFloat() * 1.5f;
+        auto before = shiftedRamp (200, step, 0.0f), after = shiftedRamp (200, step, shift);
+        for (auto& y : after)
+            y += (random.nextFloat() - 0.5f) * noise;
+        const auto within = bruteForceDistance (before, after, step) < reach;
+        EXPECT_EQ (tracesWithin (before, after, step, reach), within) << "run " << run;
+        withinRuns += within ? 1 : 0;
+    }
+    EXPECT_GT (withinRuns, 10);
+    EXPECT_LT (withinRuns, 90);
+}
