@@ -406,6 +406,8 @@ TEST_F (DisplayPanelTest, TicksRepaintOnlyWhatTheDrawingChanges)
     EXPECT_LT (panel->repainted.getWidth(), panel->getWidth() / 2) << panel->repainted.toString();
 }
 
+namespace
+{
 bool samePixels (const juce::Image& a, const juce::Image& b)
 {
     for (int y = 0; y < a.getHeight(); ++y)
@@ -414,6 +416,7 @@ bool samePixels (const juce::Image& a, const juce::Image& b)
                 return false;
     return true;
 }
+} // namespace
 
 // A slow drift moves the overview's line by less than a pixel at most ticks: those frames are
 // left out, and the next one shows the motion gathered since, so the line is never late.
