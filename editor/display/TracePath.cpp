@@ -134,14 +134,6 @@ float traceToleranceFor (float pixelScale) noexcept { return 0.1f / std::max (pi
 
 namespace
 {
-float distanceToSegment (juce::Point<float> p, juce::Point<float> a, juce::Point<float> b) noexcept
-{
-    const auto ab = b - a;
-    const auto lengthSquared = ab.getDotProduct (ab);
-    const auto t = lengthSquared > 0.0f ? std::clamp ((p - a).getDotProduct (ab) / lengthSquared, 0.0f, 1.0f) : 0.0f;
-    return p.getDistanceFrom (a + ab * t);
-}
-
 // True when point i of one trace lies closer than `reach` to the other. Straight above or below
 // is the common case; otherwise only segments within `reach` in x can be that close, and the
 // nearest ones are tried first.
@@ -153,8 +145,11 @@ bool pointWithin (const float* from, const float* to, int count, int i, float st
     const juce::Point<float> p ((float) i * step, from[i]);
     const auto segmentWithin = [&] (int k)
     {
+        juce::Point<float> nearest;
         return k >= 0 && k + 1 < count
-            && distanceToSegment (p, { (float) k * step, to[k] }, { (float) (k + 1) * step, to[k + 1] }) < reach;
+            && juce::Line<float> ((float) k * step, to[k], (float) (k + 1) * step, to[k + 1])
+                   .getDistanceFromPoint (p, nearest)
+            < reach;
     };
     const auto reachInSteps = (int) std::ceil (reach / step);
     for (int d = 0; d <= reachInSteps; ++d)
