@@ -37,12 +37,12 @@ import sys
 sys.dont_write_bytecode = True  # keeps __pycache__ out of the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from factory_bank.estimator import estimated_level  # noqa: E402
 from factory_bank.layout import Layout  # noqa: E402
 from factory_bank.levels import retrimmed, trim_taken_db  # noqa: E402
 from factory_bank.measured import Measured, read_table  # noqa: E402
 from factory_bank.presets import all_presets  # noqa: E402
 from factory_bank.records import BANK_PATH, CLAIMS_PATH, build_records, render, render_claims  # noqa: E402
-from factory_bank.estimator import estimated_level  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 

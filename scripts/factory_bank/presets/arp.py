@@ -1,7 +1,7 @@
 """Arpeggios: the arpeggiator is on, with a chord, mode, rhythm and rate to suit the name."""
 
-from ..claims import *  # noqa: F401,F403 (the claim sentences)
-from ..recipe import *  # noqa: F401,F403 (the recipe language)
+from ..claims import *  # noqa: F401,F403  the claims a recipe states: in_key, evolves, brightens, ...
+from ..recipe import *  # noqa: F401,F403  the recipe language: osc, filter1, lfo, reverb, ...
 
 ARP = merge(
     osc(1, "Classic", 0.5, mix=0.65), osc(2, "Pulse", 0.4, fine=-5, mix=0.4), osc_off(3),

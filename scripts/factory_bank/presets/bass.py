@@ -1,7 +1,7 @@
 """Basses: mono, an octave down, short filter snap; some glide."""
 
-from ..claims import *  # noqa: F401,F403 (the claim sentences)
-from ..recipe import *  # noqa: F401,F403 (the recipe language)
+from ..claims import *  # noqa: F401,F403  the claims a recipe states: in_key, evolves, brightens, ...
+from ..recipe import *  # noqa: F401,F403  the recipe language: osc, filter1, lfo, reverb, ...
 
 # Basses, plucks and keys brighten when played harder. Velocity reaches the tone only through
 # filter 1's accent, which scales with the filter envelope's level: so these start from a full

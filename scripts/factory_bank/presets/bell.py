@@ -1,7 +1,7 @@
 """Bells: glass and metal tables, long decay."""
 
-from ..claims import *  # noqa: F401,F403 (the claim sentences)
-from ..recipe import *  # noqa: F401,F403 (the recipe language)
+from ..claims import *  # noqa: F401,F403  the claims a recipe states: in_key, evolves, brightens, ...
+from ..recipe import *  # noqa: F401,F403  the recipe language: osc, filter1, lfo, reverb, ...
 
 BELL = merge(
     osc(1, "Glass", 0.4, mix=0.7), osc(2, "Metal", 0.5, coarse=12, fine=3, mix=0.3), osc_off(3),

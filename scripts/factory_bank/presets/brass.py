@@ -1,7 +1,7 @@
 """Brass: the filter envelope swells in."""
 
-from ..claims import *  # noqa: F401,F403 (the claim sentences)
-from ..recipe import *  # noqa: F401,F403 (the recipe language)
+from ..claims import *  # noqa: F401,F403  the claims a recipe states: in_key, evolves, brightens, ...
+from ..recipe import *  # noqa: F401,F403  the recipe language: osc, filter1, lfo, reverb, ...
 
 BRASS = merge(
     osc(1, "Classic", 0.5, mix=0.65), osc(2, "Classic", 0.5, fine=6, mix=0.55), osc_off(3),

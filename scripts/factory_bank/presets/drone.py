@@ -1,7 +1,7 @@
 """Drones: long, slowly evolving."""
 
-from ..claims import *  # noqa: F401,F403 (the claim sentences)
-from ..recipe import *  # noqa: F401,F403 (the recipe language)
+from ..claims import *  # noqa: F401,F403  the claims a recipe states: in_key, evolves, brightens, ...
+from ..recipe import *  # noqa: F401,F403  the recipe language: osc, filter1, lfo, reverb, ...
 
 DRONE = merge(
     osc(1, "Grain", 0.5, fat=0.6, mix=0.6), osc(2, "Vowels", 0.3, coarse=-12, mix=0.5),

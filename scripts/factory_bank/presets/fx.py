@@ -1,7 +1,7 @@
 """Effects."""
 
-from ..claims import *  # noqa: F401,F403 (the claim sentences)
-from ..recipe import *  # noqa: F401,F403 (the recipe language)
+from ..claims import *  # noqa: F401,F403  the claims a recipe states: in_key, evolves, brightens, ...
+from ..recipe import *  # noqa: F401,F403  the recipe language: osc, filter1, lfo, reverb, ...
 
 FX = merge(
     osc(1, "Classic", 0.5, mix=0.6), osc(2, "Metal", 0.5, mix=0.4), osc_off(3),

@@ -1,7 +1,7 @@
 """The plain starting point of the bank."""
 
-from ..claims import *  # noqa: F401,F403 (the claim sentences)
-from ..recipe import *  # noqa: F401,F403 (the recipe language)
+from ..claims import *  # noqa: F401,F403  the claims a recipe states: in_key, evolves, brightens, ...
+from ..recipe import *  # noqa: F401,F403  the recipe language: osc, filter1, lfo, reverb, ...
 
 INIT = merge(
     osc(1, "Original", 0.5, mix=0.7), osc_off(2), osc_off(3),

@@ -1,7 +1,7 @@
 """Keys: fast attack, decaying sustain, velocity brightness."""
 
-from ..claims import *  # noqa: F401,F403 (the claim sentences)
-from ..recipe import *  # noqa: F401,F403 (the recipe language)
+from ..claims import *  # noqa: F401,F403  the claims a recipe states: in_key, evolves, brightens, ...
+from ..recipe import *  # noqa: F401,F403  the recipe language: osc, filter1, lfo, reverb, ...
 
 KEYS = merge(
     osc(1, "Soft", 0.3, mix=0.7), osc(2, "Original", 0.0, coarse=12, mix=0.25), osc_off(3),

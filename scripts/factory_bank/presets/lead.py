@@ -1,7 +1,7 @@
 """Leads: mono, present, glide and delayed vibrato."""
 
-from ..claims import *  # noqa: F401,F403 (the claim sentences)
-from ..recipe import *  # noqa: F401,F403 (the recipe language)
+from ..claims import *  # noqa: F401,F403  the claims a recipe states: in_key, evolves, brightens, ...
+from ..recipe import *  # noqa: F401,F403  the recipe language: osc, filter1, lfo, reverb, ...
 
 LEAD = merge(
     {"mono": True, "slide": 30},

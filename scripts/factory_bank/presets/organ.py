@@ -1,7 +1,7 @@
 """Organs: sustained drawbar-like tables, instant on and off."""
 
-from ..claims import *  # noqa: F401,F403 (the claim sentences)
-from ..recipe import *  # noqa: F401,F403 (the recipe language)
+from ..claims import *  # noqa: F401,F403  the claims a recipe states: in_key, evolves, brightens, ...
+from ..recipe import *  # noqa: F401,F403  the recipe language: osc, filter1, lfo, reverb, ...
 
 ORGAN = merge(
     filter1("TPT 12 dB", 12000, resonance=0.0, env=0.0),

@@ -1,7 +1,7 @@
 """Pads: slow attack, long release, chorus and reverb space."""
 
-from ..claims import *  # noqa: F401,F403 (the claim sentences)
-from ..recipe import *  # noqa: F401,F403 (the recipe language)
+from ..claims import *  # noqa: F401,F403  the claims a recipe states: in_key, evolves, brightens, ...
+from ..recipe import *  # noqa: F401,F403  the recipe language: osc, filter1, lfo, reverb, ...
 
 PAD = merge(
     osc(1, "Soft", 0.4, fat=0.45, mix=0.6), osc(2, "Classic", 0.5, fine=7, fat=0.3, mix=0.45), osc_off(3),

@@ -1,7 +1,7 @@
 """Plucks: no sustain, short decay."""
 
-from ..claims import *  # noqa: F401,F403 (the claim sentences)
-from ..recipe import *  # noqa: F401,F403 (the recipe language)
+from ..claims import *  # noqa: F401,F403  the claims a recipe states: in_key, evolves, brightens, ...
+from ..recipe import *  # noqa: F401,F403  the recipe language: osc, filter1, lfo, reverb, ...
 
 # Plucks start each note at a random phase: notes struck together do not line their waves up
 # into one peak, so a chord stays clear of the output limiter.
