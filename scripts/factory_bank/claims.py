@@ -134,6 +134,7 @@ EXEMPTIONS = {
     "PERC - Steam Snare": ("grit", "pitch"),  # a noise burst
     "PERC - Clockwork Rim": ("grit", "pitch"),  # a click
     "PERC - Noise Hit": ("grit", "pitch"),
+    "DRONE - Broken Beacon": ("grit",),  # crushed bits
     "DRONE - Grain Field": ("grit",),  # a breeze of noise
     "FX - Vacuum Bloom": ("grit",),  # a noise swell
     "FX - Relay Failure": ("grit", "pitch"),  # random pitch jumps, crushed bits

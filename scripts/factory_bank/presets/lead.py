@@ -14,7 +14,8 @@ LEAD = merge(
 PRESETS, preset = category("LEAD", in_key(0.85))
 
 preset("LEAD - Anchor", "Solid, centred saw lead with a touch of drive.", LEAD,
-       osc(1, "Classic", 0.7, mix=0.6), filter1("12 dB Lowpass", 2200, 0.25, 0.3, d=0.5, s=0.5, r=0.2),
+       # The filter envelope opens only so far that the drive's folded partials stay 40 dB down at C6.
+       osc(1, "Classic", 0.7, mix=0.6), filter1("12 dB Lowpass", 2200, 0.25, 0.2, d=0.5, s=0.5, r=0.2),
        vibrato(5.0, 0.12),  # solid and centred: a narrow, late vibrato
        drive=0.15)
 preset("LEAD - Waver", "Lead with a wide, restless vibrato and analog drift.", LEAD,
@@ -25,9 +26,12 @@ preset("LEAD - Waver", "Lead with a wide, restless vibrato and analog drift.", L
        amp(0.04, 0.3, 1.0, 0.35), reverb("Hall", 0.22, size=0.7, decay=0.65, width=1.0), drift=0.4)
 preset("LEAD - Beacon", "Bright square lead that cuts through anything.", LEAD,
        osc(1, "Pulse", 0.5, mix=0.6), osc_off(2),  # one hollow square, odd harmonics only
-       filter1("12 dB Lowpass", 9000, 0.2, 0.2, d=0.5, s=0.6, r=0.2),
+       # The cut is the equaliser's presence peak. The drive after the filter folds every partial it
+       # makes above 24 kHz back down: with the filter open to 9 kHz and more drive, the folds stood
+       # 35 dB under the note at C6, a whistle under a high melody.
+       filter1("12 dB Lowpass", 5000, 0.2, 0.0, d=0.5, s=0.6, r=0.2),
        lfo(3, "Osc 1 - Position", 0.7, hz=4.5),  # the pulse width moves; the pitch stays put and cuts
-       eq(mid2=(3200, 10.0, 1.2)), delayEnable=False, reverbEnable=False, drive=0.35)
+       eq(mid2=(3200, 10.0, 1.2)), delayEnable=False, reverbEnable=False, drive=0.2)
 preset("LEAD - Volt", "Buzzing sync lead with an electric sweep on every note.", LEAD,
        osc(1, "Sync", 0.05, mix=0.6),
        mod_env(1, "Osc 1 - Position", 1.0, d=0.35, s=0.0),
@@ -71,6 +75,7 @@ preset("LEAD - Elastic Comet", "Long-gliding sync lead with a trailing echo.", L
        mod_env(1, "Filter 1 - Cutoff", 0.4, d=0.6, s=0.1),
        vibrato(5.8, 0.15),  # once the long glide has landed
        echo("1/4", 0.6, 0.4), reverb("Hall", 0.3, size=0.7, decay=0.6, width=1.0), unison=0.5, slide=250,
+       f1Cutoff=2200,  # the "Sync" table folds its top partials back at C6: the filter keeps them 40 dB down
        promise=wide(0.8))
 preset("LEAD - Dirty Presence", "Gritty, driven lead with a forward mid-range.", LEAD,
        osc(2, "Classic", 1.0, fine=8, mix=0.5),
