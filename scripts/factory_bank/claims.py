@@ -7,7 +7,8 @@ measured (the data file's "claimMeasured", see bound_from)."""
 import math
 
 __all__ = ["claim", "brightens", "sweeps", "flickers", "evolves", "wanders", "octave_steps", "inharmonic",
-           "in_key", "wide", "body", "little_above", "distinct_notes"]
+           "in_key", "wide", "body", "little_above", "distinct_notes", "steady", "airy", "screams", "clicks",
+           "out_of_tune"]
 
 
 def claim(text, measure, at_least=None, at_most=None, off=None, **band):
@@ -79,12 +80,38 @@ def distinct_notes(db, off):
                  at_least=db, off=off)
 
 
+def steady(db, off):
+    """A promise of a still sound: off puts back what would make it beat or wobble."""
+    return claim("steady: its level swings by less than {bound:.1f} dB once the note has settled", "heldFlickerDb",
+                 at_most=db, off=off)
+
+
+def airy(share, off):
+    return claim("airy: breath between its harmonics, at least {bound:.1%} of its energy", "breathShare",
+                 at_least=share, off=off)
+
+
+def screams(hz, off):
+    return claim("screams the whole note: its brightness stays above {bound:.0f} Hz through the second half of "
+                 "the hold", "heldCentroidHz", at_least=hz, off=off)
+
+
+def clicks(db, off):
+    return claim("key click: its top flares {bound:.1f} dB over the held note's as a key goes down", "clickDb",
+                 at_least=db, off=off)
+
+
+def out_of_tune(cents, off):
+    return claim("slightly out of tune: its fundamental sits at least {bound:.0f} cents off the key",
+                 "fundamentalOffsetCents", at_least=cents, off=off)
+
+
 # The bounds: each claim's measured value (scripts/bank_report.sh writes claims.tsv; --rebound
 # copies it here), less a margin, so a claim fails as soon as the sound loses much of what it
 # promises. Ratios keep 3/4 of their rise above 1 (in octaves), shares and dB figures 80 % of
 # themselves; for "under" claims the bound sits a quarter of the way from the measure to the
-# measure's worst value, and a share of a band that should stay (nearly) empty may grow by half
-# or by one percent.
+# measure's worst value, a share of a band that should stay (nearly) empty may grow by half
+# or by one percent, and a level swing that should stay small by half or by 1 dB.
 def bound_from(promise, measured):
     measure = promise["measure"]
     if "atLeast" in promise:
@@ -93,6 +120,8 @@ def bound_from(promise, measured):
         return 0.8 * measured
     if measure == "bandShare":
         return max(1.5 * measured, measured + 0.01)
+    if measure == "heldFlickerDb":
+        return max(1.5 * measured, measured + 1.0)
     worst = {"correlation": 1.0, "harmonicShare": 1.0, "decaySeconds": 2.0 * measured}[measure]
     return measured + 0.25 * (worst - measured)
 
@@ -125,12 +154,14 @@ EXEMPTIONS = {
     "INIT - Default": ("grit",),  # the raw analytic saw, the plain place to start
     "BASS - Disto": ("grit",),  # crunch
     "BASS - Silt": ("grit",),  # a bed of noise
+    "LEAD - Marvao": ("grit",),  # airy: breath noise
     "LEAD - Dirty Presence": ("grit",),  # gritty, driven
     "PAD - Paper Aurora": ("grit",),  # airy noise
     "PAD - Foam": ("grit",),  # noise
     "BRASS - Breathing Alloy": ("grit",),  # breath noise
     "BELL - Glass Orchard": ("pitch",),  # a fifth above
-    "BELL - Rusted Chimes": ("pitch",),  # out of tune
+    "BELL - Rusted Chimes": ("grit", "pitch"),  # rust: warm grit on inharmonic metal; out of tune
+    "PERC - Rubber Kick": ("pitch",),  # a kick's thump: two octaves under the key, at C2 below pitch (16 Hz)
     "PERC - Steam Snare": ("grit", "pitch"),  # a noise burst
     "PERC - Clockwork Rim": ("grit", "pitch"),  # a click
     "PERC - Noise Hit": ("grit", "pitch"),

@@ -24,6 +24,8 @@ class BoundFromMeasured(unittest.TestCase):
             ("correlation", "atMost", 0.2, 0.4),  # a quarter of the way to the worst value
             ("harmonicShare", "atMost", 0.6, 0.7),
             ("decaySeconds", "atMost", 1.0, 1.25),
+            ("heldFlickerDb", "atMost", 4.0, 6.0),  # a small swing may grow by half...
+            ("heldFlickerDb", "atMost", 0.8, 1.8),  # ...or by 1 dB
         ]
         for measure, side, measured, bound in cases:
             with self.subTest(measure=measure, side=side, measured=measured):
@@ -45,7 +47,9 @@ class RoundBound(unittest.TestCase):
         kinds = [("brightening", "atLeast"), ("sweep", "atLeast"), ("flickerDb", "atLeast"),
                  ("evolutionDb", "atLeast"), ("bandShare", "atLeast"), ("bandShare", "atMost"),
                  ("correlation", "atMost"), ("harmonicShare", "atMost"), ("harmonicShare", "atLeast"),
-                 ("decaySeconds", "atMost")]
+                 ("decaySeconds", "atMost"), ("heldFlickerDb", "atMost"), ("clickDb", "atLeast"),
+                 ("heldCentroidHz", "atLeast"), ("fundamentalOffsetCents", "atLeast"),
+                 ("breathShare", "atLeast")]
         for measure, side in kinds:
             for _ in range(200):
                 measured = generator.uniform(1.0, 30.0) if side == "atLeast" else generator.uniform(0.001, 0.99)

@@ -117,13 +117,56 @@ double centroidSweep (const Analysis& a)
     return hi > 0.0 ? hi / lo : 1.0;
 }
 
-// Level swing while held, after the attack: the 95th over the 5th percentile of 10 ms levels (dB).
-double levelFlicker (const Analysis& a)
+// Level swing while held, from a frame on: the 95th over the 5th percentile of 10 ms levels (dB).
+double levelFlicker (const Analysis& a, size_t fromFrame)
 {
     std::vector<double> held;
-    for (auto f = framesFor (a.attackSeconds()); f < a.heldFrames(); ++f)
+    for (auto f = fromFrame; f < a.heldFrames(); ++f)
         held.push_back (decibels (a.levels[f]));
     return percentile (held, 0.95) - percentile (held, 0.05);
+}
+
+// A key click: the most the top (above 2 kHz) of the first 30 ms stands over the top of the held
+// note after its first 300 ms, dB.
+double onsetClickDb (const Analysis& a)
+{
+    const auto top = [&a] (size_t frame)
+    {
+        double sum = 0.0;
+        for (size_t bin = (size_t) (2000.0 * (double) fftSize / sampleRate); bin < a.spectra[frame].size(); ++bin)
+            sum += a.spectra[frame][bin];
+        return sum;
+    };
+    double onset = 0.0, held = 0.0;
+    for (size_t f = 0; f <= framesFor (0.03) && f < a.frameCount(); ++f)
+        onset = std::max (onset, top (f));
+    size_t count = 0;
+    for (auto f = framesFor (0.3); f < a.heldFrames(); ++f, ++count)
+        held += top (f);
+    return 10.0
+        * std::log10 (std::max (onset, 1.0e-30) / std::max (held / (double) std::max<size_t> (count, 1), 1.0e-30));
+}
+
+// How far the strongest partial within a semitone of the note's fundamental sits from it, in
+// cents either way: the held frames' spectra summed, the peak placed between its bins by a parabola
+// through the decibels of its neighbours.
+double fundamentalOffsetCents (const Analysis& a)
+{
+    const auto lo = (size_t) std::floor (a.noteHz * std::pow (2.0, -1.0 / 12.0) * (double) fftSize / sampleRate);
+    const auto hi = (size_t) std::ceil (a.noteHz * std::pow (2.0, 1.0 / 12.0) * (double) fftSize / sampleRate);
+    if (lo < 2 || a.spectra.empty() || hi + 1 >= a.spectra[0].size())
+        return std::nan ("");
+    std::vector<double> power (hi + 2, 0.0);
+    for (size_t f = 0; f < std::max<size_t> (a.heldFrames(), 1) && f < a.frameCount(); ++f)
+        for (auto bin = lo - 1; bin <= hi + 1; ++bin)
+            power[bin] += a.spectra[f][bin];
+    auto peak = lo;
+    for (auto bin = lo; bin <= hi; ++bin)
+        peak = power[bin] > power[peak] ? bin : peak;
+    const auto db = [&power] (size_t bin) { return 10.0 * std::log10 (std::max (power[bin], 1.0e-30)); };
+    const auto curve = db (peak - 1) - 2.0 * db (peak) + db (peak + 1);
+    const auto shift = curve < 0.0 ? 0.5 * (db (peak - 1) - db (peak + 1)) / curve : 0.0;
+    return std::abs (1200.0 * std::log2 (binHz (peak) + shift * binHz (1)) - 1200.0 * std::log2 (a.noteHz));
 }
 
 double pitchSpanOctaves (const Analysis& a)
@@ -176,6 +219,33 @@ double harmonicShare (const std::vector<float>& mid, const Phrase& phrase, doubl
         near += onHarmonic ? power : 0.0;
     }
     return all > 0.0 ? near / all : 0.0;
+}
+
+// Breath and other noise: the share of the energy in the middle half of each gap between the
+// note's harmonics (more than a quarter of the note's frequency from every one of them), where
+// a tone, however bright or wobbling with vibrato, puts next to nothing. Same long spectrum as
+// harmonicShare.
+double betweenHarmonicsShare (const std::vector<float>& mid, double noteHz)
+{
+    constexpr int order = 15;
+    constexpr size_t size = size_t (1) << order;
+    const auto from = std::min (mid.size(), (size_t) (0.05 * sampleRate));
+    std::vector<float> data (2 * size, 0.0f);
+    std::copy (mid.begin() + (long) from, mid.begin() + (long) std::min (mid.size(), from + size), data.begin());
+    juce::dsp::WindowingFunction<float> window (size, juce::dsp::WindowingFunction<float>::hann, false);
+    window.multiplyWithWindowingTable (data.data(), size);
+    juce::dsp::FFT (order).performFrequencyOnlyForwardTransform (data.data());
+    double between = 0.0, all = 0.0;
+    for (size_t bin = 1; bin <= size / 2; ++bin)
+    {
+        const auto hz = (double) bin * sampleRate / (double) size;
+        if (hz < 0.75 * noteHz || hz > 20000.0)
+            continue;
+        const auto power = (double) data[bin] * data[bin];
+        all += power;
+        between += std::abs (hz / noteHz - std::round (hz / noteHz)) > 0.25 ? power : 0.0;
+    }
+    return all > 0.0 ? between / all : 0.0;
 }
 } // namespace
 
@@ -428,6 +498,7 @@ Analysis analyse (const juce::String& name, const Phrase& phrase, const Rendered
     a.loudestMoment = loudestMomentLoudness (r.left, r.right);
     a.limiterReductionDb = r.limiterReductionDb;
     a.harmonicShare = harmonicShare (mid, phrase, r.noteHz);
+    a.breathShare = betweenHarmonicsShare (mid, r.noteHz);
 
     const auto settled = std::min ((size_t) (0.4 * sampleRate), r.heldSamples / 2);
     double settledSum = 0.0;
@@ -871,7 +942,10 @@ double measureClaim (const Analysis& a, const Claim& c)
     if (c.measure == "sweep")
         return centroidSweep (a);
     if (c.measure == "flickerDb")
-        return levelFlicker (a);
+        return levelFlicker (a, framesFor (a.attackSeconds()));
+    // Over the second half of the hold, when the envelopes have settled: beats, tremolo, wobble.
+    if (c.measure == "heldFlickerDb")
+        return levelFlicker (a, a.heldFrames() / 2);
     if (c.measure == "evolutionDb")
         return spectralEvolution (a);
     if (c.measure == "pitchSpanOctaves")
@@ -884,6 +958,14 @@ double measureClaim (const Analysis& a, const Claim& c)
         return a.correlation;
     if (c.measure == "bandShare")
         return a.bandShare (c.lo, c.hi, 0, a.heldFrames());
+    if (c.measure == "heldCentroidHz")
+        return a.centroid (a.heldFrames() / 2, a.heldFrames());
+    if (c.measure == "breathShare")
+        return a.breathShare;
+    if (c.measure == "clickDb")
+        return onsetClickDb (a);
+    if (c.measure == "fundamentalOffsetCents")
+        return fundamentalOffsetCents (a);
     return std::nan ("");
 }
 } // namespace bankRender

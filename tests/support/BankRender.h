@@ -58,6 +58,7 @@ struct Analysis
     double correlation = 1.0; // between left and right over the phrase
     double dcShare = 0.0; // DC over RMS where the sound is held and settled
     double harmonicShare = 0.0; // energy on the played notes' harmonics over all energy
+    double breathShare = 0.0; // energy midway between the lowest note's harmonics over all energy (noise)
     std::vector<double> levels; // RMS of the mid signal per 10 ms frame (hop), whole render
     std::vector<std::vector<float>> spectra; // per frame, fftSize / 2 + 1 bins
     std::vector<double> pitch; // Hz per 50 ms over the hold (0 where no period is found)

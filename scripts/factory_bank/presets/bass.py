@@ -105,10 +105,12 @@ preset("BASS - Cargo", "Heavy, dense reed and saw bass through a ladder filter."
 preset("BASS - Shriek", "Screaming resonant bass with filter feedback.", BASS,
        osc(1, "Classic", 0.5, mix=0.75), osc(2, "Pulse", 0.5, coarse=12, mix=0.3),
        osc(3, "Original", 0.0, mix=0.9),  # the sine keeps the bass under the scream
-       filter1("Ladder 24 dB", 62, resonance=0.8, env=0.41, a=0.001, d=0.35, s=0.5, r=0.1),
-       mod_env(1, "Filter 1 - Cutoff", 0.6, a=0.3, d=0.7, s=0.0),  # the scream: the resonance rises
+       # A hard note opens the ladder further (the accent), and keeps it further open while held.
+       filter1("Ladder 24 dB", 62, resonance=0.8, env=0.55, a=0.001, d=0.35, s=0.7, r=0.1),
+       # The scream: the resonance rises and stays up as long as the key is held.
+       mod_env(1, "Filter 1 - Cutoff", 0.6, a=0.3, d=0.7, s=0.6),
        drive=0.0, f1Feedback=0.3,  # driven, the ladder would swallow its own resonance
-       promise=sweeps(2, off={"modEnv1Depth": 0.0, "f1EnvMod": 0.0, "f1Accent": 0.0}))
+       promise=screams(400, off={"modEnv1Depth": 0.0, "f1EnvMod": 0.0, "f1Accent": 0.0}))
 preset("BASS - Tow", "Heavy bass that drags itself from note to note.", BASS,
        lfo(3, "Filter 1 - Env Mod", 0.15, hz=0.25),
        osc(3, "Original", 0.0, coarse=-12, mix=0.45),

@@ -18,9 +18,11 @@ preset("BELL - Glass Orchard", "Glass bells with a fifth above, ringing in a wid
        reverbMix=0.3, reverbWidth=0.5)
 preset("BELL - Rusted Chimes", "Weathered metal chimes, slightly out of tune.", BELL,
        mod_env(1, "Osc 1 - Position", 0.3, d=1.5),
-       osc(1, "Metal", 0.6, mix=0.7), osc(2, "Metal", 0.3, coarse=17, fine=20, mix=0.45),
+       # Slightly out of tune: the strike tone sits a quarter of a semitone flat of the key.
+       osc(1, "Metal", 0.6, fine=-25, mix=0.7), osc(2, "Metal", 0.3, coarse=17, fine=20, mix=0.45),
        osc(3, "Original", 0.0, coarse=20, fine=-9, mix=0.35),
-       grit(warm=0.2), drift=0.3)
+       grit(warm=0.2), drift=0.3,
+       promise=out_of_tune(15, off={"osc1Fine": 0.0}))
 preset("BELL - Porcelain Rain", "Small bright bells falling in dotted echoes.", BELL,
        mod_env(1, "Osc 1 - Position", -0.3, d=0.6),
        osc(1, "Glass", 0.8, coarse=12, mix=0.65), osc(2, "Triangle", 0.0, mix=0.3),

@@ -57,14 +57,14 @@ preset("LEAD - Basil", "Breathy green reed lead.", LEAD,
 # low notes the body to stand level with the other leads.
 preset("LEAD - Marvao", "Airy vocal lead floating high above the hills.", LEAD,
        osc(1, "Reed", 0.3, mix=0.6), osc(2, "Soft", 0.5, mix=0.45),
-       noise(0.04, colour=0.5, highpass=0.3),
-       {"filterRouting": "Parallel", "filterMix": 0.2},
-       filter1("12 dB Lowpass", 1400, 0.3, 0.0, s=1.0),  # the body, down to low notes' fundamentals
+       noise(0.5, colour=0.0, highpass=0.6),  # the air: breath above the voice
+       {"filterRouting": "Parallel", "filterMix": 0.3},
+       filter1("12 dB Lowpass", 2800, 0.3, 0.0, s=1.0),  # the body, with upper harmonics left to sing
        filter2("Bandpass", 1250, 0.6, 0.0, s=1.0),  # the vowel
-       lfo(3, "Filter 2 - Cutoff", 0.08, hz=0.25),
+       lfo(3, "Filter 2 - Cutoff", 0.5, hz=0.3),  # and the vowel turns, slowly
        eq(low=(250, 3.0)),
-       vibrato(5.0, 0.25), reverb("Hall", 0.2, size=0.75, decay=0.7),
-       promise=little_above(6000, 0.1))
+       vibrato(5.0, 0.35), reverb("Hall", 0.2, size=0.75, decay=0.7),  # a singer's vibrato
+       promise=airy(0.01, off=noise(0.0)))
 preset("LEAD - Curfew", "Dark, restrained triangle lead with a long echo.", LEAD,
        osc(1, "Triangle", 0.6, mix=0.6), osc(2, "Triangle", 0.6, fine=6, mix=0.45),
        filter1("12 dB Lowpass", 1500, 0.3, 0.2, d=0.5, s=0.5, r=0.2),
@@ -87,24 +87,32 @@ preset("LEAD - Plain", "One saw, a little vibrato, nothing else in the way.", LE
        osc_off(2), vibrato(5.5, 0.12, oscillators=(1,)), delayEnable=False, reverbEnable=False,
        filterRouting="Off")  # not even a filter
 preset("LEAD - Hector", "Bold, brassy square lead through a resonant ladder.", LEAD,
-       osc(1, "Classic", 0.9, mix=0.6), osc(2, "Classic", 0.9, fine=-8, mix=0.55),
+       # Bold is the octave underneath, in tune: a copy 8 cents off made the level beat by 9 dB.
+       osc(1, "Classic", 0.9, mix=0.6), osc(2, "Classic", 0.9, coarse=-12, mix=0.45),
        filter1("Ladder 24 dB", 1800, 0.5, 0.4, a=0.02, d=0.5, s=0.5, r=0.2),
-       vibrato(5.2, 0.2))  # a horn player's vibrato
+       vibrato(5.2, 0.2),  # a horn player's vibrato
+       promise=steady(3.0, off={"osc2Coarse": 0, "osc2Fine": -8, "osc2Mix": 0.55}))
 preset("LEAD - Silk Voltage", "Smooth, nearly pure lead with a silky chorus.", LEAD,
        osc(1, "Soft", 0.2, mix=0.6), osc(2, "Classic", 0.15, coarse=12, mix=0.2),
        filter1("12 dB Lowpass", 4000, 0.1, 0.2, d=0.5, s=0.6, r=0.2),
-       chorus(0.3, 0.5, 0.45),
-       vibrato(5.0, 0.15),  # a gentle vibrato the chorus spreads into a silky shimmer
+       # Smooth: no vibrato. Through the chorus and the hall a 5 Hz vibrato swung the level by 7 dB.
+       # The wave brightens once, as the note starts, and then holds still.
+       mod_env(1, "Osc 1 - Position", 0.5, a=0.4, d=0.6, s=0.3),
+       chorus(0.1, 0.35, 0.25),  # slow and light: a faster, deeper chorus swung the level by 3 dB
        reverb("Hall", 0.45, size=0.7, decay=0.6, width=1.0),
-       promise=wide(0.9))
+       eq(low=(200, 4.0)),  # the near-sine thins out on low notes: the shelf keeps them level with the others
+       promise=steady(3.0, off=vibrato(5.0, 0.15)))
 preset("LEAD - Petal", "Delicate glassy lead that blooms softly.", LEAD,
        osc(1, "Glass", 0.3, mix=0.6), osc(2, "Triangle", 0.0, mix=0.45),
        amp(0.03, 0.3, 1.0, 0.3), reverb("Plate", 0.25, size=0.6, decay=0.6),
        vibrato(4.5, 0.15))  # gentle and slow to arrive: part of the bloom
 preset("LEAD - Stationary", "Static pulse lead: no vibrato, no glide, no echo.", LEAD,
-       osc(1, "Pulse", 0.3, mix=0.6), osc(2, "Pulse", 0.3, fine=5, mix=0.45),
+       # The second pulse an octave up and in tune: a copy a few cents off beat against the first,
+       # a level swing of 6 dB and a brightness swing of an octave, the wobble the name rules out.
+       osc(1, "Pulse", 0.3, mix=0.6), osc(2, "Pulse", 0.6, coarse=12, mix=0.3),
        filter1("12 dB Lowpass", 2800, 0.25, 0.2, d=0.5, s=0.6, r=0.2),
-       vibrato(5.5, 0.0), slide=0, delayEnable=False)
+       slide=0, delayEnable=False,
+       promise=steady(1.5, off={"osc2Coarse": 0, "osc2Fine": 5, "osc2Wave": 0.3, "osc2Mix": 0.45}))
 preset("LEAD - Sync Screamer", "Screaming sync lead sweeping up on every note.", LEAD,
        osc(1, "Sync", 0.0, mix=0.6), osc(2, "Classic", 0.5, fine=10, mix=0.4),
        mod_env(1, "Osc 1 - Position", 1.0, a=0.4, d=0.5, s=1.0),

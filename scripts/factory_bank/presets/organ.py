@@ -22,7 +22,7 @@ preset("ORGAN - Amber Drawbars", "Drawbar organ with key click, a spinning phase
        lfo(3, "Osc 1 - Fine", 0.3, hz=6.5),  # the rotor's vibrato
        osc(1, "Original", 0.0, mix=0.6), osc(2, "Original", 0.0, coarse=12, mix=0.45),
        osc(3, "Original", 0.0, coarse=19, mix=0.3),
-       noise(0.08, colour=0.0, highpass=0.8, decay=0.02),
+       noise(0.4, colour=0.0, highpass=0.8, decay=0.015),  # the click, as loud as the contacts' spark
        # A fast, deep phaser spins; the room's full width carries the spin around the listener.
        phaser(0.6, 0.8, 0.7, 0.35), grit(tube=0.25), reverb("Room", 0.3, size=0.55, decay=0.55, width=1.0),
-       promise=wide(0.9))
+       promise=clicks(6, off=noise(0.0)))

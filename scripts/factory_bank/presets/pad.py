@@ -97,8 +97,12 @@ preset("PAD - Foam", "Bubbly, frothy pad with noise and a phaser.", PAD,
        amp(0.3, 1.5, 0.8, 1.5), phaser(0.4, 0.7, 0.5, 0.4))
 preset("PAD - Hollow Tide", "Hollow pad whose tone rolls in and out like the tide.", PAD,
        osc(1, "Hollow", 0.5, fat=0.4, mix=0.6), osc(2, "Hollow", 0.3, fine=-7, mix=0.4),
+       # The tide: one slow swell of the filter and the level together, in and out within a held chord.
+       lfo(1, "Filter 1 - Cutoff", 0.45, hz=0.22, mode="Retrigger", phase="270"),
+       lfo(2, "Global - Volume", 0.3, hz=0.22, mode="Retrigger", phase="270"),
        lfo(3, "Osc 1 - Position", 0.5, hz=0.09),
-       lfo(4, "Osc 2 - Position", 0.4, hz=0.13))
+       lfo(4, "Osc 2 - Position", 0.4, hz=0.13),
+       promise=sweeps(2))
 preset("PAD - Five Vowel Choir", "Choir pad singing slowly through all five vowels.", PAD,
        osc(1, "Vowels", 0.5, fat=0.3, mix=0.6), osc(2, "Vowels", 0.5, fine=8, fat=0.3, mix=0.45),
        lfo(3, "Osc 1 - Position", 1.0, hz=0.1, wave="Triangle"),

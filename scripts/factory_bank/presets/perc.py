@@ -14,11 +14,14 @@ PERC = merge(
 PRESETS, preset = category("PERC", body(40, 200, 0.5, off=osc_off(1)))
 
 preset("PERC - Rubber Kick", "Round kick drum: a sine that drops an octave in a blink.", PERC,
-       osc(1, "Original", 0.0, coarse=-12, mix=0.9),
+       # Two octaves under the key, where a kick's thump sits (65 Hz at C4), and the drum rings out
+       # its decay when the key is let go.
+       osc(1, "Original", 0.0, coarse=-12, mix=0.9), {"globalOctave": -1},
        mod_env(1, "Osc 1 - Coarse", 1.0, d=0.045),
        noise(0.1, colour=0.0, highpass=0.7, decay=0.01),
-       filter1("12 dB Lowpass", 3000, 0.1, 0.0, a=0.0, d=0.1, s=0.0, r=0.05),
-       amp(0.0, 0.35, 0.0, 0.05))
+       filter1("12 dB Lowpass", 3000, 0.1, 0.0, a=0.0, d=0.1, s=0.0, r=0.35),
+       amp(0.0, 0.35, 0.0, 0.35),
+       promise=body(30, 100, 0.5, off=osc_off(1)))
 preset("PERC - Steam Snare", "Snare with a hissing, steamy noise burst.", PERC,
        osc(1, "Triangle", 0.0, coarse=-5, mix=0.9),
        mod_env(1, "Osc 1 - Coarse", 0.5, d=0.04),
