@@ -1,6 +1,5 @@
 #include "support/BankAliasing.h"
 
-#include "engine/voice/SynthVoice.h"
 #include "processor/PluginProcessor.h"
 #include "processor/PresetDocument.h"
 #include "support/BankRender.h"
@@ -62,27 +61,23 @@ std::vector<double> probeFundamentals (const juce::var& record)
     return pitches;
 }
 
-std::vector<StrikeFigures> foldedPartialsAtC6 (int strikes, const std::function<bool (const juce::String&)>& include)
+std::vector<OverStrikes> foldedPartialsAtC6 (const NameFilter& include)
 {
-    std::vector<StrikeFigures> figures ((size_t) bankRecords().size());
+    const auto records = bankRecords();
+    std::vector<OverStrikes> figures ((size_t) records.size());
+    for (int i = 0; i < records.size(); ++i)
+        if (! include || include (presetRecordName (records[i])))
+            figures[(size_t) i].values.assign (strikeCount, 0.0);
     forEachPresetInParallel (
-        [&figures, strikes] (size_t i, const juce::var& record, SynthAudioProcessor&)
+        [&figures] (size_t i, int strike, const juce::var& record, SynthAudioProcessor& player)
         {
-            const auto fundamentals = probeFundamentals (record);
-            for (int strike = 0; strike < strikes; ++strike)
-            {
-                auto player = makePlayer (record);
-                for (int v = 0; v < player->synth.getNumVoices(); ++v)
-                    if (auto* voice = dynamic_cast<SynthVoice*> (player->synth.getVoice (v)))
-                        voice->seedRandomSources (7919 * (strike + 1) + v);
-                const auto rendered = play (*player, { aliasingProbeKey }, holdSeconds, 0.0);
-                std::vector<float> mid (rendered.left.size());
-                for (size_t s = 0; s < mid.size(); ++s)
-                    mid[s] = 0.5f * (rendered.left[s] + rendered.right[s]);
-                figures[i].push_back (
-                    foldedPartials::measure (mid, (size_t) (settledSeconds * sampleRate), sampleRate, fundamentals)
-                        .foldedDb);
-            }
+            const auto rendered = play (player, { aliasingProbeKey }, holdSeconds, 0.0);
+            std::vector<float> mid (rendered.left.size());
+            for (size_t s = 0; s < mid.size(); ++s)
+                mid[s] = 0.5f * (rendered.left[s] + rendered.right[s]);
+            figures[i].values[(size_t) strike] = foldedPartials::measure (mid, (size_t) (settledSeconds * sampleRate),
+                                                                          sampleRate, probeFundamentals (record))
+                                                     .foldedDb;
         },
         include, forAliasingProbe);
     return figures;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/BankRender.h"
+
 #include <juce_core/juce_core.h>
 
 #include <vector>
@@ -20,9 +22,7 @@ juce::var forAliasingProbe (const juce::var& record);
 // The pitches of the record's sounding oscillators at the probe's key.
 std::vector<double> probeFundamentals (const juce::var& record);
 
-// Per preset in bank order, the folded partials' energy against the note's (dB) on each of
-// `strikes` strikes, each with its own random start phases; presets the filter leaves out get none.
-using StrikeFigures = std::vector<double>;
-std::vector<StrikeFigures> foldedPartialsAtC6 (int strikes,
-                                               const std::function<bool (const juce::String&)>& include = {});
+// Per preset in bank order, the folded partials' energy against the note's (dB) on every strike;
+// presets the filter leaves out get no strikes.
+std::vector<OverStrikes> foldedPartialsAtC6 (const NameFilter& include = {});
 } // namespace bankRender
