@@ -3,7 +3,8 @@
 # (a bass note, a held chord, a lead note, a long drone, short hits), as several strikes with their
 # own random start phases, and prints one row per preset (the median over the strikes and their
 # spread: loudness relative to "INIT - Default" and its range, peak, centroid and its ratio,
-# attack, decay, L/R correlation, DC, the limiter's worst strike, velocity brightening, what the
+# attack, decay, L/R correlation, DC, the limiter's worst strike, velocity brightening, aliasing at
+# C6 (energy off the harmonics, and on the predicted fold lines on the worst strike), what the
 # modulation changes against how far two strikes lie apart, pitch track), a summary per category
 # (loudness against INIT, the widest strike-to-strike spreads, the limiter's worst strike, nearest
 # and median pair distance against the strike floor) and whether each preset keeps the claim its

@@ -63,14 +63,15 @@ def lfo(n, target, amount, hz=None, sync=None, wave="Sine", mode="Shared", phase
     return settings
 
 
-def vibrato(hz=5.5, amount=0.2, oscillators=(1, 2), delayed=True):
+def vibrato(hz=5.5, amount=0.2, oscillators=(1, 2), delayed=True, mode=None):
     """Pitch vibrato: one LFO per oscillator (there is no global pitch target), fading in over
-    four cycles when delayed. amount 0.2 is +-10 cents."""
+    four cycles when delayed. amount 0.2 is +-10 cents. mode names another LFO mode: "Retrigger"
+    (from the strike), "Fade 8x" (a wobble that settles)."""
     settings = {}
     for index, lfo_number in enumerate((1, 2)):
         if amount != 0 and index < len(oscillators):
             settings.update(lfo(lfo_number, f"Osc {oscillators[index]} - Fine", amount, hz=hz,
-                                mode="Rise 4x" if delayed else "Shared"))
+                                mode=mode or ("Rise 4x" if delayed else "Shared")))
         else:
             settings.update({f"lfo{lfo_number}Target": "Off", f"lfo{lfo_number}Depth": 0.0})
     return settings

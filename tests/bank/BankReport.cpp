@@ -11,6 +11,7 @@
 // to "INIT - Default"), which scripts/make_factory_bank.py --retrim reads; played with a name list
 // it writes only those presets' levels, and --retrim leaves the others' trims alone.
 
+#include "support/BankAliasing.h"
 #include "support/BankRender.h"
 
 #include <juce_events/juce_events.h>
@@ -74,15 +75,17 @@ juce::String modulationEffect (const OverStrikes& effect, const OverStrikes& flo
 }
 
 void printRows (const std::vector<Strikes>& bank, const std::vector<Row>& rows,
-                const std::vector<OverStrikes>& modulation, const std::vector<bankRender::Probe>& probes)
+                const std::vector<OverStrikes>& modulation, const std::vector<bankRender::Probe>& probes,
+                const std::vector<OverStrikes>& folded)
 {
     const auto reference = rows.front().loudness.median();
     std::printf ("figures over %d strikes: median, then the strikes' spread (range in dB, ratio in brightness) or "
                  "the worst strike\n",
                  bankRender::strikeCount);
-    std::printf ("%-32s %6s %5s %6s %7s %5s %6s %6s %5s %5s %5s %9s %5s %5s %5s %5s %-14s %5s  %-17s %s\n", "preset",
-                 "loud", "+-", "peak", "centr", "x", "att", "decay", "corr", "dc%", "lim", "chord", "vel", "vel-",
-                 "veldB", "C6nh", "mod/min >strk", "self", "pitch C2 C3 C5 st", "pitch Hz median (10-90 %)");
+    std::printf ("%-32s %6s %5s %6s %7s %5s %6s %6s %5s %5s %5s %9s %5s %5s %5s %5s %5s %-14s %5s  %-17s %s\n",
+                 "preset", "loud", "+-", "peak", "centr", "x", "att", "decay", "corr", "dc%", "lim", "chord", "vel",
+                 "vel-", "veldB", "C6nh", "fold", "mod/min >strk", "self", "pitch C2 C3 C5 st",
+                 "pitch Hz median (10-90 %)");
     for (size_t i = 0; i < bank.size(); ++i)
     {
         if (bank[i].empty())
@@ -95,7 +98,7 @@ void printRows (const std::vector<Strikes>& bank, const std::vector<Row>& rows,
         { return bankRender::overStrikes (strikes, f).median(); };
         std::printf (
             "%-32s %+6.1f %5.1f %6.1f %7.0f %5.2f %6.3f %6.2f %5.2f %5.2f %5.1f %4.1f/%4.1f %5.2f %5.2f %+5.1f %5.0f "
-            "%-14s %5.1f  %-17s %s\n",
+            "%5.0f %-14s %5.1f  %-17s %s\n",
             a.name.toRawUTF8(), row.loudness.median() - reference, row.loudness.range(),
             decibels (bankRender::overStrikes (strikes, [] (const Analysis& x) { return x.peak; }).highest()),
             row.centroid.median(), row.centroid.ratio(), over ([] (const Analysis& x) { return x.attackSeconds(); }),
@@ -104,7 +107,7 @@ void printRows (const std::vector<Strikes>& bank, const std::vector<Row>& rows,
             100.0 * over ([] (const Analysis& x) { return x.dcShare; }),
             bankRender::overStrikes (strikes, [] (const Analysis& x) { return x.limiterReductionDb; }).highest(),
             p.chordLimiterDb.median(), p.chordLimiterDb.highest(), p.velocityBrightening().median(),
-            p.velocityBrightening().lowest(), p.velocityLevelDb().median(), p.highNonHarmonicDb,
+            p.velocityBrightening().lowest(), p.velocityLevelDb().median(), p.highNonHarmonicDb, folded[i].highest(),
             modulationEffect (modulation[i], bankRender::strikeToStrikeDb (strikes)).toRawUTF8(),
             row.selfDistance.median(), pitchOffsets (p).toRawUTF8(), pitchTrack (a).toRawUTF8());
     }
@@ -247,6 +250,7 @@ int main (int argc, char** argv)
     const auto bank = bankRender::renderBank (transpose, include);
     const auto modulation = bankRender::modulationEffects (bank, transpose);
     const auto probes = bankRender::probeBank (include);
+    const auto folded = bankRender::foldedPartialsAtC6 (include);
 
     std::vector<Row> rows (bank.size());
     for (size_t i = 0; i < bank.size(); ++i)
@@ -258,7 +262,7 @@ int main (int argc, char** argv)
             rows[i].selfDistance = bankRender::selfDistances (rows[i].features);
         }
 
-    printRows (bank, rows, modulation, probes);
+    printRows (bank, rows, modulation, probes, folded);
     printSummary (bank, rows, probes);
     if (argc > 2 && juce::String (argv[2]).isNotEmpty())
         printClaims (bank, juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]), folder);

@@ -185,30 +185,42 @@ double pitchSpanOctaves (const Analysis& a)
     return percentile (found, 0.9) - percentile (found, 0.1);
 }
 
+constexpr int longSpectrumOrder = 15;
+constexpr size_t longSpectrumSize = size_t (1) << longSpectrumOrder;
+double longSpectrumHz (size_t bin) { return (double) bin * sampleRate / (double) longSpectrumSize; }
+
+// Power per bin of one long spectrum of the sound (0.68 s from 50 ms, Hann windowed): fine enough to
+// part the harmonics of a low bass.
+std::vector<double> longSpectrum (const std::vector<float>& mid)
+{
+    const auto from = std::min (mid.size(), (size_t) (0.05 * sampleRate));
+    std::vector<float> data (2 * longSpectrumSize, 0.0f);
+    std::copy (mid.begin() + (long) from, mid.begin() + (long) std::min (mid.size(), from + longSpectrumSize),
+               data.begin());
+    juce::dsp::WindowingFunction<float> window (longSpectrumSize, juce::dsp::WindowingFunction<float>::hann, false);
+    window.multiplyWithWindowingTable (data.data(), longSpectrumSize);
+    juce::dsp::FFT (longSpectrumOrder).performFrequencyOnlyForwardTransform (data.data());
+    std::vector<double> power (longSpectrumSize / 2 + 1);
+    for (size_t bin = 0; bin < power.size(); ++bin)
+        power[bin] = (double) data[bin] * data[bin];
+    return power;
+}
+
 // Share of the energy that lies near a multiple of half a played note (which also counts
-// octave-down and fifth layers as harmonic), in one long spectrum (0.68 s from 50 ms: fine enough
-// to part the harmonics of a low bass).
+// octave-down and fifth layers as harmonic), in the long spectrum.
 double harmonicShare (const std::vector<float>& mid, const Phrase& phrase, double noteHz, double maxHz = sampleRate,
                       double toleranceCents = 0.0)
 {
-    constexpr int order = 15;
-    constexpr size_t size = size_t (1) << order;
     std::vector<double> bases;
     for (auto key : phrase.notes)
         bases.push_back (noteHz * std::pow (2.0, (key - phrase.notes.front()) / 12.0) / 2.0);
     const auto tolerance = bases.size() > 1 ? 0.1 : 0.2;
 
-    const auto from = std::min (mid.size(), (size_t) (0.05 * sampleRate));
-    std::vector<float> data (2 * size, 0.0f);
-    std::copy (mid.begin() + (long) from, mid.begin() + (long) std::min (mid.size(), from + size), data.begin());
-    juce::dsp::WindowingFunction<float> window (size, juce::dsp::WindowingFunction<float>::hann, false);
-    window.multiplyWithWindowingTable (data.data(), size);
-    juce::dsp::FFT (order).performFrequencyOnlyForwardTransform (data.data());
-
+    const auto power = longSpectrum (mid);
     double near = 0.0, all = 0.0;
-    for (size_t bin = 1; bin <= size / 2; ++bin)
+    for (size_t bin = 1; bin < power.size(); ++bin)
     {
-        const auto hz = (double) bin * sampleRate / (double) size;
+        const auto hz = longSpectrumHz (bin);
         if (hz < 0.75 * bases.front() || hz > maxHz)
             continue;
         // Detuned copies (Fat, unison, chorus) sit a fixed number of cents off every harmonic.
@@ -219,36 +231,26 @@ double harmonicShare (const std::vector<float>& mid, const Phrase& phrase, doubl
                                                  const auto n = std::round (hz / base);
                                                  return std::abs (hz / base - n) <= std::max (tolerance, n * reach);
                                              });
-        const auto power = (double) data[bin] * data[bin];
-        all += power;
-        near += onHarmonic ? power : 0.0;
+        all += power[bin];
+        near += onHarmonic ? power[bin] : 0.0;
     }
     return all > 0.0 ? near / all : 0.0;
 }
 
 // Breath and other noise: the share of the energy in the middle half of each gap between the
 // note's harmonics (more than a quarter of the note's frequency from every one of them), where
-// a tone, however bright or wobbling with vibrato, puts next to nothing. Same long spectrum as
-// harmonicShare.
+// a tone, however bright or wobbling with vibrato, puts next to nothing; in the long spectrum.
 double betweenHarmonicsShare (const std::vector<float>& mid, double noteHz)
 {
-    constexpr int order = 15;
-    constexpr size_t size = size_t (1) << order;
-    const auto from = std::min (mid.size(), (size_t) (0.05 * sampleRate));
-    std::vector<float> data (2 * size, 0.0f);
-    std::copy (mid.begin() + (long) from, mid.begin() + (long) std::min (mid.size(), from + size), data.begin());
-    juce::dsp::WindowingFunction<float> window (size, juce::dsp::WindowingFunction<float>::hann, false);
-    window.multiplyWithWindowingTable (data.data(), size);
-    juce::dsp::FFT (order).performFrequencyOnlyForwardTransform (data.data());
+    const auto power = longSpectrum (mid);
     double between = 0.0, all = 0.0;
-    for (size_t bin = 1; bin <= size / 2; ++bin)
+    for (size_t bin = 1; bin < power.size(); ++bin)
     {
-        const auto hz = (double) bin * sampleRate / (double) size;
+        const auto hz = longSpectrumHz (bin);
         if (hz < 0.75 * noteHz || hz > 20000.0)
             continue;
-        const auto power = (double) data[bin] * data[bin];
-        all += power;
-        between += std::abs (hz / noteHz - std::round (hz / noteHz)) > 0.25 ? power : 0.0;
+        all += power[bin];
+        between += std::abs (hz / noteHz - std::round (hz / noteHz)) > 0.25 ? power[bin] : 0.0;
     }
     return all > 0.0 ? between / all : 0.0;
 }

@@ -22,13 +22,20 @@ preset("DRONE - Continental Drift", "Immense, slowly drifting drone that never r
 preset("DRONE - Broken Beacon", "Crushed pulse drone that flickers on and off.", DRONE,
        osc(1, "Pulse", 0.4, fat=0.3, mix=0.6),
        lfo(2, "Global - Volume", 0.7, hz=7.0, wave="Sample & Hold"),
+       lfo(3, "Osc 1 - Position", 0.3, hz=0.9, wave="Square"),  # the pulse width jumps: broken
+       lfo(4, "Filter 1 - Cutoff", 0.3, hz=0.5, wave="Sample & Hold"),
        grit(crush=0.2), modEnable=False, reverbMix=0.12,
        promise=flickers(10))
 preset("DRONE - Slow Machinery", "Metal drone grinding through a comb filter in slow cycles.", DRONE,
        osc(1, "Metal", 0.4, fat=0.4, mix=0.6),
        {"filterRouting": "Serial"},
        filter2("Comb", 220, 0.8, 0.0, a=1.0, d=3.0, s=0.8, r=4.0),
-       lfo(2, "Filter 1 - Cutoff", 0.08, hz=0.4, wave="Square"))
+       # The machine's cycle: the comb sweeps up and drops back, and the metal turns with it.
+       lfo(2, "Filter 2 - Cutoff", 0.3, hz=0.15, wave="Ramp Up"),
+       lfo(3, "Osc 1 - Position", 0.4, hz=0.15, wave="Ramp Up"),
+       lfo(4, "Filter 1 - Cutoff", 0.0, hz=0.11))
 preset("DRONE - Grain Field", "Rustling grain drone with a breeze of noise.", DRONE,
        noise(0.1, colour=0.5, highpass=0.3),
-       lfo(3, "Osc 1 - Position", 0.8, hz=0.1))
+       lfo(3, "Osc 1 - Position", 0.8, hz=0.1),
+       lfo(1, "Osc 2 - Position", 0.3, hz=0.17, wave="Triangle"),
+       lfo(4, "Noise Osc - Mix", 0.4, hz=0.2, wave="Smooth Random"))  # gusts of the breeze

@@ -36,7 +36,8 @@ preset("LEAD - Volt", "Buzzing sync lead with an electric sweep on every note.",
        osc(1, "Sync", 0.05, mix=0.6),
        mod_env(1, "Osc 1 - Position", 1.0, d=0.35, s=0.0),
        filter1("12 dB Lowpass", 900, 0.3, 0.45, d=0.4, s=0.1, r=0.2),
-       vibrato(6.8, 0.15, oscillators=(1,)),  # a fast tremble on the sync layer only: the buzz crackles
+       # A fast tremble on the sync layer only, from the strike on: the buzz crackles.
+       vibrato(6.8, 0.15, oscillators=(1,), mode="Retrigger"),
        drive=0.3, f1Saturation="Tube",
        promise=sweeps(2))
 preset("LEAD - Elastic Signal", "Springy lead that scoops into each note and glides far.", LEAD,
@@ -44,7 +45,7 @@ preset("LEAD - Elastic Signal", "Springy lead that scoops into each note and gli
        mod_env(1, "Osc 1 - Coarse", -0.25, d=0.15, s=0.0),
        mod_env(2, "Osc 2 - Coarse", -0.25, d=0.15, s=0.0),
        filter1("24 dB Lowpass", 900, 0.45, 0.5, d=0.25, s=0.35, r=0.2),
-       vibrato(4.8, 0.3),  # slow and wide, a spring settling
+       vibrato(4.8, 0.3, mode="Fade 8x"),  # slow and wide, a spring settling: it wobbles, then rests
        echo("1/8", 0.25, 0.12), slide=120, pitchBendRange=12)
 preset("LEAD - Basil", "Breathy green reed lead.", LEAD,
        osc(1, "Reed", 0.4, mix=0.6), osc(2, "Triangle", 0.5, coarse=12, mix=0.3),
@@ -63,7 +64,7 @@ preset("LEAD - Marvao", "Airy vocal lead floating high above the hills.", LEAD,
        filter2("Bandpass", 1250, 0.6, 0.0, s=1.0),  # the vowel
        lfo(3, "Filter 2 - Cutoff", 0.5, hz=0.3),  # and the vowel turns, slowly
        eq(low=(250, 3.0)),
-       vibrato(5.0, 0.35), reverb("Hall", 0.2, size=0.75, decay=0.7),  # a singer's vibrato
+       vibrato(5.0, 0.35, delayed=False), reverb("Hall", 0.2, size=0.75, decay=0.7),  # a singer's, always on
        promise=airy(0.01, off=noise(0.0)))
 preset("LEAD - Curfew", "Dark, restrained triangle lead with a long echo.", LEAD,
        osc(1, "Triangle", 0.6, mix=0.6), osc(2, "Triangle", 0.6, fine=6, mix=0.45),
@@ -84,7 +85,7 @@ preset("LEAD - Dirty Presence", "Gritty, driven lead with a forward mid-range.",
        # The mid-range pushed forward and the fizz above it cut, as through a small amplifier.
        grit(warm=0.35), eq(mid=(1200, 6.0, 0.8), high_cut=6000), drive=0.6, f1Saturation="Tube")
 preset("LEAD - Plain", "One saw, a little vibrato, nothing else in the way.", LEAD,
-       osc_off(2), vibrato(5.5, 0.12, oscillators=(1,)), delayEnable=False, reverbEnable=False,
+       osc_off(2), vibrato(5.5, 0.12, oscillators=(1,), delayed=False), delayEnable=False, reverbEnable=False,
        filterRouting="Off")  # not even a filter
 preset("LEAD - Hector", "Bold, brassy square lead through a resonant ladder.", LEAD,
        # Bold is the octave underneath, in tune: a copy 8 cents off made the level beat by 9 dB.
@@ -128,5 +129,5 @@ preset("LEAD - Sharpening Flute", "Breathy flute lead that brightens the longer 
        filter1("24 dB Lowpass", 420, 0.15, 0.5, a=0.9, d=0.5, s=1.0, r=0.2),
        mod_env(1, "Filter 1 - Cutoff", 1.0, a=0.9, d=0.5, s=1.0, r=0.3),
        mod_env(2, "Osc 1 - Position", 0.8, a=1.2, d=0.5, s=1.0, r=0.3),
-       amp(0.06, 0.3, 1.0, 0.2), vibrato(5.0, 0.22),
+       amp(0.06, 0.3, 1.0, 0.2), vibrato(5.0, 0.22, mode="Retrigger"),  # a flautist's, from the first breath
        promise=brightens(1.7))

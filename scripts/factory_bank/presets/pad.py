@@ -21,11 +21,13 @@ preset("PAD - Vault", "Hollow pad in a vast, cavernous hall.", PAD,
        lfo(3, "Osc 1 - Position", 0.8, hz=0.07),  # the hollow shifts through the hall
        osc(1, "Hollow", 0.5, fat=0.4, mix=0.6),
        filter1("12 dB Lowpass", 1200, 0.2, 0.15, a=0.8, d=1.5, s=0.6, r=2.0),
-       reverb("Hall", 0.5, size=1.0, decay=0.95, width=1.0, predelay=80), amp(1.4, 1.5, 0.9, 3.5))
+       reverb("Hall", 0.5, size=1.0, decay=0.95, width=1.0, predelay=80), amp(1.4, 1.5, 0.9, 3.5),
+       chorus(0.12, 0.8, 0.5))  # slow and deep, as the hall's walls drift
 preset("PAD - Flannel", "Soft, fuzzy and warm, like an old shirt.", PAD,
        lfo(3, "Osc 2 - Position", 0.9, hz=0.12, wave="Triangle"),
        osc(1, "Soft", 0.6, fat=0.5, mix=0.6), osc(2, "Triangle", 0.5, fine=-6, mix=0.45),
-       filter1("12 dB Lowpass", 1400, 0.1, 0.15, a=0.8, d=1.5, s=0.6, r=2.0))
+       filter1("12 dB Lowpass", 1400, 0.1, 0.15, a=0.8, d=1.5, s=0.6, r=2.0),
+       chorus(0.2, 0.65, 0.55))  # the fuzz: a thick chorus
 preset("PAD - Prismatic Tide", "Evolving folded pad whose colours shift like light on water.", PAD,
        osc(1, "Wavefold", 0.3, fat=0.4, mix=0.6),
        lfo(3, "Osc 1 - Position", 0.4, hz=0.12),
@@ -36,12 +38,13 @@ preset("PAD - Hearth", "Cosy analog pad with a warm glow.", PAD,
        lfo(3, "Filter 1 - Cutoff", 0.2, hz=0.18),  # the glow flares and settles
        osc(1, "Classic", 0.45, fat=0.3, mix=0.6), osc(2, "Soft", 0.5, fine=5, mix=0.45),
        filter1("24 dB Lowpass", 1100, 0.2, 0.15, a=0.8, d=1.5, s=0.6, r=2.0),
+       phaser(0.08, 0.4, 0.3, 0.2),  # the glow turns slowly, as firelight does
        drift=0.35, reverbMode="Room", reverbMix=0.22)
 preset("PAD - Soft Ambient", "Very soft, slow background pad.", PAD,
        lfo(3, "Osc 1 - Position", 0.9, hz=0.05),
        osc(1, "Soft", 0.2, fat=0.3, mix=0.6), osc(2, "Original", 0.0, coarse=12, mix=0.25),
        filter1("12 dB Lowpass", 1600, 0.1, 0.1, a=1.0, d=2.0, s=0.7, r=2.5),
-       amp(1.5, 2.0, 0.9, 3.0), reverbMix=0.35)
+       amp(1.5, 2.0, 0.9, 3.0), reverbMix=0.35, modEnable=False)  # soft and still: no chorus
 preset("PAD - Undertow", "Dark saw pad with a slow filter pull beneath the surface.", PAD,
        osc(1, "Classic", 0.5, coarse=-12, fat=0.3, mix=0.6), osc(2, "Classic", 0.5, fine=9, mix=0.45),
        filter1("24 dB Lowpass", 600, 0.35, 0.15, a=0.8, d=1.5, s=0.6, r=2.0),
@@ -84,7 +87,7 @@ preset("PAD - Horizon", "Wide unison saws stretching into a long echo.", PAD,
        lfo(3, "Filter 1 - Cutoff", 0.6, hz=0.15),
        osc(1, "Classic", 0.5, fat=0.5, mix=0.6),
        filter1("12 dB Lowpass", 2200, 0.2, 0.15, a=0.8, d=1.5, s=0.6, r=2.0),
-       echo("1/4.", 0.4, 0.2), unison=0.6, reverbMix=0.35)
+       echo("1/4.", 0.4, 0.2), chorus(0.28, 0.45, 0.35), unison=0.6, reverbMix=0.35)
 preset("PAD - Parallax", "Two filters side by side, their balance shifting slowly.", PAD,
        {"filterRouting": "Parallel", "filterMix": 0.5},
        filter1("12 dB Lowpass", 900, 0.2, 0.15, a=0.8, d=1.5, s=0.6, r=2.0),
@@ -97,11 +100,12 @@ preset("PAD - Foam", "Bubbly, frothy pad with noise and a phaser.", PAD,
        amp(0.3, 1.5, 0.8, 1.5), phaser(0.4, 0.7, 0.5, 0.4))
 preset("PAD - Hollow Tide", "Hollow pad whose tone rolls in and out like the tide.", PAD,
        osc(1, "Hollow", 0.5, fat=0.4, mix=0.6), osc(2, "Hollow", 0.3, fine=-7, mix=0.4),
-       # The tide: one slow swell of the filter and the level together, in and out within a held chord.
-       lfo(1, "Filter 1 - Cutoff", 0.45, hz=0.22, mode="Retrigger", phase="270"),
-       lfo(2, "Global - Volume", 0.3, hz=0.22, mode="Retrigger", phase="270"),
+       # The tide: a slow, deep swell of the filter, in and out within a held chord (a swell of the
+       # level with it pushed chords into the output limiter).
+       lfo(1, "Filter 1 - Cutoff", 0.9, hz=0.22, mode="Retrigger", phase="270"),
        lfo(3, "Osc 1 - Position", 0.5, hz=0.09),
        lfo(4, "Osc 2 - Position", 0.4, hz=0.13),
+       chorus(0.2, 0.4, 0.35),
        promise=sweeps(2))
 preset("PAD - Five Vowel Choir", "Choir pad singing slowly through all five vowels.", PAD,
        osc(1, "Vowels", 0.5, fat=0.3, mix=0.6), osc(2, "Vowels", 0.5, fine=8, fat=0.3, mix=0.45),

@@ -32,11 +32,12 @@ preset("PLUCK - Afterglow", "Soft pluck with a long, glowing reverb tail.", PLUC
 preset("PLUCK - Nectar", "Sweet, round triangle pluck.", PLUCK,
        mod_env(1, "Osc 1 - Position", 0.8, d=0.25),  # sweet at the strike
        osc(1, "Triangle", 0.3, mix=0.7), osc(2, "Original", 0.0, coarse=12, mix=0.25),
-       filter1("12 dB Lowpass", 48, resonance=0.1, env=0.5, a=0.001, d=0.3, s=0.65, r=0.2))
+       filter1("12 dB Lowpass", 48, resonance=0.1, env=0.5, a=0.001, d=0.3, s=0.65, r=0.2),
+       echo("1/4", 0.2, 0.1))
 preset("PLUCK - Ringing Out", "Resonant pluck whose filter rings on.", PLUCK,
        mod_env(1, "Osc 1 - Position", 0.7, d=0.4),
        filter1("12 dB Lowpass", 91, resonance=1.05, env=0.89, a=0.001, d=0.6, s=0.4, r=0.3),
-       amp(0.001, 0.9, 0.0, 0.5))
+       amp(0.001, 0.9, 0.0, 0.5), echo("1/8.", 0.35, 0.14))
 preset("PLUCK - Keep", "A plain, short saw pluck that fits anywhere.", PLUCK,
        osc(1, "Classic", 0.5, mix=0.95), osc_off(2), filter1("24 dB Lowpass", 212, resonance=0.25, env=0.0, a=0.001, d=0.25, s=1.0, r=0.15),
        amp(0.001, 0.28, 0.0, 0.15), delayEnable=False, drive=0.2)
@@ -61,7 +62,9 @@ preset("PLUCK - Rebus", "Puzzling pluck run through a comb filter.", PLUCK,
        filter1("24 dB Lowpass", 42, resonance=0.3, env=0.93, a=0.001, d=0.25, s=0.5, r=0.2),
        lfo(3, "Filter 2 - Cutoff", 0.1, hz=0.7),
        {"filterRouting": "Serial"}, osc(1, "Classic", 0.5, mix=1.0), osc(2, "Triangle", 0.3, coarse=12, mix=0.5),
-       filter2("Comb", 440, 0.55, 0.3, a=0.001, d=0.4, s=0.0, r=0.2), f2Drive=0.15)
+       filter2("Comb", 440, 0.55, 0.3, a=0.001, d=0.4, s=0.0, r=0.2),
+       echo("1/16T", 0.4, 0.16),  # triplet echoes tumbling off the beat: part of the puzzle
+       f2Drive=0.15)
 preset("PLUCK - French", "Harpsichord-like pluck of narrow pulses.", PLUCK,
        mod_env(1, "Osc 1 - Position", 0.1, d=0.2),
        osc(1, "Pulse", 0.65, mix=0.6), osc(2, "Pulse", 0.45, coarse=12, mix=0.35),
