@@ -270,27 +270,17 @@ TEST_F (DisplayPanelTest, LfoClocksFollowTheVoiceTheSharedPhasesOrRunFree)
     processor->scopeBuffer.tempo = 120.0;
     processor->displayLfoPhases[2] = 5.75;
 
+    panel->clock = 1000.0;
     panel->setMode (7);
-    const auto beforeFirst = juce::Time::getMillisecondCounterHiRes();
     panel->timerCallback(); // the first tick after a mode change advances nothing
-    const auto afterFirst = juce::Time::getMillisecondCounterHiRes();
     EXPECT_EQ (panel->getLfoDisplayPosition (0), 0.0);
-    juce::Thread::sleep (60);
-    const auto beforeSecond = juce::Time::getMillisecondCounterHiRes();
+    panel->clock = 1060.0;
     panel->timerCallback();
-    const auto afterSecond = juce::Time::getMillisecondCounterHiRes();
 
-    // No voice: LFO 1 runs at its speed, LFO 2 at 120 BPM over one whole note (0.5 cycles/s).
-    // Each tick reads the clock somewhere inside its call, so the time between the two readings
-    // lies between the gap of the calls and their whole span (on a busy machine the thread may
-    // be held up anywhere in them).
-    const auto shortest = (beforeSecond - afterFirst) / 1000.0, longest = (afterSecond - beforeFirst) / 1000.0;
-    for (const auto& [lfo, cyclesPerSecond] : { std::pair (0, 2.0), std::pair (1, 0.5) })
-    {
-        SCOPED_TRACE (lfo);
-        EXPECT_GE (panel->getLfoDisplayPosition (lfo), cyclesPerSecond * shortest - 1.0e-9);
-        EXPECT_LE (panel->getLfoDisplayPosition (lfo), cyclesPerSecond * longest + 1.0e-9);
-    }
+    // No voice: over the 60 ms between the ticks LFO 1 runs at its speed, LFO 2 at 120 BPM over
+    // one whole note (0.5 cycles/s).
+    EXPECT_NEAR (panel->getLfoDisplayPosition (0), 2.0 * 0.06, 1.0e-9);
+    EXPECT_NEAR (panel->getLfoDisplayPosition (1), 0.5 * 0.06, 1.0e-9);
     EXPECT_DOUBLE_EQ (panel->getLfoDisplayPosition (2), 5.75);
     EXPECT_DOUBLE_EQ (panel->getLfoDisplayFraction (2), 0.75);
 
