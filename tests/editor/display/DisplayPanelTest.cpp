@@ -475,19 +475,34 @@ int difference (const juce::Image::BitmapData& a, const juce::Image::BitmapData&
           std::abs ((int) p.getGreen() - (int) q.getGreen()), std::abs ((int) p.getBlue() - (int) q.getBlue()) });
 }
 
-// The overview's line against the picture of silence (a flat line along the centre) within an
-// area, in device pixels: the centre is the row most columns differ in; the top of the line is,
-// in the columns it passes above the centre, the lowest mean row of the difference, weighted by
-// it (the middle of the anti-aliased stroke).
+// The overview's line measured against the picture of silence (a flat line along the centre)
+// within an area, in device pixels. The centre is the row in which most columns of the silence
+// and of a first picture of the line differ. The top of the line is, over the columns the line
+// passes above the centre, the lowest mean row of the difference weighted by it: the middle of
+// the anti-aliased stroke.
 struct LineMeasure
 {
-    LineMeasure (const juce::Image& silence, juce::Rectangle<int> deviceArea)
+    LineMeasure (const juce::Image& silence, const juce::Image& firstLine, juce::Rectangle<int> deviceArea)
         : background (silence)
         , area (deviceArea)
     {
+        const juce::Image::BitmapData a (firstLine, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData b (background, juce::Image::BitmapData::readOnly);
+        int mostColumns = -1;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+        {
+            int columns = 0;
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                columns += difference (a, b, x, y) > 40 ? 1 : 0;
+            if (columns > mostColumns)
+            {
+                centreRow = y;
+                mostColumns = columns;
+            }
+        }
     }
 
-    double top (const juce::Image& image, int centreRow) const
+    double top (const juce::Image& image) const
     {
         const juce::Image::BitmapData a (image, juce::Image::BitmapData::readOnly);
         const juce::Image::BitmapData b (background, juce::Image::BitmapData::readOnly);
@@ -509,26 +524,8 @@ struct LineMeasure
 
     const juce::Image background;
     const juce::Rectangle<int> area;
+    int centreRow = 0;
 };
-
-// The row that most columns of two pictures differ in.
-int busiestRow (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
-{
-    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly), db (b, juce::Image::BitmapData::readOnly);
-    int best = area.getY(), bestCount = -1;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-    {
-        int count = 0;
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            count += difference (da, db, x, y) > 40 ? 1 : 0;
-        if (count > bestCount)
-        {
-            best = y;
-            bestCount = count;
-        }
-    }
-    return best;
-}
 } // namespace
 
 // At display scales 1, 1.5 and 2 a tick repaints the overview exactly when its line would move by
@@ -577,24 +574,23 @@ TEST_F (DisplayPanelTest, AtEveryDisplayScaleTheOverviewRepaintsOnceItsLineMoves
         const auto silence = renderBoth();
         set ("osc1Mix", 0.8f);
         tick();
-        const auto centreRow = busiestRow (silence, renderBoth(), deviceArea);
-        const LineMeasure line (silence, deviceArea);
+        const LineMeasure line (silence, renderBoth(), deviceArea);
 
         set ("osc1Mix", 0.4f); // the line halves at once, then grows back
         tick();
-        auto shown = line.top (renderBoth(), centreRow);
+        auto shown = line.top (renderBoth());
 
         int repainted = 0, leftOut = 0;
         for (int t = 0; t < 150; ++t)
         {
             tick();
-            const auto wanted = line.top (renderAt (twinHost, scale), centreRow);
+            const auto wanted = line.top (renderAt (twinHost, scale));
             const auto moved = std::abs (wanted - shown);
             if (panel->repaints.load() > 0)
             {
                 ++repainted;
                 EXPECT_GT (moved, 0.8) << "tick " << t << ": repainted for less than a device pixel";
-                shown = line.top (renderAt (host, scale), centreRow);
+                shown = line.top (renderAt (host, scale));
                 EXPECT_NEAR (shown, wanted, 0.05) << "tick " << t;
             }
             else
