@@ -4,7 +4,9 @@
 #include "support/MessagePump.h"
 
 #include <atomic>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -270,27 +272,17 @@ TEST_F (DisplayPanelTest, LfoClocksFollowTheVoiceTheSharedPhasesOrRunFree)
     processor->scopeBuffer.tempo = 120.0;
     processor->displayLfoPhases[2] = 5.75;
 
+    panel->clock = 1000.0;
     panel->setMode (7);
-    const auto beforeFirst = juce::Time::getMillisecondCounterHiRes();
     panel->timerCallback(); // the first tick after a mode change advances nothing
-    const auto afterFirst = juce::Time::getMillisecondCounterHiRes();
     EXPECT_EQ (panel->getLfoDisplayPosition (0), 0.0);
-    juce::Thread::sleep (60);
-    const auto beforeSecond = juce::Time::getMillisecondCounterHiRes();
+    panel->clock = 1060.0;
     panel->timerCallback();
-    const auto afterSecond = juce::Time::getMillisecondCounterHiRes();
 
-    // No voice: LFO 1 runs at its speed, LFO 2 at 120 BPM over one whole note (0.5 cycles/s).
-    // Each tick reads the clock somewhere inside its call, so the time between the two readings
-    // lies between the gap of the calls and their whole span (on a busy machine the thread may
-    // be held up anywhere in them).
-    const auto shortest = (beforeSecond - afterFirst) / 1000.0, longest = (afterSecond - beforeFirst) / 1000.0;
-    for (const auto& [lfo, cyclesPerSecond] : { std::pair (0, 2.0), std::pair (1, 0.5) })
-    {
-        SCOPED_TRACE (lfo);
-        EXPECT_GE (panel->getLfoDisplayPosition (lfo), cyclesPerSecond * shortest - 1.0e-9);
-        EXPECT_LE (panel->getLfoDisplayPosition (lfo), cyclesPerSecond * longest + 1.0e-9);
-    }
+    // No voice: over the 60 ms between the ticks LFO 1 runs at its speed, LFO 2 at 120 BPM over
+    // one whole note (0.5 cycles/s).
+    EXPECT_NEAR (panel->getLfoDisplayPosition (0), 2.0 * 0.06, 1.0e-9);
+    EXPECT_NEAR (panel->getLfoDisplayPosition (1), 0.5 * 0.06, 1.0e-9);
     EXPECT_DOUBLE_EQ (panel->getLfoDisplayPosition (2), 5.75);
     EXPECT_DOUBLE_EQ (panel->getLfoDisplayFraction (2), 0.75);
 
@@ -458,6 +450,158 @@ TEST_F (DisplayPanelTest, TheOverviewRepaintsWhenItsLineMovesAPixelAndKeepsTime)
     EXPECT_GT (repaintedTicks, ticks / 6) << "the line keeps drifting";
     EXPECT_LT (repaintedTicks, ticks * 3 / 4) << "frames that move it by less than a pixel are left out";
     EXPECT_TRUE (samePixels (render(), render (twinHost))) << "a frame left out loses no time";
+}
+
+namespace
+{
+// A component painted at a display scale: an image `scale` times its size in device pixels.
+juce::Image renderAt (juce::Component& c, float scale)
+{
+    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) c.getWidth() * scale),
+                       juce::roundToInt ((float) c.getHeight() * scale), true);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    c.paintEntireComponent (g, true);
+    return image;
+}
+
+// How far a pixel differs from the same pixel of another image: the largest difference of its
+// premultiplied channels, which grows with the share of the pixel a stroke covers.
+int difference (const juce::Image::BitmapData& a, const juce::Image::BitmapData& b, int x, int y)
+{
+    const auto p = a.getPixelColour (x, y).getPixelARGB(), q = b.getPixelColour (x, y).getPixelARGB();
+    return std::max (
+        { std::abs ((int) p.getAlpha() - (int) q.getAlpha()), std::abs ((int) p.getRed() - (int) q.getRed()),
+          std::abs ((int) p.getGreen() - (int) q.getGreen()), std::abs ((int) p.getBlue() - (int) q.getBlue()) });
+}
+
+// The overview's line measured against the picture of silence (a flat line along the centre)
+// within an area, in device pixels. The centre is the row in which most columns of the silence
+// and of a first picture of the line differ. The top of the line is, over the columns the line
+// passes above the centre, the lowest mean row of the difference weighted by it: the middle of
+// the anti-aliased stroke.
+struct LineMeasure
+{
+    LineMeasure (const juce::Image& silence, const juce::Image& firstLine, juce::Rectangle<int> deviceArea)
+        : background (silence)
+        , area (deviceArea)
+    {
+        const juce::Image::BitmapData a (firstLine, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData b (background, juce::Image::BitmapData::readOnly);
+        int mostColumns = -1;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+        {
+            int columns = 0;
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                columns += difference (a, b, x, y) > 40 ? 1 : 0;
+            if (columns > mostColumns)
+            {
+                centreRow = y;
+                mostColumns = columns;
+            }
+        }
+    }
+
+    double top (const juce::Image& image) const
+    {
+        const juce::Image::BitmapData a (image, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData b (background, juce::Image::BitmapData::readOnly);
+        double highest = std::numeric_limits<double>::max();
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            double weight = 0.0, weightedRow = 0.0;
+            for (int y = area.getY(); y < centreRow - 4; ++y)
+            {
+                const auto d = (double) difference (a, b, x, y);
+                weight += d;
+                weightedRow += d * ((double) y + 0.5);
+            }
+            if (weight > 100.0)
+                highest = std::min (highest, weightedRow / weight);
+        }
+        return highest;
+    }
+
+    const juce::Image background;
+    const juce::Rectangle<int> area;
+    int centreRow = 0;
+};
+} // namespace
+
+// At display scales 1, 1.5 and 2 a tick repaints the overview exactly when its line would move by
+// a device pixel: the line of a sine grows back slowly after its level halves (the scale eases in),
+// by steps of a few device pixels down to hundredths. Each tick is checked against a twin that
+// repaints at every tick, by where the top of the line lies in the two pictures.
+TEST_F (DisplayPanelTest, AtEveryDisplayScaleTheOverviewRepaintsOnceItsLineMovesADevicePixel)
+{
+    ScopedTheme theme (1);
+    set ("osc1Table", 0.0f);
+    set ("osc1Wave", 0.0f); // a sine
+    for (const auto* id : { "osc2Mix", "osc3Mix", "noiseMix", "drift", "phaseRandom", "unison", "osc1Unison" })
+        set (id, 0.0f);
+
+    for (const float scale : { 1.0f, 1.5f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        juce::Component twinHost;
+        ProbePanel twin (*processor);
+        twinHost.setSize (host.getWidth(), host.getHeight());
+        twinHost.addAndMakeVisible (twin);
+        twin.setBounds (panel->getBounds());
+        const auto deviceArea = (panel->getBounds().toFloat() * scale).toNearestInt().reduced (2);
+
+        double now = 1000.0;
+        const auto tick = [&]
+        {
+            now += 1000.0 / DisplayPanel::animationHz;
+            panel->clock = twin.clock = now;
+            panel->repaints = 0;
+            panel->timerCallback();
+            twin.timerCallback();
+        };
+        panel->clock = twin.clock = now;
+        panel->setMode (3);
+        twin.setMode (3);
+
+        // Both panels paint every frame until the line starts to grow back.
+        const auto renderBoth = [&]
+        {
+            renderAt (twinHost, scale);
+            return renderAt (host, scale);
+        };
+        set ("osc1Mix", 0.0f);
+        tick();
+        const auto silence = renderBoth();
+        set ("osc1Mix", 0.8f);
+        tick();
+        const LineMeasure line (silence, renderBoth(), deviceArea);
+
+        set ("osc1Mix", 0.4f); // the line halves at once, then grows back
+        tick();
+        auto shown = line.top (renderBoth());
+
+        int repainted = 0, leftOut = 0;
+        for (int t = 0; t < 150; ++t)
+        {
+            tick();
+            const auto wanted = line.top (renderAt (twinHost, scale));
+            const auto moved = std::abs (wanted - shown);
+            if (panel->repaints.load() > 0)
+            {
+                ++repainted;
+                EXPECT_GT (moved, 0.8) << "tick " << t << ": repainted for less than a device pixel";
+                shown = line.top (renderAt (host, scale));
+                EXPECT_NEAR (shown, wanted, 0.05) << "tick " << t;
+            }
+            else
+            {
+                ++leftOut;
+                EXPECT_LT (moved, 1.2) << "tick " << t << ": a move of a device pixel left out";
+            }
+        }
+        EXPECT_GT (repainted, 10);
+        EXPECT_GT (leftOut, 10);
+    }
 }
 
 // The host may change a value and the window repaint before the panel's next tick: the paint
