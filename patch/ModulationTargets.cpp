@@ -17,15 +17,10 @@ const std::vector<int> groupA{ V::volume };
 const std::vector<int> groupB{ V::f1Cutoff, V::f1Resonance, V::f1Drive, V::ampDecay };
 const std::vector<int> groupC{ V::osc1Wave, V::osc1Fine, V::noiseMix, V::ampSustain, V::unison };
 
-// Effect targets (53 to 85) in the order of the target table.
-constexpr int fxModRate = 53, fxModDepth = 54, fxModFeedback = 55, fxModTone = 57, fxModDelay = 58;
-constexpr int fxDelayMix = 60, fxReverbMix = 67;
-constexpr int firstFxModTarget = 53, lastFxModTarget = 58, firstFxDelayTarget = 59, lastFxDelayTarget = 60;
-constexpr int firstFxGritTarget = 61, lastFxGritTarget = 63, firstFxReverbTarget = 64, lastFxReverbTarget = 71;
-constexpr int firstEqTarget = 72;
+namespace F = FxModTarget;
 
 // The targets of the reverb settings that depend on the mode, in reverbModeSettingIndices order.
-constexpr int reverbModeSettingTargets[] = { 66, 69, 70, 71 };
+constexpr int reverbModeSettingTargets[] = { F::reverbWidth, F::reverbShimmer, F::reverbDuck, F::reverbGate };
 
 bool contains (const std::vector<int>& list, int value)
 {
@@ -37,6 +32,8 @@ void appendRange (std::vector<int>& list, int first, int last)
     for (int t = first; t <= last; ++t)
         list.push_back (t);
 }
+
+void appendRange (std::vector<int>& list, FxModTarget::Span span) { appendRange (list, span.first, span.last); }
 
 std::vector<int> without (const std::vector<int>& group, const std::vector<int>& excluded)
 {
@@ -82,11 +79,11 @@ const std::array<MovableTarget, 13> movableModulationTargets{ {
     { V::drift, "drift" },
     { V::phaseRandom, "phaseRandom" },
     { V::unison, "unison" },
-    { fxModRate, "modRate" },
-    { fxModDepth, "modDepth" },
-    { fxModTone, "modTone" },
-    { fxDelayMix, "delayMix" },
-    { fxReverbMix, "reverbMix" },
+    { F::modRate, "modRate" },
+    { F::modDepth, "modDepth" },
+    { F::modTone, "modTone" },
+    { F::delayMix, "delayMix" },
+    { F::reverbMix, "reverbMix" },
 } };
 
 std::vector<int> modulationTargetGroup (int group)
@@ -108,7 +105,7 @@ std::vector<int> modulationTargetGroup (int group)
 std::vector<int> inactiveModulationTargets (juce::AudioProcessorValueTreeState& tree)
 {
     std::vector<int> inactive{ V::globalOctave };
-    appendRange (inactive, firstEqTarget, ModTargetRange::lastFx);
+    appendRange (inactive, F::equaliser);
 
     const auto plain = [&tree] (const char* id) { return plainValueOf (tree, id); };
     const char* const oscillatorMixIds[] = { "osc1Mix", "osc2Mix", "osc3Mix" };
@@ -129,20 +126,20 @@ std::vector<int> inactiveModulationTargets (juce::AudioProcessorValueTreeState& 
         inactive.push_back (V::filterMix);
 
     if (plain ("modEnable") < 0.5f)
-        appendRange (inactive, firstFxModTarget, lastFxModTarget);
+        appendRange (inactive, F::modulationEffect);
     else if (plain ("modType") == (float) ModFxType::chorus)
-        inactive.push_back (fxModFeedback);
+        inactive.push_back (F::modFeedback);
     else
-        inactive.push_back (fxModDelay);
+        inactive.push_back (F::modDelay);
 
     if (plain ("delayEnable") < 0.5f)
-        appendRange (inactive, firstFxDelayTarget, lastFxDelayTarget);
+        appendRange (inactive, F::delay);
     if (plain ("gritEnable") < 0.5f)
-        appendRange (inactive, firstFxGritTarget, lastFxGritTarget);
+        appendRange (inactive, F::grit);
 
     if (plain ("reverbEnable") < 0.5f)
     {
-        appendRange (inactive, firstFxReverbTarget, lastFxReverbTarget);
+        appendRange (inactive, F::reverb);
     }
     else
     {
