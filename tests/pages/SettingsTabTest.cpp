@@ -302,7 +302,7 @@ TEST (SettingsTab, OpeningAnEditorTellsTheHostNothing)
 TEST (SettingsTab, HoverHelpOverTheVoicesKnobChangesNothing)
 {
     OpenEditor e (ThemeIds::dark);
-    e->tabs.setCurrentTabIndex (6);
+    e->tabs.setCurrentTabIndex (tabIndexOf (MainPage::settings));
     auto& voices = e->settingsTab->voicesSlider;
     ASSERT_EQ (voices.getValue(), 16.0);
     e.processor.voiceLimit.store (8);
