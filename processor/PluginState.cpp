@@ -30,8 +30,8 @@ double numberAttribute (const juce::XmlElement& xml, const juce::Identifier& nam
 
 void SynthAudioProcessor::setVoiceLimit (int limit)
 {
-    const auto previous = voiceLimit.exchange (juce::jlimit (minVoiceLimit, maxVoiceLimit, limit));
-    if (previous != voiceLimit.load())
+    const auto clamped = juce::jlimit (minVoiceLimit, maxVoiceLimit, limit);
+    if (voiceLimit.exchange (clamped) != clamped)
         notifyHostOfStateChange();
 }
 
