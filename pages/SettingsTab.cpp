@@ -133,7 +133,7 @@ void SettingsTab::buildVoices()
         // Hover help runs this callback to learn the message; only the user's moves may write,
         // or hovering would undo a host's restore that the knob does not show yet.
         if (! editor.isCapturingValue())
-            processor.voiceLimit.store (voices);
+            processor.setVoiceLimit (voices);
         editor.showValueIfActive (&voicesSlider, "Voices: " + juce::String (voices), "action.voices");
     };
 }

@@ -19,8 +19,9 @@ class SynthAudioProcessorEditor;
 // website and manual links and the version.
 //
 // Every knob, toggle and arpeggiator box is bound to its parameter (and carries its id as
-// component id) except the Voices knob, which writes the processor's voiceLimit directly: only
-// when the user moves it, never while the editor asks what it would say (hover help). A 15 Hz
+// component id) except the Voices knob, which writes the processor's voiceLimit (telling the
+// host, which saves it but sees no parameter move): only when the user moves it, never while
+// the editor asks what it would say (hover help). A 15 Hz
 // timer moves the knob to voiceLimit, which a restored host state may change while the page
 // is open. The Theme box drives the ThemeManager and saves the choice. Message thread only.
 class SettingsTab : public juce::Component, public juce::Timer

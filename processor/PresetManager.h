@@ -23,6 +23,10 @@ struct UserPresetStorage
 // takes the block guard, writes the parameters, releases the guard and asks for the fade-in,
 // retrying every 2 ms until then.
 //
+// The preset a saved state names is state but no parameter: when the player's doing changes it
+// (a chosen preset applied, the current sound saved as a preset, the current preset deleted),
+// the host is told through the processor; a state the host restores is not told back.
+//
 // Threads: everything runs on the message thread except setCurrentPresetId, getPresetIdForState
 // and getStateLock, which the host's state calls may use from any thread. The bank, the pending
 // preset and the current index are guarded by the state lock, which the audio thread never takes.

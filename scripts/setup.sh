@@ -7,7 +7,7 @@ packages=(
     juce-modules-source cmake ninja-build g++ pkg-config ccache
     libgtest-dev libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libasound2-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev
-    libxcursor-dev libxcomposite-dev libgl-dev
+    libxcursor-dev libxcomposite-dev libxtst-dev libgl-dev
     xvfb xauth fonts-dejavu-core fonts-liberation2 python3
     clang libclang-rt-14-dev llvm-14 clang-format
 )

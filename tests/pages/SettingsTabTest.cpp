@@ -6,6 +6,7 @@
 #include "pages/SettingsTab.h"
 #include "support/MessagePump.h"
 #include "support/ScopedTempFolder.h"
+#include "support/StateNoticeCounter.h"
 
 #include <set>
 
@@ -254,10 +255,54 @@ TEST (SettingsTab, VoicesKnobWritesTheVoiceLimitOnlyForTheUser)
     EXPECT_EQ (page.getTimerInterval(), 1000 / SettingsTab::readBackHz);
 }
 
+// The voice limit is saved state but no parameter: the host hears of a change only through the
+// notice that such state changed, once per change the player makes, and never of what it does
+// itself (a restore) or of what the editor only shows.
+TEST (SettingsTab, TheHostHearsOfEveryVoiceLimitThePlayerSets)
+{
+    OpenEditor e (ThemeIds::dark);
+    StateNoticeCounter host (e.processor);
+    auto& voices = e->settingsTab->voicesSlider;
+
+    e->userIsOn = [&voices] (juce::Component& c) { return &c == &voices; };
+    voices.setValue (1.0, juce::sendNotificationSync);
+    voices.setValue (4.0, juce::sendNotificationSync);
+    EXPECT_EQ (voiceLimitOf (e.processor), 4);
+    EXPECT_EQ (host.notices, 2);
+
+    e.processor.setVoiceLimit (4); // no change
+    EXPECT_EQ (host.notices, 2);
+    doubleClick (voices);
+    EXPECT_EQ (voiceLimitOf (e.processor), 16);
+    EXPECT_EQ (host.notices, 3);
+
+    const auto state = stateWithVoiceLimit (8);
+    e.processor.setStateInformation (state.getData(), (int) state.getSize());
+    e->helpTextFor (&voices);
+    e->settingsTab->timerCallback();
+    EXPECT_EQ (voices.getValue(), 8.0);
+    EXPECT_EQ (host.notices, 3);
+    EXPECT_EQ (host.offMessageThread, 0);
+}
+
+TEST (SettingsTab, OpeningAnEditorTellsTheHostNothing)
+{
+    ScopedTheme theme (ThemeIds::dark);
+    SynthAudioProcessor processor;
+    processor.voiceLimit.store (5);
+    StateNoticeCounter host (processor);
+    std::unique_ptr<SynthAudioProcessorEditor> editor (
+        dynamic_cast<SynthAudioProcessorEditor*> (processor.createEditor()));
+    dispatchPendingMessages();
+    editor->settingsTab->timerCallback(); // the read-back shows 5 without writing it
+    EXPECT_EQ (editor->settingsTab->voicesSlider.getValue(), 5.0);
+    EXPECT_EQ (host.notices, 0);
+}
+
 TEST (SettingsTab, HoverHelpOverTheVoicesKnobChangesNothing)
 {
     OpenEditor e (ThemeIds::dark);
-    e->tabs.setCurrentTabIndex (6);
+    e->tabs.setCurrentTabIndex (tabIndexOf (MainPage::settings));
     auto& voices = e->settingsTab->voicesSlider;
     ASSERT_EQ (voices.getValue(), 16.0);
     e.processor.voiceLimit.store (8);

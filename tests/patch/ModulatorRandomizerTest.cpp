@@ -708,14 +708,17 @@ TEST (ModulatorTargets, TableRowsNameTheSettingTheirTargetMoves)
 {
     for (const auto& row : movableModulationTargets)
     {
-        EXPECT_STREQ (ModTargetTable::get (row.target).helpKey, row.parameterId) << row.target;
+        const juce::String id = parameterIds[(size_t) row.parameter];
+        EXPECT_EQ (juce::String (ModTargetTable::get (row.target).helpKey), id) << row.target;
         if (ModTargetRange::isFxTarget (row.target))
         {
-            EXPECT_EQ (row.target, effectTargetMoving (row.parameterId)) << row.parameterId;
+            EXPECT_EQ (row.target, effectTargetMoving (id)) << id;
         }
     }
     for (const auto& row : envelopeTargetLimits)
-        EXPECT_STREQ (ModTargetTable::get (row.target).helpKey, row.parameterId) << row.target;
+        EXPECT_EQ (juce::String (ModTargetTable::get (row.target).helpKey),
+                   juce::String (parameterIds[(size_t) row.parameter]))
+            << row.target;
 }
 
 // An effect setting is no target while its effect is off, while the effect's type does not use

@@ -135,7 +135,7 @@ int shootTheme (SynthAudioProcessorEditor& editor, const juce::File& folder, con
 // the current theme. The combo and target boxes stand where a page would put them.
 int renderDropdowns (SynthAudioProcessorEditor& editor, const juce::File& folder, int& written)
 {
-    editor.tabs.setCurrentTabIndex (0);
+    editor.tabs.setCurrentTabIndex (tabIndexOf (MainPage::oscillators));
     PanelComboBox wave;
     wave.addItemList ({ "Sine", "Triangle", "Ramp Up", "Ramp Down", "Square", "Sample & Hold" }, 1);
     wave.setSelectedId (3, juce::dontSendNotification);
@@ -182,7 +182,7 @@ int renderDropdowns (SynthAudioProcessorEditor& editor, const juce::File& folder
 // editing a user preset, and the delete question.
 int renderSaveDialog (SynthAudioProcessorEditor& editor, const juce::File& folder, int& written)
 {
-    editor.tabs.setCurrentTabIndex (0);
+    editor.tabs.setCurrentTabIndex (tabIndexOf (MainPage::oscillators));
     auto& presets = *editor.processor.presetManager;
     auto& dialog = *editor.savePresetDialog;
     int failures = 0;
@@ -238,7 +238,7 @@ int renderAll (const juce::File& folder)
     // reverb modes, the EQ with every band on.
     struct Shot
     {
-        int page;
+        MainPage page;
         const char* variant;
         int routing = 2; // parallel
         int oscillator = 1;
@@ -246,11 +246,17 @@ int renderAll (const juce::File& folder)
         int reverbMode = 0; // Hall
     };
     const int serial = 3, phaser = 2, gated = 6;
-    const Shot shots[] = { { 0, "" },          { 0, "-osc3", 2, 3 },
-                           { 1, "-parallel" }, { 1, "-serial", serial },
-                           { 2, "" },          { 2, "-phaser-gated", 2, 1, phaser, gated },
-                           { 3, "" },          { 4, "" },
-                           { 5, "" },          { 6, "" } };
+    using P = MainPage;
+    const Shot shots[] = { { P::oscillators, "" },
+                           { P::oscillators, "-osc3", 2, 3 },
+                           { P::filters, "-parallel" },
+                           { P::filters, "-serial", serial },
+                           { P::effects, "" },
+                           { P::effects, "-phaser-gated", 2, 1, phaser, gated },
+                           { P::eq, "" },
+                           { P::lfos, "" },
+                           { P::envelopes, "" },
+                           { P::settings, "" } };
     for (const auto* band : { "eqLowEnable", "eqMidEnable", "eqMid2Enable", "eqHighEnable" })
         setParameter (processor, band, 1);
     // The LFOs page with LFO 1 synced (Rate dial) and LFO 2 free (Speed knob), both aimed.
@@ -261,7 +267,8 @@ int renderAll (const juce::File& folder)
 
     auto& themes = *ThemeManager::getInstance();
     const auto startTheme = themes.themeId;
-    const char* pageNames[] = { "oscillators", "filters", "fx", "eq", "lfos", "envelopes", "settings" };
+    // File names: the tab names in lower case.
+    const auto pageName = [] (int page) { return juce::String (mainPageNames[(size_t) page]).toLowerCase(); };
     int failures = 0, written = 0;
 
     for (const auto theme : { ThemeIds::dark, ThemeIds::light, ThemeIds::veduvOzuze })
@@ -269,7 +276,7 @@ int renderAll (const juce::File& folder)
         themes.setTheme (theme); // never saved: the user's choice stays as it was
         for (const auto& shot : shots)
         {
-            const int page = shot.page;
+            const int page = tabIndexOf (shot.page);
             setParameter (processor, "filterRouting", shot.routing);
             setParameter (processor, "modType", shot.modType);
             setParameter (processor, "reverbMode", shot.reverbMode);
@@ -280,7 +287,7 @@ int renderAll (const juce::File& folder)
             for (const float scale : { 1.0f, 1.5f, 2.0f })
             {
                 const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, scale);
-                const auto name = juce::String (pageNames[page]) + shot.variant + "-theme" + juce::String (theme) + "-x"
+                const auto name = pageName (page) + shot.variant + "-theme" + juce::String (theme) + "-x"
                     + juce::String (scale, 1).replaceCharacter ('.', '_') + ".png";
                 const auto text = textAreas (
                     *editor, { &editor->messageStrip, &editor->tabs.getTabbedButtonBar(), &editor->presetBox }, scale);
@@ -315,7 +322,7 @@ int renderAll (const juce::File& folder)
             for (const auto theme : { ThemeIds::dark, ThemeIds::light, ThemeIds::veduvOzuze })
             {
                 themes.setTheme (theme);
-                for (int page = 0; page < 7; ++page)
+                for (int page = 0; page < numMainPages; ++page)
                 {
                     editor->tabs.setCurrentTabIndex (page);
                     pumpMessagesFor (400); // the analyser needs a full window, the scales settle
@@ -323,7 +330,7 @@ int renderAll (const juce::File& folder)
                     const auto area = editor->getLocalArea (&panel, panel.getLocalBounds()).expanded (6);
                     const auto image = editor->createComponentSnapshot (area, true, 2.0f);
                     displayImages.push_back (image);
-                    const auto name = "display-" + juce::String (pageNames[page]) + "-theme" + juce::String (theme)
+                    const auto name = "display-" + pageName (page) + "-theme" + juce::String (theme)
                         + (held ? "-note" : "-silent") + ".png";
                     if (writeScreenshot (image, folder.getChildFile (name), {}))
                         ++written;

@@ -140,7 +140,11 @@ protected:
     }
 };
 
-constexpr int allModes[] = { 0, 3, 4, 5, 6, 7, 8, 9 };
+using M = DisplayMode;
+
+constexpr M allModes[] = { M::none, M::overview, M::filters, M::effects, M::eq, M::lfo, M::envelope, M::scope };
+// The mode each page shows, in tab order.
+constexpr M pageModes[] = { M::overview, M::filters, M::effects, M::eq, M::lfo, M::envelope, M::scope };
 } // namespace
 
 static_assert (! std::is_base_of_v<juce::AudioProcessorValueTreeState::Listener, DisplayPanel>,
@@ -152,25 +156,27 @@ TEST_F (DisplayPanelTest, ModeTableSetsFifoTimerClicksAndCursor)
     for (const auto mode : allModes)
     {
         panel->setMode (mode);
-        render(); // lays out the effect boxes in mode 5
-        SCOPED_TRACE (mode);
+        render(); // lays out the effect boxes in the effects mode
+        SCOPED_TRACE ((int) mode);
 
-        EXPECT_EQ (processor->displayFifo.enabled.load(), mode == 5 || mode == 6);
-        const auto expectedInterval =
-            mode == 0 ? 0 : (mode == 4 ? 1000 / DisplayPanel::filterPollHz : 1000 / DisplayPanel::animationHz);
+        EXPECT_EQ (processor->displayFifo.enabled.load(), mode == M::effects || mode == M::eq);
+        const auto expectedInterval = mode == M::none
+            ? 0
+            : (mode == M::filters ? 1000 / DisplayPanel::filterPollHz : 1000 / DisplayPanel::animationHz);
         EXPECT_EQ (panel->getTickIntervalMs(), expectedInterval);
 
         const auto centre = panel->getLocalBounds().getCentre();
         const auto box = panel->getEffectBoxes()[1].getCentre().toInt();
-        EXPECT_EQ (panel->hitTest (box.x, box.y), mode == 5 || mode == 7 || mode == 8);
-        EXPECT_EQ (panel->hitTest (centre.x, 5), mode == 7 || mode == 8);
+        EXPECT_EQ (panel->hitTest (box.x, box.y), mode == M::effects || mode == M::lfo || mode == M::envelope);
+        EXPECT_EQ (panel->hitTest (centre.x, 5), mode == M::lfo || mode == M::envelope);
 
         bool allowsClicks = false, childrenAllowed = true;
         panel->getInterceptsMouseClicks (allowsClicks, childrenAllowed);
-        EXPECT_EQ (allowsClicks, mode == 5 || mode == 7 || mode == 8);
+        EXPECT_EQ (allowsClicks, mode == M::effects || mode == M::lfo || mode == M::envelope);
         EXPECT_FALSE (childrenAllowed);
 
-        EXPECT_EQ (panel->getMouseCursor() == juce::MouseCursor (juce::MouseCursor::PointingHandCursor), mode == 5);
+        EXPECT_EQ (panel->getMouseCursor() == juce::MouseCursor (juce::MouseCursor::PointingHandCursor),
+                   mode == M::effects);
     }
     panel.reset();
     EXPECT_FALSE (processor->displayFifo.enabled.load());
@@ -178,15 +184,15 @@ TEST_F (DisplayPanelTest, ModeTableSetsFifoTimerClicksAndCursor)
 
 TEST_F (DisplayPanelTest, SamePageKeepsTheSpectrumAndAnotherPageResetsIt)
 {
-    panel->setMode (5);
+    panel->setMode (M::effects);
     feedAnalyser (1000.0, 6);
     const auto bands = panel->getSpectrumBands();
     EXPECT_GT (*std::max_element (bands.begin(), bands.end()), -20.0f);
 
-    panel->setMode (5);
+    panel->setMode (M::effects);
     EXPECT_EQ (panel->getSpectrumBands(), bands);
 
-    panel->setMode (6);
+    panel->setMode (M::eq);
     for (const auto b : panel->getSpectrumBands())
         ASSERT_EQ (b, -90.0f);
     EXPECT_EQ (processor->displayFifo.fifo.getNumReady(), 0);
@@ -194,7 +200,7 @@ TEST_F (DisplayPanelTest, SamePageKeepsTheSpectrumAndAnotherPageResetsIt)
 
 TEST_F (DisplayPanelTest, NothingIsDoneWhileNotShowing)
 {
-    panel->setMode (6);
+    panel->setMode (M::eq);
     panel->onScreen = false;
     const auto before = panel->repaints.load();
     feedAnalyser (1000.0, 6);
@@ -214,7 +220,7 @@ TEST_F (DisplayPanelTest, ClickingGritSwitchesItInOneGesture)
         key = k;
     };
 
-    panel->setMode (5);
+    panel->setMode (M::effects);
     render();
     const auto boxes = panel->getEffectBoxes();
     ASSERT_GT (boxes[2].getWidth(), 0.0f);
@@ -246,13 +252,13 @@ TEST_F (DisplayPanelTest, ClickingGritSwitchesItInOneGesture)
 
 TEST_F (DisplayPanelTest, ClicksCycleTheShownLfoAndEnvelope)
 {
-    panel->setMode (7);
+    panel->setMode (M::lfo);
     for (const auto expected : { 1, 2, 3, 0, 1 })
     {
         panel->handleClick ({ 10.0f, 10.0f }, false);
         EXPECT_EQ (panel->shownLfo, expected);
     }
-    panel->setMode (8);
+    panel->setMode (M::envelope);
     for (const auto expected : { 1, 2, 3, 0 })
     {
         panel->handleClick ({ 100.0f, 100.0f }, true);
@@ -273,7 +279,7 @@ TEST_F (DisplayPanelTest, LfoClocksFollowTheVoiceTheSharedPhasesOrRunFree)
     processor->displayLfoPhases[2] = 5.75;
 
     panel->clock = 1000.0;
-    panel->setMode (7);
+    panel->setMode (M::lfo);
     panel->timerCallback(); // the first tick after a mode change advances nothing
     EXPECT_EQ (panel->getLfoDisplayPosition (0), 0.0);
     panel->clock = 1060.0;
@@ -303,7 +309,7 @@ TEST_F (DisplayPanelTest, LfoClocksFollowTheVoiceTheSharedPhasesOrRunFree)
 
 TEST_F (DisplayPanelTest, FilterViewRepaintsSoonAfterAChangeFromAnotherThread)
 {
-    panel->setMode (4);
+    panel->setMode (M::filters);
     // Unchanged values: the poll repaints nothing.
     panel->timerCallback();
     panel->repaints = 0;
@@ -361,7 +367,7 @@ TEST_F (DisplayPanelTest, TicksRepaintOnlyWhatTheDrawingChanges)
 
     playScope();
     processor->scopeBuffer.displayFrequency = 0.0f; // no voice: a flat line
-    panel->setMode (9);
+    panel->setMode (M::scope);
     render();
     resetCount();
     panel->timerCallback();
@@ -383,7 +389,7 @@ TEST_F (DisplayPanelTest, TicksRepaintOnlyWhatTheDrawingChanges)
     set ("lfo1Speed", 0.25f);
     set ("lfo1Depth", 1.0f);
     processor->scopeBuffer.displayFrequency = 0.0f;
-    panel->setMode (7);
+    panel->setMode (M::lfo);
     panel->timerCallback(); // the first tick after a mode change advances nothing
     render();
     resetCount();
@@ -426,7 +432,7 @@ TEST_F (DisplayPanelTest, TheOverviewRepaintsWhenItsLineMovesAPixelAndKeepsTime)
     for (auto* p : { panel.get(), &twin })
     {
         p->clock = now;
-        p->setMode (3);
+        p->setMode (M::overview);
     }
     render();
     render (twinHost);
@@ -560,8 +566,8 @@ TEST_F (DisplayPanelTest, AtEveryDisplayScaleTheOverviewRepaintsOnceItsLineMoves
             twin.timerCallback();
         };
         panel->clock = twin.clock = now;
-        panel->setMode (3);
-        twin.setMode (3);
+        panel->setMode (M::overview);
+        twin.setMode (M::overview);
 
         // Both panels paint every frame until the line starts to grow back.
         const auto renderBoth = [&]
@@ -610,7 +616,7 @@ TEST_F (DisplayPanelTest, APaintBeforeTheNextTickDrawsNewSettings)
 {
     set ("osc2Mix", 0.0f);
     set ("osc3Mix", 0.0f); // one plain oscillator: a still line
-    panel->setMode (3);
+    panel->setMode (M::overview);
     render();
     panel->timerCallback();
     const auto before = render();
@@ -638,17 +644,17 @@ TEST_F (DisplayPanelTest, EveryModeDrawsItsCurveColourInsideThePanelOnly)
         host.getProperties().set ("redMetalSurface", look.redMetal);
         const auto accent = look.redMetal ? DisplayPanel::redMetalAccent : ThemeManager::getInstance()->palette.c10;
 
-        for (const auto mode : { 3, 4, 5, 6, 7, 8, 9 })
+        for (const auto mode : { M::overview, M::filters, M::effects, M::eq, M::lfo, M::envelope, M::scope })
         {
             panel->setMode (mode);
-            if (mode == 5 || mode == 6)
+            if (mode == M::effects || mode == M::eq)
                 feedAnalyser (1000.0, 3);
             const auto counts = probe (render(), panel->getBounds(), accent);
             EXPECT_GT (counts.inside, 20)
-                << "theme " << look.theme << (look.redMetal ? " red metal" : "") << " mode " << mode;
-            EXPECT_EQ (counts.outsideDrawn, 0) << "theme " << look.theme << " mode " << mode;
+                << "theme " << look.theme << (look.redMetal ? " red metal" : "") << " mode " << (int) mode;
+            EXPECT_EQ (counts.outsideDrawn, 0) << "theme " << look.theme << " mode " << (int) mode;
         }
-        panel->setMode (0);
+        panel->setMode (M::none);
         EXPECT_EQ (probe (render(), panel->getBounds(), accent).inside, 0);
     }
     host.getProperties().remove ("redMetalSurface");
@@ -660,30 +666,30 @@ TEST_F (DisplayPanelTest, SwitchedOffDrawingsAreFlatInTheInactiveColour)
     const auto& palette = ThemeManager::getInstance()->palette;
 
     set ("filterRouting", 4.0f); // "Off"
-    panel->setMode (4);
+    panel->setMode (M::filters);
     auto image = render();
     EXPECT_EQ (probe (image, panel->getBounds(), palette.c10).inside, 0);
     EXPECT_GT (probe (image, panel->getBounds(), palette.c5).inside, 100);
 
-    panel->setMode (9); // no voice owns the scope
+    panel->setMode (M::scope); // no voice owns the scope
     image = render();
     EXPECT_EQ (probe (image, panel->getBounds(), palette.c10).inside, 0);
     EXPECT_GT (probe (image, panel->getBounds(), palette.c5).inside, 100);
 
     for (const auto id : { "osc1Mix", "osc2Mix", "osc3Mix", "noiseMix" })
         set (id, 0.0f);
-    panel->setMode (3);
+    panel->setMode (M::overview);
     image = render();
     EXPECT_EQ (probe (image, panel->getBounds(), palette.c10).inside, 0);
     EXPECT_GT (probe (image, panel->getBounds(), palette.c5).inside, 100);
 
-    panel->setMode (6); // every EQ band off
+    panel->setMode (M::eq); // every EQ band off
     image = render();
     EXPECT_GT (probe (image, panel->getBounds(), palette.c5).inside, 100);
 
     set ("lfo1Enable", 0.0f);
     set ("lfo1Depth", 1.0f);
-    panel->setMode (7);
+    panel->setMode (M::lfo);
     image = render();
     EXPECT_EQ (probe (image, panel->getBounds(), palette.c10).inside, 0);
     EXPECT_GT (probe (image, panel->getBounds(), palette.c5).inside, 100);
@@ -693,7 +699,7 @@ TEST_F (DisplayPanelTest, ScopeTraceFollowsTheVoice)
 {
     ScopedTheme theme (1);
     playScope();
-    panel->setMode (9);
+    panel->setMode (M::scope);
     const auto image = render();
     const auto accent = ThemeManager::getInstance()->palette.c10;
     // The trace reaches well above and below the centre line.
@@ -731,12 +737,12 @@ TEST (DisplayPanelInEditor, EveryPageShowsItsDrawingInEveryTheme)
                 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 300.0 * c / 44100.0);
         scope.writeIndex = 6000;
 
-        for (int tab = 0; tab < 7; ++tab)
+        for (int tab = 0; tab < numMainPages; ++tab)
         {
             e->tabs.setCurrentTabIndex (tab);
             dispatchPendingMessages();
             auto& panel = e->displayPanel;
-            ASSERT_EQ (panel.getMode(), 3 + tab);
+            ASSERT_EQ (panel.getMode(), pageModes[tab]);
             const auto accent =
                 isOnRedMetalSurface (&panel) ? DisplayPanel::redMetalAccent : ThemeManager::getInstance()->palette.c10;
 
