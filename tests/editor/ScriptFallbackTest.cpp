@@ -3,6 +3,7 @@
 #include "PresetBarRig.h"
 #include "editor/EditorFonts.h"
 #include "editor/GlyphCoverage.h"
+#include "support/SameImage.h"
 
 #include <functional>
 
@@ -25,17 +26,6 @@ const juce::String namesInOtherScripts[] = { cjkName, cyrillicName, arabicName, 
 juce::String withCharacterReplaced (const juce::String& text, int index, juce::juce_wchar replacement)
 {
     return text.substring (0, index) + juce::String::charToString (replacement) + text.substring (index + 1);
-}
-
-bool sameImage (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
 }
 
 // Images of one text on several surfaces, by surface name.

@@ -6,6 +6,7 @@
 #include "pages/SettingsTab.h"
 #include "support/MessagePump.h"
 #include "support/ScopedTempFolder.h"
+#include "support/SameImage.h"
 
 #include <set>
 
@@ -437,14 +438,6 @@ juce::Colour inkOf (const juce::Image& image)
     return juce::Colours::transparentBlack;
 }
 
-bool sameImage (const juce::Image& a, const juce::Image& b)
-{
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return a.getBounds() == b.getBounds();
-}
 } // namespace
 
 TEST (SettingsLinks, LookLikeTheVersionTextAndPromiseNoClick)
