@@ -6,14 +6,14 @@ namespace
 bool isControl (juce::juce_wchar c) { return c < 0x20 || c == 0x7f; }
 } // namespace
 
-FallbackTypeface::FallbackTypeface (juce::Typeface::Ptr primary, const juce::String& familyName,
+FallbackTypeface::FallbackTypeface (juce::Typeface::Ptr primaryFace, const juce::String& familyName,
                                     const juce::String& styleName, juce::StringArray fallbackFamilies)
     : juce::Typeface (familyName, styleName)
+    , primary (std::move (primaryFace))
     , familiesToTry (std::move (fallbackFamilies))
 {
     jassert (primary != nullptr);
-    faces.push_back (std::make_unique<GlyphCoverage> (std::move (primary)));
-    openedFamilies.push_back (familyName);
+    faces.push_back (std::make_unique<GlyphCoverage> (primary));
 }
 
 GlyphCoverage* FallbackTypeface::face (int index)
@@ -25,10 +25,7 @@ GlyphCoverage* FallbackTypeface::face (int index)
         // Opened outside the framework's typeface cache, so the editor's own faces stay cached.
         auto typeface = juce::Typeface::createSystemTypefaceFor (juce::Font (family, getStyle(), 10.0f));
         if (typeface != nullptr && typeface->getName() == family)
-        {
             faces.push_back (std::make_unique<GlyphCoverage> (std::move (typeface)));
-            openedFamilies.push_back (family);
-        }
     }
     return juce::isPositiveAndBelow (index, (int) faces.size()) ? faces[(size_t) index].get() : nullptr;
 }
@@ -52,19 +49,6 @@ int FallbackTypeface::chooseFace (juce::juce_wchar character)
     }
     faceOfCharacter.emplace (character, chosen);
     return chosen;
-}
-
-int FallbackTypeface::faceIndexFor (juce::juce_wchar character)
-{
-    const juce::ScopedLock scoped (lock);
-    return chooseFace (character);
-}
-
-juce::String FallbackTypeface::familyOfFace (int faceIndex)
-{
-    const juce::ScopedLock scoped (lock);
-    return juce::isPositiveAndBelow (faceIndex, (int) openedFamilies.size()) ? openedFamilies[(size_t) faceIndex]
-                                                                             : juce::String();
 }
 
 std::vector<FallbackTypeface::Run> FallbackTypeface::splitIntoRuns (const juce::String& text)
@@ -102,17 +86,17 @@ juce::Typeface* FallbackTypeface::typefaceOfGlyph (int glyphNumber, int& faceGly
     return juce::isPositiveAndBelow (index, (int) faces.size()) ? faces[(size_t) index]->typeface().get() : nullptr;
 }
 
-float FallbackTypeface::getAscent() const { return faces[0]->typeface()->getAscent(); }
-float FallbackTypeface::getDescent() const { return faces[0]->typeface()->getDescent(); }
-float FallbackTypeface::getHeightToPointsFactor() const { return faces[0]->typeface()->getHeightToPointsFactor(); }
-bool FallbackTypeface::isHinted() const { return faces[0]->typeface()->isHinted(); }
+float FallbackTypeface::getAscent() const { return primary->getAscent(); }
+float FallbackTypeface::getDescent() const { return primary->getDescent(); }
+float FallbackTypeface::getHeightToPointsFactor() const { return primary->getHeightToPointsFactor(); }
+bool FallbackTypeface::isHinted() const { return primary->isHinted(); }
 
 float FallbackTypeface::getStringWidth (const juce::String& text)
 {
     const juce::ScopedLock scoped (lock);
     const auto runs = splitIntoRuns (text);
     if (runs.empty())
-        return faces[0]->typeface()->getStringWidth (text);
+        return primary->getStringWidth (text);
 
     float width = 0.0f;
     for (const auto& run : runs)
@@ -127,7 +111,7 @@ void FallbackTypeface::getGlyphPositions (const juce::String& text, juce::Array<
     const auto runs = splitIntoRuns (text);
     if (runs.empty())
     {
-        faces[0]->typeface()->getGlyphPositions (text, glyphs, xOffsets);
+        primary->getGlyphPositions (text, glyphs, xOffsets);
         return;
     }
 

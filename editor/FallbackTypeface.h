@@ -24,14 +24,8 @@
 class FallbackTypeface : public juce::Typeface
 {
 public:
-    FallbackTypeface (juce::Typeface::Ptr primary, const juce::String& familyName, const juce::String& styleName,
+    FallbackTypeface (juce::Typeface::Ptr primaryFace, const juce::String& familyName, const juce::String& styleName,
                       juce::StringArray fallbackFamilies);
-
-    // The index of the face that draws a character: 0 the primary, k the k-th fallback family
-    // that could be opened.
-    int faceIndexFor (juce::juce_wchar character);
-    // The family of a face index (the primary's name for 0).
-    juce::String familyOfFace (int faceIndex);
 
     float getAscent() const override;
     float getDescent() const override;
@@ -58,9 +52,9 @@ private:
     GlyphCoverage* face (int index);
     juce::Typeface* typefaceOfGlyph (int glyphNumber, int& faceGlyph);
 
+    const juce::Typeface::Ptr primary; // its metrics are the font's
     juce::CriticalSection lock;
     std::vector<std::unique_ptr<GlyphCoverage>> faces; // [0] the primary, then fallbacks opened so far
-    std::vector<juce::String> openedFamilies;
     juce::StringArray familiesToTry; // not yet opened, in order
     std::unordered_map<juce::juce_wchar, int> faceOfCharacter;
 

@@ -62,9 +62,7 @@ juce::Image paintText (const juce::String& text, const juce::Font& font)
 
 TEST (ScriptFallback, LatinTextDrawsExactlyAsTheFamilyAlone)
 {
-    const char* texts[] = { "Cutoff", "Ladder 24 dB", "Bass & Minor",
-                            "Reso 0.71 / 1:2 (Tw\xc3\xa9"
-                            "ak) {x}",
+    const char* texts[] = { "Cutoff", "Ladder 24 dB", "Bass & Minor", "Reso 0.71 / 1:2 (Caf\xc3\xa9) {x}",
                             "AVAWAY Ta To \xce\x93\xce\xb5\xce\xb9\xce\xac \xe2\x88\x9e \xc3\x85ngstr\xc3\xb6m" };
     for (const auto* text : texts)
     {
