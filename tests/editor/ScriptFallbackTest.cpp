@@ -49,11 +49,22 @@ void expectNoMissingGlyphBox (const juce::String& name, const std::function<Surf
     }
 }
 
-juce::Image paintText (const juce::String& text, const juce::Font& font)
+// Text drawn as the renderer draws it (glyph by glyph from edge tables), or filled as one path
+// made of the glyphs' outlines.
+juce::Image paintText (const juce::String& text, const juce::Font& font, bool asOutline = false)
 {
     juce::Image image (juce::Image::ARGB, 360, 48, true);
     juce::Graphics g (image);
     g.setColour (juce::Colours::black);
+    if (asOutline)
+    {
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText (font, text, 4.0f, 36.0f);
+        juce::Path outline;
+        glyphs.createPath (outline);
+        g.fillPath (outline);
+        return image;
+    }
     g.setFont (font);
     g.drawText (text, image.getBounds(), juce::Justification::centredLeft, false);
     return image;
@@ -82,26 +93,32 @@ TEST (ScriptFallback, LatinTextDrawsExactlyAsTheFamilyAlone)
 
 TEST (ScriptFallback, NoCharacterOfOtherScriptsComesOutAsAnyInstalledFamilysBox)
 {
-    // What the composite would draw if it picked a face that lacks the character: that face's box.
-    std::vector<std::pair<juce::String, juce::Image>> boxes;
-    for (const auto& family : juce::Font::findAllTypefaceNames())
-        boxes.emplace_back (family,
-                            paintText (juce::String::charToString (GlyphCoverage::neverMapped),
-                                       juce::Font (family, 40.0f, juce::Font::plain)));
-    const juce::Image blank (juce::Image::ARGB, 360, 48, true);
-
-    for (const auto& name : namesInOtherScripts)
+    for (const bool asOutline : { false, true })
     {
-        for (const auto character : name)
+        SCOPED_TRACE (asOutline ? "outlines" : "drawn text");
+        // What the editor font would draw for a character if it took a face that lacks it:
+        // that face's box.
+        std::vector<std::pair<juce::String, juce::Image>> boxes;
+        for (const auto& family : juce::Font::findAllTypefaceNames())
+            boxes.emplace_back (family,
+                                paintText (juce::String::charToString (GlyphCoverage::neverMapped),
+                                           juce::Font (family, 40.0f, juce::Font::plain), asOutline));
+        const auto blank = paintText ({}, editorFont (40.0f), asOutline);
+
+        for (const auto& name : namesInOtherScripts)
         {
-            if (juce::CharacterFunctions::isWhitespace (character) || character < 0x80)
-                continue;
-            const auto drawn = paintText (juce::String::charToString (character), editorFont (40.0f));
-            EXPECT_FALSE (sameImage (drawn, blank)) << "U+" << juce::String::toHexString ((int) character);
-            for (const auto& [family, box] : boxes)
-                EXPECT_FALSE (sameImage (drawn, box))
-                    << "U+" << juce::String::toHexString ((int) character) << " comes out as the box of " << family
-                    << " (scripts/setup.sh installs a family for Chinese and Japanese)";
+            for (const auto character : name)
+            {
+                if (juce::CharacterFunctions::isWhitespace (character) || character < 0x80)
+                    continue;
+                const auto hex = "U+" + juce::String::toHexString ((int) character);
+                const auto drawn = paintText (juce::String::charToString (character), editorFont (40.0f), asOutline);
+                EXPECT_FALSE (sameImage (drawn, blank)) << hex;
+                for (const auto& [family, box] : boxes)
+                    EXPECT_FALSE (sameImage (drawn, box))
+                        << hex << " comes out as the box of " << family
+                        << " (scripts/setup.sh installs a family for Chinese and Japanese)";
+            }
         }
     }
 }
