@@ -58,6 +58,7 @@ float degrees (float d) { return juce::degreesToRadians (d); }
 } // namespace
 
 juce::WeakReference<juce::Component> CustomLookAndFeel::lastTouchedComponent;
+const juce::Colour CustomLookAndFeel::redMetalLabelText = cream;
 
 CustomLookAndFeel::CustomLookAndFeel()
     : images (EditorImages::acquire())

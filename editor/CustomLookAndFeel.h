@@ -28,6 +28,9 @@ public:
     // every theme change.
     void applyThemeColours();
 
+    // The text of labels outside combo boxes on red metal (drawLabel draws them in it).
+    static const juce::Colour redMetalLabelText;
+
     // The smallest contrast ratio between selected text and the selection behind it.
     static constexpr double minimumTextContrast = 4.5;
     // The selection behind text typed into a text field: the palette's accent, darkened or

@@ -1,5 +1,6 @@
 #include "editor/DropdownPanel.h"
 
+#include "editor/EditorFonts.h"
 #include "editor/ThemeManager.h"
 
 namespace
@@ -238,7 +239,7 @@ void DropdownPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int
     const bool isCurrentValue = entry.id == selectedId;
     auto font = getLookAndFeel().getPopupMenuFont();
     if (isCurrentValue)
-        font = font.boldened();
+        font = withEditorFamily (font.boldened());
     g.setFont (font);
     g.setColour (rowTextColour (colours, isCurrentValue));
     g.drawText (entry.name, 8, top, width - 16, height - top, juce::Justification::centredLeft, true);

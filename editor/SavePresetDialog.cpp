@@ -12,6 +12,8 @@ SynthAudioProcessorEditor::SavePresetDialog::SavePresetDialog()
     addAndMakeVisible (titleLabel);
 
     nameEditor.setMultiLine (false);
+    // The field's own size, in the editor's family (which also draws names in other scripts).
+    nameEditor.setFont (withEditorFamily (nameEditor.getFont()));
     nameEditor.setEscapeAndReturnKeysConsumed (true);
     nameEditor.onReturnKey = [this] { submit (saveAsNew); };
     nameEditor.onEscapeKey = [this] { setVisible (false); };

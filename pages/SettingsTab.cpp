@@ -28,8 +28,6 @@ const std::array<SettingsKnob, SettingsTab::numKnobs> settingsKnobs{ {
 } };
 
 const juce::String volumeMessage = "Final Volume (after FX and EQ)";
-// The light text links take on red metal, where the palette's accent would not read.
-const juce::Colour redMetalLinkColour{ 0xfff2ab52 };
 
 int R (float x) { return juce::roundToInt (x); }
 } // namespace
@@ -317,12 +315,14 @@ void SettingsTab::layoutInformation (bool redMetal)
     styleLink (manualLink, redMetal);
 }
 
-void SettingsTab::styleLink (juce::HyperlinkButton& link, bool redMetal)
+void SettingsTab::styleLink (InertLink& link, bool redMetal)
 {
-    link.setFont (lookAndFeel.getLabelFont (knobs[octaveKnob].caption), false, juce::Justification::centredLeft);
+    // In the colour of the version text beside it: it opens nothing, so it must not look like
+    // a link.
+    link.setTextFont (lookAndFeel.getLabelFont (knobs[octaveKnob].caption));
     link.setColour (juce::HyperlinkButton::textColourId,
-                    redMetal ? redMetalLinkColour : ThemeManager::getInstance()->palette.c10);
-    // Only as wide as its text, so clicks beside the text open nothing.
+                    redMetal ? CustomLookAndFeel::redMetalLabelText : ThemeManager::getInstance()->palette.c6);
+    // Only as wide as its text, so only the text explains itself when clicked.
     const int available = link.getWidth();
     link.changeWidthToFitText();
     link.setSize (juce::jmin (available, link.getWidth()), link.getHeight());

@@ -222,11 +222,20 @@ int renderAll (const juce::File& folder)
     UserPresetStorage storage;
     storage.file = userPresetFileIn (presetFolder);
     processor.presetManager = std::make_unique<PresetManager> (processor, storage);
-    if (processor.presetManager->saveUserPreset ("Late Night Keys") < 0)
+    auto& manager = *processor.presetManager;
+    const int edited = manager.saveUserPreset ("Late Night Keys");
+    bool saved = edited >= 0;
+    // Names in scripts the interface family lacks, for the preset list (Japanese, Russian, Arabic).
+    for (const auto* name : { "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e \xe3\x83\x91\xe3\x83\x83\xe3\x83\x89",
+                              "\xd0\xa2\xd1\x91\xd0\xbf\xd0\xbb\xd1\x8b\xd0\xb9 \xd0\xb1\xd0\xb0\xd1\x81",
+                              "\xd8\xb5\xd9\x88\xd8\xaa \xd8\xaf\xd8\xa7\xd9\x81\xd8\xa6" })
+        saved = saved && manager.saveUserPreset (juce::CharPointer_UTF8 (name)) >= 0;
+    if (! saved)
     {
-        std::cerr << "cannot write a user preset to " << presetFolder.getFullPathName() << "\n";
+        std::cerr << "cannot write the user presets to " << presetFolder.getFullPathName() << "\n";
         return 1;
     }
+    manager.setCurrentPresetId (manager.presetIds[edited]);
     std::unique_ptr<SynthAudioProcessorEditor> editor (
         dynamic_cast<SynthAudioProcessorEditor*> (processor.createEditor()));
     editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable);
