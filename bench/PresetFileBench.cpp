@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <time.h>
 #include <vector>
 
 namespace
@@ -117,19 +118,33 @@ void writeLibrary (SynthAudioProcessor& processor, const juce::File& file, int c
     juce::JSON::writeToStream (out, juce::var (document.get()), false, 15);
 }
 
-double nowMs() { return juce::Time::getMillisecondCounterHiRes(); }
+// The thread's own CPU time: on a loaded machine the wall time also counts other processes.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec * 1e3 + (double) t.tv_nsec * 1e-6;
+}
+
+double median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 struct Figures
 {
-    std::vector<double> ms;
+    std::vector<double> wall, cpu;
 
-    void add (double value) { ms.push_back (value); }
-    double median()
+    template <typename Work>
+    void time (Work&& work)
     {
-        std::sort (ms.begin(), ms.end());
-        return ms[ms.size() / 2];
+        const auto wallStart = juce::Time::getMillisecondCounterHiRes();
+        const auto cpuStart = threadCpuMs();
+        work();
+        cpu.push_back (threadCpuMs() - cpuStart);
+        wall.push_back (juce::Time::getMillisecondCounterHiRes() - wallStart);
     }
-    double worst() { return *std::max_element (ms.begin(), ms.end()); }
 };
 
 struct Opened
@@ -150,10 +165,11 @@ void open (Opened& opened)
     opened.editor.reset (dynamic_cast<SynthAudioProcessorEditor*> (opened.processor->createEditor()));
 }
 
-void printRow (const char* what, int presets, juce::int64 fileBytes, Figures& figures)
+void printRow (const char* what, int presets, juce::int64 fileBytes, const Figures& figures)
 {
-    std::printf ("%-10s %8d %10.0f %12.1f %12.1f\n", what, presets, (double) fileBytes / 1024.0, figures.median(),
-                 figures.worst());
+    std::printf ("%-10s %8d %9.0f %12.1f %12.1f %12.1f\n", what, presets, (double) fileBytes / 1024.0,
+                 median (figures.wall), *std::max_element (figures.wall.begin(), figures.wall.end()),
+                 median (figures.cpu));
 }
 
 void measure (int presets, int runs, const juce::File& userFile)
@@ -169,9 +185,7 @@ void measure (int presets, int runs, const juce::File& userFile)
     for (int run = 0; run < runs; ++run)
     {
         Opened opened;
-        const auto start = nowMs();
-        open (opened);
-        startUp.add (nowMs() - start);
+        startUp.time ([&] { open (opened); });
     }
 
     Opened opened;
@@ -182,18 +196,12 @@ void measure (int presets, int runs, const juce::File& userFile)
 
     for (int run = 0; run < runs; ++run)
     {
-        auto start = nowMs();
-        const bool saved = editor.handlePresetDialogAction (Dialog::saveAsNew, "Bench " + juce::String (run));
-        save.add (nowMs() - start);
+        bool saved = false, updated = false, deleted = false;
+        save.time ([&] { saved = editor.handlePresetDialogAction (Dialog::saveAsNew, "Bench " + juce::String (run)); });
 
         editor.editingPresetId = manager.presetIds[manager.currentIndex.load()];
-        start = nowMs();
-        const bool updated = editor.handlePresetDialogAction (Dialog::overwrite, "Bench renamed");
-        overwrite.add (nowMs() - start);
-
-        start = nowMs();
-        const bool deleted = editor.handlePresetDialogAction (Dialog::deletePreset, "Bench renamed");
-        remove.add (nowMs() - start);
+        overwrite.time ([&] { updated = editor.handlePresetDialogAction (Dialog::overwrite, "Bench renamed"); });
+        remove.time ([&] { deleted = editor.handlePresetDialogAction (Dialog::deletePreset, "Bench renamed"); });
 
         if (! (saved && updated && deleted))
             std::printf ("!! an operation failed at %d presets\n", presets);
@@ -226,8 +234,11 @@ int main (int argc, char** argv)
         open (warmUp);
     }
 
-    std::printf ("Message-thread wall time per operation, ms (median and worst of %d)\n", options.runs);
-    std::printf ("%-10s %8s %10s %12s %12s\n", "operation", "presets", "file KB", "median", "worst");
+    std::printf ("Message-thread time per operation, ms: wall time (median and worst of %d) and the\n"
+                 "thread's CPU time (median), which other load on the machine does not inflate\n",
+                 options.runs);
+    std::printf ("%-10s %8s %9s %12s %12s %12s\n", "operation", "presets", "file KB", "wall median", "wall worst",
+                 "cpu median");
 
     for (const int presets : options.sizes)
         measure (presets, options.runs, userFile);

@@ -271,12 +271,12 @@ void PresetManager::loadUserPresets()
 
 bool PresetManager::readUserPresetFile (juce::Array<juce::var>& records) const
 {
-    return readPresetFile (storage.file, records);
+    return userFileReader.readFile (storage.file, records);
 }
 
 bool PresetManager::writeUserPresetFile (const juce::Array<juce::var>& records)
 {
-    if (! writePresetFile (storage.file, records, storage.writer))
+    if (! writePresetFile (storage.file, records, storage.writer, &userFileReader))
         return false;
 
     reloadUserPresets();

@@ -93,6 +93,8 @@ private:
     bool changeUserFile (const std::function<bool (juce::Array<juce::var>&)>& change);
 
     UserPresetStorage storage;
+    // The user file is read after every change and before the next: it parses only what changed.
+    mutable PresetDocumentReader userFileReader;
     juce::CriticalSection stateLock;
     // A preset is waiting for the handshake. Kept apart from pendingPreset, which is void for a
     // bank entry that is not an object.
