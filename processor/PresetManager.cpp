@@ -249,6 +249,13 @@ bool PresetManager::changeUserFile (const std::function<bool (juce::Array<juce::
 
 void PresetManager::reloadUserPresets()
 {
+    juce::Array<juce::var> records;
+
+    // A file that has become unreadable takes nothing away: the presets read from it before
+    // stay in the bank, and the current one stays current.
+    if (! readUserPresetFile (records))
+        return;
+
     const juce::ScopedLock lock (stateLock);
     const auto current = idAt (currentIndex);
 
@@ -257,7 +264,7 @@ void PresetManager::reloadUserPresets()
     presetNames.removeRange (numFactoryPresets, numUserPresets);
     presetIds.removeRange (numFactoryPresets, numUserPresets);
 
-    loadUserPresets();
+    appendRecords (records);
     currentIndex = current.isEmpty() ? -1 : presetIds.indexOf (current);
 }
 
@@ -271,7 +278,9 @@ void PresetManager::loadUserPresets()
 
 bool PresetManager::readUserPresetFile (juce::Array<juce::var>& records) const
 {
-    return userFileReader.readFile (storage.file, records);
+    const auto read = userFileReader.readFile (storage.file, records);
+    userFileUnreadable = ! read;
+    return read;
 }
 
 bool PresetManager::writeUserPresetFile (const juce::Array<juce::var>& records)
