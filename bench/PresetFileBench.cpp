@@ -1,8 +1,9 @@
 // Message-thread cost of a growing library of user presets: opening the plug-in (the processor,
 // whose preset manager reads the factory bank and the user file, and its editor, which fills the
-// preset bar), and the save dialog's "Save As", "Overwrite" and "Delete", each with everything
+// preset bar); opening the save dialog and the preset list (each reads the file again and
+// refreshes the bar); and the dialog's "Save As", "Overwrite" and "Delete", each with everything
 // the click runs: the file read, the checked write with its backup, the reload of the bank and
-// the refresh of the preset bar. Wall time, which is what the player waits for.
+// the refresh of the preset bar. Wall time, which is what the player waits for, and CPU time.
 //
 // The user file lives under a temporary HOME made for the run and removed afterwards; the real
 // home is never read or written.
@@ -174,7 +175,7 @@ void printRow (const char* what, int presets, juce::int64 fileBytes, const Figur
 
 void measure (int presets, int runs, const juce::File& userFile)
 {
-    Figures startUp, save, overwrite, remove;
+    Figures startUp, openDialog, openList, save, overwrite, remove;
 
     {
         SynthAudioProcessor scratch;
@@ -196,6 +197,14 @@ void measure (int presets, int runs, const juce::File& userFile)
 
     for (int run = 0; run < runs; ++run)
     {
+        openDialog.time ([&] { editor.openSavePresetDialog(); });
+        openList.time (
+            [&]
+            {
+                editor.showPresetDropdown();
+                editor.closePresetDropdown (-1);
+            });
+
         bool saved = false, updated = false, deleted = false;
         save.time ([&] { saved = editor.handlePresetDialogAction (Dialog::saveAsNew, "Bench " + juce::String (run)); });
 
@@ -208,6 +217,8 @@ void measure (int presets, int runs, const juce::File& userFile)
     }
 
     printRow ("start-up", presets, fileBytes, startUp);
+    printRow ("dialog", presets, fileBytes, openDialog);
+    printRow ("list", presets, fileBytes, openList);
     printRow ("save", presets, fileBytes, save);
     printRow ("overwrite", presets, fileBytes, overwrite);
     printRow ("delete", presets, fileBytes, remove);
