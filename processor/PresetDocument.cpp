@@ -214,24 +214,25 @@ bool PresetDocumentReader::read (const void* data, std::size_t numBytes, juce::A
         return true;
     }
 
-    juce::Array<juce::var> read;
+    juce::Array<juce::var> parsed;
     auto* bytes = static_cast<const char*> (data);
     auto size = numBytes;
     UntrustedJsonLimits limits;
     limits.maxBytes = maxDocumentBytes;
 
-    if (! checkUntrustedJsonEncoding (bytes, size, limits) || ! readRecordByRecord (bytes, size, read))
+    if (! checkUntrustedJsonEncoding (bytes, size, limits) || ! readRecordByRecord (bytes, size, limits, parsed))
         return false;
 
     lastBytes = juce::MemoryBlock (data, numBytes);
-    lastRecords = read;
-    records.addArray (read);
+    lastRecords = parsed;
+    records.addArray (parsed);
     return true;
 }
 
 // Parsing a record alone gives what parsing it inside its document gives: the framework's
 // parser reads each value without regard to what surrounds it.
-bool PresetDocumentReader::readRecordByRecord (const char* data, std::size_t numBytes, juce::Array<juce::var>& records)
+bool PresetDocumentReader::readRecordByRecord (const char* data, std::size_t numBytes, UntrustedJsonLimits limits,
+                                               juce::Array<juce::var>& records)
 {
     RecordTexts texts;
 
@@ -241,7 +242,7 @@ bool PresetDocumentReader::readRecordByRecord (const char* data, std::size_t num
         return readPresetDocument (data, numBytes, records);
     }
 
-    if (texts.nesting > UntrustedJsonLimits{}.maxNesting)
+    if (texts.nesting > limits.maxNesting)
         return false;
 
     std::unordered_map<std::string, juce::var> parsed;
@@ -356,9 +357,9 @@ bool writePresetFile (const juce::File& file, const juce::Array<juce::var>& reco
     const auto parsesBack = [expected = records.size(), reader] (const juce::MemoryBlock& written)
     {
         juce::Array<juce::var> readBack;
-        const auto read = reader != nullptr ? reader->read (written.getData(), written.getSize(), readBack)
-                                            : readPresetDocument (written.getData(), written.getSize(), readBack);
-        return read && readBack.size() == expected;
+        const auto ok = reader != nullptr ? reader->read (written.getData(), written.getSize(), readBack)
+                                          : readPresetDocument (written.getData(), written.getSize(), readBack);
+        return ok && readBack.size() == expected;
     };
 
     return replaceFileSafely (file, bytes, presetBackupFile (file), writer, parsesBack);

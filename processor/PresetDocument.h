@@ -7,6 +7,7 @@
 
 #include "processor/JsonFastParser.h"
 #include "processor/SafeFileReplace.h"
+#include "processor/UntrustedJson.h"
 
 // Preset documents: one JSON object {"presets": [record, ...]}. A record is an object with
 // "id" (8 lower-case hex digits), "name", "description", "version" (2) and "parameters"
@@ -48,7 +49,8 @@ public:
     bool readFile (const juce::File& file, juce::Array<juce::var>& records);
 
 private:
-    bool readRecordByRecord (const char* data, std::size_t numBytes, juce::Array<juce::var>& records);
+    bool readRecordByRecord (const char* data, std::size_t numBytes, UntrustedJsonLimits limits,
+                             juce::Array<juce::var>& records);
 
     JsonFastParser parser;
     juce::MemoryBlock lastBytes;

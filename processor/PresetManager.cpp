@@ -278,9 +278,9 @@ void PresetManager::loadUserPresets()
 
 bool PresetManager::readUserPresetFile (juce::Array<juce::var>& records) const
 {
-    const auto read = userFileReader.readFile (storage.file, records);
-    userFileUnreadable = ! read;
-    return read;
+    const auto ok = userFileReader.readFile (storage.file, records);
+    userFileUnreadable = ! ok;
+    return ok;
 }
 
 bool PresetManager::writeUserPresetFile (const juce::Array<juce::var>& records)
