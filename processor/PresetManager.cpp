@@ -278,6 +278,13 @@ bool PresetManager::changeUserFile (const std::function<bool (juce::Array<juce::
 
 void PresetManager::reloadUserPresets()
 {
+    juce::Array<juce::var> records;
+
+    // A file that has become unreadable takes nothing away: the presets read from it before
+    // stay in the bank, and the current one stays current.
+    if (! readUserPresetFile (records))
+        return;
+
     // The current preset may have gone from the file (deleted here or by another instance).
     const StateIdWatch watch (*this, processor);
     const juce::ScopedLock lock (stateLock);
@@ -288,7 +295,7 @@ void PresetManager::reloadUserPresets()
     presetNames.removeRange (numFactoryPresets, numUserPresets);
     presetIds.removeRange (numFactoryPresets, numUserPresets);
 
-    loadUserPresets();
+    appendRecords (records);
     currentIndex = current.isEmpty() ? -1 : presetIds.indexOf (current);
 }
 
@@ -302,12 +309,14 @@ void PresetManager::loadUserPresets()
 
 bool PresetManager::readUserPresetFile (juce::Array<juce::var>& records) const
 {
-    return readPresetFile (storage.file, records);
+    const auto ok = userFileReader.readFile (storage.file, records);
+    userFileUnreadable = ! ok;
+    return ok;
 }
 
 bool PresetManager::writeUserPresetFile (const juce::Array<juce::var>& records)
 {
-    if (! writePresetFile (storage.file, records, storage.writer))
+    if (! writePresetFile (storage.file, records, storage.writer, &userFileReader))
         return false;
 
     reloadUserPresets();
