@@ -17,7 +17,9 @@ const juce::Colour frontTabMiddle (0xffc88b43);
 const juce::Colour woodFrame (0xff21140f);
 const juce::Colour woodTop (0xff391e12);
 const juce::Colour woodBottom (0xff643417);
-const juce::Colour woodRim = juce::Colour (0xffbd8548).withAlpha (0.4f);
+// The rim of wood boxes and red-metal buttons: light enough to stand out from the red metal,
+// whose darker shades the boxes' frames and the buttons' faces share.
+const juce::Colour brassRim (0xffe0a060);
 
 const juce::String mainTabBarId ("mainTabBar");
 
@@ -42,8 +44,8 @@ void paintWoodBox (juce::Graphics& g, juce::Rectangle<float> r)
                                         juce::jmax (0.0f, r.getHeight() - 2.0f));
     g.setGradientFill (juce::ColourGradient (woodTop, 0.0f, inner.getY(), woodBottom, 0.0f, inner.getBottom(), false));
     g.fillRoundedRectangle (inner, 2.0f);
-    g.setColour (woodRim);
-    g.drawRoundedRectangle (inner, 2.0f, 0.6f);
+    g.setColour (brassRim);
+    g.drawRoundedRectangle (inner.reduced (0.5f), 2.0f, 1.0f);
 }
 
 // A line from radius r1 to r2 out of the centre, at a screen angle (0 points right, clockwise).
@@ -77,7 +79,7 @@ void CustomLookAndFeel::applyThemeColours()
 
     const std::pair<int, juce::Colour> themeColours[] = {
         { juce::ComboBox::backgroundColourId, p.c3 },
-        { juce::ComboBox::outlineColourId, p.c4 },
+        { juce::ComboBox::outlineColourId, controlEdgeColour (p) },
         { juce::ComboBox::textColourId, p.c6 },
         { juce::ComboBox::arrowColourId, p.c7 },
         { juce::TextButton::buttonColourId, p.c3 },
@@ -86,7 +88,8 @@ void CustomLookAndFeel::applyThemeColours()
         { juce::TextButton::textColourOnId, p.c6 },
         { juce::Label::textColourId, p.c6 },
         { juce::Slider::thumbColourId, p.c10 },
-        { juce::Slider::trackColourId, p.c17 },
+        { juce::Slider::trackColourId, controlEdgeColour (p) },
+        { juce::Slider::backgroundColourId, controlEdgeColour (p) },
         { juce::Slider::rotarySliderFillColourId, p.c19 },
         { juce::Slider::rotarySliderOutlineColourId, p.c17 },
         { juce::PopupMenu::textColourId, theme3 ? gold : p.c6 },
@@ -109,6 +112,16 @@ juce::Colour CustomLookAndFeel::textSelectionColour (const ThemePalette& p)
     return ColourContrast::readableBehind (p.c6, p.c10, p.c3, minimumTextContrast);
 }
 
+juce::Colour CustomLookAndFeel::controlEdgeColour (const ThemePalette& p)
+{
+    return ColourContrast::towardsUntilDistinct (p.c4, p.c6, { p.c2 }, minimumEdgeContrast + 0.1);
+}
+
+juce::Colour CustomLookAndFeel::knobRimColour (const ThemePalette& p)
+{
+    return ColourContrast::towardsUntilDistinct (p.c18, p.c6, { p.c2 }, minimumEdgeContrast + 2.0);
+}
+
 void CustomLookAndFeel::recolourChildren (juce::Component& parent)
 {
     const auto& p = palette();
@@ -122,7 +135,7 @@ void CustomLookAndFeel::recolourChildren (juce::Component& parent)
         {
             child->setColour (juce::ComboBox::backgroundColourId, p.c3);
             child->setColour (juce::ComboBox::textColourId, p.c6);
-            child->setColour (juce::ComboBox::outlineColourId, p.c4);
+            child->setColour (juce::ComboBox::outlineColourId, controlEdgeColour (p));
         }
         else if (dynamic_cast<juce::TextButton*> (child) != nullptr)
         {
@@ -238,6 +251,8 @@ void CustomLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
         const auto& face = images->get (buttonImageFor (button.getWidth(), button.getHeight(), lit));
         if (face.isValid())
             g.drawImage (face, bounds, juce::RectanglePlacement::stretchToFit);
+        g.setColour (brassRim);
+        g.drawRoundedRectangle (bounds.reduced (0.5f), 3.0f, 1.0f);
         return;
     }
 
@@ -250,7 +265,7 @@ void CustomLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
     const auto box = bounds.reduced (0.5f);
     g.setColour (colour);
     g.fillRoundedRectangle (box, 6.0f);
-    g.setColour (palette().c4);
+    g.setColour (controlEdgeColour (palette()));
     g.drawRoundedRectangle (box, 6.0f, 1.0f);
 }
 
@@ -283,8 +298,9 @@ void CustomLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton&
     {
         g.setColour (p.c3);
         g.fillRoundedRectangle (box, 3.0f);
-        g.setColour (p.c4);
-        g.drawRoundedRectangle (box, 3.0f, 1.0f);
+        // Half a pixel in, the one-pixel outline covers whole pixels instead of blending into two.
+        g.setColour (controlEdgeColour (p));
+        g.drawRoundedRectangle (box.reduced (0.5f), 3.0f, 1.0f);
     }
 
     if (button.getToggleState())
@@ -335,7 +351,7 @@ void CustomLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, 
     const auto& p = palette();
     g.setColour (p.c3);
     g.fillRoundedRectangle (0.0f, 0.0f, (float) width, (float) height, 3.0f);
-    g.setColour (p.c4);
+    g.setColour (box.findColour (juce::ComboBox::outlineColourId));
     g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (0.0f, (float) width - 1.0f),
                             juce::jmax (0.0f, (float) height - 1.0f), 3.0f, 1.0f);
 }
@@ -431,7 +447,7 @@ void CustomLookAndFeel::drawFlatKnob (juce::Graphics& g, int x, int y, int width
     const auto circle = juce::Rectangle<float> (2.0f * r, 2.0f * r).withCentre (centre);
     g.setColour (p.c17);
     g.fillEllipse (circle);
-    g.setColour (p.c18);
+    g.setColour (knobRimColour (p));
     g.drawEllipse (circle, 1.5f);
 
     // Measured clockwise from 12 o'clock.

@@ -34,6 +34,17 @@ public:
     // lightened until the palette's text colour reads on it.
     static juce::Colour textSelectionColour (const ThemePalette&);
 
+    // The smallest contrast ratio of a control's edge (outline, track, knob rim) against the
+    // panel or page it sits on, so the player sees where each control is.
+    static constexpr double minimumEdgeContrast = 3.0;
+    // The outline of combo boxes, buttons and toggle boxes, and the track of linear sliders: the
+    // palette's outline colour, moved towards its text colour until it stands out from the
+    // panels and the page.
+    static juce::Colour controlEdgeColour (const ThemePalette&);
+    // The rim of the flat knob: the palette's rim colour, moved likewise. Its stroke is thin and
+    // round, so its edge pixels are blends; it aims higher to stand out once drawn.
+    static juce::Colour knobRimColour (const ThemePalette&);
+
     // Sets the palette's colours on the direct children of a component (labels, combo boxes,
     // text buttons, toggle buttons); other children are left alone.
     static void recolourChildren (juce::Component& parent);
