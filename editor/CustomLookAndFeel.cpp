@@ -117,6 +117,11 @@ juce::Colour CustomLookAndFeel::controlEdgeColour (const ThemePalette& p)
     return ColourContrast::towardsUntilDistinct (p.c4, p.c6, { p.c2 }, minimumEdgeContrast + 0.1);
 }
 
+juce::Colour CustomLookAndFeel::linearTrackColour (ThemeId theme, const ThemePalette& p)
+{
+    return theme == ThemeIds::veduvOzuze ? brassRim : controlEdgeColour (p);
+}
+
 juce::Colour CustomLookAndFeel::knobRimColour (const ThemePalette& p)
 {
     return ColourContrast::towardsUntilDistinct (p.c18, p.c6, { p.c2 }, minimumEdgeContrast + 2.0);
@@ -542,14 +547,18 @@ void CustomLookAndFeel::drawTabButton (juce::TabBarButton& button, juce::Graphic
     juce::Colour textColour;
     if (redMetal)
     {
+        textColour = cream;
         if (front)
         {
             juce::ColourGradient fill (frontTabEdge, area.getX(), 0.0f, frontTabEdge, area.getRight(), 0.0f, false);
             fill.addColour (0.5, frontTabMiddle);
             g.setGradientFill (fill);
             g.fillPath (shape);
+            // The bronze is too close to the red metal beside it, and to cream text on it: the
+            // front tab is underlined in gold and named in the dark of the wood frames.
+            markFrontTab (g, shape, area, gold, false);
+            textColour = woodFrame;
         }
-        textColour = cream;
     }
     else
     {
@@ -562,7 +571,7 @@ void CustomLookAndFeel::drawTabButton (juce::TabBarButton& button, juce::Graphic
         // A palette whose front and back tabs share one fill ("Light": all white) would hide the
         // open page; its front tab is tinted with the accent and underlined in it.
         if (front && ColourContrast::contrastRatio (frontFill, backFill) < minimumTabContrast)
-            markFrontTab (g, shape, area, p.c10);
+            markFrontTab (g, shape, area, p.c10, true);
         g.setColour (p.name == "Light" ? p.c4 : p.c5);
         g.strokePath (shape, juce::PathStrokeType (1.0f));
         textColour = p.c6;
@@ -574,12 +583,15 @@ void CustomLookAndFeel::drawTabButton (juce::TabBarButton& button, juce::Graphic
 }
 
 void CustomLookAndFeel::markFrontTab (juce::Graphics& g, const juce::Path& shape, juce::Rectangle<float> area,
-                                      juce::Colour accent)
+                                      juce::Colour accent, bool tint)
 {
     juce::Graphics::ScopedSaveState clip (g);
     g.reduceClipRegion (shape);
-    g.setColour (accent.withAlpha (0.14f));
-    g.fillPath (shape);
+    if (tint)
+    {
+        g.setColour (accent.withAlpha (0.14f));
+        g.fillPath (shape);
+    }
     g.setColour (accent);
     g.fillRect (area.withTop (area.getBottom() - 2.0f));
 }

@@ -41,6 +41,9 @@ public:
     // palette's outline colour, moved towards its text colour until it stands out from the
     // panels and the page.
     static juce::Colour controlEdgeColour (const ThemePalette&);
+    // The track of a linear slider: the edge colour, or in theme 3, where sliders lie on red
+    // metal, the brass of the wood boxes' rims.
+    static juce::Colour linearTrackColour (ThemeId, const ThemePalette&);
     // The rim of the flat knob: the palette's rim colour, moved likewise. Its stroke is thin and
     // round, so its edge pixels are blends; it aims higher to stand out once drawn.
     static juce::Colour knobRimColour (const ThemePalette&);
@@ -114,10 +117,11 @@ private:
     void drawFlatKnob (juce::Graphics&, int x, int y, int width, int height, float position, float startAngle,
                        float endAngle);
     void drawRedMetalKnob (juce::Graphics&, int x, int y, int width, int height, float position, const juce::Slider&);
-    // Below this contrast ratio between front and back tab fills the front tab gets a mark.
-    static constexpr double minimumTabContrast = 1.1;
+    // Below this contrast ratio between front and back tab fills the front tab gets a mark: an
+    // underline in the accent, over a tint of it when tint is set.
+    static constexpr double minimumTabContrast = 3.0;
     static void markFrontTab (juce::Graphics&, const juce::Path& shape, juce::Rectangle<float> area,
-                              juce::Colour accent);
+                              juce::Colour accent, bool tint);
 
     EditorImages::Ptr images;
 

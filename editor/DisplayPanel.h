@@ -80,6 +80,9 @@ public:
     static const juce::Colour redMetalAccent; // ffffa348
     static const juce::Colour redMetalMarker; // ffffd29a
     static const juce::Colour redMetalText; // fff4e1c7
+    // How far the label and outline of a switched-off effect box are dimmed: to this contrast
+    // ratio against the box, with a margin over the 3:1 that dimmed text must keep, as the box is not quite opaque.
+    static constexpr double switchedOffContrast = 3.6;
 
 protected:
     // Seams for the tests, which run without a screen.

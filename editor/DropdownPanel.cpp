@@ -123,12 +123,15 @@ void DropdownPanel::chooseRow (int row)
 void DropdownPanel::styleButtons()
 {
     auto colours = currentColours();
-    auto text = plainTextColour (colours);
+    // The page shown is filled with the accent and written in the panel's colour, so it stands
+    // apart from the other page at a glance; a tint of the panel would not.
+    const auto accent = colours.themeId == ThemeIds::veduvOzuze ? goldText : colours.palette.c10;
 
     for (auto* button : { &systemButton, &userButton })
     {
-        bool active = (button == &userButton) == showingUser;
-        button->setColour (juce::TextButton::buttonColourId, active ? colours.palette.c21 : colours.palette.c2);
+        const bool active = (button == &userButton) == showingUser;
+        const auto text = active ? colours.palette.c2 : plainTextColour (colours);
+        button->setColour (juce::TextButton::buttonColourId, active ? accent : colours.palette.c2);
         button->setColour (juce::TextButton::textColourOffId, text);
         button->setColour (juce::TextButton::textColourOnId, text);
     }

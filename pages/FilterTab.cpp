@@ -159,7 +159,7 @@ void FilterTab::refreshTheme()
     const auto& palette = ThemeManager::getInstance()->palette;
     // The track takes the controls' edge colour: the palette's slider colour is the knob body,
     // which in some palettes is the panel's own colour.
-    const auto track = CustomLookAndFeel::controlEdgeColour (palette);
+    const auto track = CustomLookAndFeel::linearTrackColour (ThemeManager::getInstance()->themeId, palette);
     mixSlider.setColour (juce::Slider::trackColourId, track);
     mixSlider.setColour (juce::Slider::backgroundColourId, track);
     // The mix thumb keeps the same amber in every theme.
