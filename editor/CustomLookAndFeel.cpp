@@ -211,6 +211,68 @@ juce::String CustomLookAndFeel::shortComboText (const juce::Component& box, cons
     return shown;
 }
 
+float CustomLookAndFeel::minimumSqueeze (const juce::Component& box)
+{
+    const bool shortNames =
+        property (box, "shortTargetNames") || property (box, "shortRoutingNames") || property (box, "shortFilterNames");
+    return shortNames ? 0.65f : 0.8f;
+}
+
+CustomLookAndFeel::ClosedBoxText CustomLookAndFeel::closedBoxText (const juce::ComboBox& box, const juce::String& item,
+                                                                   const juce::Font& font, float width)
+{
+    const float narrowest = minimumSqueeze (box);
+    const auto fit = [&] (const juce::String& text) -> float
+    {
+        const float natural = font.getStringWidthFloat (text);
+        return natural <= width ? 1.0f : width / natural;
+    };
+
+    const auto shown = shortComboText (box, item);
+    if (const float squeeze = fit (shown); squeeze >= narrowest)
+        return { shown, squeeze };
+
+    // Every other item as the box would show it: a start (and end) names this item only when
+    // no other item begins (and ends) with it.
+    juce::StringArray others;
+    for (int i = 0; i < box.getNumItems(); ++i)
+        if (const auto other = shortComboText (box, box.getItemText (i)); other != shown)
+            others.add (other);
+    const auto namesOnlyThis = [&others] (const juce::String& start, const juce::String& end)
+    {
+        for (const auto& other : others)
+            if (other.startsWith (start) && other.endsWith (end))
+                return false;
+        return true;
+    };
+
+    const juce::String ellipsis (juce::CharPointer_UTF8 ("\xe2\x80\xa6"));
+    juce::Array<int> cuts; // lengths of the starts tried, longest first: after words, then letters
+    for (int i = shown.length() - 1; i > 0; --i)
+        if (shown[i] == ' ')
+            cuts.add (i);
+    for (int i = shown.length() - 1; i > 0; --i)
+        if (shown[i - 1] != ' ')
+            cuts.addIfNotAlreadyThere (i);
+
+    // The start alone first; then, for items that differ only towards their ends (numbered
+    // presets), the start with the last word kept after the ellipsis.
+    const auto lastWord = shown.fromLastOccurrenceOf (" ", false, false);
+    for (const auto& end : { juce::String(), lastWord })
+    {
+        for (const int length : cuts)
+        {
+            const auto start = shown.substring (0, length).trimEnd();
+            if (start.isEmpty() || start.length() + end.length() >= shown.length() || ! namesOnlyThis (start, end))
+                continue;
+            const auto candidate = start + ellipsis + end;
+            if (const float squeeze = fit (candidate); squeeze >= narrowest)
+                return { candidate, squeeze };
+        }
+    }
+    return { shown, narrowest };
+}
+
 int CustomLookAndFeel::knobTickCount (const juce::Slider& slider)
 {
     if (property (slider, "octaveTickScale"))
@@ -395,35 +457,28 @@ void CustomLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
     const bool redMetal = isOnRedMetalSurface (&label);
     const auto bounds = label.getLocalBounds();
 
-    if (box != nullptr
-        && (property (*box, "shortTargetNames") || property (*box, "shortRoutingNames")
-            || property (*box, "shortFilterNames")))
+    if (box != nullptr)
     {
+        // A closed box's text is never cut mid-letter: whole, or shortened so it names one item.
         g.fillAll (label.findColour (juce::Label::backgroundColourId));
         g.setColour (redMetal ? gold : label.findColour (juce::Label::textColourId));
-        g.setFont (getLabelFont (label));
-        g.drawFittedText (shortComboText (*box, label.getText()), bounds, label.getJustificationType(), 1, 0.65f);
+        const auto font = getLabelFont (label);
+        g.setFont (font);
+        // A pixel stays free at the right, so the last glyph never meets the box's edge.
+        const auto area = bounds.withTrimmedRight (1);
+        const auto shown = closedBoxText (*box, label.getText(), font, (float) area.getWidth());
+        // A hair of slack: the layout measures glyphs a little differently from the width above.
+        g.drawFittedText (shown.text, area, label.getJustificationType(), 1, shown.squeeze - 0.02f);
         return;
     }
 
-    const bool clipped = box != nullptr && property (*box, "clipSelectedText");
-    if (! redMetal && ! clipped)
+    if (! redMetal)
     {
         LookAndFeel_V4::drawLabel (g, label);
         return;
     }
 
-    juce::Colour colour;
-    if (redMetal)
-    {
-        colour = box != nullptr ? gold : cream;
-    }
-    else
-    {
-        g.fillAll (label.findColour (juce::Label::backgroundColourId));
-        colour = label.findColour (juce::Label::textColourId);
-    }
-    g.setColour (colour);
+    g.setColour (cream);
     g.setFont (getLabelFont (label));
     g.drawText (label.getText(), bounds, label.getJustificationType(), false);
 }

@@ -61,6 +61,22 @@ public:
     // The text a combo box's label shows under the box's short-name switches.
     static juce::String shortComboText (const juce::Component& box, const juce::String& text);
 
+    // What a closed combo box shows of an item: the item (in its short form under the box's
+    // short-name switches) whole, squeezed no narrower than minimumSqueeze, when it fits the
+    // width; else the longest start of it, cut after a word where possible, with an ellipsis,
+    // that still names this one item of the box (no other item starts with it). The message
+    // strip names the item in full.
+    struct ClosedBoxText
+    {
+        juce::String text;
+        float squeeze = 1.0f;
+    };
+    static ClosedBoxText closedBoxText (const juce::ComboBox& box, const juce::String& item, const juce::Font& font,
+                                        float width);
+    // The narrowest squeeze of a closed box's text: boxes with short-name switches were always
+    // fitted down to 0.65; any other box barely squeezes.
+    static float minimumSqueeze (const juce::Component& box);
+
     // The number of tick intervals on a red-metal knob (it draws one tick more).
     static int knobTickCount (const juce::Slider& slider);
     // The red-metal button face for a button of this size and state.

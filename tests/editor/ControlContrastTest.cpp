@@ -61,9 +61,10 @@ double alongRay (const juce::Image& image, juce::Point<float> centre, float degr
     double best = 1.0;
     const float a = juce::degreesToRadians (degrees);
     for (float d = from; d <= to; d += 0.5f)
-        best = std::max (best, contrastRatio (image.getPixelAt (juce::roundToInt (centre.x + d * std::cos (a)),
-                                                                juce::roundToInt (centre.y + d * std::sin (a))),
-                                              against));
+        best = std::max (best,
+                         contrastRatio (image.getPixelAt (juce::roundToInt (centre.x + d * std::cos (a)),
+                                                          juce::roundToInt (centre.y + d * std::sin (a))),
+                                        against));
     return best;
 }
 

@@ -23,7 +23,8 @@ inline juce::Colour medianColour (const juce::Image& image, const std::vector<ju
             colours.push_back (image.getPixelAt (p.x, p.y));
     if (colours.empty())
         return {};
-    std::sort (colours.begin(), colours.end(), [] (juce::Colour a, juce::Colour b)
+    std::sort (colours.begin(), colours.end(),
+               [] (juce::Colour a, juce::Colour b)
                { return ColourContrast::relativeLuminance (a) < ColourContrast::relativeLuminance (b); });
     return colours[colours.size() / 2];
 }
