@@ -51,7 +51,7 @@ juce::Rectangle<float> DisplayPanel::drawFrequencyGrid (juce::Graphics& g, juce:
         g.drawVerticalLine ((int) frequencyX (plot, f), plot.getY(), bottom);
     }
 
-    g.setColour (labelColour.withAlpha (0.75f));
+    g.setColour (redMetal ? labelColour.withAlpha (0.75f) : readableText (labelColour));
     g.setFont (editorFont (10.0f));
     const auto labelTop = area.getBottom() - labelHeight;
     for (const auto& [f, text] :

@@ -262,6 +262,39 @@ TEST_P (ControlContrast, EffectChainBoxesReadInBothStates)
     EXPECT_GE (pixelsApart (off, on, box, stateMinimum), box.getWidth() * box.getHeight() / 2) << "on against off";
 }
 
+// The display panel's own texts: the filter labels over the filter curves, the frequencies under
+// the analyser, the title of the LFO drawing. Each lies in a strip of the panel's content (inset
+// as the panel insets it) that nothing else is drawn in but the panel's fill.
+TEST_P (ControlContrast, DisplayTextsRead)
+{
+    PaintedEditor p (GetParam());
+    auto& panel = p.editor->displayPanel;
+    const bool redMetal = GetParam() == ThemeIds::veduvOzuze;
+    struct Strip
+    {
+        int tab;
+        const char* what;
+        bool analyser, atBottom;
+        int height;
+    };
+    // Outside red metal the drawings without an analyser start below an empty header row.
+    const int header = redMetal ? 0 : 22;
+    for (const auto& strip : { Strip{ 1, "filter labels", false, false, 14 }, Strip{ 2, "frequencies", true, true, 12 },
+                               Strip{ 4, "LFO title", false, false, 16 } })
+    {
+        p.showPage (strip.tab);
+        const auto image = render (*p.editor);
+        auto content = panel.getLocalBounds().reduced (1);
+        content = strip.analyser ? content.reduced (1, 2) : redMetal ? content.reduced (4, 3) : content.reduced (12, 8);
+        if (strip.tab == 4)
+            content.removeFromTop (header);
+        const auto row =
+            strip.atBottom ? content.removeFromBottom (strip.height) : content.removeFromTop (strip.height);
+        const auto area = p.editor->getLocalArea (&panel, row);
+        EXPECT_GE (strongestAgainst (image, area, commonColour (image, area)), textMinimum) << strip.what;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P (Themes, ControlContrast,
                           ::testing::Values (ThemeIds::dark, ThemeIds::light, ThemeIds::veduvOzuze),
                           [] (const auto& themeInfo) { return "theme" + std::to_string (themeInfo.param); });
