@@ -623,8 +623,9 @@ void CustomLookAndFeel::drawTabButton (juce::TabBarButton& button, juce::Graphic
             fill = fill.contrasting (0.05f);
         g.setColour (fill);
         g.fillPath (shape);
-        // A palette whose front and back tabs share one fill ("Light": all white) would hide the
-        // open page; its front tab is tinted with the accent and underlined in it.
+        // A palette whose front and back tab fills are too close to tell apart ("Light": both
+        // white, "Dark": two near shades) would hide the open page; its front tab is tinted with
+        // the accent and underlined in it.
         if (front && ColourContrast::contrastRatio (frontFill, backFill) < minimumTabContrast)
             markFrontTab (g, shape, area, p.c10, true);
         g.setColour (p.name == "Light" ? p.c4 : p.c5);

@@ -35,11 +35,11 @@ public:
     static juce::Colour textSelectionColour (const ThemePalette&);
 
     // The smallest contrast ratio of a control's edge (outline, track, knob rim) against the
-    // panel or page it sits on, so the player sees where each control is.
+    // panel it sits on, so the player sees where each control is.
     static constexpr double minimumEdgeContrast = 3.0;
     // The outline of combo boxes, buttons and toggle boxes, and the track of linear sliders: the
     // palette's outline colour, moved towards its text colour until it stands out from the
-    // panels and the page.
+    // panels.
     static juce::Colour controlEdgeColour (const ThemePalette&);
     // The track of a linear slider: the edge colour, or in theme 3, where sliders lie on red
     // metal, the brass of the wood boxes' rims.
@@ -64,8 +64,9 @@ public:
     // What a closed combo box shows of an item: the item (in its short form under the box's
     // short-name switches) whole, squeezed no narrower than minimumSqueeze, when it fits the
     // width; else the longest start of it, cut after a word where possible, with an ellipsis,
-    // that still names this one item of the box (no other item starts with it). The message
-    // strip names the item in full.
+    // that still names this one item of the box (no other item starts with it), failing that
+    // the same with the item's last word kept after the ellipsis. The message strip names the
+    // item in full.
     struct ClosedBoxText
     {
         juce::String text;
