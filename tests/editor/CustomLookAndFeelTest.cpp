@@ -411,7 +411,11 @@ TEST (RedMetalButtons, ButtonsShowTheirImageStretchedOrStayFlat)
             g.drawImage (images->get (c.image), juce::Rectangle<float> ((float) c.width, 24.0f),
                          juce::RectanglePlacement::stretchToFit);
         }
-        EXPECT_EQ (differingPixels (host.paint (button), expected), 0) << c.width << (c.on ? " on" : " off");
+        // The image fills the button; a one-pixel rim, which lifts the button off the red metal,
+        // runs round it (rounded corners reach one pixel further in).
+        const auto inside = juce::Rectangle<int> (c.width, 24).reduced (2);
+        EXPECT_EQ (differingPixels (host.paint (button).getClippedImage (inside), expected.getClippedImage (inside)), 0)
+            << c.width << (c.on ? " on" : " off");
 
         button.getProperties().set ("flatPresetControl", true);
         const auto flat = host.paint (button);
