@@ -7,6 +7,7 @@ namespace
 constexpr int boxMargin = 8;
 constexpr int buttonRowHeight = 22;
 constexpr int buttonGap = 6;
+constexpr int highlightBarWidth = 3;
 const juce::Colour goldText (0xfff2ab52);
 
 struct Colours
@@ -25,6 +26,12 @@ Colours currentColours()
 juce::Colour plainTextColour (const Colours& colours)
 {
     return colours.themeId == ThemeIds::veduvOzuze ? goldText : colours.palette.c6;
+}
+
+// The accent of the list: gold in theme 3, else the palette's.
+juce::Colour accentColour (const Colours& colours)
+{
+    return colours.themeId == ThemeIds::veduvOzuze ? goldText : colours.palette.c10;
 }
 
 juce::Colour rowTextColour (const Colours& colours, bool isCurrentValue)
@@ -125,7 +132,7 @@ void DropdownPanel::styleButtons()
     auto colours = currentColours();
     // The page shown is filled with the accent and written in the panel's colour, so it stands
     // apart from the other page at a glance; a tint of the panel would not.
-    const auto accent = colours.themeId == ThemeIds::veduvOzuze ? goldText : colours.palette.c10;
+    const auto accent = accentColour (colours);
 
     for (auto* button : { &systemButton, &userButton })
     {
@@ -231,6 +238,10 @@ void DropdownPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int
     {
         g.setColour (colours.palette.c21);
         g.fillRect (0, top, width, height - top);
+        // The highlight is a faint tint of the panel; a bar in the accent at its left edge marks
+        // the row clearly.
+        g.setColour (accentColour (colours));
+        g.fillRect (0, top, highlightBarWidth, height - top);
     }
     if (entry.startsGroup)
     {

@@ -234,6 +234,17 @@ TEST_P (ControlContrast, ActiveStatesStandApartFromInactiveOnes)
             EXPECT_GE (strongestAgainst (*image, r.reduced (3), commonColour (*image, r.reduced (3))), textMinimum)
                 << button->getButtonText() << " reads in both states";
     }
+
+    // A row of the list highlighted (under the mouse or the arrow keys) against not.
+    panel.setShowingUser (false);
+    auto& list = panel.getList();
+    const int row = list.getSelectedRow() + 1; // the current preset's row sits in the middle of the view
+    const auto rowArea = p.editor->getLocalArea (&list, list.getRowPosition (row, true));
+    list.deselectAllRows();
+    const auto plain = render (*p.editor);
+    list.selectRow (row);
+    const auto highlighted = render (*p.editor);
+    EXPECT_GE (pixelsApart (plain, highlighted, rowArea, stateMinimum), 2 * rowArea.getHeight()) << "highlighted row";
     p.editor->closePresetDropdown (-1);
 }
 
