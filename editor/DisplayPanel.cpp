@@ -1,5 +1,6 @@
 #include "editor/DisplayPanel.h"
 
+#include "editor/ColourContrast.h"
 #include "editor/EditorFonts.h"
 #include "editor/ThemeManager.h"
 #include "engine/modulation/LfoSyncBeats.h"
@@ -343,6 +344,15 @@ void DisplayPanel::drawMarker (juce::Graphics& g, juce::Point<float> at, juce::C
     g.fillEllipse (juce::Rectangle<float> (14.0f, 14.0f).withCentre (at));
     g.setColour (isRedMetal() ? redMetalMarker : ThemeManager::getInstance()->palette.c6);
     g.fillEllipse (juce::Rectangle<float> (5.0f, 5.0f).withCentre (at));
+}
+
+juce::Colour DisplayPanel::readableText (juce::Colour colour) const
+{
+    if (isRedMetal())
+        return colour;
+    const auto& palette = ThemeManager::getInstance()->palette;
+    // A little over the minimum: small text is drawn with soft edges.
+    return ColourContrast::towardsUntilDistinct (colour, palette.c6, { palette.c2 }, minimumTextContrast + 0.7);
 }
 
 juce::Colour DisplayPanel::modulatorCurveColour (bool off, float depth) const

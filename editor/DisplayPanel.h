@@ -80,6 +80,17 @@ public:
     static const juce::Colour redMetalAccent; // ffffa348
     static const juce::Colour redMetalMarker; // ffffd29a
     static const juce::Colour redMetalText; // fff4e1c7
+    // How far the label and outline of a switched-off effect box are dimmed: to this contrast
+    // ratio against the box, with a margin over the 3:1 that dimmed text must keep, as the box
+    // is not quite opaque.
+    static constexpr double switchedOffContrast = 3.6;
+
+    // The smallest contrast ratio of the panel's texts (titles, filter labels, frequencies).
+    static constexpr double minimumTextContrast = 4.5;
+    // A text colour of the panel: the colour as it is where it reads on the panel's fill, else
+    // moved towards the palette's text colour until it does (outside red metal, whose fixed
+    // colours read on its dark glass).
+    juce::Colour readableText (juce::Colour colour) const;
 
 protected:
     // Seams for the tests, which run without a screen.

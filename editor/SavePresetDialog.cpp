@@ -138,7 +138,7 @@ void SynthAudioProcessorEditor::SavePresetDialog::applyThemeColours()
     noticeLabel.setColour (juce::Label::textColourId, palette.c6);
     nameEditor.setColour (juce::TextEditor::backgroundColourId, palette.c3);
     nameEditor.setColour (juce::TextEditor::textColourId, palette.c6);
-    nameEditor.setColour (juce::TextEditor::outlineColourId, palette.c4);
+    nameEditor.setColour (juce::TextEditor::outlineColourId, CustomLookAndFeel::controlEdgeColour (palette));
     nameEditor.applyColourToAllText (palette.c6);
     for (auto* button : { &saveAsButton, &overwriteButton, &deleteButton, &cancelButton })
     {

@@ -252,8 +252,18 @@ void SettingsTab::resized()
     placeComboCell (metrics, themeBox, themeCaption, 0, 0, redMetal);
     themeBox.setSize (metrics.cellWidth, metrics.comboHeight);
     themeCaption.setSize (metrics.cellWidth, metrics.labelHeight);
-    placeComboCell (metrics, chordBox, chordCaption, 7, 0, redMetal);
-    placeComboCell (metrics, modeBox, modeCaption, 8, 0, redMetal);
+    // The right panel's arpeggiator boxes take nearly their whole cells: their items ("Bass &
+    // Minor", "Bass Alternate") need more room than a standard box has.
+    const int wideBox = metrics.cellWidth - 2 * R (3.0f * s);
+    const auto placeWideComboCell = [&] (juce::ComboBox& box, juce::Label& caption, int column, int row)
+    {
+        placeComboCell (metrics, box, caption, column, row, redMetal);
+        const int x = metrics.originX + column * metrics.cellWidth + (metrics.cellWidth - wideBox) / 2;
+        box.setBounds (x, box.getY(), wideBox, box.getHeight());
+        caption.setBounds (x, caption.getY(), wideBox, caption.getHeight());
+    };
+    placeWideComboCell (chordBox, chordCaption, 7, 0);
+    placeWideComboCell (modeBox, modeCaption, 8, 0);
 
     placeComboCell (metrics, rhythmBox, rhythmCaption, 6, 1, redMetal);
     // Narrower and further right than its cell, clear of the middle band's slanted edge.
@@ -261,7 +271,7 @@ void SettingsTab::resized()
     const int rhythmWidth = juce::jmax (0, R (75.0f * s));
     rhythmBox.setBounds (rhythmX, rhythmBox.getY(), rhythmWidth, rhythmBox.getHeight());
     rhythmCaption.setBounds (rhythmX, rhythmCaption.getY(), rhythmWidth, metrics.labelHeight);
-    placeComboCell (metrics, rateBox, rateCaption, 7, 1, redMetal);
+    placeWideComboCell (rateBox, rateCaption, 7, 1);
 
     for (size_t i = 0; i < knobs.size(); ++i)
         placeKnobCell (metrics, knobs[i].slider, knobs[i].caption, settingsKnobs[i].column, settingsKnobs[i].row,

@@ -422,7 +422,8 @@ TEST (SavePresetDialog, AThemeChangeWhileOpenRecoloursItsPresentState)
     EXPECT_EQ (d.cancelButton.findColour (juce::TextButton::textColourOffId), palette().c6);
     EXPECT_EQ (d.cancelButton.findColour (juce::TextButton::buttonColourId), palette().c3);
     EXPECT_EQ (d.nameEditor.findColour (juce::TextEditor::backgroundColourId), palette().c3);
-    EXPECT_EQ (d.nameEditor.findColour (juce::TextEditor::outlineColourId), palette().c4);
+    EXPECT_EQ (d.nameEditor.findColour (juce::TextEditor::outlineColourId),
+               CustomLookAndFeel::controlEdgeColour (palette()));
     EXPECT_EQ (d.titleLabel.findColour (juce::Label::textColourId), palette().c6);
 }
 
