@@ -112,7 +112,7 @@ void timeOverviewPaint (SynthAudioProcessor& processor, bool redMetal, float sca
     TickingPanel panel (processor);
     host.addAndMakeVisible (panel);
     panel.setBounds (bounds);
-    panel.setMode (3);
+    panel.setMode (DisplayMode::overview);
 
     const auto device = (bounds.toFloat() * canvasScale).getSmallestIntegerContainer();
     // An animated frame repaints the panel's inside: the pixels it shares with its neighbours
@@ -165,7 +165,7 @@ int main (int argc, char** argv)
             TickingPanel panel (*processor);
             host.addAndMakeVisible (panel);
             panel.setBounds (0, 0, 253 * scale, 131 * scale);
-            panel.setMode (3);
+            panel.setMode (DisplayMode::overview);
 
             juce::Image image (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true);
             const auto paint = time (runs,

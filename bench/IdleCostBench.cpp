@@ -45,8 +45,8 @@ struct Options
     int scale = 0; // every scale
 };
 
-const char* const pageNames[] = { "Oscillators", "Filters", "FX", "EQ", "LFOs", "Envelopes", "Settings" };
-constexpr int numPages = (int) std::size (pageNames);
+const char* const* const pageNames = mainPageNames.data();
+constexpr int numPages = numMainPages;
 
 // The index of a page by name, -2 when there is none of that name.
 int pageIndex (const std::string& name)

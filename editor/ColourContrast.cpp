@@ -41,4 +41,20 @@ juce::Colour readableBehind (juce::Colour text, juce::Colour accent, juce::Colou
     }
     return away;
 }
+
+juce::Colour towardsUntilDistinct (juce::Colour colour, juce::Colour target,
+                                   std::initializer_list<juce::Colour> backgrounds, double minimumRatio)
+{
+    constexpr int steps = 40;
+    for (int step = 0; step < steps; ++step)
+    {
+        const auto candidate = colour.interpolatedWith (target, (float) step / (float) steps);
+        bool distinct = true;
+        for (const auto& background : backgrounds)
+            distinct = distinct && contrastRatio (candidate, background) >= minimumRatio;
+        if (distinct)
+            return candidate;
+    }
+    return target;
+}
 } // namespace ColourContrast

@@ -17,7 +17,9 @@ const juce::Colour frontTabMiddle (0xffc88b43);
 const juce::Colour woodFrame (0xff21140f);
 const juce::Colour woodTop (0xff391e12);
 const juce::Colour woodBottom (0xff643417);
-const juce::Colour woodRim = juce::Colour (0xffbd8548).withAlpha (0.4f);
+// The rim of wood boxes and red-metal buttons: light enough to stand out from the red metal,
+// whose darker shades the boxes' frames and the buttons' faces share.
+const juce::Colour brassRim (0xffe0a060);
 
 const juce::String mainTabBarId ("mainTabBar");
 
@@ -42,8 +44,8 @@ void paintWoodBox (juce::Graphics& g, juce::Rectangle<float> r)
                                         juce::jmax (0.0f, r.getHeight() - 2.0f));
     g.setGradientFill (juce::ColourGradient (woodTop, 0.0f, inner.getY(), woodBottom, 0.0f, inner.getBottom(), false));
     g.fillRoundedRectangle (inner, 2.0f);
-    g.setColour (woodRim);
-    g.drawRoundedRectangle (inner, 2.0f, 0.6f);
+    g.setColour (brassRim);
+    g.drawRoundedRectangle (inner.reduced (0.5f), 2.0f, 1.0f);
 }
 
 // A line from radius r1 to r2 out of the centre, at a screen angle (0 points right, clockwise).
@@ -58,6 +60,7 @@ float degrees (float d) { return juce::degreesToRadians (d); }
 } // namespace
 
 juce::WeakReference<juce::Component> CustomLookAndFeel::lastTouchedComponent;
+const juce::Colour CustomLookAndFeel::redMetalLabelText = cream;
 
 CustomLookAndFeel::CustomLookAndFeel()
     : images (EditorImages::acquire())
@@ -77,7 +80,7 @@ void CustomLookAndFeel::applyThemeColours()
 
     const std::pair<int, juce::Colour> themeColours[] = {
         { juce::ComboBox::backgroundColourId, p.c3 },
-        { juce::ComboBox::outlineColourId, p.c4 },
+        { juce::ComboBox::outlineColourId, controlEdgeColour (p) },
         { juce::ComboBox::textColourId, p.c6 },
         { juce::ComboBox::arrowColourId, p.c7 },
         { juce::TextButton::buttonColourId, p.c3 },
@@ -86,7 +89,8 @@ void CustomLookAndFeel::applyThemeColours()
         { juce::TextButton::textColourOnId, p.c6 },
         { juce::Label::textColourId, p.c6 },
         { juce::Slider::thumbColourId, p.c10 },
-        { juce::Slider::trackColourId, p.c17 },
+        { juce::Slider::trackColourId, controlEdgeColour (p) },
+        { juce::Slider::backgroundColourId, controlEdgeColour (p) },
         { juce::Slider::rotarySliderFillColourId, p.c19 },
         { juce::Slider::rotarySliderOutlineColourId, p.c17 },
         { juce::PopupMenu::textColourId, theme3 ? gold : p.c6 },
@@ -109,6 +113,21 @@ juce::Colour CustomLookAndFeel::textSelectionColour (const ThemePalette& p)
     return ColourContrast::readableBehind (p.c6, p.c10, p.c3, minimumTextContrast);
 }
 
+juce::Colour CustomLookAndFeel::controlEdgeColour (const ThemePalette& p)
+{
+    return ColourContrast::towardsUntilDistinct (p.c4, p.c6, { p.c2 }, minimumEdgeContrast + 0.1);
+}
+
+juce::Colour CustomLookAndFeel::linearTrackColour (ThemeId theme, const ThemePalette& p)
+{
+    return theme == ThemeIds::veduvOzuze ? brassRim : controlEdgeColour (p);
+}
+
+juce::Colour CustomLookAndFeel::knobRimColour (const ThemePalette& p)
+{
+    return ColourContrast::towardsUntilDistinct (p.c18, p.c6, { p.c2 }, minimumEdgeContrast + 2.0);
+}
+
 void CustomLookAndFeel::recolourChildren (juce::Component& parent)
 {
     const auto& p = palette();
@@ -122,7 +141,7 @@ void CustomLookAndFeel::recolourChildren (juce::Component& parent)
         {
             child->setColour (juce::ComboBox::backgroundColourId, p.c3);
             child->setColour (juce::ComboBox::textColourId, p.c6);
-            child->setColour (juce::ComboBox::outlineColourId, p.c4);
+            child->setColour (juce::ComboBox::outlineColourId, controlEdgeColour (p));
         }
         else if (dynamic_cast<juce::TextButton*> (child) != nullptr)
         {
@@ -193,6 +212,68 @@ juce::String CustomLookAndFeel::shortComboText (const juce::Component& box, cons
     return shown;
 }
 
+float CustomLookAndFeel::minimumSqueeze (const juce::Component& box)
+{
+    const bool shortNames =
+        property (box, "shortTargetNames") || property (box, "shortRoutingNames") || property (box, "shortFilterNames");
+    return shortNames ? 0.65f : 0.8f;
+}
+
+CustomLookAndFeel::ClosedBoxText CustomLookAndFeel::closedBoxText (const juce::ComboBox& box, const juce::String& item,
+                                                                   const juce::Font& font, float width)
+{
+    const float narrowest = minimumSqueeze (box);
+    const auto fit = [&] (const juce::String& text) -> float
+    {
+        const float natural = font.getStringWidthFloat (text);
+        return natural <= width ? 1.0f : width / natural;
+    };
+
+    const auto shown = shortComboText (box, item);
+    if (const float squeeze = fit (shown); squeeze >= narrowest)
+        return { shown, squeeze };
+
+    // Every other item as the box would show it: a start (and end) names this item only when
+    // no other item begins (and ends) with it.
+    juce::StringArray others;
+    for (int i = 0; i < box.getNumItems(); ++i)
+        if (const auto other = shortComboText (box, box.getItemText (i)); other != shown)
+            others.add (other);
+    const auto namesOnlyThis = [&others] (const juce::String& start, const juce::String& end)
+    {
+        for (const auto& other : others)
+            if (other.startsWith (start) && other.endsWith (end))
+                return false;
+        return true;
+    };
+
+    const juce::String ellipsis (juce::CharPointer_UTF8 ("\xe2\x80\xa6"));
+    juce::Array<int> cuts; // lengths of the starts tried, longest first: after words, then letters
+    for (int i = shown.length() - 1; i > 0; --i)
+        if (shown[i] == ' ')
+            cuts.add (i);
+    for (int i = shown.length() - 1; i > 0; --i)
+        if (shown[i - 1] != ' ')
+            cuts.addIfNotAlreadyThere (i);
+
+    // The start alone first; then, for items that differ only towards their ends (numbered
+    // presets), the start with the last word kept after the ellipsis.
+    const auto lastWord = shown.fromLastOccurrenceOf (" ", false, false);
+    for (const auto& end : { juce::String(), lastWord })
+    {
+        for (const int length : cuts)
+        {
+            const auto start = shown.substring (0, length).trimEnd();
+            if (start.isEmpty() || start.length() + end.length() >= shown.length() || ! namesOnlyThis (start, end))
+                continue;
+            const auto candidate = start + ellipsis + end;
+            if (const float squeeze = fit (candidate); squeeze >= narrowest)
+                return { candidate, squeeze };
+        }
+    }
+    return { shown, narrowest };
+}
+
 int CustomLookAndFeel::knobTickCount (const juce::Slider& slider)
 {
     if (property (slider, "octaveTickScale"))
@@ -238,6 +319,8 @@ void CustomLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
         const auto& face = images->get (buttonImageFor (button.getWidth(), button.getHeight(), lit));
         if (face.isValid())
             g.drawImage (face, bounds, juce::RectanglePlacement::stretchToFit);
+        g.setColour (brassRim);
+        g.drawRoundedRectangle (bounds.reduced (0.5f), 3.0f, 1.0f);
         return;
     }
 
@@ -250,7 +333,7 @@ void CustomLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
     const auto box = bounds.reduced (0.5f);
     g.setColour (colour);
     g.fillRoundedRectangle (box, 6.0f);
-    g.setColour (palette().c4);
+    g.setColour (controlEdgeColour (palette()));
     g.drawRoundedRectangle (box, 6.0f, 1.0f);
 }
 
@@ -283,8 +366,9 @@ void CustomLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton&
     {
         g.setColour (p.c3);
         g.fillRoundedRectangle (box, 3.0f);
-        g.setColour (p.c4);
-        g.drawRoundedRectangle (box, 3.0f, 1.0f);
+        // Half a pixel in, the one-pixel outline covers whole pixels instead of blending into two.
+        g.setColour (controlEdgeColour (p));
+        g.drawRoundedRectangle (box.reduced (0.5f), 3.0f, 1.0f);
     }
 
     if (button.getToggleState())
@@ -335,7 +419,7 @@ void CustomLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, 
     const auto& p = palette();
     g.setColour (p.c3);
     g.fillRoundedRectangle (0.0f, 0.0f, (float) width, (float) height, 3.0f);
-    g.setColour (p.c4);
+    g.setColour (box.findColour (juce::ComboBox::outlineColourId));
     g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (0.0f, (float) width - 1.0f),
                             juce::jmax (0.0f, (float) height - 1.0f), 3.0f, 1.0f);
 }
@@ -374,35 +458,28 @@ void CustomLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
     const bool redMetal = isOnRedMetalSurface (&label);
     const auto bounds = label.getLocalBounds();
 
-    if (box != nullptr
-        && (property (*box, "shortTargetNames") || property (*box, "shortRoutingNames")
-            || property (*box, "shortFilterNames")))
+    if (box != nullptr)
     {
+        // A closed box's text is never cut mid-letter: whole, or shortened so it names one item.
         g.fillAll (label.findColour (juce::Label::backgroundColourId));
         g.setColour (redMetal ? gold : label.findColour (juce::Label::textColourId));
-        g.setFont (getLabelFont (label));
-        g.drawFittedText (shortComboText (*box, label.getText()), bounds, label.getJustificationType(), 1, 0.65f);
+        const auto font = getLabelFont (label);
+        g.setFont (font);
+        // A pixel stays free at the right, so the last glyph never meets the box's edge.
+        const auto area = bounds.withTrimmedRight (1);
+        const auto shown = closedBoxText (*box, label.getText(), font, (float) area.getWidth());
+        // A hair of slack: the layout measures glyphs a little differently from the width above.
+        g.drawFittedText (shown.text, area, label.getJustificationType(), 1, shown.squeeze - 0.02f);
         return;
     }
 
-    const bool clipped = box != nullptr && property (*box, "clipSelectedText");
-    if (! redMetal && ! clipped)
+    if (! redMetal)
     {
         LookAndFeel_V4::drawLabel (g, label);
         return;
     }
 
-    juce::Colour colour;
-    if (redMetal)
-    {
-        colour = box != nullptr ? gold : cream;
-    }
-    else
-    {
-        g.fillAll (label.findColour (juce::Label::backgroundColourId));
-        colour = label.findColour (juce::Label::textColourId);
-    }
-    g.setColour (colour);
+    g.setColour (cream);
     g.setFont (getLabelFont (label));
     g.drawText (label.getText(), bounds, label.getJustificationType(), false);
 }
@@ -431,7 +508,7 @@ void CustomLookAndFeel::drawFlatKnob (juce::Graphics& g, int x, int y, int width
     const auto circle = juce::Rectangle<float> (2.0f * r, 2.0f * r).withCentre (centre);
     g.setColour (p.c17);
     g.fillEllipse (circle);
-    g.setColour (p.c18);
+    g.setColour (knobRimColour (p));
     g.drawEllipse (circle, 1.5f);
 
     // Measured clockwise from 12 o'clock.
@@ -526,14 +603,18 @@ void CustomLookAndFeel::drawTabButton (juce::TabBarButton& button, juce::Graphic
     juce::Colour textColour;
     if (redMetal)
     {
+        textColour = cream;
         if (front)
         {
             juce::ColourGradient fill (frontTabEdge, area.getX(), 0.0f, frontTabEdge, area.getRight(), 0.0f, false);
             fill.addColour (0.5, frontTabMiddle);
             g.setGradientFill (fill);
             g.fillPath (shape);
+            // The bronze is too close to the red metal beside it, and to cream text on it: the
+            // front tab is underlined in gold and named in the dark of the wood frames.
+            markFrontTab (g, shape, area, gold, false);
+            textColour = woodFrame;
         }
-        textColour = cream;
     }
     else
     {
@@ -543,10 +624,11 @@ void CustomLookAndFeel::drawTabButton (juce::TabBarButton& button, juce::Graphic
             fill = fill.contrasting (0.05f);
         g.setColour (fill);
         g.fillPath (shape);
-        // A palette whose front and back tabs share one fill ("Light": all white) would hide the
-        // open page; its front tab is tinted with the accent and underlined in it.
+        // A palette whose front and back tab fills are too close to tell apart ("Light": both
+        // white, "Dark": two near shades) would hide the open page; its front tab is tinted with
+        // the accent and underlined in it.
         if (front && ColourContrast::contrastRatio (frontFill, backFill) < minimumTabContrast)
-            markFrontTab (g, shape, area, p.c10);
+            markFrontTab (g, shape, area, p.c10, true);
         g.setColour (p.name == "Light" ? p.c4 : p.c5);
         g.strokePath (shape, juce::PathStrokeType (1.0f));
         textColour = p.c6;
@@ -558,12 +640,15 @@ void CustomLookAndFeel::drawTabButton (juce::TabBarButton& button, juce::Graphic
 }
 
 void CustomLookAndFeel::markFrontTab (juce::Graphics& g, const juce::Path& shape, juce::Rectangle<float> area,
-                                      juce::Colour accent)
+                                      juce::Colour accent, bool tint)
 {
     juce::Graphics::ScopedSaveState clip (g);
     g.reduceClipRegion (shape);
-    g.setColour (accent.withAlpha (0.14f));
-    g.fillPath (shape);
+    if (tint)
+    {
+        g.setColour (accent.withAlpha (0.14f));
+        g.fillPath (shape);
+    }
     g.setColour (accent);
     g.fillRect (area.withTop (area.getBottom() - 2.0f));
 }

@@ -28,11 +28,28 @@ public:
     // every theme change.
     void applyThemeColours();
 
+    // The text of labels outside combo boxes on red metal (drawLabel draws them in it).
+    static const juce::Colour redMetalLabelText;
+
     // The smallest contrast ratio between selected text and the selection behind it.
     static constexpr double minimumTextContrast = 4.5;
     // The selection behind text typed into a text field: the palette's accent, darkened or
     // lightened until the palette's text colour reads on it.
     static juce::Colour textSelectionColour (const ThemePalette&);
+
+    // The smallest contrast ratio of a control's edge (outline, track, knob rim) against the
+    // panel it sits on, so the player sees where each control is.
+    static constexpr double minimumEdgeContrast = 3.0;
+    // The outline of combo boxes, buttons and toggle boxes, and the track of linear sliders: the
+    // palette's outline colour, moved towards its text colour until it stands out from the
+    // panels.
+    static juce::Colour controlEdgeColour (const ThemePalette&);
+    // The track of a linear slider: the edge colour, or in theme 3, where sliders lie on red
+    // metal, the brass of the wood boxes' rims.
+    static juce::Colour linearTrackColour (ThemeId, const ThemePalette&);
+    // The rim of the flat knob: the palette's rim colour, moved likewise. Its stroke is thin and
+    // round, so its edge pixels are blends; it aims higher to stand out once drawn.
+    static juce::Colour knobRimColour (const ThemePalette&);
 
     // Sets the palette's colours on the direct children of a component (labels, combo boxes,
     // text buttons, toggle buttons); other children are left alone.
@@ -46,6 +63,23 @@ public:
     static juce::String shortFilterName (const juce::String& name);
     // The text a combo box's label shows under the box's short-name switches.
     static juce::String shortComboText (const juce::Component& box, const juce::String& text);
+
+    // What a closed combo box shows of an item: the item (in its short form under the box's
+    // short-name switches) whole, squeezed no narrower than minimumSqueeze, when it fits the
+    // width; else the longest start of it, cut after a word where possible, with an ellipsis,
+    // that still names this one item of the box (no other item starts with it), failing that
+    // the same with the item's last word kept after the ellipsis. The message strip names the
+    // item in full.
+    struct ClosedBoxText
+    {
+        juce::String text;
+        float squeeze = 1.0f;
+    };
+    static ClosedBoxText closedBoxText (const juce::ComboBox& box, const juce::String& item, const juce::Font& font,
+                                        float width);
+    // The narrowest squeeze of a closed box's text: boxes with short-name switches were always
+    // fitted down to 0.65; any other box barely squeezes.
+    static float minimumSqueeze (const juce::Component& box);
 
     // The number of tick intervals on a red-metal knob (it draws one tick more).
     static int knobTickCount (const juce::Slider& slider);
@@ -103,10 +137,11 @@ private:
     void drawFlatKnob (juce::Graphics&, int x, int y, int width, int height, float position, float startAngle,
                        float endAngle);
     void drawRedMetalKnob (juce::Graphics&, int x, int y, int width, int height, float position, const juce::Slider&);
-    // Below this contrast ratio between front and back tab fills the front tab gets a mark.
-    static constexpr double minimumTabContrast = 1.1;
+    // Below this contrast ratio between front and back tab fills the front tab gets a mark: an
+    // underline in the accent, over a tint of it when tint is set.
+    static constexpr double minimumTabContrast = 3.0;
     static void markFrontTab (juce::Graphics&, const juce::Path& shape, juce::Rectangle<float> area,
-                              juce::Colour accent);
+                              juce::Colour accent, bool tint);
 
     EditorImages::Ptr images;
 

@@ -1,5 +1,6 @@
 #include "editor/DisplayPanel.h"
 
+#include "editor/ColourContrast.h"
 #include "editor/EditorFonts.h"
 #include "editor/ThemeManager.h"
 #include "engine/modulation/LfoSyncBeats.h"
@@ -10,14 +11,9 @@
 
 namespace
 {
-constexpr int modeNone = 0, modeOverview = 3, modeFilters = 4, modeEffects = 5, modeEq = 6, modeLfo = 7,
-              modeEnvelope = 8, modeScope = 9;
+using Mode = DisplayMode;
 
-bool hasAnalyser (int mode) noexcept { return mode == modeEffects || mode == modeEq; }
-bool isAnimated (int mode) noexcept { return mode == modeOverview || (mode >= modeEffects && mode <= modeScope); }
-bool takesClicks (int mode) noexcept { return mode == modeEffects || mode == modeLfo || mode == modeEnvelope; }
-
-// The values the filter drawing depends on, polled in mode 4.
+// The values the filter drawing depends on, polled in the filter mode.
 constexpr std::array<int, 11> drawnFilterParameters{
     ParameterIndex::filterRouting, ParameterIndex::f1Type,     ParameterIndex::f1Cutoff, ParameterIndex::f1Resonance,
     ParameterIndex::f1Feedback,    ParameterIndex::drive,      ParameterIndex::f2Type,   ParameterIndex::f2Cutoff,
@@ -84,7 +80,7 @@ double DisplayPanel::sampleRate() const noexcept
 bool DisplayPanel::isRedMetal() const { return isOnRedMetalSurface (this); }
 
 //==============================================================================
-void DisplayPanel::setMode (int newMode)
+void DisplayPanel::setMode (DisplayMode newMode)
 {
     if (newMode == mode)
         return;
@@ -98,7 +94,7 @@ void DisplayPanel::setMode (int newMode)
 
     mode = newMode;
     setInterceptsMouseClicks (takesClicks (mode), false);
-    setMouseCursor (mode == modeEffects ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
+    setMouseCursor (mode == Mode::effects ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
 
     followModeTimer();
 
@@ -123,7 +119,7 @@ void DisplayPanel::followModeTimer()
 {
     if (! paused && isAnimated (mode))
         startTimerHz (animationHz);
-    else if (! paused && mode == modeFilters)
+    else if (! paused && mode == Mode::filters)
         startTimerHz (filterPollHz);
     else
         stopTimer();
@@ -144,7 +140,7 @@ void DisplayPanel::timerCallback()
     if (! isOnScreen())
         return;
 
-    if (mode == modeFilters)
+    if (mode == Mode::filters)
     {
         const auto values = readDrawnFilterValues();
         if (values != drawnFilterValues)
@@ -157,7 +153,7 @@ void DisplayPanel::timerCallback()
 
     if (hasAnalyser (mode))
         analyser->analyseSpectrum (processor.displayFifo, sampleRate());
-    else if (mode == modeLfo)
+    else if (mode == Mode::lfo)
         advanceLfoClocks();
 
     repaintWhatChanged();
@@ -209,7 +205,7 @@ void DisplayPanel::advanceLfoClocks()
 //==============================================================================
 bool DisplayPanel::hitTest (int x, int y)
 {
-    if (mode == modeEffects)
+    if (mode == Mode::effects)
     {
         const juce::Point<float> p ((float) x, (float) y);
         for (const auto& box : effectBoxes)
@@ -217,7 +213,7 @@ bool DisplayPanel::hitTest (int x, int y)
                 return true;
         return false;
     }
-    return mode == modeLfo || mode == modeEnvelope;
+    return mode == Mode::lfo || mode == Mode::envelope;
 }
 
 void DisplayPanel::mouseDown (const juce::MouseEvent& event)
@@ -227,19 +223,19 @@ void DisplayPanel::mouseDown (const juce::MouseEvent& event)
 
 void DisplayPanel::handleClick (juce::Point<float> position, bool leftButton)
 {
-    if (mode == modeLfo)
+    if (mode == Mode::lfo)
     {
         shownLfo = (shownLfo + 1) % 4;
         requestRepaint();
         return;
     }
-    if (mode == modeEnvelope)
+    if (mode == Mode::envelope)
     {
         shownEnvelope = (shownEnvelope + 1) % 4;
         requestRepaint();
         return;
     }
-    if (mode != modeEffects || ! leftButton)
+    if (mode != Mode::effects || ! leftButton)
         return;
 
     for (size_t i = 0; i < effectBoxes.size(); ++i)
@@ -299,23 +295,23 @@ juce::Rectangle<float> DisplayPanel::drawingArea() const
 
 void DisplayPanel::paint (juce::Graphics& g)
 {
-    backdrop.draw (g, *this, mode * 2 + (isRedMetal() ? 1 : 0),
+    backdrop.draw (g, *this, (int) mode * 2 + (isRedMetal() ? 1 : 0),
                    [this] (juce::Graphics& layer) { paintBeneath (layer); });
     noteWhatIsPainted (g);
-    if (mode == modeNone)
+    if (mode == Mode::none)
         return;
 
     const auto area = drawingArea();
     switch (mode)
     {
-        case modeOverview: paintOverview (g, area); break;
-        case modeFilters: paintFilters (g, area); break;
-        case modeEffects: paintEffectsChain (g, area); break;
-        case modeEq: paintEq (g, area); break;
-        case modeLfo: paintLfo (g, area); break;
-        case modeEnvelope: paintEnvelope (g, area); break;
-        case modeScope: paintScope (g, area); break;
-        default: break;
+        case Mode::overview: paintOverview (g, area); break;
+        case Mode::filters: paintFilters (g, area); break;
+        case Mode::effects: paintEffectsChain (g, area); break;
+        case Mode::eq: paintEq (g, area); break;
+        case Mode::lfo: paintLfo (g, area); break;
+        case Mode::envelope: paintEnvelope (g, area); break;
+        case Mode::scope: paintScope (g, area); break;
+        case Mode::none: break;
     }
 }
 
@@ -348,6 +344,15 @@ void DisplayPanel::drawMarker (juce::Graphics& g, juce::Point<float> at, juce::C
     g.fillEllipse (juce::Rectangle<float> (14.0f, 14.0f).withCentre (at));
     g.setColour (isRedMetal() ? redMetalMarker : ThemeManager::getInstance()->palette.c6);
     g.fillEllipse (juce::Rectangle<float> (5.0f, 5.0f).withCentre (at));
+}
+
+juce::Colour DisplayPanel::readableText (juce::Colour colour) const
+{
+    if (isRedMetal())
+        return colour;
+    const auto& palette = ThemeManager::getInstance()->palette;
+    // A little over the minimum: small text is drawn with soft edges.
+    return ColourContrast::towardsUntilDistinct (colour, palette.c6, { palette.c2 }, minimumTextContrast + 0.7);
 }
 
 juce::Colour DisplayPanel::modulatorCurveColour (bool off, float depth) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/CachedLayer.h"
+#include "editor/display/DisplayMode.h"
 #include "editor/display/FilterResponse.h"
 #include "editor/display/OscillatorOverview.h"
 #include "editor/display/ScopeWindow.h"
@@ -16,10 +17,9 @@
 
 class SynthAudioProcessor;
 
-// The square visualisation panel shown over every page. Its mode follows the page: 3 the
-// oscillator overview, 4 the filter curves, 5 the effect chain over the analyser, 6 the EQ
-// curve over the analyser, 7 one LFO, 8 one modulation envelope, 9 the oscilloscope (0
-// nothing). It reads the processor without locks and listens to no parameter: the animated
+// The square visualisation panel shown over every page. Its mode follows the page (DisplayMode):
+// the oscillator overview, the filter curves, the effect chain or the EQ curve over the
+// analyser, one LFO, one modulation envelope, the oscilloscope, or nothing. It reads the processor without locks and listens to no parameter: the animated
 // modes look at what they draw 30 times a second, and the filter view polls the values it draws
 // at 15 Hz, so nothing the audio thread does ever posts a message.
 //
@@ -33,14 +33,14 @@ public:
     explicit DisplayPanel (SynthAudioProcessor& processor);
     ~DisplayPanel() override;
 
-    // Called on every page change with 3 + the tab index (0 when no tab is selected).
-    void setMode (int newMode);
-    int getMode() const noexcept { return mode; }
+    // Called on every page change with the page's mode (none when no tab is selected).
+    void setMode (DisplayMode newMode);
+    DisplayMode getMode() const noexcept { return mode; }
 
     // While the editor is hidden the mode's timer stops; it starts again when the editor shows.
     void setPaused (bool shouldPause);
 
-    // Which LFO (mode 7) and which modulation envelope (mode 8) is drawn, 0..3. The LFO and
+    // Which LFO (in the LFO mode) and which modulation envelope (in the envelope mode) is drawn, 0..3. The LFO and
     // envelope pages set them and then repaint the panel.
     int shownLfo = 0;
     int shownEnvelope = 0;
@@ -80,6 +80,17 @@ public:
     static const juce::Colour redMetalAccent; // ffffa348
     static const juce::Colour redMetalMarker; // ffffd29a
     static const juce::Colour redMetalText; // fff4e1c7
+    // How far the label and outline of a switched-off effect box are dimmed: to this contrast
+    // ratio against the box, with a margin over the 3:1 that dimmed text must keep, as the box
+    // is not quite opaque.
+    static constexpr double switchedOffContrast = 3.6;
+
+    // The smallest contrast ratio of the panel's texts (titles, filter labels, frequencies).
+    static constexpr double minimumTextContrast = 4.5;
+    // A text colour of the panel: the colour as it is where it reads on the panel's fill, else
+    // moved towards the palette's text colour until it does (outside red metal, whose fixed
+    // colours read on its dark glass).
+    juce::Colour readableText (juce::Colour colour) const;
 
 protected:
     // Seams for the tests, which run without a screen.
@@ -136,7 +147,6 @@ private:
     std::vector<float> readDrawingMotion() const;
     // Where a frame that only moves things repaints.
     juce::Rectangle<int> animatedArea() const;
-    bool hasAnalyserMode() const noexcept;
     // True when the oscillator overview would move on the next frame.
     bool overviewMoves() const;
     // Advances the overview to now and computes its trace for a drawing area; a tick does
@@ -174,7 +184,7 @@ private:
     std::vector<float> paintedSettings, paintedMotion;
     std::optional<juce::Point<float>> paintedMarker;
     float overviewPeak = 0.0f, overviewHalfHeight = 0.0f;
-    int mode = 0;
+    DisplayMode mode = DisplayMode::none;
     bool paused = false;
     void followModeTimer();
 

@@ -1,5 +1,6 @@
 #include "editor/DropdownPanel.h"
 
+#include "editor/EditorFonts.h"
 #include "editor/ThemeManager.h"
 
 namespace
@@ -7,6 +8,7 @@ namespace
 constexpr int boxMargin = 8;
 constexpr int buttonRowHeight = 22;
 constexpr int buttonGap = 6;
+constexpr int highlightBarWidth = 3;
 const juce::Colour goldText (0xfff2ab52);
 
 struct Colours
@@ -25,6 +27,12 @@ Colours currentColours()
 juce::Colour plainTextColour (const Colours& colours)
 {
     return colours.themeId == ThemeIds::veduvOzuze ? goldText : colours.palette.c6;
+}
+
+// The accent of the list: gold in theme 3, else the palette's.
+juce::Colour accentColour (const Colours& colours)
+{
+    return colours.themeId == ThemeIds::veduvOzuze ? goldText : colours.palette.c10;
 }
 
 juce::Colour rowTextColour (const Colours& colours, bool isCurrentValue)
@@ -123,12 +131,15 @@ void DropdownPanel::chooseRow (int row)
 void DropdownPanel::styleButtons()
 {
     auto colours = currentColours();
-    auto text = plainTextColour (colours);
+    // The page shown is filled with the accent and written in the panel's colour, so it stands
+    // apart from the other page at a glance; a tint of the panel would not.
+    const auto accent = accentColour (colours);
 
     for (auto* button : { &systemButton, &userButton })
     {
-        bool active = (button == &userButton) == showingUser;
-        button->setColour (juce::TextButton::buttonColourId, active ? colours.palette.c21 : colours.palette.c2);
+        const bool active = (button == &userButton) == showingUser;
+        const auto text = active ? colours.palette.c2 : plainTextColour (colours);
+        button->setColour (juce::TextButton::buttonColourId, active ? accent : colours.palette.c2);
         button->setColour (juce::TextButton::textColourOffId, text);
         button->setColour (juce::TextButton::textColourOnId, text);
     }
@@ -228,6 +239,10 @@ void DropdownPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int
     {
         g.setColour (colours.palette.c21);
         g.fillRect (0, top, width, height - top);
+        // The highlight is a faint tint of the panel; a bar in the accent at its left edge marks
+        // the row clearly.
+        g.setColour (accentColour (colours));
+        g.fillRect (0, top, highlightBarWidth, height - top);
     }
     if (entry.startsGroup)
     {
@@ -238,7 +253,7 @@ void DropdownPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int
     const bool isCurrentValue = entry.id == selectedId;
     auto font = getLookAndFeel().getPopupMenuFont();
     if (isCurrentValue)
-        font = font.boldened();
+        font = withEditorFamily (font.boldened());
     g.setFont (font);
     g.setColour (rowTextColour (colours, isCurrentValue));
     g.drawText (entry.name, 8, top, width - 16, height - top, juce::Justification::centredLeft, true);

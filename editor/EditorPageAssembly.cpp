@@ -63,13 +63,13 @@ void SynthAudioProcessorEditor::createPages()
     envelopesTab = std::make_unique<EnvelopesTab> (processor, *this);
     settingsTab = std::make_unique<SettingsTab> (processor, *this);
 
-    addPageTab (*oscTab, "Oscillators");
-    addPageTab (*filterTab, "Filters");
-    addPageTab (*fxTab, "FX");
-    addPageTab (*eqTab, "EQ");
-    addPageTab (*lfosTab, "LFOs");
-    addPageTab (*envelopesTab, "Envelopes");
-    addPageTab (*settingsTab, "Settings");
+    addPageTab (*oscTab, MainPage::oscillators);
+    addPageTab (*filterTab, MainPage::filters);
+    addPageTab (*fxTab, MainPage::effects);
+    addPageTab (*eqTab, MainPage::eq);
+    addPageTab (*lfosTab, MainPage::lfos);
+    addPageTab (*envelopesTab, MainPage::envelopes);
+    addPageTab (*settingsTab, MainPage::settings);
     styleTabs();
 
     // A change of the shown oscillator changes what the display panel draws.

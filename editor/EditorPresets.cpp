@@ -5,6 +5,23 @@
 
 #include "processor/PresetManager.h"
 
+namespace
+{
+// A file that cannot be read is never written over, so a save can only work again once the
+// player has repaired or moved it: the messages say so and where the file is.
+juce::String unreadableFileMessage (const juce::File& file)
+{
+    return "The user preset file could not be read: " + file.getFullPathName();
+}
+
+juce::String unreadableFileNotice (const juce::File& file)
+{
+    return "The user preset file could not be read. It is left as it is; repair or move it to save presets "
+           "again. It is here:\n"
+        + file.getFullPathName();
+}
+} // namespace
+
 void SynthAudioProcessorEditor::refreshPresetBox()
 {
     auto& presets = *processor.presetManager;
@@ -75,6 +92,14 @@ void SynthAudioProcessorEditor::openSavePresetDialog()
     const bool factory = current < presets.numFactoryPresets;
     editingPresetId = factory ? juce::String() : presets.presetIds[current];
     savePresetDialog->open (factory ? juce::String() : presets.presetNames[current], ! factory);
+
+    if (presets.isUserFileUnreadable())
+    {
+        savePresetDialog->showNotice (unreadableFileNotice (presets.getUserPresetFile()));
+        showMessage (unreadableFileMessage (presets.getUserPresetFile()), "");
+        return;
+    }
+
     showMessage (factory ? "Save a user preset" : "Edit user preset", "action.presetSave");
 }
 
@@ -91,7 +116,15 @@ bool SynthAudioProcessorEditor::handlePresetDialogAction (int action, const juce
 
     if (! ok)
     {
-        showMessage ("Could not update the preset file. Please try again.", "");
+        if (presets.isUserFileUnreadable())
+        {
+            savePresetDialog->showNotice (unreadableFileNotice (presets.getUserPresetFile()));
+            showMessage (unreadableFileMessage (presets.getUserPresetFile()), "");
+        }
+        else
+        {
+            showMessage ("Could not update the preset file. Please try again.", "");
+        }
         return false;
     }
 

@@ -87,9 +87,10 @@ void SynthAudioProcessorEditor::buildCanvas()
     setSize (initialWidth, initialHeight);
 }
 
-void SynthAudioProcessorEditor::addPageTab (juce::Component& page, const juce::String& name)
+void SynthAudioProcessorEditor::addPageTab (juce::Component& page, MainPage which)
 {
-    tabs.addTab (name, theme().palette.c1, &page, false);
+    jassert (tabs.getNumTabs() == tabIndexOf (which));
+    tabs.addTab (mainPageNames[(size_t) tabIndexOf (which)], theme().palette.c1, &page, false);
 }
 
 void SynthAudioProcessorEditor::styleTabs()
@@ -266,7 +267,7 @@ void SynthAudioProcessorEditor::layoutDisplayPanel()
         const float h0 = (float) displayRect.getHeight();
         y += juce::roundToInt (0.065f * h0);
         h = juce::jmax (0, juce::roundToInt (0.82f * h0));
-        if (tabs.getCurrentTabIndex() == 0)
+        if (tabs.getCurrentTabIndex() == tabIndexOf (MainPage::oscillators))
         {
             const int i = juce::roundToInt (0.09f * h0);
             x -= i;
@@ -291,8 +292,8 @@ void SynthAudioProcessorEditor::setTabBackgrounds (juce::Colour colour)
 void SynthAudioProcessorEditor::updateForCurrentTab()
 {
     const int tab = tabs.getCurrentTabIndex();
-    const bool onPage = tab >= 0 && tab <= 6;
-    displayPanel.setMode (onPage ? 3 + tab : 0);
+    const bool onPage = isMainPage (tab);
+    displayPanel.setMode (displayModeOfTab (tab));
 
     const bool red = theme().themeId == ThemeIds::veduvOzuze && onPage;
     const bool wasRed = (bool) getProperties().getWithDefault ("redMetalSurface", false);

@@ -162,7 +162,8 @@ private:
     void buildShell();
     void createPages();
     void styleTabs();
-    void addPageTab (juce::Component& page, const juce::String& name);
+    // Adds the page as the next tab; pages are added in MainPage order.
+    void addPageTab (juce::Component& page, MainPage which);
     void buildCanvas();
     void refreshPageThemes();
     void releaseShell();

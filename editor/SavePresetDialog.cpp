@@ -3,6 +3,8 @@
 #include "editor/EditorFonts.h"
 #include "editor/ThemeManager.h"
 
+#include <cmath>
+
 SynthAudioProcessorEditor::SavePresetDialog::SavePresetDialog()
 {
     setWantsKeyboardFocus (true);
@@ -11,7 +13,15 @@ SynthAudioProcessorEditor::SavePresetDialog::SavePresetDialog()
     titleLabel.setFont (editorFont (17.0f, juce::Font::bold));
     addAndMakeVisible (titleLabel);
 
+    noticeLabel.setJustificationType (juce::Justification::topLeft);
+    noticeLabel.setFont (editorFont (noticeFontHeight));
+    noticeLabel.setMinimumHorizontalScale (1.0f);
+    noticeLabel.setBorderSize ({});
+    addChildComponent (noticeLabel);
+
     nameEditor.setMultiLine (false);
+    // The field's own size, in the editor's family (which also draws names in other scripts).
+    nameEditor.setFont (withEditorFamily (nameEditor.getFont()));
     nameEditor.setEscapeAndReturnKeysConsumed (true);
     nameEditor.onReturnKey = [this] { submit (saveAsNew); };
     nameEditor.onEscapeKey = [this] { setVisible (false); };
@@ -43,19 +53,92 @@ void SynthAudioProcessorEditor::SavePresetDialog::open (const juce::String& name
     overwriteButton.setVisible (editing);
     deleteButton.setVisible (editing);
 
+    noticeLabel.setText ({}, juce::dontSendNotification);
+    noticeLabel.setVisible (false);
+    resized();
+
     setVisible (true);
     toFront (true);
     if (nameEditor.isShowing()) // focus needs a window (the editor may be painted without one)
         nameEditor.grabKeyboardFocus();
 }
 
+namespace
+{
+constexpr int contentWidth = 408;
+
+// Words wrap where they are; a word too long for a line (a path) is broken after one of its
+// separators, or anywhere when it has none that fits.
+juce::String wrapToWidth (const juce::String& text, const juce::Font& font, float width)
+{
+    juce::String wrapped;
+
+    for (const auto& paragraph : juce::StringArray::fromLines (text))
+    {
+        juce::String line;
+
+        for (auto word : juce::StringArray::fromTokens (paragraph, " ", ""))
+        {
+            const auto candidate = line.isEmpty() ? word : line + " " + word;
+            if (font.getStringWidthFloat (candidate) <= width)
+            {
+                line = candidate;
+                continue;
+            }
+
+            if (line.isNotEmpty())
+                wrapped << line << "\n";
+            line.clear();
+
+            while (font.getStringWidthFloat (word) > width)
+            {
+                int cut = 1;
+                while (cut < word.length() && font.getStringWidthFloat (word.substring (0, cut + 1)) <= width)
+                    ++cut;
+
+                const auto separator = word.substring (0, cut + 1).lastIndexOfAnyOf ("/\\");
+                if (separator > 0)
+                    cut = separator + 1;
+
+                wrapped << word.substring (0, cut) << "\n";
+                word = word.substring (cut);
+            }
+
+            line = word;
+        }
+
+        wrapped << line << "\n";
+    }
+
+    return wrapped.trimEnd();
+}
+} // namespace
+
+void SynthAudioProcessorEditor::SavePresetDialog::showNotice (const juce::String& text)
+{
+    noticeLabel.setText (wrapToWidth (text, noticeLabel.getFont(), (float) contentWidth), juce::dontSendNotification);
+    noticeLabel.setVisible (true);
+    resized();
+    repaint();
+}
+
+int SynthAudioProcessorEditor::SavePresetDialog::noticeHeight() const
+{
+    if (! noticeLabel.isVisible())
+        return 0;
+
+    const auto lines = juce::StringArray::fromLines (noticeLabel.getText()).size();
+    return (int) std::ceil ((float) lines * noticeLabel.getFont().getHeight()) + 12;
+}
+
 void SynthAudioProcessorEditor::SavePresetDialog::applyThemeColours()
 {
     const auto& palette = ThemeManager::getInstance()->palette;
     titleLabel.setColour (juce::Label::textColourId, palette.c6);
+    noticeLabel.setColour (juce::Label::textColourId, palette.c6);
     nameEditor.setColour (juce::TextEditor::backgroundColourId, palette.c3);
     nameEditor.setColour (juce::TextEditor::textColourId, palette.c6);
-    nameEditor.setColour (juce::TextEditor::outlineColourId, palette.c4);
+    nameEditor.setColour (juce::TextEditor::outlineColourId, CustomLookAndFeel::controlEdgeColour (palette));
     nameEditor.applyColourToAllText (palette.c6);
     for (auto* button : { &saveAsButton, &overwriteButton, &deleteButton, &cancelButton })
     {
@@ -115,22 +198,26 @@ bool SynthAudioProcessorEditor::SavePresetDialog::keyPressed (const juce::KeyPre
 
 juce::Rectangle<int> SynthAudioProcessorEditor::SavePresetDialog::boxBounds() const
 {
-    return { (getWidth() - boxWidth) / 2, (getHeight() - boxHeight) / 2, boxWidth, boxHeight };
+    const int height = boxHeight + noticeHeight();
+    return { (getWidth() - boxWidth) / 2, (getHeight() - height) / 2, boxWidth, height };
 }
 
 void SynthAudioProcessorEditor::SavePresetDialog::resized()
 {
     const auto box = boxBounds();
     const int x = box.getX() + 16, y = box.getY();
-    titleLabel.setBounds (x, y + 16, 408, 24);
-    nameEditor.setBounds (x, y + 48, 408, 28);
+    titleLabel.setBounds (x, y + 16, contentWidth, 24);
+    nameEditor.setBounds (x, y + 48, contentWidth, 28);
+
+    const int notice = noticeHeight();
+    noticeLabel.setBounds (x, y + 88, contentWidth, juce::jmax (0, notice - 4));
 
     // Hidden buttons keep their places, so the row never jumps between states.
-    int left = 408, buttonX = x;
+    int left = contentWidth, buttonX = x;
     for (auto* button : { &saveAsButton, &overwriteButton, &deleteButton, &cancelButton })
     {
         const int width = juce::jmin (left, 96);
-        button->setBounds (buttonX, y + 106, width, 28);
+        button->setBounds (buttonX, y + 106 + notice, width, 28);
         left -= width;
         const int gap = juce::jmin (left, 8);
         left -= gap;

@@ -33,6 +33,10 @@ public:
     std::function<juce::uint32()> clock{ [] { return juce::Time::getMillisecondCounter(); } };
 
     void open (const juce::String& name, bool editing);
+    // A notice between the name and the buttons (the box grows to hold it) until the dialog
+    // opens again; a path in it is broken at its separators to fit the line.
+    void showNotice (const juce::String& text);
+    juce::Label noticeLabel;
     // Colours of the current theme for the dialog's present state.
     void applyThemeColours();
 
@@ -41,9 +45,12 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
 
     static constexpr int boxWidth = 440, boxHeight = 150;
+    static constexpr float noticeFontHeight = 13.0f;
     juce::Rectangle<int> boxBounds() const;
 
 private:
+    // The extra height of the box for the notice, 0 without one.
+    int noticeHeight() const;
     void submit (int action);
     void deletePressed();
 

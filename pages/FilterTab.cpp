@@ -157,8 +157,11 @@ void FilterTab::refreshTheme()
     lookAndFeel.applyThemeColours();
     CustomLookAndFeel::recolourChildren (*this);
     const auto& palette = ThemeManager::getInstance()->palette;
-    mixSlider.setColour (juce::Slider::trackColourId, palette.c17);
-    mixSlider.setColour (juce::Slider::backgroundColourId, palette.c17);
+    // The track takes the controls' edge colour: the palette's slider colour is the knob body,
+    // which in some palettes is the panel's own colour.
+    const auto track = CustomLookAndFeel::linearTrackColour (ThemeManager::getInstance()->themeId, palette);
+    mixSlider.setColour (juce::Slider::trackColourId, track);
+    mixSlider.setColour (juce::Slider::backgroundColourId, track);
     // The mix thumb keeps the same amber in every theme.
     mixSlider.setColour (juce::Slider::thumbColourId, juce::Colour (0xffffa348));
     resized();

@@ -28,8 +28,6 @@ const std::array<SettingsKnob, SettingsTab::numKnobs> settingsKnobs{ {
 } };
 
 const juce::String volumeMessage = "Final Volume (after FX and EQ)";
-// The light text links take on red metal, where the palette's accent would not read.
-const juce::Colour redMetalLinkColour{ 0xfff2ab52 };
 
 int R (float x) { return juce::roundToInt (x); }
 } // namespace
@@ -133,7 +131,7 @@ void SettingsTab::buildVoices()
         // Hover help runs this callback to learn the message; only the user's moves may write,
         // or hovering would undo a host's restore that the knob does not show yet.
         if (! editor.isCapturingValue())
-            processor.voiceLimit.store (voices);
+            processor.setVoiceLimit (voices);
         editor.showValueIfActive (&voicesSlider, "Voices: " + juce::String (voices), "action.voices");
     };
 }
@@ -254,8 +252,18 @@ void SettingsTab::resized()
     placeComboCell (metrics, themeBox, themeCaption, 0, 0, redMetal);
     themeBox.setSize (metrics.cellWidth, metrics.comboHeight);
     themeCaption.setSize (metrics.cellWidth, metrics.labelHeight);
-    placeComboCell (metrics, chordBox, chordCaption, 7, 0, redMetal);
-    placeComboCell (metrics, modeBox, modeCaption, 8, 0, redMetal);
+    // The right panel's arpeggiator boxes take nearly their whole cells: their items ("Bass &
+    // Minor", "Bass Alternate") need more room than a standard box has.
+    const int wideBox = metrics.cellWidth - 2 * R (3.0f * s);
+    const auto placeWideComboCell = [&] (juce::ComboBox& box, juce::Label& caption, int column, int row)
+    {
+        placeComboCell (metrics, box, caption, column, row, redMetal);
+        const int x = metrics.originX + column * metrics.cellWidth + (metrics.cellWidth - wideBox) / 2;
+        box.setBounds (x, box.getY(), wideBox, box.getHeight());
+        caption.setBounds (x, caption.getY(), wideBox, caption.getHeight());
+    };
+    placeWideComboCell (chordBox, chordCaption, 7, 0);
+    placeWideComboCell (modeBox, modeCaption, 8, 0);
 
     placeComboCell (metrics, rhythmBox, rhythmCaption, 6, 1, redMetal);
     // Narrower and further right than its cell, clear of the middle band's slanted edge.
@@ -263,7 +271,7 @@ void SettingsTab::resized()
     const int rhythmWidth = juce::jmax (0, R (75.0f * s));
     rhythmBox.setBounds (rhythmX, rhythmBox.getY(), rhythmWidth, rhythmBox.getHeight());
     rhythmCaption.setBounds (rhythmX, rhythmCaption.getY(), rhythmWidth, metrics.labelHeight);
-    placeComboCell (metrics, rateBox, rateCaption, 7, 1, redMetal);
+    placeWideComboCell (rateBox, rateCaption, 7, 1);
 
     for (size_t i = 0; i < knobs.size(); ++i)
         placeKnobCell (metrics, knobs[i].slider, knobs[i].caption, settingsKnobs[i].column, settingsKnobs[i].row,
@@ -317,12 +325,14 @@ void SettingsTab::layoutInformation (bool redMetal)
     styleLink (manualLink, redMetal);
 }
 
-void SettingsTab::styleLink (juce::HyperlinkButton& link, bool redMetal)
+void SettingsTab::styleLink (InertLink& link, bool redMetal)
 {
-    link.setFont (lookAndFeel.getLabelFont (knobs[octaveKnob].caption), false, juce::Justification::centredLeft);
+    // In the colour of the version text beside it: it opens nothing, so it must not look like
+    // a link.
+    link.setTextFont (lookAndFeel.getLabelFont (knobs[octaveKnob].caption));
     link.setColour (juce::HyperlinkButton::textColourId,
-                    redMetal ? redMetalLinkColour : ThemeManager::getInstance()->palette.c10);
-    // Only as wide as its text, so clicks beside the text open nothing.
+                    redMetal ? CustomLookAndFeel::redMetalLabelText : ThemeManager::getInstance()->palette.c6);
+    // Only as wide as its text, so only the text explains itself when clicked.
     const int available = link.getWidth();
     link.changeWidthToFitText();
     link.setSize (juce::jmin (available, link.getWidth()), link.getHeight());

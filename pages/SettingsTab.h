@@ -9,6 +9,7 @@
 #include "editor/PageLayout.h"
 #include "editor/PanelComboBox.h"
 #include "pages/ChoiceIdAttachment.h"
+#include "pages/InertLink.h"
 #include "pages/PageControls.h"
 
 class SynthAudioProcessor;
@@ -16,11 +17,13 @@ class SynthAudioProcessorEditor;
 
 // The "Settings" page: the global performance settings (final volume, global octave, voice
 // limit, slide, pitch-bend range), the arpeggiator, the colour theme, a panic button, the
-// website and manual links and the version.
+// website and manual links and the version. The links open nothing (there is no site to send
+// the player to): they look like the version text and explain themselves in the strip.
 //
 // Every knob, toggle and arpeggiator box is bound to its parameter (and carries its id as
-// component id) except the Voices knob, which writes the processor's voiceLimit directly: only
-// when the user moves it, never while the editor asks what it would say (hover help). A 15 Hz
+// component id) except the Voices knob, which writes the processor's voiceLimit (telling the
+// host, which saves it but sees no parameter move): only when the user moves it, never while
+// the editor asks what it would say (hover help). A 15 Hz
 // timer moves the knob to voiceLimit, which a restored host state may change while the page
 // is open. The Theme box drives the ThemeManager and saves the choice. Message thread only.
 class SettingsTab : public juce::Component, public juce::Timer
@@ -55,7 +58,7 @@ public:
     };
 
     // Controls (public for the editor's tests).
-    juce::HyperlinkButton websiteLink, manualLink;
+    InertLink websiteLink, manualLink;
     juce::Label websiteLabel, manualLabel, versionLabel, versionText;
     CaptionedKnob volumeKnob;
     PanelComboBox themeBox;
@@ -84,7 +87,7 @@ private:
                          const juce::String& parameterId, std::unique_ptr<ButtonAttachment>& slot);
     void addCaptionedCombo (PanelComboBox& box, juce::Label& caption, const juce::String& captionText);
     void layoutInformation (bool redMetal);
-    void styleLink (juce::HyperlinkButton& link, bool redMetal);
+    void styleLink (InertLink& link, bool redMetal);
 
     SynthAudioProcessor& processor;
     SynthAudioProcessorEditor& editor;

@@ -9,9 +9,11 @@
 
 namespace
 {
+namespace P = ParameterIndex;
+
 struct BaseValue
 {
-    const char* id;
+    int id;
     float normalised;
 };
 
@@ -19,15 +21,15 @@ constexpr float eighthNote = choiceNormalised (DelayDivision::eighth);
 
 // The setting every randomize starts from, in the order it is written.
 const BaseValue baseValues[] = {
-    { "modEnable", 0.0f },       { "modType", 0.0f },       { "modRate", 0.4f },
-    { "modDepth", 0.6f },        { "modTone", 0.5f },       { "modDelay", 0.28f },
-    { "modFeedback", 0.0f },     { "modMix", 0.8f },        { "delayEnable", 0.0f },
-    { "delayTime", eighthNote }, { "delayFeedback", 0.3f }, { "delayMix", 0.3f },
-    { "gritEnable", 0.0f },      { "gritWarm", 0.0f },      { "gritTube", 0.0f },
-    { "gritCrush", 0.0f },       { "reverbMode", 0.0f },    { "reverbPreDelay", 0.0f },
-    { "reverbShimmer", 0.5f },   { "reverbDuck", 0.5f },    { "reverbGate", 13.0f / 48.0f }, // 150 ms
-    { "reverbEnable", 0.0f },    { "reverbSize", 0.5f },    { "reverbDecay", 0.5f },
-    { "reverbWidth", 1.0f },     { "reverbMix", 0.3f },
+    { P::modEnable, 0.0f },       { P::modType, 0.0f },       { P::modRate, 0.4f },
+    { P::modDepth, 0.6f },        { P::modTone, 0.5f },       { P::modDelay, 0.28f },
+    { P::modFeedback, 0.0f },     { P::modMix, 0.8f },        { P::delayEnable, 0.0f },
+    { P::delayTime, eighthNote }, { P::delayFeedback, 0.3f }, { P::delayMix, 0.3f },
+    { P::gritEnable, 0.0f },      { P::gritWarm, 0.0f },      { P::gritTube, 0.0f },
+    { P::gritCrush, 0.0f },       { P::reverbMode, 0.0f },    { P::reverbPreDelay, 0.0f },
+    { P::reverbShimmer, 0.5f },   { P::reverbDuck, 0.5f },    { P::reverbGate, 13.0f / 48.0f }, // 150 ms
+    { P::reverbEnable, 0.0f },    { P::reverbSize, 0.5f },    { P::reverbDecay, 0.5f },
+    { P::reverbWidth, 1.0f },     { P::reverbMix, 0.3f },
 };
 
 // A type's settings as the randomizer writes them (normalised).
@@ -37,13 +39,13 @@ struct ModTypeSetting
     bool setsDelay;
 };
 
-float plainValueOf (juce::AudioProcessorValueTreeState& tree, const juce::String& id)
+float plainValueOf (juce::AudioProcessorValueTreeState& tree, int id)
 {
-    auto* parameter = tree.getParameter (id);
+    auto* parameter = tree.getParameter (parameterIdOf (id));
     return parameter != nullptr ? parameter->convertFrom0to1 (parameter->getValue()) : 0.0f;
 }
 
-bool isOn (juce::AudioProcessorValueTreeState& tree, const juce::String& id) { return plainValueOf (tree, id) > 0.5f; }
+bool isOn (juce::AudioProcessorValueTreeState& tree, int id) { return plainValueOf (tree, id) > 0.5f; }
 
 class EffectsDraw
 {
@@ -65,42 +67,42 @@ public:
         drawReverb();
         if (effectsOn == 0)
             fallBackToDelay();
-        set ("outputVolume", 0.8f - 0.25f * (warm + tube));
+        set (P::outputVolume, 0.8f - 0.25f * (warm + tube));
     }
 
 private:
-    void set (const char* id, float normalised) { setParameterNormalised (tree, id, normalised); }
+    void set (int id, float normalised) { setParameterNormalised (tree, id, normalised); }
     float draw() { return random.nextFloat(); }
 
     void drawModulation()
     {
         const float r = draw();
-        set ("modEnable", r < 0.2f ? 1.0f : 0.0f);
+        set (P::modEnable, r < 0.2f ? 1.0f : 0.0f);
         if (r >= 0.2f)
             return;
 
         const float tone = 0.25f + 0.5f * draw();
-        set ("modTone", tone);
+        set (P::modTone, tone);
         ++effectsOn;
-        set ("modMix", 0.8f);
+        set (P::modMix, 0.8f);
 
         const float s = draw();
         const ModTypeSetting setting = s < 0.5f
             ? ModTypeSetting{ choiceNormalised (ModFxType::chorus), 0.4f, 0.6f, 0.0f, true }
             : s < 0.75f ? ModTypeSetting{ choiceNormalised (ModFxType::flanger), 0.28f, 0.8f, 0.8f, false }
                         : ModTypeSetting{ choiceNormalised (ModFxType::phaser), 0.14f, 0.8f, 0.8f, false };
-        set ("modType", setting.type);
-        set ("modRate", setting.rate);
-        set ("modDepth", setting.depth);
+        set (P::modType, setting.type);
+        set (P::modRate, setting.rate);
+        set (P::modDepth, setting.depth);
         if (setting.setsDelay)
-            set ("modDelay", 0.28f);
-        set ("modFeedback", setting.feedback);
+            set (P::modDelay, 0.28f);
+        set (P::modFeedback, setting.feedback);
     }
 
     void drawDelay()
     {
         const float r = draw();
-        set ("delayEnable", r < 0.5f ? 1.0f : 0.0f);
+        set (P::delayEnable, r < 0.5f ? 1.0f : 0.0f);
         if (r >= 0.5f)
             return;
 
@@ -120,16 +122,16 @@ private:
                 division = rare[random.nextInt ((int) std::size (rare))];
             }
         }
-        set ("delayTime", choiceNormalised (division));
+        set (P::delayTime, choiceNormalised (division));
         drawDelayLevels();
     }
 
     void drawDelayLevels()
     {
         const float feedback = 0.05f + 0.45f * draw();
-        set ("delayFeedback", feedback);
+        set (P::delayFeedback, feedback);
         const float mix = 0.1f + 0.3f * draw();
-        set ("delayMix", mix);
+        set (P::delayMix, mix);
     }
 
     void drawGrit()
@@ -139,7 +141,7 @@ private:
             return;
 
         ++effectsOn;
-        set ("gritEnable", 1.0f);
+        set (P::gritEnable, 1.0f);
         const float a = draw();
         const float b = draw();
         const float c = draw();
@@ -151,62 +153,62 @@ private:
         {
             // Neither tube nor crush: a gentle warm drive alone.
             warm = 0.2f;
-            set ("gritWarm", warm);
+            set (P::gritWarm, warm);
             return;
         }
 
         if (b < 0.5f)
             tube = 0.5f * draw();
-        set ("gritWarm", warm);
-        set ("gritTube", tube);
+        set (P::gritWarm, warm);
+        set (P::gritTube, tube);
         const float crush = c < 0.1f ? 0.2f + 0.5f * draw() : 0.0f;
-        set ("gritCrush", crush);
+        set (P::gritCrush, crush);
     }
 
     void drawReverb()
     {
         const float r = draw();
-        set ("reverbEnable", r < 0.5f ? 1.0f : 0.0f);
+        set (P::reverbEnable, r < 0.5f ? 1.0f : 0.0f);
         if (r >= 0.5f)
             return;
 
         ++effectsOn;
         const auto mode = (ReverbMode) random.nextInt ((int) ReverbMode::count);
-        set ("reverbMode", choiceNormalised (mode));
+        set (P::reverbMode, choiceNormalised (mode));
         const float preDelay = 0.25f * draw();
-        set ("reverbPreDelay", preDelay);
+        set (P::reverbPreDelay, preDelay);
         const float size = draw();
-        set ("reverbSize", size);
+        set (P::reverbSize, size);
         const float decay = draw();
-        set ("reverbDecay", decay);
+        set (P::reverbDecay, decay);
         const float width = draw();
-        set ("reverbWidth", width);
+        set (P::reverbWidth, width);
         const float level = 0.1f + 0.5f * draw();
-        set ("reverbMix", level);
+        set (P::reverbMix, level);
         const float shimmer = 0.2f + 0.5f * draw();
-        set ("reverbShimmer", shimmer);
+        set (P::reverbShimmer, shimmer);
         const float duck = 0.2f + 0.6f * draw();
-        set ("reverbDuck", duck);
+        set (P::reverbDuck, duck);
         const float gate = 0.1f + 0.5f * draw();
-        set ("reverbGate", gate);
+        set (P::reverbGate, gate);
     }
 
     // A sound never leaves with every effect off: an eighth-note delay, half the time with a
     // small dry-ish reverb.
     void fallBackToDelay()
     {
-        set ("delayEnable", 1.0f);
-        set ("delayTime", eighthNote);
+        set (P::delayEnable, 1.0f);
+        set (P::delayTime, eighthNote);
         drawDelayLevels();
         const float r = draw();
         if (r >= 0.5f)
             return;
 
-        set ("reverbEnable", 1.0f);
-        set ("reverbSize", 0.5f);
-        set ("reverbDecay", 0.5f);
-        set ("reverbWidth", 0.0f);
-        set ("reverbMix", 0.1f);
+        set (P::reverbEnable, 1.0f);
+        set (P::reverbSize, 0.5f);
+        set (P::reverbDecay, 0.5f);
+        set (P::reverbWidth, 0.0f);
+        set (P::reverbMix, 0.1f);
     }
 
     juce::AudioProcessorValueTreeState& tree;
@@ -223,14 +225,14 @@ void randomizeEffects (juce::AudioProcessorValueTreeState& tree, RandomSource& r
 
 void mutateEffects (juce::AudioProcessorValueTreeState& tree, RandomSource& random)
 {
-    const bool modOn = isOn (tree, "modEnable");
-    const bool delayOn = isOn (tree, "delayEnable");
-    const bool gritOn = isOn (tree, "gritEnable");
-    const bool reverbOn = isOn (tree, "reverbEnable");
+    const bool modOn = isOn (tree, P::modEnable);
+    const bool delayOn = isOn (tree, P::delayEnable);
+    const bool gritOn = isOn (tree, P::gritEnable);
+    const bool reverbOn = isOn (tree, P::reverbEnable);
 
-    std::vector<juce::String> candidates;
+    std::vector<int> candidates;
     bool moved = false;
-    const auto add = [&] (const juce::String& id)
+    const auto add = [&] (int id)
     {
         candidates.push_back (id);
         moved = mutateParameter (tree, random, id) || moved;
@@ -238,21 +240,21 @@ void mutateEffects (juce::AudioProcessorValueTreeState& tree, RandomSource& rand
 
     if (modOn)
     {
-        for (const auto* id : { "modTone", "modRate", "modDepth", "modMix" })
+        for (const int id : { P::modTone, P::modRate, P::modDepth, P::modMix })
             add (id);
-        add ((int) plainValueOf (tree, "modType") != (int) ModFxType::chorus ? "modFeedback" : "modDelay");
+        add ((int) plainValueOf (tree, P::modType) != (int) ModFxType::chorus ? P::modFeedback : P::modDelay);
     }
     if (delayOn)
-        for (const auto* id : { "delayFeedback", "delayMix" })
+        for (const int id : { P::delayFeedback, P::delayMix })
             add (id);
     if (gritOn)
-        for (const auto* id : { "gritWarm", "gritTube", "gritCrush" })
+        for (const int id : { P::gritWarm, P::gritTube, P::gritCrush })
             add (id);
     if (reverbOn)
     {
-        for (const auto* id : { "reverbSize", "reverbDecay", "reverbMix", "reverbPreDelay" })
+        for (const int id : { P::reverbSize, P::reverbDecay, P::reverbMix, P::reverbPreDelay })
             add (id);
-        add (parameterIds[(size_t) reverbModeSettingIndex ((int) plainValueOf (tree, "reverbMode"))]);
+        add (reverbModeSettingIndex ((int) plainValueOf (tree, P::reverbMode)));
     }
 
     if (! moved && ! candidates.empty())

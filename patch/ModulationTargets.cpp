@@ -17,15 +17,11 @@ const std::vector<int> groupA{ V::volume };
 const std::vector<int> groupB{ V::f1Cutoff, V::f1Resonance, V::f1Drive, V::ampDecay };
 const std::vector<int> groupC{ V::osc1Wave, V::osc1Fine, V::noiseMix, V::ampSustain, V::unison };
 
-// Effect targets (53 to 85) in the order of the target table.
-constexpr int fxModRate = 53, fxModDepth = 54, fxModFeedback = 55, fxModTone = 57, fxModDelay = 58;
-constexpr int fxDelayMix = 60, fxReverbMix = 67;
-constexpr int firstFxModTarget = 53, lastFxModTarget = 58, firstFxDelayTarget = 59, lastFxDelayTarget = 60;
-constexpr int firstFxGritTarget = 61, lastFxGritTarget = 63, firstFxReverbTarget = 64, lastFxReverbTarget = 71;
-constexpr int firstEqTarget = 72;
+namespace F = FxModTarget;
+namespace P = ParameterIndex;
 
 // The targets of the reverb settings that depend on the mode, in reverbModeSettingIndices order.
-constexpr int reverbModeSettingTargets[] = { 66, 69, 70, 71 };
+constexpr int reverbModeSettingTargets[] = { F::reverbWidth, F::reverbShimmer, F::reverbDuck, F::reverbGate };
 
 bool contains (const std::vector<int>& list, int value)
 {
@@ -37,6 +33,8 @@ void appendRange (std::vector<int>& list, int first, int last)
     for (int t = first; t <= last; ++t)
         list.push_back (t);
 }
+
+void appendRange (std::vector<int>& list, FxModTarget::Span span) { appendRange (list, span.first, span.last); }
 
 std::vector<int> without (const std::vector<int>& group, const std::vector<int>& excluded)
 {
@@ -57,36 +55,36 @@ const EnvelopeTargetLimit* limitRowOf (int target)
 } // namespace
 
 const std::array<EnvelopeTargetLimit, 14> envelopeTargetLimits{ {
-    { V::ampAttack, "ampAttack", false, true },
-    { V::ampDecay, "ampDecay", false, true },
-    { V::ampSustain, "ampSustain", true, true },
-    { V::ampRelease, "ampRelease", false, true },
-    { V::f1EnvMod, "f1EnvMod", true, false },
-    { V::f1Attack, "f1Attack", false, false },
-    { V::f1Decay, "f1Decay", false, false },
-    { V::f1Sustain, "f1Sustain", true, false },
-    { V::f1Release, "f1Release", false, false },
-    { V::f2EnvMod, "f2EnvMod", true, false },
-    { V::f2Attack, "f2Attack", false, false },
-    { V::f2Decay, "f2Decay", false, false },
-    { V::f2Sustain, "f2Sustain", true, false },
-    { V::f2Release, "f2Release", false, false },
+    { V::ampAttack, P::ampAttack, false, true },
+    { V::ampDecay, P::ampDecay, false, true },
+    { V::ampSustain, P::ampSustain, true, true },
+    { V::ampRelease, P::ampRelease, false, true },
+    { V::f1EnvMod, P::f1EnvMod, true, false },
+    { V::f1Attack, P::f1Attack, false, false },
+    { V::f1Decay, P::f1Decay, false, false },
+    { V::f1Sustain, P::f1Sustain, true, false },
+    { V::f1Release, P::f1Release, false, false },
+    { V::f2EnvMod, P::f2EnvMod, true, false },
+    { V::f2Attack, P::f2Attack, false, false },
+    { V::f2Decay, P::f2Decay, false, false },
+    { V::f2Sustain, P::f2Sustain, true, false },
+    { V::f2Release, P::f2Release, false, false },
 } };
 
 const std::array<MovableTarget, 13> movableModulationTargets{ {
-    { V::osc1Wave, "osc1Wave" },
-    { V::osc2Wave, "osc2Wave" },
-    { V::osc3Wave, "osc3Wave" },
-    { V::f1Cutoff, "f1Cutoff" },
-    { V::f2Cutoff, "f2Cutoff" },
-    { V::drift, "drift" },
-    { V::phaseRandom, "phaseRandom" },
-    { V::unison, "unison" },
-    { fxModRate, "modRate" },
-    { fxModDepth, "modDepth" },
-    { fxModTone, "modTone" },
-    { fxDelayMix, "delayMix" },
-    { fxReverbMix, "reverbMix" },
+    { V::osc1Wave, P::osc1Wave },
+    { V::osc2Wave, P::osc2Wave },
+    { V::osc3Wave, P::osc3Wave },
+    { V::f1Cutoff, P::f1Cutoff },
+    { V::f2Cutoff, P::f2Cutoff },
+    { V::drift, P::drift },
+    { V::phaseRandom, P::phaseRandom },
+    { V::unison, P::unison },
+    { F::modRate, P::modRate },
+    { F::modDepth, P::modDepth },
+    { F::modTone, P::modTone },
+    { F::delayMix, P::delayMix },
+    { F::reverbMix, P::reverbMix },
 } };
 
 std::vector<int> modulationTargetGroup (int group)
@@ -108,17 +106,17 @@ std::vector<int> modulationTargetGroup (int group)
 std::vector<int> inactiveModulationTargets (juce::AudioProcessorValueTreeState& tree)
 {
     std::vector<int> inactive{ V::globalOctave };
-    appendRange (inactive, firstEqTarget, ModTargetRange::lastFx);
+    appendRange (inactive, F::equaliser);
 
-    const auto plain = [&tree] (const char* id) { return plainValueOf (tree, id); };
-    const char* const oscillatorMixIds[] = { "osc1Mix", "osc2Mix", "osc3Mix" };
+    const auto plain = [&tree] (int id) { return plainValueOf (tree, id); };
+    const int oscillatorMixIds[] = { P::osc1Mix, P::osc2Mix, P::osc3Mix };
     for (size_t i = 0; i < std::size (oscillatorMixIds); ++i)
         if (plain (oscillatorMixIds[i]) == 0.0f)
             appendRange (inactive, V::oscillator[i].position, V::oscillator[i].mix);
-    if (plain ("noiseMix") == 0.0f)
+    if (plain (P::noiseMix) == 0.0f)
         appendRange (inactive, V::noiseType, V::noiseDecay);
 
-    const int routing = (int) plain ("filterRouting");
+    const int routing = (int) plain (P::filterRouting);
     const bool filter1Off = routing == (int) FilterRouting::filter2Only || routing == (int) FilterRouting::off;
     const bool filter2Off = routing == (int) FilterRouting::filter1Only || routing == (int) FilterRouting::off;
     if (filter1Off)
@@ -128,25 +126,25 @@ std::vector<int> inactiveModulationTargets (juce::AudioProcessorValueTreeState& 
     if (routing != (int) FilterRouting::parallel)
         inactive.push_back (V::filterMix);
 
-    if (plain ("modEnable") < 0.5f)
-        appendRange (inactive, firstFxModTarget, lastFxModTarget);
-    else if (plain ("modType") == (float) ModFxType::chorus)
-        inactive.push_back (fxModFeedback);
+    if (plain (P::modEnable) < 0.5f)
+        appendRange (inactive, F::modulationEffect);
+    else if (plain (P::modType) == (float) ModFxType::chorus)
+        inactive.push_back (F::modFeedback);
     else
-        inactive.push_back (fxModDelay);
+        inactive.push_back (F::modDelay);
 
-    if (plain ("delayEnable") < 0.5f)
-        appendRange (inactive, firstFxDelayTarget, lastFxDelayTarget);
-    if (plain ("gritEnable") < 0.5f)
-        appendRange (inactive, firstFxGritTarget, lastFxGritTarget);
+    if (plain (P::delayEnable) < 0.5f)
+        appendRange (inactive, F::delay);
+    if (plain (P::gritEnable) < 0.5f)
+        appendRange (inactive, F::grit);
 
-    if (plain ("reverbEnable") < 0.5f)
+    if (plain (P::reverbEnable) < 0.5f)
     {
-        appendRange (inactive, firstFxReverbTarget, lastFxReverbTarget);
+        appendRange (inactive, F::reverb);
     }
     else
     {
-        const int setting = reverbModeSettingIndex ((int) plain ("reverbMode"));
+        const int setting = reverbModeSettingIndex ((int) plain (P::reverbMode));
         for (size_t i = 0; i < std::size (reverbModeSettingIndices); ++i)
             if (reverbModeSettingIndices[i] != setting)
                 inactive.push_back (reverbModeSettingTargets[i]);
@@ -210,7 +208,7 @@ void limitModulatorOnEnvelopeTarget (juce::AudioProcessorValueTreeState& tree, b
         return;
 
     // Double precision, so that a budget of whole depth steps floors exactly.
-    const double e = plainValueOf (tree, row->parameterId);
+    const double e = plainValueOf (tree, row->parameter);
     const double lo = row->isLevel ? 0.0 : 0.001;
     const double hi = row->isLevel ? 1.0 : 5.0;
     double room = std::max (0.0, std::min ({ e * 0.5, e - lo, hi - e }));
@@ -225,14 +223,14 @@ void limitModulatorOnEnvelopeTarget (juce::AudioProcessorValueTreeState& tree, b
                 budget -= std::abs ((double) modulatorDepth (tree, otherIsLfo, n));
 
     double step = 0.01;
-    if (auto* depth = tree.getParameter (modulatorParameterId (isLfo, number, "Depth")))
+    if (auto* depth = tree.getParameter (modulatorParameterId (isLfo, number, ModulatorField::depth)))
         step = std::max ((double) depth->getNormalisableRange().interval, 0.001);
 
     const double share = random.nextFloat();
     const double magnitude = std::floor ((0.5 + 0.5 * share) * std::max (budget, 0.0) / step) * step;
     const float negative = random.nextFloat();
     const double sign = negative < 0.15f ? -1.0 : 1.0;
-    setModulatorParameter (tree, isLfo, number, "Depth", (float) (sign * magnitude));
+    setModulatorParameter (tree, isLfo, number, ModulatorField::depth, (float) (sign * magnitude));
     if (magnitude < 0.001)
         setModulatorTarget (tree, isLfo, number, ModTargetRange::none);
 
@@ -242,15 +240,15 @@ void limitModulatorOnEnvelopeTarget (juce::AudioProcessorValueTreeState& tree, b
     if (isLfo)
     {
         const int pick = random.nextInt ((int) calmLfoWaves.size());
-        setModulatorPlain (tree, true, number, "Wave", (float) calmLfoWaves[(size_t) pick]);
-        const float speed = modulatorPlainValue (tree, true, number, "Speed", calmLfoSpeedHz);
-        setModulatorPlain (tree, true, number, "Speed", std::min (speed, calmLfoSpeedHz));
-        const float rate = modulatorPlainValue (tree, true, number, "Rate", (float) calmLfoRateIndex);
-        setModulatorPlain (tree, true, number, "Rate", std::max (rate, (float) calmLfoRateIndex));
+        setModulatorPlain (tree, true, number, ModulatorField::wave, (float) calmLfoWaves[(size_t) pick]);
+        const float speed = modulatorPlainValue (tree, true, number, ModulatorField::speed, calmLfoSpeedHz);
+        setModulatorPlain (tree, true, number, ModulatorField::speed, std::min (speed, calmLfoSpeedHz));
+        const float rate = modulatorPlainValue (tree, true, number, ModulatorField::rate, (float) calmLfoRateIndex);
+        setModulatorPlain (tree, true, number, ModulatorField::rate, std::max (rate, (float) calmLfoRateIndex));
     }
     else
     {
-        for (const auto* field : { "Attack", "Decay", "Release" })
+        for (const auto* field : { ModulatorField::attack, ModulatorField::decay, ModulatorField::release })
         {
             const float time = modulatorPlainValue (tree, false, number, field, calmEnvelopeTimeSeconds);
             setModulatorPlain (tree, false, number, field, std::max (time, calmEnvelopeTimeSeconds));

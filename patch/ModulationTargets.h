@@ -25,7 +25,7 @@ constexpr float calmEnvelopeTimeSeconds = 0.02f;
 struct EnvelopeTargetLimit
 {
     int target;
-    const char* parameterId;
+    int parameter; // ParameterIndex
     bool isLevel; // 0..1, else a time of 0.001..5 s
     bool isAmp; // a modulator on it is calmed
 };
@@ -35,7 +35,7 @@ extern const std::array<EnvelopeTargetLimit, 14> envelopeTargetLimits;
 struct MovableTarget
 {
     int target;
-    const char* parameterId;
+    int parameter; // ParameterIndex
 };
 extern const std::array<MovableTarget, 13> movableModulationTargets;
 

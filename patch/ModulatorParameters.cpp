@@ -11,7 +11,7 @@ juce::String modulatorParameterId (bool isLfo, int number, const juce::String& f
 void setModulatorParameter (juce::AudioProcessorValueTreeState& tree, bool isLfo, int number, const juce::String& field,
                             float value)
 {
-    if (field == "Depth")
+    if (field == ModulatorField::depth)
         setModulatorPlain (tree, isLfo, number, field, value);
     else
         setParameterNormalised (tree, modulatorParameterId (isLfo, number, field), value);
@@ -25,7 +25,7 @@ float modulatorPlainValue (juce::AudioProcessorValueTreeState& tree, bool isLfo,
 
 bool isModulatorOn (juce::AudioProcessorValueTreeState& tree, bool isLfo, int number)
 {
-    return modulatorPlainValue (tree, isLfo, number, "Enable", 1.0f) >= 0.5f;
+    return modulatorPlainValue (tree, isLfo, number, ModulatorField::enable, 1.0f) >= 0.5f;
 }
 
 void setModulatorPlain (juce::AudioProcessorValueTreeState& tree, bool isLfo, int number, const juce::String& field,
@@ -43,7 +43,7 @@ void setModulatorChoice (juce::AudioProcessorValueTreeState& tree, bool isLfo, i
 
 void setModulatorTarget (juce::AudioProcessorValueTreeState& tree, bool isLfo, int number, int target)
 {
-    setModulatorChoice (tree, isLfo, number, "Target", target, ModTargetRange::count);
+    setModulatorChoice (tree, isLfo, number, ModulatorField::target, target, ModTargetRange::count);
 }
 
 float plainValueOf (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float fallback)
@@ -55,10 +55,15 @@ float plainValueOf (juce::AudioProcessorValueTreeState& tree, const juce::String
 
 float modulatorDepth (juce::AudioProcessorValueTreeState& tree, bool isLfo, int number)
 {
-    return modulatorPlainValue (tree, isLfo, number, "Depth");
+    return modulatorPlainValue (tree, isLfo, number, ModulatorField::depth);
 }
 
 int modulatorTarget (juce::AudioProcessorValueTreeState& tree, bool isLfo, int number)
 {
-    return (int) modulatorPlainValue (tree, isLfo, number, "Target");
+    return (int) modulatorPlainValue (tree, isLfo, number, ModulatorField::target);
+}
+
+float plainValueOf (juce::AudioProcessorValueTreeState& tree, int parameter, float fallback)
+{
+    return plainValueOf (tree, parameterIdOf (parameter), fallback);
 }

@@ -13,6 +13,27 @@ constexpr int numModulators = 4;
 // A depth of a smaller magnitude counts as zero.
 constexpr float zeroModulationDepth = 0.001f;
 
+// The fields of the modulators' parameter ids, each named once.
+namespace ModulatorField
+{
+constexpr const char* enable = "Enable";
+constexpr const char* depth = "Depth";
+constexpr const char* target = "Target";
+constexpr const char* speed = "Speed";
+constexpr const char* sync = "Sync";
+constexpr const char* rate = "Rate";
+constexpr const char* wave = "Wave";
+constexpr const char* phase = "Phase";
+constexpr const char* mode = "Mode";
+constexpr const char* attack = "Attack";
+constexpr const char* decay = "Decay";
+constexpr const char* sustain = "Sustain";
+constexpr const char* release = "Release";
+
+constexpr const char* all[]{ enable, depth, target, speed, sync,    rate,   wave,
+                             phase,  mode,  attack, decay, sustain, release };
+} // namespace ModulatorField
+
 juce::String modulatorParameterId (bool isLfo, int number, const juce::String& field);
 
 // Depth is given as a plain value (-1..1); every other field as a normalised value, so a choice
@@ -29,6 +50,8 @@ void setModulatorTarget (juce::AudioProcessorValueTreeState& tree, bool isLfo, i
 
 // The plain value of a parameter, or fallback when the tree has no such parameter.
 float plainValueOf (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float fallback = 0.0f);
+// The same for a parameter addressed by its ParameterIndex.
+float plainValueOf (juce::AudioProcessorValueTreeState& tree, int parameter, float fallback = 0.0f);
 float modulatorPlainValue (juce::AudioProcessorValueTreeState& tree, bool isLfo, int number, const juce::String& field,
                            float fallback = 0.0f);
 float modulatorDepth (juce::AudioProcessorValueTreeState& tree, bool isLfo, int number);

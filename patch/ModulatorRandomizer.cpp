@@ -70,17 +70,19 @@ int drawTarget (RandomSource& targetRandom, const std::vector<int>& excluded)
 
 void resetLfo (juce::AudioProcessorValueTreeState& tree, int n)
 {
-    setModulatorParameter (tree, true, n, "Depth", 0.0f);
-    for (const auto* field : { "Target", "Rate", "Wave", "Phase", "Mode" })
+    setModulatorParameter (tree, true, n, ModulatorField::depth, 0.0f);
+    for (const auto* field : { ModulatorField::target, ModulatorField::rate, ModulatorField::wave,
+                               ModulatorField::phase, ModulatorField::mode })
         setModulatorParameter (tree, true, n, field, 0.0f);
 }
 
 void resetEnvelope (juce::AudioProcessorValueTreeState& tree, int n)
 {
-    setModulatorParameter (tree, false, n, "Depth", 0.0f);
-    for (const auto* field : { "Target", "Attack", "Decay", "Sustain", "Release" })
+    setModulatorParameter (tree, false, n, ModulatorField::depth, 0.0f);
+    for (const auto* field : { ModulatorField::target, ModulatorField::attack, ModulatorField::decay,
+                               ModulatorField::sustain, ModulatorField::release })
         setModulatorParameter (tree, false, n, field, 0.0f);
-    setModulatorParameter (tree, false, n, "Enable", 1.0f);
+    setModulatorParameter (tree, false, n, ModulatorField::enable, 1.0f);
 }
 
 // The drawn part of an envelope after its reset: depth, target, then its four stages (normalised values
@@ -89,7 +91,7 @@ int drawEnvelope (juce::AudioProcessorValueTreeState& tree, int n, RandomSource&
                   const std::vector<int>& excluded)
 {
     const float depth = drawDepth (random);
-    setModulatorParameter (tree, false, n, "Depth", depth);
+    setModulatorParameter (tree, false, n, ModulatorField::depth, depth);
 
     const int target = drawTarget (targetRandom, excluded);
     if (target >= 0)
@@ -97,20 +99,21 @@ int drawEnvelope (juce::AudioProcessorValueTreeState& tree, int n, RandomSource&
 
     const float shortAttack = random.nextFloat();
     const float attackDraw = random.nextFloat();
-    setModulatorParameter (tree, false, n, "Attack", shortAttack < 0.8f ? 0.2f * attackDraw : 0.2f + 0.8f * attackDraw);
+    setModulatorParameter (tree, false, n, ModulatorField::attack,
+                           shortAttack < 0.8f ? 0.2f * attackDraw : 0.2f + 0.8f * attackDraw);
 
     const float shortDecay = random.nextFloat();
     const float decayDraw = random.nextFloat();
-    setModulatorParameter (tree, false, n, "Decay",
+    setModulatorParameter (tree, false, n, ModulatorField::decay,
                            shortDecay < 0.7f ? 0.1f + 0.4f * decayDraw : 0.5f + 0.5f * decayDraw);
 
     const float sustain1 = random.nextFloat();
     const float sustain2 = random.nextFloat();
-    setModulatorParameter (tree, false, n, "Sustain", (sustain1 + sustain2) / 2.0f);
+    setModulatorParameter (tree, false, n, ModulatorField::sustain, (sustain1 + sustain2) / 2.0f);
 
     const float shortRelease = random.nextFloat();
     const float releaseDraw = random.nextFloat();
-    setModulatorParameter (tree, false, n, "Release",
+    setModulatorParameter (tree, false, n, ModulatorField::release,
                            shortRelease < 0.8f ? 0.1f + 0.3f * releaseDraw : 0.4f + 0.6f * releaseDraw);
     return target;
 }
@@ -131,7 +134,8 @@ void forceOneDepthStep (juce::AudioProcessorValueTreeState& tree, bool isLfo, co
     if (moved || active.empty())
         return;
     const int pick = random.nextInt ((int) active.size());
-    mutateModulatorDepth (tree, modulatorParameterId (isLfo, active[(size_t) pick], "Depth"), random, true);
+    mutateModulatorDepth (tree, modulatorParameterId (isLfo, active[(size_t) pick], ModulatorField::depth), random,
+                          true);
 }
 
 bool isActiveForMutation (juce::AudioProcessorValueTreeState& tree, bool isLfo, int n)
@@ -143,10 +147,10 @@ bool isActiveForMutation (juce::AudioProcessorValueTreeState& tree, bool isLfo, 
 void randomizeLfoTiming (juce::AudioProcessorValueTreeState& tree, int number, RandomSource& random)
 {
     const float synced = random.nextFloat();
-    setModulatorParameter (tree, true, number, "Sync", synced < 0.7f ? 1.0f : 0.0f);
+    setModulatorParameter (tree, true, number, ModulatorField::sync, synced < 0.7f ? 1.0f : 0.0f);
     const float speedDraw = random.nextFloat();
-    setModulatorPlain (tree, true, number, "Speed", 0.1f * std::pow (80.0f, speedDraw));
-    setModulatorParameter (tree, true, number, "Enable", 1.0f);
+    setModulatorPlain (tree, true, number, ModulatorField::speed, 0.1f * std::pow (80.0f, speedDraw));
+    setModulatorParameter (tree, true, number, ModulatorField::enable, 1.0f);
 }
 
 void randomizeLfo (juce::AudioProcessorValueTreeState& tree, int number, RandomSource& random,
@@ -157,13 +161,13 @@ void randomizeLfo (juce::AudioProcessorValueTreeState& tree, int number, RandomS
 
     resetLfo (tree, number);
     randomizeLfoTiming (tree, number, random);
-    setModulatorParameter (tree, true, number, "Depth", drawDepth (random));
+    setModulatorParameter (tree, true, number, ModulatorField::depth, drawDepth (random));
 
     const int target = drawTarget (targetRandom, inactiveModulationTargets (tree));
     if (target >= 0)
         setModulatorTarget (tree, true, number, target);
 
-    setModulatorChoice (tree, true, number, "Rate", drawLfoRateIndex (random), rateCount);
+    setModulatorChoice (tree, true, number, ModulatorField::rate, drawLfoRateIndex (random), rateCount);
 
     const float usualWave = random.nextFloat();
     int wave = 0;
@@ -171,10 +175,10 @@ void randomizeLfo (juce::AudioProcessorValueTreeState& tree, int number, RandomS
         wave = random.nextInt (firstWanderingWave);
     else
         wave = drawWanderingWave (random);
-    setModulatorChoice (tree, true, number, "Wave", wave, waveCount);
+    setModulatorChoice (tree, true, number, ModulatorField::wave, wave, waveCount);
 
-    setModulatorChoice (tree, true, number, "Phase", drawLfoPhaseIndex (random), phaseCount);
-    setModulatorChoice (tree, true, number, "Mode", drawLfoModeIndex (random), modeCount);
+    setModulatorChoice (tree, true, number, ModulatorField::phase, drawLfoPhaseIndex (random), phaseCount);
+    setModulatorChoice (tree, true, number, ModulatorField::mode, drawLfoModeIndex (random), modeCount);
     limitModulatorOnEnvelopeTarget (tree, true, number, target, random);
 }
 
@@ -194,8 +198,8 @@ void randomizeLfos (juce::AudioProcessorValueTreeState& tree, RandomSource& rand
     for (int n = 1; n <= numModulators; ++n)
     {
         resetLfo (tree, n);
-        setModulatorParameter (tree, true, n, "Enable", 1.0f);
-        for (const auto* field : { "Sync", "Speed" })
+        setModulatorParameter (tree, true, n, ModulatorField::enable, 1.0f);
+        for (const auto* field : { ModulatorField::sync, ModulatorField::speed })
             if (auto* parameter = tree.getParameter (modulatorParameterId (true, n, field)))
                 parameter->setValueNotifyingHost (parameter->getDefaultValue());
     }
@@ -211,7 +215,7 @@ void randomizeLfos (juce::AudioProcessorValueTreeState& tree, RandomSource& rand
         }
 
         randomizeLfoTiming (tree, n, random);
-        setModulatorParameter (tree, true, n, "Depth", drawDepth (random));
+        setModulatorParameter (tree, true, n, ModulatorField::depth, drawDepth (random));
 
         const int target = drawTarget (targetRandom, excluded);
         if (target >= 0)
@@ -220,7 +224,7 @@ void randomizeLfos (juce::AudioProcessorValueTreeState& tree, RandomSource& rand
             setModulatorTarget (tree, true, n, target);
         }
 
-        setModulatorChoice (tree, true, n, "Rate", drawLfoRateIndex (random), rateCount);
+        setModulatorChoice (tree, true, n, ModulatorField::rate, drawLfoRateIndex (random), rateCount);
 
         const float shape = random.nextFloat();
         int wave = 0;
@@ -232,10 +236,10 @@ void randomizeLfos (juce::AudioProcessorValueTreeState& tree, RandomSource& rand
             wave = (int) LfoWave::rampUp + random.nextInt (firstWanderingWave - (int) LfoWave::rampUp);
         else
             wave = drawWanderingWave (random);
-        setModulatorChoice (tree, true, n, "Wave", wave, waveCount);
+        setModulatorChoice (tree, true, n, ModulatorField::wave, wave, waveCount);
 
-        setModulatorChoice (tree, true, n, "Phase", drawLfoPhaseIndex (random), phaseCount);
-        setModulatorChoice (tree, true, n, "Mode", drawLfoModeIndex (random), modeCount);
+        setModulatorChoice (tree, true, n, ModulatorField::phase, drawLfoPhaseIndex (random), phaseCount);
+        setModulatorChoice (tree, true, n, ModulatorField::mode, drawLfoModeIndex (random), modeCount);
         limitModulatorOnEnvelopeTarget (tree, true, n, target, random);
     }
 }
@@ -316,27 +320,30 @@ void mutateLfos (juce::AudioProcessorValueTreeState& tree, RandomSource& random)
 
         active.push_back (n);
         // Every active depth takes its own chance, whatever the others did.
-        const bool depthMoved = mutateModulatorDepth (tree, modulatorParameterId (true, n, "Depth"), random, false);
+        const bool depthMoved =
+            mutateModulatorDepth (tree, modulatorParameterId (true, n, ModulatorField::depth), random, false);
         moved = moved || depthMoved;
 
         const float reshape = random.nextFloat();
         if (reshape < 0.1f)
         {
-            const float wave = normalisedValueOf (tree, modulatorParameterId (true, n, "Wave"));
+            const float wave = normalisedValueOf (tree, modulatorParameterId (true, n, ModulatorField::wave));
             const int index = roundHalfAwayFromZero (wave * (float) (waveCount - 1));
-            setModulatorChoice (tree, true, n, "Wave", stepChoiceIndex (index, waveCount, random), waveCount);
+            setModulatorChoice (tree, true, n, ModulatorField::wave, stepChoiceIndex (index, waveCount, random),
+                                waveCount);
         }
 
-        if (modulatorPlainValue (tree, true, n, "Sync") > 0.5f)
+        if (modulatorPlainValue (tree, true, n, ModulatorField::sync) > 0.5f)
         {
-            mutateChoiceParameter (tree, random, modulatorParameterId (true, n, "Rate"), rateCount, 0.05f);
+            mutateChoiceParameter (tree, random, modulatorParameterId (true, n, ModulatorField::rate), rateCount,
+                                   0.05f);
         }
         else
         {
             const float nudge = random.nextFloat();
             if (nudge < 0.5f)
             {
-                const auto speedId = modulatorParameterId (true, n, "Speed");
+                const auto speedId = modulatorParameterId (true, n, ModulatorField::speed);
                 const float r = random.nextFloat();
                 setParameterNormalised (tree, speedId, normalisedValueOf (tree, speedId) + 0.2f * r - 0.1f);
             }
@@ -355,9 +362,11 @@ void mutateEnvelopes (juce::AudioProcessorValueTreeState& tree, RandomSource& ra
             continue;
 
         active.push_back (n);
-        const bool depthMoved = mutateModulatorDepth (tree, modulatorParameterId (false, n, "Depth"), random, false);
+        const bool depthMoved =
+            mutateModulatorDepth (tree, modulatorParameterId (false, n, ModulatorField::depth), random, false);
         moved = moved || depthMoved;
-        for (const auto* field : { "Attack", "Decay", "Sustain", "Release" })
+        for (const auto* field :
+             { ModulatorField::attack, ModulatorField::decay, ModulatorField::sustain, ModulatorField::release })
             mutateParameter (tree, random, modulatorParameterId (false, n, field));
     }
     forceOneDepthStep (tree, false, active, moved, random);
@@ -387,7 +396,7 @@ bool retargetModulator (juce::AudioProcessorValueTreeState& tree, bool isLfo, in
         if (! isLfo)
         {
             // An envelope only pushes one way: the setting needs room in that direction.
-            const float position = normalisedValueOf (tree, row.parameterId);
+            const float position = normalisedValueOf (tree, row.parameter);
             if (d < 0.0f ? ! (position > 0.01f) : ! (position < 0.99f))
                 continue;
         }
@@ -396,7 +405,8 @@ bool retargetModulator (juce::AudioProcessorValueTreeState& tree, bool isLfo, in
     if (candidates.empty())
         return false;
 
-    setModulatorParameter (tree, isLfo, number, "Depth", (d < 0.0f ? -1.0f : 1.0f) * std::min (std::abs (d), 0.15f));
+    setModulatorParameter (tree, isLfo, number, ModulatorField::depth,
+                           (d < 0.0f ? -1.0f : 1.0f) * std::min (std::abs (d), 0.15f));
     const int pick = random.nextInt ((int) candidates.size());
     setModulatorTarget (tree, isLfo, number, candidates[(size_t) pick]);
     return true;
@@ -408,7 +418,8 @@ std::vector<ModulatorSlot> activeModulatorSlots (juce::AudioProcessorValueTreeSt
     for (const bool isLfo : { true, false })
         for (int n = 1; n <= numModulators; ++n)
             if (std::abs (modulatorDepth (tree, isLfo, n)) > zeroModulationDepth
-                && modulatorPlainValue (tree, isLfo, n, "Target") > 0.0f && isModulatorOn (tree, isLfo, n))
+                && modulatorPlainValue (tree, isLfo, n, ModulatorField::target) > 0.0f
+                && isModulatorOn (tree, isLfo, n))
                 active.push_back ({ isLfo, n });
     return active;
 }
@@ -458,7 +469,9 @@ EvolveStep evolveModulators (juce::AudioProcessorValueTreeState& tree, RandomSou
     switch (step.action)
     {
         case EvolveAction::none: break;
-        case EvolveAction::silence: setModulatorParameter (tree, slot.isLfo, slot.number, "Depth", 0.0f); break;
+        case EvolveAction::silence:
+            setModulatorParameter (tree, slot.isLfo, slot.number, ModulatorField::depth, 0.0f);
+            break;
         case EvolveAction::retarget: retargetModulator (tree, slot.isLfo, slot.number, random); break;
         case EvolveAction::redraw:
             if (slot.isLfo)

@@ -90,8 +90,8 @@ struct EvolveStep
 std::vector<ModulatorSlot> activeModulatorSlots (juce::AudioProcessorValueTreeState& tree);
 std::vector<ModulatorSlot> spareModulatorSlots (juce::AudioProcessorValueTreeState& tree);
 
-// Decides the evolve step: 7 % of the time something happens (silence 1 %, re-draw 2 %,
-// retarget 4 %), to a slot drawn from the list the action works on; none when that is empty.
+// Decides the evolve step: 7 % of the time something happens (silence 1 %, re-draw 4 %,
+// retarget 2 %), to a slot drawn from the list the action works on; none when that is empty.
 EvolveStep chooseEvolveStep (juce::AudioProcessorValueTreeState& tree, RandomSource& random);
 
 // Chooses the evolve step and carries it out. The choice, a retarget and a re-drawn modulator's

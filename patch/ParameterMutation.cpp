@@ -1,5 +1,7 @@
 #include "patch/ParameterMutation.h"
 
+#include "processor/ParameterLayout.h"
+
 void setParameterNormalised (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float normalised)
 {
     if (auto* parameter = tree.getParameter (id))
@@ -53,4 +55,31 @@ void stepParameter (juce::AudioProcessorValueTreeState& tree, RandomSource& rand
     const float step = random.nextFloat();
     const float moved = value + 0.2f * step - 0.1f;
     parameter->setValueNotifyingHost (juce::jlimit (floor, 1.0f, moved));
+}
+
+juce::String parameterIdOf (int parameter) { return parameterIds[(size_t) parameter]; }
+
+void setParameterNormalised (juce::AudioProcessorValueTreeState& tree, int parameter, float normalised)
+{
+    setParameterNormalised (tree, parameterIdOf (parameter), normalised);
+}
+
+void setParameterPlain (juce::AudioProcessorValueTreeState& tree, int parameter, float plain)
+{
+    setParameterPlain (tree, parameterIdOf (parameter), plain);
+}
+
+float normalisedValueOf (juce::AudioProcessorValueTreeState& tree, int parameter, float fallback)
+{
+    return normalisedValueOf (tree, parameterIdOf (parameter), fallback);
+}
+
+bool mutateParameter (juce::AudioProcessorValueTreeState& tree, RandomSource& random, int parameter)
+{
+    return mutateParameter (tree, random, parameterIdOf (parameter));
+}
+
+void stepParameter (juce::AudioProcessorValueTreeState& tree, RandomSource& random, int parameter)
+{
+    stepParameter (tree, random, parameterIdOf (parameter));
 }

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "patch/RandomSource.h"
+#include "processor/ParameterIndex.h"
 
 // The normalised value of a choice item (item index / (count - 1)) of a choice enumeration.
 template <typename Choice>
@@ -38,3 +39,15 @@ bool mutateParameter (juce::AudioProcessorValueTreeState& tree, RandomSource& ra
 // The move of the mutate step without its first draw: always writes (one draw), unless the tree
 // has no such parameter.
 void stepParameter (juce::AudioProcessorValueTreeState& tree, RandomSource& random, const juce::String& id);
+
+// The same operations for a parameter addressed by its ParameterIndex, as patch/ addresses every
+// parameter it reads or writes: a misspelt name does not compile, where a misspelt id text would
+// only be skipped.
+void setParameterNormalised (juce::AudioProcessorValueTreeState& tree, int parameter, float normalised);
+void setParameterPlain (juce::AudioProcessorValueTreeState& tree, int parameter, float plain);
+float normalisedValueOf (juce::AudioProcessorValueTreeState& tree, int parameter, float fallback = 0.0f);
+bool mutateParameter (juce::AudioProcessorValueTreeState& tree, RandomSource& random, int parameter);
+void stepParameter (juce::AudioProcessorValueTreeState& tree, RandomSource& random, int parameter);
+
+// The id text of a ParameterIndex.
+juce::String parameterIdOf (int parameter);

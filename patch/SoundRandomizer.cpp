@@ -12,27 +12,47 @@ using Routing = FilterRouting;
 
 float filterTypeIndex (FilterType type) { return (float) (int) type; }
 
-juce::String oscId (int oscillator, const char* name) { return "osc" + juce::String (oscillator) + name; }
+namespace P = ParameterIndex;
 
-void setUniform (Tree& tree, RandomSource& random, const juce::String& id)
+struct OscillatorParameters
+{
+    int wave, fine, unison, mix;
+};
+
+constexpr OscillatorParameters oscillatorParameters[3]{
+    { P::osc1Wave, P::osc1Fine, P::osc1Unison, P::osc1Mix },
+    { P::osc2Wave, P::osc2Fine, P::osc2Unison, P::osc2Mix },
+    { P::osc3Wave, P::osc3Fine, P::osc3Unison, P::osc3Mix },
+};
+
+struct EnvelopeParameters
+{
+    int attack, decay, sustain, release;
+};
+
+constexpr EnvelopeParameters ampEnvelope{ P::ampAttack, P::ampDecay, P::ampSustain, P::ampRelease };
+constexpr EnvelopeParameters filter1Envelope{ P::f1Attack, P::f1Decay, P::f1Sustain, P::f1Release };
+constexpr EnvelopeParameters filter2Envelope{ P::f2Attack, P::f2Decay, P::f2Sustain, P::f2Release };
+
+void setUniform (Tree& tree, RandomSource& random, int id)
 {
     const float u = random.nextFloat();
     setParameterNormalised (tree, id, u);
 }
 
 // Draws u and writes the plain value low + span x u.
-void setPlainBetween (Tree& tree, RandomSource& random, const juce::String& id, float low, float span)
+void setPlainBetween (Tree& tree, RandomSource& random, int id, float low, float span)
 {
     const float u = random.nextFloat();
     setParameterPlain (tree, id, low + span * u);
 }
 
 // Draws once; below chance, each id in turn gets a fresh uniform value.
-void maybeSetUniform (Tree& tree, RandomSource& random, float chance, std::initializer_list<const char*> ids)
+void maybeSetUniform (Tree& tree, RandomSource& random, float chance, std::initializer_list<int> ids)
 {
     const float draw = random.nextFloat();
     if (draw < chance)
-        for (auto* id : ids)
+        for (const int id : ids)
             setUniform (tree, random, id);
 }
 
@@ -65,36 +85,35 @@ float filterTypeDraw (RandomSource& random)
     return (float) (firstOther + other);
 }
 
-void randomizeEnvelope (Tree& tree, RandomSource& random, const char* prefix)
+void randomizeEnvelope (Tree& tree, RandomSource& random, const EnvelopeParameters& envelope)
 {
-    const juce::String p (prefix);
-    setUniform (tree, random, p + "Attack");
-    setUniform (tree, random, p + "Decay");
-    setUniform (tree, random, p + "Sustain");
+    setUniform (tree, random, envelope.attack);
+    setUniform (tree, random, envelope.decay);
+    setUniform (tree, random, envelope.sustain);
     const float release = releaseDraw (random);
-    setParameterPlain (tree, p + "Release", release);
+    setParameterPlain (tree, envelope.release, release);
 }
 
 void randomizeSparse (Tree& tree, RandomSource& random)
 {
-    randomizeEnvelope (tree, random, "amp");
-    randomizeEnvelope (tree, random, "f1");
+    randomizeEnvelope (tree, random, ampEnvelope);
+    randomizeEnvelope (tree, random, filter1Envelope);
 
-    setPlainBetween (tree, random, "f1Cutoff", 300.0f, 500.0f);
-    setPlainBetween (tree, random, "f1Resonance", 0.0f, 0.7f);
+    setPlainBetween (tree, random, P::f1Cutoff, 300.0f, 500.0f);
+    setPlainBetween (tree, random, P::f1Resonance, 0.0f, 0.7f);
 
-    maybeSetUniform (tree, random, 0.5f, { "osc1Wave" });
+    maybeSetUniform (tree, random, 0.5f, { P::osc1Wave });
     const float muteOsc2 = random.nextFloat();
     if (muteOsc2 < 0.5f)
-        setParameterNormalised (tree, "osc2Mix", 0.0f);
+        setParameterNormalised (tree, P::osc2Mix, 0.0f);
     const float muteOsc3 = random.nextFloat();
     if (muteOsc3 < 0.5f)
-        setParameterNormalised (tree, "osc3Mix", 0.0f);
+        setParameterNormalised (tree, P::osc3Mix, 0.0f);
     const float addNoise = random.nextFloat();
     if (addNoise < 0.3f)
     {
         const float mix = random.nextFloat();
-        setParameterNormalised (tree, "noiseMix", 0.2f + 0.3f * mix);
+        setParameterNormalised (tree, P::noiseMix, 0.2f + 0.3f * mix);
     }
 }
 
@@ -112,13 +131,13 @@ Oscillator1 randomizeOscillator1 (Tree& tree, RandomSource& random)
         result.position = 0.5f;
     else
         result.position = random.nextFloat();
-    setParameterNormalised (tree, "osc1Wave", result.position);
+    setParameterNormalised (tree, P::osc1Wave, result.position);
 
     const float fattened = random.nextFloat();
     if (fattened < 0.6f)
     {
         result.fat = random.nextFloat();
-        setParameterNormalised (tree, "osc1Unison", result.fat);
+        setParameterNormalised (tree, P::osc1Unison, result.fat);
     }
     return result;
 }
@@ -129,7 +148,7 @@ bool randomizeOscillator2 (Tree& tree, RandomSource& random, Oscillator1 osc1)
     const float a = random.nextFloat();
     if (a >= 0.7f)
     {
-        setParameterNormalised (tree, "osc2Mix", 0.0f);
+        setParameterNormalised (tree, P::osc2Mix, 0.0f);
         return false;
     }
 
@@ -137,38 +156,38 @@ bool randomizeOscillator2 (Tree& tree, RandomSource& random, Oscillator1 osc1)
     if (b < 0.5f)
     {
         // A detuned double of oscillator 1, at its default mix.
-        setParameterNormalised (tree, "osc2Wave", osc1.position);
+        setParameterNormalised (tree, P::osc2Wave, osc1.position);
         const float detuned = random.nextFloat();
         if (detuned < 0.6f)
         {
             const float u = random.nextFloat();
             const float cents = 2.0f + 8.0f * u;
-            setParameterPlain (tree, "osc1Fine", cents);
-            setParameterPlain (tree, "osc2Fine", -cents);
+            setParameterPlain (tree, P::osc1Fine, cents);
+            setParameterPlain (tree, P::osc2Fine, -cents);
         }
         const float octave = random.nextFloat();
         if (octave < 0.2f)
-            setParameterPlain (tree, "osc2Coarse", 12.0f);
-        setParameterNormalised (tree, "osc2Unison", osc1.fat);
+            setParameterPlain (tree, P::osc2Coarse, 12.0f);
+        setParameterNormalised (tree, P::osc2Unison, osc1.fat);
         return false;
     }
 
     // An independent oscillator.
-    setUniform (tree, random, "osc2Wave");
+    setUniform (tree, random, P::osc2Wave);
     const float mix = random.nextFloat();
-    setParameterNormalised (tree, "osc2Mix", 0.2f + 0.5f * mix);
+    setParameterNormalised (tree, P::osc2Mix, 0.2f + 0.5f * mix);
     bool fifth = false;
     const float c = random.nextFloat();
     if (c < 0.4f)
     {
-        setParameterPlain (tree, "osc2Coarse", 12.0f);
+        setParameterPlain (tree, P::osc2Coarse, 12.0f);
     }
     else if (c < 0.5f)
     {
-        setParameterPlain (tree, "osc2Coarse", 7.0f);
+        setParameterPlain (tree, P::osc2Coarse, 7.0f);
         fifth = true;
     }
-    maybeSetUniform (tree, random, 0.4f, { "osc2Unison" });
+    maybeSetUniform (tree, random, 0.4f, { P::osc2Unison });
     return fifth;
 }
 
@@ -190,33 +209,33 @@ void randomizeOscillator3 (Tree& tree, RandomSource& random, bool fifth)
     const float a = random.nextFloat();
     if (a >= 0.5f)
     {
-        setParameterNormalised (tree, "osc3Mix", 0.0f);
+        setParameterNormalised (tree, P::osc3Mix, 0.0f);
         return;
     }
 
     const float mix = random.nextFloat();
-    setParameterNormalised (tree, "osc3Mix", 0.2f + 0.5f * mix);
+    setParameterNormalised (tree, P::osc3Mix, 0.2f + 0.5f * mix);
     const float b = random.nextFloat();
     if (b < 0.6f)
     {
         // A sub oscillator.
         const float depth = random.nextFloat();
-        setParameterPlain (tree, "osc3Coarse", depth < 0.9f ? -12.0f : -24.0f);
+        setParameterPlain (tree, P::osc3Coarse, depth < 0.9f ? -12.0f : -24.0f);
         const float sine = random.nextFloat();
         if (sine < 0.5f)
-            setParameterNormalised (tree, "osc3Wave", 0.0f);
+            setParameterNormalised (tree, P::osc3Wave, 0.0f);
         else
-            setUniform (tree, random, "osc3Wave");
+            setUniform (tree, random, P::osc3Wave);
         return;
     }
 
-    setParameterPlain (tree, "osc3Coarse", 0.0f);
-    setUniform (tree, random, "osc3Wave");
+    setParameterPlain (tree, P::osc3Coarse, 0.0f);
+    setUniform (tree, random, P::osc3Wave);
     const float c = random.nextFloat();
     const float interval = oscillator3Interval (c, fifth);
     if (interval != 0.0f)
-        setParameterPlain (tree, "osc3Coarse", interval);
-    maybeSetUniform (tree, random, 0.3f, { "osc3Unison" });
+        setParameterPlain (tree, P::osc3Coarse, interval);
+    maybeSetUniform (tree, random, 0.3f, { P::osc3Unison });
 }
 
 void randomizeNoise (Tree& tree, RandomSource& random)
@@ -226,32 +245,32 @@ void randomizeNoise (Tree& tree, RandomSource& random)
         return; // defaults: silent
 
     const float mix = random.nextFloat();
-    setParameterNormalised (tree, "noiseMix", 0.2f + 0.5f * mix);
+    setParameterNormalised (tree, P::noiseMix, 0.2f + 0.5f * mix);
 
     const float hasAttack = random.nextFloat();
     if (hasAttack < 0.3f)
-        setPlainBetween (tree, random, "noiseAttack", 0.0f, 0.2f);
+        setPlainBetween (tree, random, P::noiseAttack, 0.0f, 0.2f);
 
-    maybeSetUniform (tree, random, 0.5f, { "noiseType" });
+    maybeSetUniform (tree, random, 0.5f, { P::noiseType });
 
     const float decay = random.nextFloat();
     if (decay < 0.5f)
-        setPlainBetween (tree, random, "noiseDecay", 0.02f, 0.18f);
+        setPlainBetween (tree, random, P::noiseDecay, 0.02f, 0.18f);
     else if (decay < 0.6f)
-        setParameterPlain (tree, "noiseDecay", 2.0f); // the top: no decay
+        setParameterPlain (tree, P::noiseDecay, 2.0f); // the top: no decay
     else
-        setUniform (tree, random, "noiseDecay");
+        setUniform (tree, random, P::noiseDecay);
 
     const float unfiltered = random.nextFloat();
     if (unfiltered < 0.5f)
-        setParameterNormalised (tree, "noiseHighpass", 0.0f);
+        setParameterNormalised (tree, P::noiseHighpass, 0.0f);
     else
-        setUniform (tree, random, "noiseHighpass");
+        setUniform (tree, random, P::noiseHighpass);
 }
 
 void randomizeVoiceSettings (Tree& tree, RandomSource& random)
 {
-    for (auto* id : { "drift", "phaseRandom", "unison" })
+    for (const int id : { P::drift, P::phaseRandom, P::unison })
     {
         const float off = random.nextFloat();
         if (off < 0.5f)
@@ -263,33 +282,33 @@ void randomizeVoiceSettings (Tree& tree, RandomSource& random)
 
 void randomizeFilter1Tone (Tree& tree, RandomSource& random)
 {
-    setParameterPlain (tree, "f1Type", filterTypeDraw (random));
-    setUniform (tree, random, "f1Accent");
-    maybeSetUniform (tree, random, 0.4f, { "f1EnvMod" });
+    setParameterPlain (tree, P::f1Type, filterTypeDraw (random));
+    setUniform (tree, random, P::f1Accent);
+    maybeSetUniform (tree, random, 0.4f, { P::f1EnvMod });
 
     const float moveCutoff = random.nextFloat();
     if (moveCutoff < 0.4f)
     {
         const float free = random.nextFloat();
         if (free < 0.5f)
-            setPlainBetween (tree, random, "f1Cutoff", 300.0f, 1200.0f);
+            setPlainBetween (tree, random, P::f1Cutoff, 300.0f, 1200.0f);
         else
         {
             // More envelope, darker base cutoff.
-            const float e = normalisedValueOf (tree, "f1EnvMod", 0.5f);
+            const float e = normalisedValueOf (tree, P::f1EnvMod, 0.5f);
             const float lo = 200.0f + 600.0f * (1.0f - e);
             const float hi = 800.0f + 1700.0f * (1.0f - e);
-            setPlainBetween (tree, random, "f1Cutoff", lo, hi - lo);
+            setPlainBetween (tree, random, P::f1Cutoff, lo, hi - lo);
         }
     }
 
     const float band = random.nextFloat();
     const float u = random.nextFloat();
     const float resonance = band < 0.6f ? 0.7f * u : band < 0.9f ? 0.5f + 0.5f * u : 0.8f + 0.5f * u;
-    setParameterPlain (tree, "f1Resonance", resonance);
+    setParameterPlain (tree, P::f1Resonance, resonance);
 
-    maybeSetUniform (tree, random, 0.2f, { "drive", "f1Saturation" });
-    maybeSetUniform (tree, random, 0.2f, { "f1Feedback" });
+    maybeSetUniform (tree, random, 0.2f, { P::drive, P::f1Saturation });
+    maybeSetUniform (tree, random, 0.2f, { P::f1Feedback });
 }
 
 Routing routingDraw (RandomSource& random)
@@ -308,20 +327,20 @@ Routing routingDraw (RandomSource& random)
 
 void randomizeFilter2 (Tree& tree, RandomSource& random)
 {
-    setParameterPlain (tree, "f2Type", filterTypeDraw (random));
-    for (auto* id : { "f2Cutoff", "f2Resonance", "f2EnvMod" })
+    setParameterPlain (tree, P::f2Type, filterTypeDraw (random));
+    for (const int id : { P::f2Cutoff, P::f2Resonance, P::f2EnvMod })
         maybeSetUniform (tree, random, 0.4f, { id });
-    maybeSetUniform (tree, random, 0.2f, { "f2Drive", "f2Saturation" });
-    maybeSetUniform (tree, random, 0.2f, { "f2Feedback" });
-    randomizeEnvelope (tree, random, "f2");
+    maybeSetUniform (tree, random, 0.2f, { P::f2Drive, P::f2Saturation });
+    maybeSetUniform (tree, random, 0.2f, { P::f2Feedback });
+    randomizeEnvelope (tree, random, filter2Envelope);
 }
 
 void pluckAmplitude (Tree& tree, RandomSource& random)
 {
-    setPlainBetween (tree, random, "ampAttack", 0.0f, 0.01f);
-    setPlainBetween (tree, random, "ampDecay", 0.05f, 0.35f);
-    setPlainBetween (tree, random, "ampSustain", 0.0f, 0.15f);
-    setPlainBetween (tree, random, "ampRelease", 0.05f, 0.2f);
+    setPlainBetween (tree, random, P::ampAttack, 0.0f, 0.01f);
+    setPlainBetween (tree, random, P::ampDecay, 0.05f, 0.35f);
+    setPlainBetween (tree, random, P::ampSustain, 0.0f, 0.15f);
+    setPlainBetween (tree, random, P::ampRelease, 0.05f, 0.2f);
 }
 
 void filterSweep (Tree& tree, RandomSource& random)
@@ -331,18 +350,18 @@ void filterSweep (Tree& tree, RandomSource& random)
         : type < 0.85f                ? FilterType::lowpass36
         : type < 0.95f                ? FilterType::lowpass12
                                       : FilterType::lowpass6;
-    setParameterPlain (tree, "f1Type", filterTypeIndex (lowpass));
-    setPlainBetween (tree, random, "f1Cutoff", 200.0f, 300.0f);
-    setPlainBetween (tree, random, "f1EnvMod", 0.7f, 0.3f);
-    setPlainBetween (tree, random, "f1Attack", 0.0f, 0.005f);
-    setPlainBetween (tree, random, "f1Decay", 0.05f, 0.15f);
-    setPlainBetween (tree, random, "f1Sustain", 0.0f, 0.2f);
-    setPlainBetween (tree, random, "f1Release", 0.05f, 0.15f);
+    setParameterPlain (tree, P::f1Type, filterTypeIndex (lowpass));
+    setPlainBetween (tree, random, P::f1Cutoff, 200.0f, 300.0f);
+    setPlainBetween (tree, random, P::f1EnvMod, 0.7f, 0.3f);
+    setPlainBetween (tree, random, P::f1Attack, 0.0f, 0.005f);
+    setPlainBetween (tree, random, P::f1Decay, 0.05f, 0.15f);
+    setPlainBetween (tree, random, P::f1Sustain, 0.0f, 0.2f);
+    setPlainBetween (tree, random, P::f1Release, 0.05f, 0.15f);
 }
 
 void randomizeFull (Tree& tree, RandomSource& random)
 {
-    randomizeEnvelope (tree, random, "amp");
+    randomizeEnvelope (tree, random, ampEnvelope);
     const auto osc1 = randomizeOscillator1 (tree, random);
     const bool fifth = randomizeOscillator2 (tree, random, osc1);
     randomizeOscillator3 (tree, random, fifth);
@@ -351,16 +370,16 @@ void randomizeFull (Tree& tree, RandomSource& random)
     randomizeFilter1Tone (tree, random);
 
     const auto routing = routingDraw (random);
-    setParameterPlain (tree, "filterRouting", (float) (int) routing);
+    setParameterPlain (tree, P::filterRouting, (float) (int) routing);
     if (routing == Routing::parallel)
     {
         const float u = random.nextFloat();
-        setParameterPlain (tree, "filterMix", 0.2f + 0.6f * u);
+        setParameterPlain (tree, P::filterMix, 0.2f + 0.6f * u);
     }
     if (routing == Routing::filter2Only || routing == Routing::parallel || routing == Routing::serial)
         randomizeFilter2 (tree, random);
 
-    randomizeEnvelope (tree, random, "f1");
+    randomizeEnvelope (tree, random, filter1Envelope);
 
     // Bands: below 0.5 both, to 0.625 the plucked amplitude only, to 0.75 the sweep only.
     const float p = random.nextFloat();
@@ -370,13 +389,13 @@ void randomizeFull (Tree& tree, RandomSource& random)
         filterSweep (tree, random);
 }
 
-void mutateAll (Tree& tree, RandomSource& random, std::initializer_list<const char*> ids)
+void mutateAll (Tree& tree, RandomSource& random, std::initializer_list<int> ids)
 {
-    for (auto* id : ids)
+    for (const int id : ids)
         mutateParameter (tree, random, id);
 }
 
-bool isAboveZero (Tree& tree, const juce::String& id) { return normalisedValueOf (tree, id) > 0.0f; }
+bool isAboveZero (Tree& tree, int id) { return normalisedValueOf (tree, id) > 0.0f; }
 } // namespace
 
 void randomizeSound (SynthAudioProcessor& processor, RandomSource& random)
@@ -394,30 +413,30 @@ void randomizeSound (SynthAudioProcessor& processor, RandomSource& random)
 
 void mutateSound (Tree& tree, RandomSource& random)
 {
-    for (int n = 1; n <= 3; ++n)
-        if (isAboveZero (tree, oscId (n, "Mix")))
-            for (auto* name : { "Wave", "Fine", "Unison", "Mix" })
-                mutateParameter (tree, random, oscId (n, name));
+    for (const auto& osc : oscillatorParameters)
+        if (isAboveZero (tree, osc.mix))
+            for (const int id : { osc.wave, osc.fine, osc.unison, osc.mix })
+                mutateParameter (tree, random, id);
 
-    if (isAboveZero (tree, "noiseMix"))
-        mutateAll (tree, random, { "noiseType", "noiseAttack", "noiseDecay", "noiseHighpass", "noiseMix" });
+    if (isAboveZero (tree, P::noiseMix))
+        mutateAll (tree, random, { P::noiseType, P::noiseAttack, P::noiseDecay, P::noiseHighpass, P::noiseMix });
 
-    mutateAll (tree, random, { "ampAttack", "ampDecay", "ampSustain", "ampRelease" });
+    mutateAll (tree, random, { P::ampAttack, P::ampDecay, P::ampSustain, P::ampRelease });
 
-    for (auto* id : { "drift", "phaseRandom", "unison" })
+    for (const int id : { P::drift, P::phaseRandom, P::unison })
         if (isAboveZero (tree, id))
             mutateParameter (tree, random, id);
 
-    const auto routing = (Routing) (int) tree.getParameterRange ("filterRouting")
-                             .convertFrom0to1 (normalisedValueOf (tree, "filterRouting"));
+    const auto routing = (Routing) (int) tree.getParameterRange (parameterIds[P::filterRouting])
+                             .convertFrom0to1 (normalisedValueOf (tree, P::filterRouting));
     if (routing == Routing::filter1Only || routing == Routing::parallel || routing == Routing::serial)
         mutateAll (tree, random,
-                   { "f1Cutoff", "f1Resonance", "f1Feedback", "drive", "f1EnvMod", "f1Accent", "f1Attack", "f1Decay",
-                     "f1Sustain", "f1Release" });
+                   { P::f1Cutoff, P::f1Resonance, P::f1Feedback, P::drive, P::f1EnvMod, P::f1Accent, P::f1Attack,
+                     P::f1Decay, P::f1Sustain, P::f1Release });
     if (routing == Routing::filter2Only || routing == Routing::parallel || routing == Routing::serial)
         mutateAll (tree, random,
-                   { "f2Cutoff", "f2Resonance", "f2Feedback", "f2Drive", "f2EnvMod", "f2Attack", "f2Decay", "f2Sustain",
-                     "f2Release" });
+                   { P::f2Cutoff, P::f2Resonance, P::f2Feedback, P::f2Drive, P::f2EnvMod, P::f2Attack, P::f2Decay,
+                     P::f2Sustain, P::f2Release });
     if (routing == Routing::parallel)
-        mutateParameter (tree, random, "filterMix");
+        mutateParameter (tree, random, P::filterMix);
 }

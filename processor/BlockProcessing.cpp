@@ -4,8 +4,9 @@
 #include <cmath>
 
 // The audio thread's whole path from the host's MIDI to the finished output. Nothing here
-// allocates, and the only lock taken besides the block guard's compare-and-swap is the
-// framework's own inside the synthesiser and the keyboard state.
+// allocates. Besides the block guard's compare-and-swap, the only locks taken are the framework's
+// own: inside the synthesiser and the keyboard state, and the parameter-listener locks it takes
+// when the MIDI controller map writes a parameter (applyMidiCcMap).
 
 namespace
 {

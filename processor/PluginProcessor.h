@@ -138,7 +138,16 @@ public:
 
     double currentTempo = 120.0;
     std::atomic<double> standaloneTempo{ 120.0 };
+    // Saved in the state but no parameter: written by the Voices knob (through setVoiceLimit) and
+    // by a state restore, read by the audio thread once per block.
     std::atomic<int> voiceLimit{ 16 };
+
+    // The player's voice limit, held to 1..16; the host is told when it changed. Message thread.
+    void setVoiceLimit (int limit);
+    // Tells the host that state it saves but that is no parameter changed (the voice limit, the
+    // preset the state names), so that it counts the project as changed: a host hears of parameter
+    // changes only. Message thread only: the framework's client may call into the host at once.
+    void notifyHostOfStateChange();
     Arpeggiator arpeggiator;
 
     std::atomic<bool> resetRequested{ false };

@@ -28,6 +28,18 @@ double numberAttribute (const juce::XmlElement& xml, const juce::Identifier& nam
 }
 } // namespace
 
+void SynthAudioProcessor::setVoiceLimit (int limit)
+{
+    const auto clamped = juce::jlimit (minVoiceLimit, maxVoiceLimit, limit);
+    if (voiceLimit.exchange (clamped) != clamped)
+        notifyHostOfStateChange();
+}
+
+void SynthAudioProcessor::notifyHostOfStateChange()
+{
+    updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
+}
+
 void SynthAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
     // The tree and the preset id are taken together, so a preset applied meanwhile cannot

@@ -1,6 +1,10 @@
 #include "processor/PresetDocument.h"
+#include "processor/JsonLayoutWriter.h"
 #include "processor/UntrustedJson.h"
 #include "resources/BinaryData.h"
+
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -41,8 +45,6 @@ void cleanRecord (juce::var& record)
         if (! isNumber (values.getValueAt (i)))
             values.remove (values.getName (i));
 }
-
-juce::String withCrlfLineEnds (const juce::String& text) { return text.replace ("\r\n", "\n").replace ("\n", "\r\n"); }
 } // namespace
 
 bool readPresetDocument (const void* data, std::size_t numBytes, juce::Array<juce::var>& records)
@@ -65,20 +67,217 @@ bool readPresetDocument (const void* data, std::size_t numBytes, juce::Array<juc
     return true;
 }
 
-bool readPresetFile (const juce::File& file, juce::Array<juce::var>& records)
+namespace
+{
+enum class FileBytes
+{
+    missing,
+    unreadable,
+    loaded
+};
+
+FileBytes loadPresetFileBytes (const juce::File& file, juce::MemoryBlock& bytes)
 {
     if (! file.exists())
+        return FileBytes::missing;
+
+    if (! file.existsAsFile() || file.getSize() > (juce::int64) maxDocumentBytes || ! file.loadFileAsData (bytes))
+        return FileBytes::unreadable;
+
+    return FileBytes::loaded;
+}
+
+bool isLayoutSpace (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The text of each record of a document laid out as {"presets": [{...}, {...}]}, found by
+// bracket matching outside strings as jsonNestingDepth counts, and the document's nesting depth.
+// False for any other layout (another key, a record that is not an object, a trailing comma,
+// anything after the end), which the caller then parses whole.
+struct RecordTexts
+{
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    int nesting = 0;
+};
+
+bool splitIntoRecordTexts (const char* data, std::size_t numBytes, RecordTexts& texts)
+{
+    constexpr int envelopeDepth = 2; // the document's object and its array
+    std::size_t i = 0;
+    const auto skipSpace = [&]
+    {
+        while (i < numBytes && isLayoutSpace (data[i]))
+            ++i;
+    };
+    const auto atEnd = [&]
+    {
+        skipSpace();
+        return i == numBytes;
+    };
+    const auto expect = [&] (const char* token)
+    {
+        skipSpace();
+        const auto length = std::strlen (token);
+        if (numBytes - i < length || std::memcmp (data + i, token, length) != 0)
+            return false;
+        i += length;
         return true;
+    };
 
-    if (! file.existsAsFile() || file.getSize() > (juce::int64) maxDocumentBytes)
+    if (! (expect ("{") && expect ("\"presets\"") && expect (":") && expect ("[")))
         return false;
 
+    texts.nesting = envelopeDepth;
+    skipSpace();
+    if (i < numBytes && data[i] == ']')
+    {
+        ++i;
+        return expect ("}") && atEnd();
+    }
+
+    for (;;)
+    {
+        skipSpace();
+        if (i >= numBytes || data[i] != '{')
+            return false;
+
+        const auto start = i;
+        int depth = 0;
+        char quote = 0;
+
+        for (; i < numBytes; ++i)
+        {
+            const char c = data[i];
+
+            if (quote != 0)
+            {
+                if (c == '\\')
+                    ++i;
+                else if (c == quote)
+                    quote = 0;
+
+                continue;
+            }
+
+            switch (c)
+            {
+                case '"':
+                case '\'': quote = c; break;
+                case '{':
+                case '[': texts.nesting = juce::jmax (texts.nesting, envelopeDepth + ++depth); break;
+                case '}':
+                case ']': --depth; break;
+                default: break;
+            }
+
+            if (depth == 0)
+                break;
+        }
+
+        if (i >= numBytes)
+            return false;
+
+        texts.ranges.emplace_back (start, ++i - start);
+        skipSpace();
+
+        if (i < numBytes && data[i] == ',')
+        {
+            ++i;
+            continue;
+        }
+
+        return expect ("]") && expect ("}") && atEnd();
+    }
+}
+} // namespace
+
+bool readPresetFile (const juce::File& file, juce::Array<juce::var>& records)
+{
     juce::MemoryBlock bytes;
+    const auto state = loadPresetFileBytes (file, bytes);
+    return state == FileBytes::missing
+        || (state == FileBytes::loaded && readPresetDocument (bytes.getData(), bytes.getSize(), records));
+}
 
-    if (! file.loadFileAsData (bytes))
+bool PresetDocumentReader::readFile (const juce::File& file, juce::Array<juce::var>& records)
+{
+    juce::MemoryBlock bytes;
+    const auto state = loadPresetFileBytes (file, bytes);
+    return state == FileBytes::missing
+        || (state == FileBytes::loaded && read (bytes.getData(), bytes.getSize(), records));
+}
+
+bool PresetDocumentReader::read (const void* data, std::size_t numBytes, juce::Array<juce::var>& records)
+{
+    if (lastBytes.getSize() == numBytes && numBytes > 0 && std::memcmp (lastBytes.getData(), data, numBytes) == 0)
+    {
+        records.addArray (lastRecords);
+        return true;
+    }
+
+    juce::Array<juce::var> parsed;
+    auto* bytes = static_cast<const char*> (data);
+    auto size = numBytes;
+    UntrustedJsonLimits limits;
+    limits.maxBytes = maxDocumentBytes;
+
+    if (! checkUntrustedJsonEncoding (bytes, size, limits) || ! readRecordByRecord (bytes, size, limits, parsed))
         return false;
 
-    return readPresetDocument (bytes.getData(), bytes.getSize(), records);
+    lastBytes = juce::MemoryBlock (data, numBytes);
+    lastRecords = parsed;
+    records.addArray (parsed);
+    return true;
+}
+
+// Parsing a record alone gives what parsing it inside its document gives: the framework's
+// parser reads each value without regard to what surrounds it.
+bool PresetDocumentReader::readRecordByRecord (const char* data, std::size_t numBytes, UntrustedJsonLimits limits,
+                                               juce::Array<juce::var>& records)
+{
+    RecordTexts texts;
+
+    if (! splitIntoRecordTexts (data, numBytes, texts))
+    {
+        recordsByText.clear();
+        return readPresetDocument (data, numBytes, records);
+    }
+
+    if (texts.nesting > limits.maxNesting)
+        return false;
+
+    std::unordered_map<std::string, juce::var> parsed;
+    parsed.reserve (texts.ranges.size());
+
+    for (const auto& [start, length] : texts.ranges)
+    {
+        std::string text (data + start, length);
+        auto known = recordsByText.find (text);
+        juce::var record;
+
+        if (known != recordsByText.end())
+        {
+            record = known->second;
+        }
+        else
+        {
+            record = parseCheckedJson (text.c_str(), text.size(), &parser);
+
+            if (! record.isObject()) // the whole document decides how it fails
+            {
+                records.clearQuick();
+                recordsByText.clear();
+                return readPresetDocument (data, numBytes, records);
+            }
+
+            cleanRecord (record);
+        }
+
+        records.add (record);
+        parsed.emplace (std::move (text), record);
+    }
+
+    recordsByText = std::move (parsed);
+    return true;
 }
 
 juce::Array<juce::var> readFactoryPresets()
@@ -142,22 +341,25 @@ juce::String makePresetId (juce::Random& random)
     return juce::String::toHexString (random.nextInt()).paddedLeft ('0', 8).substring (0, 8);
 }
 
-juce::String presetDocumentText (const juce::Array<juce::var>& records)
+juce::MemoryBlock presetDocumentBytes (const juce::Array<juce::var>& records)
 {
     juce::DynamicObject::Ptr document (new juce::DynamicObject());
     document->setProperty (presetsKey, juce::var (records));
-    return withCrlfLineEnds (juce::JSON::toString (juce::var (document.get()), false, 15));
+
+    return writeJsonLayout (juce::var (document.get()));
 }
 
-bool writePresetFile (const juce::File& file, const juce::Array<juce::var>& records, const FileBytesWriter& writer)
+bool writePresetFile (const juce::File& file, const juce::Array<juce::var>& records, const FileBytesWriter& writer,
+                      PresetDocumentReader* reader)
 {
-    const auto text = presetDocumentText (records);
-    const juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    const auto bytes = presetDocumentBytes (records);
 
-    const auto parsesBack = [expected = records.size()] (const juce::MemoryBlock& written)
+    const auto parsesBack = [expected = records.size(), reader] (const juce::MemoryBlock& written)
     {
         juce::Array<juce::var> readBack;
-        return readPresetDocument (written.getData(), written.getSize(), readBack) && readBack.size() == expected;
+        const auto ok = reader != nullptr ? reader->read (written.getData(), written.getSize(), readBack)
+                                          : readPresetDocument (written.getData(), written.getSize(), readBack);
+        return ok && readBack.size() == expected;
     };
 
     return replaceFileSafely (file, bytes, presetBackupFile (file), writer, parsesBack);

@@ -2,8 +2,12 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <cstddef>
+#include <string>
+#include <unordered_map>
 
+#include "processor/JsonFastParser.h"
 #include "processor/SafeFileReplace.h"
+#include "processor/UntrustedJson.h"
 
 // Preset documents: one JSON object {"presets": [record, ...]}. A record is an object with
 // "id" (8 lower-case hex digits), "name", "description", "version" (2) and "parameters"
@@ -31,6 +35,29 @@ bool readPresetDocument (const void* data, std::size_t numBytes, juce::Array<juc
 // untouched. A file that exists but cannot be read as a document gives false.
 bool readPresetFile (const juce::File& file, juce::Array<juce::var>& records);
 
+// Reads one document again and again, as the preset manager does with the user file, with the
+// same result as readPresetDocument but without parsing again what it parsed before: the same
+// bytes as last time give the same records at once, and each record of a document laid out as
+// {"presets": [{...}, ...]} is remembered by its text, so a document that differs from the
+// last one in a few records parses only those. Records may be shared between reads: callers
+// never change them.
+class PresetDocumentReader
+{
+public:
+    bool read (const void* data, std::size_t numBytes, juce::Array<juce::var>& records);
+    // As readPresetFile.
+    bool readFile (const juce::File& file, juce::Array<juce::var>& records);
+
+private:
+    bool readRecordByRecord (const char* data, std::size_t numBytes, UntrustedJsonLimits limits,
+                             juce::Array<juce::var>& records);
+
+    JsonFastParser parser;
+    juce::MemoryBlock lastBytes;
+    juce::Array<juce::var> lastRecords;
+    std::unordered_map<std::string, juce::var> recordsByText;
+};
+
 // The factory bank's records, from the embedded resource; empty if it cannot be read. The
 // records are parsed once and shared: callers read them and never change them.
 juce::Array<juce::var> readFactoryPresets();
@@ -55,17 +82,20 @@ void setUserPresetIdentity (juce::var& record, const juce::String& id, const juc
 // A new preset id: a random 32-bit number as 8 lower-case hex digits.
 juce::String makePresetId (juce::Random& random);
 
-// The document text {"presets": records}: the framework's multi-line JSON layout with CRLF
-// line ends.
-juce::String presetDocumentText (const juce::Array<juce::var>& records);
+// The document {"presets": records} as the file holds it: the framework's multi-line JSON
+// layout with at most 15 decimal places per number and CRLF line ends, in UTF-8 without
+// byte-order mark. Takes time in proportion to the document's size.
+juce::MemoryBlock presetDocumentBytes (const juce::Array<juce::var>& records);
 
 // Writes the document whole as UTF-8 without byte-order mark, with CRLF line ends, creating
 // the parent folders first. The text goes into a temporary file that must read back as the same
 // bytes and parse back to the same number of records before it replaces the file; the previous
 // file is kept as presetBackupFile (file). False on any failure, and a failure leaves the old
 // file as it was. The writer is replaceable so that tests can make the disk fail.
+// With a reader, the check reads through it, so that reading the file back afterwards costs
+// next to nothing.
 bool writePresetFile (const juce::File& file, const juce::Array<juce::var>& records,
-                      const FileBytesWriter& writer = writeFileBytes);
+                      const FileBytesWriter& writer = writeFileBytes, PresetDocumentReader* reader = nullptr);
 
 // Where writePresetFile keeps the previous version of a file: the same name with ".bak" added.
 juce::File presetBackupFile (const juce::File& file);

@@ -54,6 +54,32 @@ private:
     juce::InterProcessLock lock;
     const bool entered;
 };
+
+// The preset id a saved state names is state the host keeps but no parameter: when an operation
+// changes it, the host is told, or it might not count the project as changed. Declared before
+// any state lock of the operation, so the host hears of it with the lock released.
+class StateIdWatch
+{
+public:
+    StateIdWatch (PresetManager& managerToWatch, SynthAudioProcessor& processorToTell)
+        : manager (managerToWatch)
+        , processor (processorToTell)
+        , idBefore (managerToWatch.getPresetIdForState())
+    {
+    }
+    ~StateIdWatch()
+    {
+        if (manager.getPresetIdForState() != idBefore)
+            processor.notifyHostOfStateChange();
+    }
+
+private:
+    PresetManager& manager;
+    SynthAudioProcessor& processor;
+    const juce::String idBefore;
+
+    JUCE_DECLARE_NON_COPYABLE (StateIdWatch)
+};
 } // namespace
 
 PresetManager::PresetManager (SynthAudioProcessor& processorToUse, UserPresetStorage storageToUse)
@@ -94,6 +120,8 @@ void PresetManager::selectPreset (int index)
 
 void PresetManager::timerCallback()
 {
+    // A pending preset's id enters the state when the preset is applied.
+    const StateIdWatch watch (*this, processor);
     const juce::ScopedLock lock (stateLock);
 
     if (! presetPending)
@@ -168,6 +196,7 @@ juce::var PresetManager::createPresetFromCurrentState() const { return createPre
 //==============================================================================
 int PresetManager::saveUserPreset (const juce::String& name)
 {
+    const StateIdWatch watch (*this, processor);
     auto record = createPresetFromCurrentState();
     juce::String id;
 
@@ -249,6 +278,15 @@ bool PresetManager::changeUserFile (const std::function<bool (juce::Array<juce::
 
 void PresetManager::reloadUserPresets()
 {
+    juce::Array<juce::var> records;
+
+    // A file that has become unreadable takes nothing away: the presets read from it before
+    // stay in the bank, and the current one stays current.
+    if (! readUserPresetFile (records))
+        return;
+
+    // The current preset may have gone from the file (deleted here or by another instance).
+    const StateIdWatch watch (*this, processor);
     const juce::ScopedLock lock (stateLock);
     const auto current = idAt (currentIndex);
 
@@ -257,7 +295,7 @@ void PresetManager::reloadUserPresets()
     presetNames.removeRange (numFactoryPresets, numUserPresets);
     presetIds.removeRange (numFactoryPresets, numUserPresets);
 
-    loadUserPresets();
+    appendRecords (records);
     currentIndex = current.isEmpty() ? -1 : presetIds.indexOf (current);
 }
 
@@ -271,12 +309,14 @@ void PresetManager::loadUserPresets()
 
 bool PresetManager::readUserPresetFile (juce::Array<juce::var>& records) const
 {
-    return readPresetFile (storage.file, records);
+    const auto ok = userFileReader.readFile (storage.file, records);
+    userFileUnreadable = ! ok;
+    return ok;
 }
 
 bool PresetManager::writeUserPresetFile (const juce::Array<juce::var>& records)
 {
-    if (! writePresetFile (storage.file, records, storage.writer))
+    if (! writePresetFile (storage.file, records, storage.writer, &userFileReader))
         return false;
 
     reloadUserPresets();

@@ -23,6 +23,10 @@ struct UserPresetStorage
 // takes the block guard, writes the parameters, releases the guard and asks for the fade-in,
 // retrying every 2 ms until then.
 //
+// The preset a saved state names is state but no parameter: when the player's doing changes it
+// (a chosen preset applied, the current sound saved as a preset, the current preset deleted),
+// the host is told through the processor; a state the host restores is not told back.
+//
 // Threads: everything runs on the message thread except setCurrentPresetId, getPresetIdForState
 // and getStateLock, which the host's state calls may use from any thread. The bank, the pending
 // preset and the current index are guarded by the state lock, which the audio thread never takes.
@@ -47,7 +51,7 @@ public:
     juce::var createPresetFromCurrentState() const;
 
     // User file operations. Each reports failure (-1 or false) and then leaves the bank and the
-    // file as they were.
+    // file as they were. A reload that cannot read the file keeps the user presets it had.
     int saveUserPreset (const juce::String& name);
     bool updateUserPreset (const juce::String& id, const juce::String& name);
     bool deleteUserPreset (const juce::String& id);
@@ -67,6 +71,10 @@ public:
     bool isPresetPending() const;
 
     juce::File getUserPresetFile() const { return storage.file; }
+    // True when the user file exists but could not be read, the last time it was read. Saves,
+    // overwrites and deletes then fail and leave it as it is: retrying cannot help until the
+    // player repairs or moves it.
+    bool isUserFileUnreadable() const noexcept { return userFileUnreadable; }
     void loadUserPresets();
     bool readUserPresetFile (juce::Array<juce::var>& records) const;
     bool writeUserPresetFile (const juce::Array<juce::var>& records);
@@ -93,6 +101,9 @@ private:
     bool changeUserFile (const std::function<bool (juce::Array<juce::var>&)>& change);
 
     UserPresetStorage storage;
+    // The user file is read after every change and before the next: it parses only what changed.
+    mutable PresetDocumentReader userFileReader;
+    mutable bool userFileUnreadable = false;
     juce::CriticalSection stateLock;
     // A preset is waiting for the handshake. Kept apart from pendingPreset, which is void for a
     // bank entry that is not an object.

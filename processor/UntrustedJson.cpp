@@ -1,4 +1,5 @@
 #include "processor/UntrustedJson.h"
+#include "processor/JsonFastParser.h"
 
 #include <cfloat>
 #include <cmath>
@@ -77,29 +78,46 @@ int jsonNestingDepth (const char* data, std::size_t numBytes)
     return deepest;
 }
 
-juce::var parseUntrustedJson (const void* data, std::size_t numBytes, UntrustedJsonLimits limits)
+bool checkUntrustedJsonBytes (const char*& data, std::size_t& numBytes, UntrustedJsonLimits limits)
+{
+    return checkUntrustedJsonEncoding (data, numBytes, limits)
+        && jsonNestingDepth (data, numBytes) <= limits.maxNesting;
+}
+
+bool checkUntrustedJsonEncoding (const char*& data, std::size_t& numBytes, UntrustedJsonLimits limits)
 {
     if (data == nullptr || numBytes == 0 || numBytes > limits.maxBytes
         || numBytes > (std::size_t) std::numeric_limits<int>::max())
-        return {};
+        return false;
 
-    auto* bytes = static_cast<const char*> (data);
-
-    if (numBytes >= 3 && std::memcmp (bytes, "\xef\xbb\xbf", 3) == 0)
+    if (numBytes >= 3 && std::memcmp (data, "\xef\xbb\xbf", 3) == 0)
     {
-        bytes += 3;
+        data += 3;
         numBytes -= 3;
     }
 
-    if (std::memchr (bytes, 0, numBytes) != nullptr || ! juce::CharPointer_UTF8::isValidString (bytes, (int) numBytes)
-        || jsonNestingDepth (bytes, numBytes) > limits.maxNesting)
-        return {};
+    return std::memchr (data, 0, numBytes) == nullptr && juce::CharPointer_UTF8::isValidString (data, (int) numBytes);
+}
 
+juce::var parseCheckedJson (const char* data, std::size_t numBytes, JsonFastParser* parser)
+{
     juce::var result;
 
-    if (juce::JSON::parse (juce::String::fromUTF8 (bytes, (int) numBytes), result).failed())
+    if (numBytes == 0)
+        return {};
+
+    const auto parsedFast =
+        parser != nullptr ? parser->parseTerminated (data, numBytes, result) : parseJsonFast (data, numBytes, result);
+
+    if (! parsedFast && juce::JSON::parse (juce::String::fromUTF8 (data, (int) numBytes), result).failed())
         return {};
 
     dropNonFiniteNumbers (result);
     return result;
+}
+
+juce::var parseUntrustedJson (const void* data, std::size_t numBytes, UntrustedJsonLimits limits)
+{
+    auto* bytes = static_cast<const char*> (data);
+    return checkUntrustedJsonBytes (bytes, numBytes, limits) ? parseCheckedJson (bytes, numBytes) : juce::var();
 }

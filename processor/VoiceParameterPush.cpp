@@ -103,8 +103,8 @@ void SynthAudioProcessor::updateVoiceParameters() noexcept
 }
 
 // Writes go through the framework's parameter interface so the host and the editor see them as
-// changes made by the plug-in. The framework takes its parameter-listener locks there, and an open
-// editor's control attachments post an update to the message thread.
+// changes made by the plug-in. The framework takes its parameter-listener locks there; an open
+// editor's controls are not told, they read the new value at their next poll.
 void SynthAudioProcessor::applyMidiCcMap (const juce::MidiBuffer& midi)
 {
     for (const auto event : midi)

@@ -64,7 +64,7 @@ void DisplayPanel::paintFilters (juce::Graphics& g, juce::Rectangle<float> area)
     const auto labelTop = redMetal ? area.getY() : area.getY() - 22.0f;
     auto label = [&] (const juce::String& text, juce::Colour colour, float width)
     {
-        g.setColour (colour);
+        g.setColour (readableText (colour));
         g.setFont (editorFont (12.0f));
         g.drawText (text, juce::Rectangle<float> (area.getX(), labelTop, width, 14.0f),
                     juce::Justification::centredRight, false);

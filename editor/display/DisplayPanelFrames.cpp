@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr int modeOverview = 3, modeEffects = 5, modeEq = 6, modeLfo = 7, modeEnvelope = 8, modeScope = 9;
+using Mode = DisplayMode;
 
 // A double as two floats, so a comparison sees every change of it.
 void pushDouble (std::vector<float>& values, double value)
@@ -49,8 +49,8 @@ std::vector<float> DisplayPanel::readDrawingSettings() const
 {
     std::vector<float> values;
     values.reserve (numParameterIndices + 16);
-    for (const auto v : { mode, shownLfo, shownEnvelope, ThemeManager::getInstance()->themeId, isRedMetal() ? 1 : 0,
-                          getWidth(), getHeight() })
+    for (const auto v : { (int) mode, shownLfo, shownEnvelope, ThemeManager::getInstance()->themeId,
+                          isRedMetal() ? 1 : 0, getWidth(), getHeight() })
         values.push_back ((float) v);
     pushDouble (values, sampleRate());
     for (size_t i = 0; i < numParameterIndices; ++i)
@@ -67,9 +67,9 @@ std::vector<float> DisplayPanel::readDrawingMotion() const
     const bool voice = scope.displayFrequency.load (relaxed) > 0.0f;
     switch (mode)
     {
-        case modeEffects:
-        case modeEq: values.assign (analyser->getBands().begin(), analyser->getBands().end()); break;
-        case modeLfo:
+        case Mode::effects:
+        case Mode::eq: values.assign (analyser->getBands().begin(), analyser->getBands().end()); break;
+        case Mode::lfo:
         {
             const auto n = (size_t) juce::jlimit (0, 3, shownLfo);
             values.push_back (voice ? scope.lfoGains[n].load (relaxed) : 1.0f);
@@ -78,7 +78,7 @@ std::vector<float> DisplayPanel::readDrawingMotion() const
                 pushDouble (values, lfoDisplay[n].position);
             break;
         }
-        case modeEnvelope:
+        case Mode::envelope:
         {
             const auto n = (size_t) juce::jlimit (0, 3, shownEnvelope);
             values.push_back (voice ? 1.0f : 0.0f);
@@ -89,7 +89,7 @@ std::vector<float> DisplayPanel::readDrawingMotion() const
                     values.push_back (v);
             break;
         }
-        case modeScope:
+        case Mode::scope:
             values.push_back (scope.displayFrequency.load (relaxed));
             values.push_back (scopeGain);
             values.push_back (hasScopeTrace ? 1.0f : 0.0f);
@@ -99,12 +99,12 @@ std::vector<float> DisplayPanel::readDrawingMotion() const
                 pushDouble (values, (double) scope.writeIndex.load (relaxed));
             }
             break;
-        default: break;
+        case Mode::none:
+        case Mode::overview: // its motion is the trace, compared on its own
+        case Mode::filters: break;
     }
     return values;
 }
-
-bool DisplayPanel::hasAnalyserMode() const noexcept { return mode == modeEffects || mode == modeEq; }
 
 bool DisplayPanel::overviewMoves() const
 {
@@ -120,7 +120,7 @@ juce::Rectangle<int> DisplayPanel::markerBounds (juce::Point<float> centre)
 void DisplayPanel::noteWhatIsPainted (juce::Graphics& g)
 {
     const auto clip = g.getClipBounds().expanded (1);
-    const auto marker = mode == modeLfo ? periodicLfoMarker (modulatorWaveArea (drawingArea())) : std::nullopt;
+    const auto marker = mode == Mode::lfo ? periodicLfoMarker (modulatorWaveArea (drawingArea())) : std::nullopt;
     auto settings = readDrawingSettings();
     auto motion = readDrawingMotion();
 
@@ -147,8 +147,8 @@ juce::Rectangle<int> DisplayPanel::animatedArea() const
     // Every moving part lies inside the panel's outer pixel (the analyser's spectrum reaches
     // into its second): leaving those out keeps a frame off the pixels the panel shares with
     // what lies beneath, which would otherwise be painted again too.
-    const auto inside = getLocalBounds().reduced (hasAnalyserMode() ? 1 : 2);
-    if (mode != modeOverview)
+    const auto inside = getLocalBounds().reduced (hasAnalyser (mode) ? 1 : 2);
+    if (mode != Mode::overview)
         return inside;
 
     // The overview's trace never leaves the band of 85% of the height about the centre line;
@@ -176,7 +176,7 @@ void DisplayPanel::repaintWhatChanged()
         requestRepaint();
         return;
     }
-    if (mode == modeOverview)
+    if (mode == Mode::overview)
     {
         if (! overviewMoves())
             return;
@@ -191,7 +191,7 @@ void DisplayPanel::repaintWhatChanged()
         return;
     }
 
-    if (mode != modeLfo)
+    if (mode != Mode::lfo)
         return;
     const auto marker = periodicLfoMarker (modulatorWaveArea (drawingArea()));
     if (marker == paintedMarker)

@@ -62,7 +62,7 @@ juce::Rectangle<float> DisplayPanel::drawModulatorTitle (juce::Graphics& g, juce
                                                          const juce::String& title)
 {
     const auto titleHeight = juce::jmin (area.getHeight(), 18.0f);
-    g.setColour (ThemeManager::getInstance()->palette.c8);
+    g.setColour (isRedMetal() ? redMetalText : readableText (ThemeManager::getInstance()->palette.c8));
     g.setFont (editorFont (12.0f));
     g.drawText (title, area.withHeight (titleHeight), juce::Justification::centredLeft, false);
 

@@ -1,6 +1,7 @@
 // The analyser backdrop, the effect chain and the EQ curve of the display panel.
 #include "editor/DisplayPanel.h"
 
+#include "editor/ColourContrast.h"
 #include "editor/EditorFonts.h"
 #include "editor/ThemeManager.h"
 #include "editor/display/EqView.h"
@@ -50,7 +51,7 @@ juce::Rectangle<float> DisplayPanel::drawFrequencyGrid (juce::Graphics& g, juce:
         g.drawVerticalLine ((int) frequencyX (plot, f), plot.getY(), bottom);
     }
 
-    g.setColour (labelColour.withAlpha (0.75f));
+    g.setColour (redMetal ? labelColour.withAlpha (0.75f) : readableText (labelColour));
     g.setFont (editorFont (10.0f));
     const auto labelTop = area.getBottom() - labelHeight;
     for (const auto& [f, text] :
@@ -73,28 +74,34 @@ void DisplayPanel::paintEffectsChain (juce::Graphics& g, juce::Rectangle<float> 
     const auto boxHeight = juce::jmin (0.42f * plot.getHeight(), 36.0f);
     const auto top = plot.getY() + 0.75f * plot.getHeight() - boxHeight / 2.0f;
 
+    // A lit box is filled with the accent and labelled in the box colour; an unlit one keeps the
+    // box colour, with an outline and a label dimmed only as far as they still read.
+    const auto boxColour = redMetal ? juce::Colour (0xff211a13) : palette.c1;
+    const auto dimmed = ColourContrast::towardsUntilDistinct (boxColour, text, { boxColour }, switchedOffContrast);
+
     for (size_t i = 0; i < effectSwitches.size(); ++i)
     {
         const bool on = isOn (effectSwitches[i].parameter);
         const juce::Rectangle<float> box (plot.getX() + (float) i * (boxWidth + 8.0f), top, boxWidth, boxHeight);
         effectBoxes[i] = box;
 
-        g.setColour ((redMetal ? juce::Colour (0xff211a13) : palette.c1).withAlpha (0.85f));
+        g.setColour (boxColour.withAlpha (0.85f));
         g.fillRoundedRectangle (box, 4.0f);
         if (on)
         {
             g.setColour (accent.withAlpha (0.1f));
             g.fillRoundedRectangle (box.expanded (2.0f), 5.0f);
             g.setColour (accent);
-            g.drawRoundedRectangle (box, 4.0f, 1.4f);
+            g.fillRoundedRectangle (box, 4.0f);
         }
         else
         {
-            g.setColour (text.withAlpha (0.22f));
-            g.drawRoundedRectangle (box, 4.0f, 1.0f);
+            g.setColour (dimmed);
+            // On whole pixels, so the thin outline is not spread into fainter blends.
+            g.drawRoundedRectangle (box.toNearestInt().toFloat().reduced (0.5f), 4.0f, 1.0f);
         }
 
-        g.setColour (on ? accent : text.withAlpha (0.4f));
+        g.setColour (on ? boxColour : dimmed);
         g.setFont (editorFont (juce::jmin (0.26f * boxWidth, 11.0f)));
         g.drawText (effectSwitches[i].label, box, juce::Justification::centred, false);
 

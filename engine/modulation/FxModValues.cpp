@@ -2,50 +2,64 @@
 
 #include "engine/modulation/ModTargetRanges.h"
 
+#include <iterator>
+
 namespace
 {
+namespace F = FxModTarget;
+
 struct FxRoute
 {
+    int target;
     float FxModValues::*field;
     float scale;
 };
 
-// Index = target id - 53.
+// One row per target, in id order (checked below, so a row out of place fails the build).
 constexpr FxRoute routes[ModTargetRange::lastFx - ModTargetRange::firstFx + 1]{
-    { &FxModValues::modRate, 1.0f }, // 53
-    { &FxModValues::modDepth, 0.5f }, // 54
-    { &FxModValues::modFeedback, 0.5f }, // 55
-    { &FxModValues::modMix, 0.5f }, // 56
-    { &FxModValues::modTone, 1.0f }, // 57
-    { &FxModValues::modDelay, 0.5f }, // 58
-    { &FxModValues::delayFeedback, 0.5f }, // 59
-    { &FxModValues::delayMix, 0.5f }, // 60
-    { &FxModValues::gritWarm, 0.5f }, // 61
-    { &FxModValues::gritTube, 0.5f }, // 62
-    { &FxModValues::gritCrush, 0.5f }, // 63
-    { &FxModValues::reverbSize, 0.5f }, // 64
-    { &FxModValues::reverbDecay, 0.5f }, // 65
-    { &FxModValues::reverbWidth, 0.5f }, // 66
-    { &FxModValues::reverbMix, 0.5f }, // 67
-    { &FxModValues::reverbPreDelay, 100.0f }, // 68, milliseconds
-    { &FxModValues::reverbShimmer, 0.5f }, // 69
-    { &FxModValues::reverbDuck, 0.5f }, // 70
-    { &FxModValues::reverbGate, 240.0f }, // 71, milliseconds
-    { &FxModValues::eqHpFreq, 1.0f }, // 72
-    { &FxModValues::eqLowFreq, 1.0f }, // 73
-    { &FxModValues::eqLowGain, 1.0f }, // 74
-    { &FxModValues::eqLowQ, 1.0f }, // 75
-    { &FxModValues::eqMidFreq, 1.0f }, // 76
-    { &FxModValues::eqMidGain, 1.0f }, // 77
-    { &FxModValues::eqMidQ, 1.0f }, // 78
-    { &FxModValues::eqMid2Freq, 1.0f }, // 79
-    { &FxModValues::eqMid2Gain, 1.0f }, // 80
-    { &FxModValues::eqMid2Q, 1.0f }, // 81
-    { &FxModValues::eqHighFreq, 1.0f }, // 82
-    { &FxModValues::eqHighGain, 1.0f }, // 83
-    { &FxModValues::eqHighQ, 1.0f }, // 84
-    { &FxModValues::eqLpFreq, 1.0f }, // 85
+    { F::modRate, &FxModValues::modRate, 1.0f },
+    { F::modDepth, &FxModValues::modDepth, 0.5f },
+    { F::modFeedback, &FxModValues::modFeedback, 0.5f },
+    { F::modMix, &FxModValues::modMix, 0.5f },
+    { F::modTone, &FxModValues::modTone, 1.0f },
+    { F::modDelay, &FxModValues::modDelay, 0.5f },
+    { F::delayFeedback, &FxModValues::delayFeedback, 0.5f },
+    { F::delayMix, &FxModValues::delayMix, 0.5f },
+    { F::gritWarm, &FxModValues::gritWarm, 0.5f },
+    { F::gritTube, &FxModValues::gritTube, 0.5f },
+    { F::gritCrush, &FxModValues::gritCrush, 0.5f },
+    { F::reverbSize, &FxModValues::reverbSize, 0.5f },
+    { F::reverbDecay, &FxModValues::reverbDecay, 0.5f },
+    { F::reverbWidth, &FxModValues::reverbWidth, 0.5f },
+    { F::reverbMix, &FxModValues::reverbMix, 0.5f },
+    { F::reverbPreDelay, &FxModValues::reverbPreDelay, 100.0f }, // milliseconds
+    { F::reverbShimmer, &FxModValues::reverbShimmer, 0.5f },
+    { F::reverbDuck, &FxModValues::reverbDuck, 0.5f },
+    { F::reverbGate, &FxModValues::reverbGate, 240.0f }, // milliseconds
+    { F::eqHpFreq, &FxModValues::eqHpFreq, 1.0f },
+    { F::eqLowFreq, &FxModValues::eqLowFreq, 1.0f },
+    { F::eqLowGain, &FxModValues::eqLowGain, 1.0f },
+    { F::eqLowQ, &FxModValues::eqLowQ, 1.0f },
+    { F::eqMidFreq, &FxModValues::eqMidFreq, 1.0f },
+    { F::eqMidGain, &FxModValues::eqMidGain, 1.0f },
+    { F::eqMidQ, &FxModValues::eqMidQ, 1.0f },
+    { F::eqMid2Freq, &FxModValues::eqMid2Freq, 1.0f },
+    { F::eqMid2Gain, &FxModValues::eqMid2Gain, 1.0f },
+    { F::eqMid2Q, &FxModValues::eqMid2Q, 1.0f },
+    { F::eqHighFreq, &FxModValues::eqHighFreq, 1.0f },
+    { F::eqHighGain, &FxModValues::eqHighGain, 1.0f },
+    { F::eqHighQ, &FxModValues::eqHighQ, 1.0f },
+    { F::eqLpFreq, &FxModValues::eqLpFreq, 1.0f },
 };
+
+constexpr bool routesInTargetOrder()
+{
+    for (int i = 0; i < (int) std::size (routes); ++i)
+        if (routes[i].target != ModTargetRange::firstFx + i)
+            return false;
+    return true;
+}
+static_assert (routesInTargetOrder(), "routes[i] is the route of target 53 + i");
 } // namespace
 
 float FxModValues::*const FxModValues::fields[numFields]{

@@ -129,3 +129,59 @@ constexpr bool isEnvelopeTime (int id) noexcept
         || (id >= f1Attack && id <= f1Release) || (id >= f2Attack && id <= f2Release);
 }
 } // namespace VoiceModTarget
+
+// The effect and equaliser targets by id, named after the parameters they modulate (and the
+// FxModValues fields they feed). Written qualified, as the voice targets are.
+namespace FxModTarget
+{
+enum Id : int
+{
+    modRate = ModTargetRange::firstFx,
+    modDepth,
+    modFeedback,
+    modMix,
+    modTone,
+    modDelay,
+    delayFeedback,
+    delayMix,
+    gritWarm,
+    gritTube,
+    gritCrush,
+    reverbSize,
+    reverbDecay,
+    reverbWidth,
+    reverbMix,
+    reverbPreDelay,
+    reverbShimmer,
+    reverbDuck,
+    reverbGate,
+    eqHpFreq,
+    eqLowFreq,
+    eqLowGain,
+    eqLowQ,
+    eqMidFreq,
+    eqMidGain,
+    eqMidQ,
+    eqMid2Freq,
+    eqMid2Gain,
+    eqMid2Q,
+    eqHighFreq,
+    eqHighGain,
+    eqHighQ,
+    eqLpFreq
+};
+
+static_assert (modRate == 53 && eqLpFreq == ModTargetRange::lastFx, "effect targets run from 53 to 85");
+
+// The targets of one stage of the chain, first to last.
+struct Span
+{
+    Id first, last;
+};
+
+constexpr Span modulationEffect{ modRate, modDelay };
+constexpr Span delay{ delayFeedback, delayMix };
+constexpr Span grit{ gritWarm, gritCrush };
+constexpr Span reverb{ reverbSize, reverbGate };
+constexpr Span equaliser{ eqHpFreq, eqLpFreq };
+} // namespace FxModTarget

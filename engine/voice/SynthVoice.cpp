@@ -333,9 +333,9 @@ void SynthVoice::renderGroup (SynthVoice* const* voices, int numVoices, juce::Au
             voice.filters.beginRun (signals[v], voice.filterRunInput(), count, *runs[v]);
         }
 
-        // The filter section depends on nothing else a voice computes, and nothing a voice
-        // computes depends on it: each voice's chunk goes through its filters at once, the
-        // filters of all voices side by side.
+        // 13. Filters. The filter section depends on nothing else a voice computes, and nothing
+        // a voice computes depends on it: each voice's chunk goes through its filters at once,
+        // the filters of all voices side by side.
         VoiceFilterSection::renderFiltersSideBySide (sections, runs, signals, numSounding);
 
         for (int v = 0; v < numSounding; ++v)
@@ -417,7 +417,8 @@ void SynthVoice::endBlock() noexcept
 }
 
 // Everything of count samples from chunkStart but the filter section: the filter's input signal and
-// modulation, and the output gain, for each sample.
+// modulation, and the output gain, for each sample. The numbered steps follow a sample through the
+// voice: 1 to 12 here, 13 the filter section (renderGroup), 14 and 15 in writeChunk.
 template <bool modulated>
 void SynthVoice::prepareChunk (int chunkStart, int count) noexcept
 {
@@ -440,23 +441,23 @@ void SynthVoice::prepareChunk (int chunkStart, int count) noexcept
             updatePitch();
         }
 
-        // 2-3. Modulation (the LFOs ran the chunk ahead, unheard sources their block)
+        // 2. Modulation (the LFOs ran the chunk ahead, unheard sources their block)
         if constexpr (modulated)
             accumulateModulationWith (
                 lfos, [this, i] (int lfo) { return lfoStretch[(size_t) lfo][(size_t) i]; }, modEnvelopes, mod, false);
 
         if (! steady.oscillators)
         {
-            // 4. Analog values
+            // 3. Analog values
             const float driftNow = clamp01 (drift + modulation<modulated> (VoiceModTarget::drift));
             const float unisonNow = clamp01 (unison + modulation<modulated> (VoiceModTarget::unison));
             const bool phaseAmountSettled =
                 advanceAnalogPhases (clamp01 (phaseRandom + modulation<modulated> (VoiceModTarget::phaseRandom)));
 
-            // 5. Drift
+            // 4. Drift
             advanceDrift (driftNow);
 
-            // 6. Oscillator values for this sample
+            // 5. Oscillator values for this sample
             oscillatorValues.unison = unisonNow;
             oscillatorValues.octaveModulation = modulation<modulated> (VoiceModTarget::globalOctave);
             oscillatorValues.driftFactor = driftFactors;
@@ -481,13 +482,13 @@ void SynthVoice::prepareChunk (int chunkStart, int count) noexcept
                     && oscillatorLayers.beginSteady (oscillators, oscillatorValues);
         }
 
-        // 7. Noise envelope
+        // 6. Noise envelope
         if constexpr (modulated)
             if (envelopeTimesModulated)
                 applyNoiseTimeModulation();
         const float noiseEnv = noiseEnvelope.step();
 
-        // 8-9. Oscillators and noise
+        // 7. Oscillators and noise
         double signal;
         if (steady.oscillators)
         {
@@ -510,7 +511,7 @@ void SynthVoice::prepareChunk (int chunkStart, int count) noexcept
                                  noiseHighpass + modulation<modulated> (VoiceModTarget::noiseHighpass), noiseEnv);
         chunk.signal[(size_t) i] = signal;
 
-        // 10. Filter envelopes
+        // 8. Filter envelopes
         if (modulated && envelopeTimesModulated)
         {
             applyEnvelopeTimeModulation (filter1Envelope, filter1Times, VoiceModTarget::filter1.envelope);
@@ -519,7 +520,7 @@ void SynthVoice::prepareChunk (int chunkStart, int count) noexcept
         const float env1 = filter1Envelope.step();
         const float env2 = filter2Envelope.step();
 
-        // 11-12. Envelope and drive amounts for the filters and drives
+        // 9. Envelope and drive amounts for the filters and drives
         if (modulated && block.filtersModulated)
         {
             auto& filterInput = chunk.filterInput[(size_t) i];
@@ -533,7 +534,7 @@ void SynthVoice::prepareChunk (int chunkStart, int count) noexcept
             chunk.envelope2[(size_t) i] = env2;
         }
 
-        // 13. Amplitude envelope with the steal fade
+        // 10. Amplitude envelope with the steal fade
         if (modulated && envelopeTimesModulated)
             applyEnvelopeTimeModulation (ampEnvelope, ampTimes, VoiceModTarget::ampEnvelope);
         float amp = ampEnvelope.step();
@@ -546,11 +547,11 @@ void SynthVoice::prepareChunk (int chunkStart, int count) noexcept
                 stealFadeActive = false;
         }
 
-        // 14. Output gain
+        // 11. Output gain
         chunk.gain[(size_t) i] = (double) amp * (double) velocity;
         chunk.level[(size_t) i] = clamp01 (volume + modulation<modulated> (VoiceModTarget::volume));
 
-        // 17. Phase advance (the LFOs advanced ahead)
+        // 12. Phase advance (the LFOs advanced ahead)
         if (! steady.oscillators)
             advanceOscillatorPhases();
     }
@@ -565,7 +566,7 @@ void SynthVoice::writeChunk (float* const* channels, int numChannels, int chunkS
         const auto j = (size_t) i;
         const float out = (float) (chunk.gain[j] * chunk.signal[j] * chunk.level[j]);
 
-        // 15. Display ring
+        // 14. Display ring
         if (isOwner)
         {
             const auto w = scopeBuffer->writeIndex.load (std::memory_order_relaxed);
@@ -573,7 +574,7 @@ void SynthVoice::writeChunk (float* const* channels, int numChannels, int chunkS
             scopeBuffer->writeIndex.store (w + 1, std::memory_order_relaxed);
         }
 
-        // 16. Mix into every channel
+        // 15. Mix into every channel
         for (int c = 0; c < numChannels; ++c)
             channels[c][chunkStart + i] += out;
     }

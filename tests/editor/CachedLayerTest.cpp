@@ -166,7 +166,7 @@ struct FilterPageEditor : OpenEditor
     explicit FilterPageEditor (ThemeId theme)
         : OpenEditor (theme)
     {
-        editor->tabs.setCurrentTabIndex (1);
+        editor->tabs.setCurrentTabIndex (tabIndexOf (MainPage::filters));
         dispatchPendingMessages();
     }
 };

@@ -411,7 +411,11 @@ TEST (RedMetalButtons, ButtonsShowTheirImageStretchedOrStayFlat)
             g.drawImage (images->get (c.image), juce::Rectangle<float> ((float) c.width, 24.0f),
                          juce::RectanglePlacement::stretchToFit);
         }
-        EXPECT_EQ (differingPixels (host.paint (button), expected), 0) << c.width << (c.on ? " on" : " off");
+        // The image fills the button; a one-pixel rim, which lifts the button off the red metal,
+        // runs round it (rounded corners reach one pixel further in).
+        const auto inside = juce::Rectangle<int> (c.width, 24).reduced (2);
+        EXPECT_EQ (differingPixels (host.paint (button).getClippedImage (inside), expected.getClippedImage (inside)), 0)
+            << c.width << (c.on ? " on" : " off");
 
         button.getProperties().set ("flatPresetControl", true);
         const auto flat = host.paint (button);
@@ -538,18 +542,20 @@ TEST (MainTabBar, TabsFormOneInsetBarBelowTheGap)
     EXPECT_TRUE (image.getPixelAt (8, 20).isTransparent()) << "the first tab starts 16 px in";
     EXPECT_TRUE (image.getPixelAt (292, 20).isTransparent()) << "the last tab ends 16 px early";
     EXPECT_TRUE (image.getPixelAt (150, 2).isTransparent()) << "the gap above the tabs stays free";
-    EXPECT_TRUE (near (image.getPixelAt (105, 30), p.c2)) << "the front tab";
+    EXPECT_TRUE (near (image.getPixelAt (105, 30), p.c2.overlaidWith (p.c10.withAlpha (0.14f))))
+        << "the front tab (tinted: its fill alone is too close to the back tabs')";
     EXPECT_TRUE (near (image.getPixelAt (30, 30), p.c3.withMultipliedSaturation (0.9f))) << "a back tab";
 }
 
-// Which page is open shows in every theme: the "Light" palette fills front and back tabs alike
-// (white), so there the front tab carries the accent as a tint and a 2-px line along its
-// bottom; "Dark" and "Veduv Ozuze" paint their front tab as before, without any accent.
+// Which page is open shows in every theme. Where front and back tabs differ by less than 3:1
+// ("Light" fills both white, "Dark" two close shades) the front tab carries the accent as a tint
+// and a 2-px line along its bottom; on red metal its bronze gradient gets a gold line.
 TEST (MainTabBar, TheFrontTabStandsOutInEveryTheme)
 {
     ThreeTabBar tabs;
     // The front tab's shape runs from y 5 to 36 (2 to 33 on red metal).
     const int frontX = 105, backX = 30, bodyY = 12;
+    const juce::Colour gold (0xfff2ab52);
     for (int theme : { 1, 2, 3 })
     {
         SCOPED_TRACE ("theme " + juce::String (theme));
@@ -564,31 +570,25 @@ TEST (MainTabBar, TheFrontTabStandsOutInEveryTheme)
         for (int y = 0; y < image.getHeight(); ++y)
             for (int x = 0; x < image.getWidth(); ++x)
                 accentPixels += near (image.getPixelAt (x, y), p.c10, 8) ? 1 : 0;
-        EXPECT_EQ (accentPixels > 0, theme == 2) << accentPixels << " pixels in the accent";
+        EXPECT_EQ (accentPixels > 0, theme != 3) << accentPixels << " pixels in the accent";
 
-        if (theme == 2)
+        if (theme != 3)
         {
             EXPECT_GE (std::abs (front.getRed() - back.getRed()) + std::abs (front.getGreen() - back.getGreen())
                            + std::abs (front.getBlue() - back.getBlue()),
-                       40)
+                       20)
                 << front.toDisplayString (true) << " against " << back.toDisplayString (true);
             EXPECT_TRUE (near (front, p.c2.overlaidWith (p.c10.withAlpha (0.14f)))) << front.toDisplayString (true);
             EXPECT_TRUE (near (frontBottom, p.c10)) << frontBottom.toDisplayString (true);
-            EXPECT_TRUE (near (image.getPixelAt (backX, bottomY), p.c3)) << "back tabs stay plain";
-        }
-        else if (theme == 1)
-        {
-            EXPECT_EQ (front, p.c2);
-            EXPECT_EQ (frontBottom, p.c2);
-            EXPECT_EQ (back, p.c3.withMultipliedSaturation (0.9f));
+            EXPECT_TRUE (near (image.getPixelAt (backX, bottomY), p.c3.withMultipliedSaturation (0.9f)))
+                << "back tabs stay plain";
         }
         else
         {
             // The wood gradient of the front tab, ff81543a at its edges and ffc88b43 mid-way.
-            for (auto pixel : { front, frontBottom })
-                EXPECT_TRUE (pixel.getRed() > pixel.getGreen() && pixel.getGreen() > pixel.getBlue())
-                    << pixel.toDisplayString (true);
-            EXPECT_EQ (front, frontBottom) << "one gradient from top to bottom";
+            EXPECT_TRUE (front.getRed() > front.getGreen() && front.getGreen() > front.getBlue())
+                << front.toDisplayString (true);
+            EXPECT_TRUE (near (frontBottom, gold)) << frontBottom.toDisplayString (true);
             EXPECT_TRUE (back.isTransparent());
         }
     }
@@ -663,7 +663,7 @@ TEST (ThemeColours, PopupTextIsGoldOnlyInThemeThreeAndChildrenFollowThePalette)
         CustomLookAndFeel::recolourChildren (page);
         EXPECT_EQ (label.findColour (juce::Label::textColourId), p.c6);
         EXPECT_EQ (box.findColour (juce::ComboBox::backgroundColourId), p.c3);
-        EXPECT_EQ (box.findColour (juce::ComboBox::outlineColourId), p.c4);
+        EXPECT_EQ (box.findColour (juce::ComboBox::outlineColourId), CustomLookAndFeel::controlEdgeColour (p));
         EXPECT_EQ (button.findColour (juce::TextButton::buttonColourId), p.c3);
         EXPECT_EQ (toggle.findColour (juce::ToggleButton::tickColourId), p.c10);
         EXPECT_EQ (slider.findColour (juce::Slider::thumbColourId), juce::Colours::red) << "sliders are left alone";

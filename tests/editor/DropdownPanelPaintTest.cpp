@@ -88,11 +88,14 @@ TEST (DropdownPanelPaint, PageButtonsShowTheActivePage)
     DropdownPanel panel ({ { "Init", 0, false } }, {}, 0, true, true);
     canvas.addAndMakeVisible (panel);
 
-    EXPECT_EQ (panel.getUserButton().findColour (juce::TextButton::buttonColourId), palette.c21);
+    // The page shown is filled with the accent and written in the panel colour (the painted
+    // contrast of the two states is measured in ControlContrastTest).
+    EXPECT_EQ (panel.getUserButton().findColour (juce::TextButton::buttonColourId), palette.c10);
+    EXPECT_EQ (panel.getUserButton().findColour (juce::TextButton::textColourOffId), palette.c2);
     EXPECT_EQ (panel.getSystemButton().findColour (juce::TextButton::buttonColourId), palette.c2);
     EXPECT_EQ (panel.getSystemButton().findColour (juce::TextButton::textColourOffId), palette.c6);
     panel.setShowingUser (false);
-    EXPECT_EQ (panel.getSystemButton().findColour (juce::TextButton::buttonColourId), palette.c21);
+    EXPECT_EQ (panel.getSystemButton().findColour (juce::TextButton::buttonColourId), palette.c10);
     EXPECT_EQ (panel.getUserButton().findColour (juce::TextButton::buttonColourId), palette.c2);
 }
 

@@ -4,10 +4,13 @@
 #include "processor/ModTargetTable.h"
 #include "processor/PresetManager.h"
 #include "support/MessagePump.h"
+#include "support/ParameterAccess.h"
 
 namespace
 {
 using R = juce::Rectangle<int>;
+// A list panel, watched until it is deleted.
+using Panel = juce::Component::SafePointer<DropdownPanel>;
 
 // A page's wave box on the canvas, registered as the pages register theirs: item help by
 // option key, and a change handler that reports through showHelpIfActive.
@@ -402,37 +405,64 @@ TEST (EditorDropdownLifetime, EditorDeletedBetweenCloseAndApply)
 {
     auto rig = std::make_unique<EditorHelpRig>();
     auto& e = rig->editor();
+    auto& processor = rig->e.processor;
     auto w = std::make_unique<WaveBox> (e);
     auto t = std::make_unique<TargetBox> (e);
 
     e.showComboDropdown (w->box.get());
     e.showGroupedDropdown (t->box.get(), "LFO 2 Target");
     e.showPresetDropdown();
+    const Panel panels[] = { e.comboPanel.get(), e.groupedPanel.get(), e.presetPanel.get() };
+    const auto presetBefore = processor.presetManager->currentIndex.load();
+    ASSERT_NE (presetBefore, 2) << "row 2 must choose another preset";
+    const auto valuesBefore = parameterValues (processor);
     e.comboPanel->chooseRow (2);
     e.groupedPanel->chooseRow (3);
-    e.presetPanel->chooseRow (1);
+    e.presetPanel->chooseRow (2);
 
     w.reset();
     t.reset();
-    rig.reset();
+    rig->e.editor.reset(); // the host closes the editor; the processor stays
     dispatchPendingMessages(); // the applies find nothing and only delete their panels
-    SUCCEED();
+
+    for (const auto& panel : panels)
+        EXPECT_EQ (panel.getComponent(), nullptr);
+    EXPECT_EQ (processor.presetManager->currentIndex.load(), presetBefore) << "no preset was chosen";
+    EXPECT_FALSE (processor.presetManager->isPresetPending());
+    EXPECT_TRUE (changedBetween (valuesBefore, parameterValues (processor)).empty());
+
+    rig.reset();
+    dispatchPendingMessages();
 }
 
 TEST (EditorDropdownLifetime, BoxAndEditorDeletedWithListsOpen)
 {
     auto rig = std::make_unique<EditorHelpRig>();
     auto& e = rig->editor();
+    auto& processor = rig->e.processor;
     auto w = std::make_unique<WaveBox> (e);
     e.showComboDropdown (w->box.get());
     e.showPresetDropdown();
+    const Panel comboPanel (e.comboPanel.get()), presetPanel (e.presetPanel.get());
+    const auto presetBefore = processor.presetManager->currentIndex.load();
+
     w.reset(); // the box goes while its list is open
     e.updateHoverHelp();
     e.closeComboDropdown (2);
     e.showComboDropdown (nullptr);
+    EXPECT_EQ (e.comboPanel, nullptr) << "no list opens for no box";
+    EXPECT_NE (e.presetPanel, nullptr) << "the other list stays open";
+    dispatchPendingMessages();
+    EXPECT_EQ (comboPanel.getComponent(), nullptr) << "the closed list is deleted";
+
+    rig->e.editor.reset(); // the editor goes with its preset list open
+    dispatchPendingMessages();
+    EXPECT_EQ (presetPanel.getComponent(), nullptr);
+    EXPECT_EQ (processor.presetManager->currentIndex.load(), presetBefore);
+    EXPECT_FALSE (processor.presetManager->isPresetPending());
+
     rig.reset();
     dispatchPendingMessages();
-    SUCCEED();
 }
 
 TEST (EditorDropdownLifetime, PanelClosedFromItsOwnRowClick)

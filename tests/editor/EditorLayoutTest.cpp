@@ -45,25 +45,33 @@ TEST (EditorLayout, ThemesByTabsPlaceTopBarStripDisplayAndTabs)
     struct Case
     {
         ThemeId theme;
-        int tab;
+        MainPage page;
+        DisplayMode mode;
         R display;
         int stripInset;
     };
+    constexpr auto osc = MainPage::oscillators, filters = MainPage::filters, settings = MainPage::settings;
+    constexpr auto overviewMode = DisplayMode::overview, filterMode = DisplayMode::filters,
+                   scopeMode = DisplayMode::scope;
     const Case cases[] = {
-        { ThemeIds::dark, 0, { 353, 98, 191, 191 }, 0 },        { ThemeIds::dark, 1, { 353, 98, 191, 191 }, 0 },
-        { ThemeIds::dark, 6, { 353, 98, 191, 191 }, 0 },        { ThemeIds::light, 0, { 353, 98, 191, 191 }, 0 },
-        { ThemeIds::light, 1, { 353, 98, 191, 191 }, 0 },       { ThemeIds::light, 6, { 353, 98, 191, 191 }, 0 },
-        { ThemeIds::veduvOzuze, 0, { 336, 110, 225, 157 }, 4 }, { ThemeIds::veduvOzuze, 1, { 353, 110, 191, 157 }, 4 },
-        { ThemeIds::veduvOzuze, 6, { 353, 110, 191, 157 }, 4 },
+        { ThemeIds::dark, osc, overviewMode, { 353, 98, 191, 191 }, 0 },
+        { ThemeIds::dark, filters, filterMode, { 353, 98, 191, 191 }, 0 },
+        { ThemeIds::dark, settings, scopeMode, { 353, 98, 191, 191 }, 0 },
+        { ThemeIds::light, osc, overviewMode, { 353, 98, 191, 191 }, 0 },
+        { ThemeIds::light, filters, filterMode, { 353, 98, 191, 191 }, 0 },
+        { ThemeIds::light, settings, scopeMode, { 353, 98, 191, 191 }, 0 },
+        { ThemeIds::veduvOzuze, osc, overviewMode, { 336, 110, 225, 157 }, 4 },
+        { ThemeIds::veduvOzuze, filters, filterMode, { 353, 110, 191, 157 }, 4 },
+        { ThemeIds::veduvOzuze, settings, scopeMode, { 353, 110, 191, 157 }, 4 },
     };
     // Seven tabs share 900 pixels: four of 129 and three of 128, abutting.
     const int tabX[] = { 0, 129, 258, 387, 516, 644, 772, 900 };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE ("theme " + juce::String (c.theme) + ", tab " + juce::String (c.tab));
+        SCOPED_TRACE ("theme " + juce::String (c.theme) + ", tab " + juce::String (tabIndexOf (c.page)));
         OpenEditor e (c.theme);
-        e->tabs.setCurrentTabIndex (c.tab);
+        e->tabs.setCurrentTabIndex (tabIndexOf (c.page));
         dispatchPendingMessages(); // the tab bar reports its change asynchronously
 
         expectTopBar (topBarOf (*e), c.theme == ThemeIds::veduvOzuze ? raisedBar : flatBar);
@@ -72,7 +80,7 @@ TEST (EditorLayout, ThemesByTabsPlaceTopBarStripDisplayAndTabs)
         EXPECT_EQ (e->messageStrip.getLabelInset(), c.stripInset);
         EXPECT_EQ (e->displayRect, R (354, 99, 189, 189));
         EXPECT_EQ (e->displayPanel.getBounds(), c.display);
-        EXPECT_EQ (e->displayPanel.getMode(), 3 + c.tab);
+        EXPECT_EQ (e->displayPanel.getMode(), c.mode);
         EXPECT_EQ (e->tabs.getBounds(), R (0, 48, 897, 472));
         EXPECT_EQ (e->savePresetDialog->getBounds(), R (0, 0, 897, 520));
         EXPECT_EQ (e->lookAndFeel.mainTabBarWidth, 900);
@@ -226,16 +234,23 @@ TEST (EditorLayout, SwitchingToThemeThreeAndBackMovesAndRestoresEverything)
 TEST (EditorLayout, DisplayModeFollowsTheTabs)
 {
     OpenEditor e (ThemeIds::veduvOzuze);
-    for (int tab : { 6, 2, 0, 5, 1 })
+    const std::pair<MainPage, DisplayMode> pages[] = { { MainPage::settings, DisplayMode::scope },
+                                                       { MainPage::effects, DisplayMode::effects },
+                                                       { MainPage::oscillators, DisplayMode::overview },
+                                                       { MainPage::envelopes, DisplayMode::envelope },
+                                                       { MainPage::filters, DisplayMode::filters },
+                                                       { MainPage::eq, DisplayMode::eq },
+                                                       { MainPage::lfos, DisplayMode::lfo } };
+    for (const auto& [page, mode] : pages)
     {
-        e->tabs.setCurrentTabIndex (tab);
+        e->tabs.setCurrentTabIndex (tabIndexOf (page));
         dispatchPendingMessages();
-        EXPECT_EQ (e->displayPanel.getMode(), 3 + tab);
+        EXPECT_EQ (e->displayPanel.getMode(), mode) << mainPageNames[(size_t) tabIndexOf (page)];
     }
-    e->tabs.setCurrentTabIndex (0);
+    e->tabs.setCurrentTabIndex (tabIndexOf (MainPage::oscillators));
     dispatchPendingMessages();
     EXPECT_EQ (e->displayPanel.getBounds(), R (336, 110, 225, 157)) << "wider on the oscillator page";
-    e->tabs.setCurrentTabIndex (4);
+    e->tabs.setCurrentTabIndex (tabIndexOf (MainPage::lfos));
     dispatchPendingMessages();
     EXPECT_EQ (e->displayPanel.getBounds(), R (353, 110, 191, 157));
 }

@@ -57,7 +57,7 @@ TEST (EditorLifecycle, TwoHundredOpenCloseCyclesWithListsAndTheDialogLeftOpen)
         SCOPED_TRACE (juce::String (cycle) + ": " + what.name);
         auto editor = openEditorOn (processor);
         ASSERT_NE (editor, nullptr);
-        editor->tabs.setCurrentTabIndex (cycle % 7);
+        editor->tabs.setCurrentTabIndex (cycle % numMainPages);
         what.open (*editor);
         if (cycle % 2 == 0)
             dispatchPendingMessages(); // half the time the list has settled, half it has not
@@ -91,8 +91,8 @@ TEST (EditorLifecycle, TwoInstancesShareTheThemeAndOutliveEachOther)
     SynthAudioProcessor first, second;
     auto firstEditor = openEditorOn (first);
     auto secondEditor = openEditorOn (second);
-    firstEditor->tabs.setCurrentTabIndex (6);
-    secondEditor->tabs.setCurrentTabIndex (6);
+    firstEditor->tabs.setCurrentTabIndex (tabIndexOf (MainPage::settings));
+    secondEditor->tabs.setCurrentTabIndex (tabIndexOf (MainPage::settings));
 
     // The user picks "Light" in the first editor's Theme list.
     auto& themes = *ThemeManager::getInstance();

@@ -162,7 +162,7 @@ TEST (EditorPaint, PaintingAnOpenEditorDecodesNoImage)
     OpenEditor e (ThemeIds::veduvOzuze);
     e->setSize (897, 520);
     // The first paint of each page may decode what that page shows first.
-    for (int tab = 0; tab < 7; ++tab)
+    for (int tab = 0; tab < numMainPages; ++tab)
     {
         e->tabs.setCurrentTabIndex (tab);
         dispatchPendingMessages();
@@ -172,7 +172,7 @@ TEST (EditorPaint, PaintingAnOpenEditorDecodesNoImage)
     for (const auto theme : { ThemeIds::dark, ThemeIds::veduvOzuze, ThemeIds::light, ThemeIds::veduvOzuze })
     {
         ThemeManager::getInstance()->setTheme (theme);
-        for (int tab = 0; tab < 7; ++tab)
+        for (int tab = 0; tab < numMainPages; ++tab)
         {
             e->tabs.setCurrentTabIndex (tab);
             dispatchPendingMessages();

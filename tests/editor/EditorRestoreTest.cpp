@@ -69,15 +69,14 @@ TEST (EditorRestoreThreading, StateRestoredWhileTheEditorIsOpenLandsWhole)
     PresetRig source;
     const auto patch = makePatch (source);
 
-    const char* pageNames[] = { "Oscillators", "Filters", "FX", "EQ", "LFOs", "Envelopes", "Settings" };
     std::vector<RestoreCase> cases;
-    for (int page = 0; page < 7; ++page)
+    for (int page = 0; page < numMainPages; ++page)
         for (const auto from : { RestoreFrom::messageThread, RestoreFrom::otherThread })
             cases.push_back ({ page, from });
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (juce::String (pageNames[c.page]) + " page, restored from "
+        SCOPED_TRACE (juce::String (mainPageNames[(size_t) c.page]) + " page, restored from "
                       + (c.from == RestoreFrom::messageThread ? "the message thread" : "another thread"));
         PresetRig target;
         UserPresetStorage sameFile;

@@ -279,15 +279,14 @@ AudioThreadCount runBlocksWithTheEditorOpen (const AudioThreadCase& c)
 
 TEST (EditorThreading, AudioThreadCostsNothingMoreWithTheEditorOpenOnEachPage)
 {
-    const char* pageNames[] = { "Oscillators", "Filters", "FX", "EQ", "LFOs", "Envelopes", "Settings" };
     std::vector<AudioThreadCase> cases;
-    for (int page = 0; page < 7; ++page)
+    for (int page = 0; page < numMainPages; ++page)
         for (const auto run : { AudioRun::hostAutomation, AudioRun::controllerMap })
             cases.push_back ({ page, run });
 
     for (const auto& c : cases)
     {
-        const auto what = juce::String (pageNames[c.page]) + " page, "
+        const auto what = juce::String (mainPageNames[(size_t) c.page]) + " page, "
             + (c.run == AudioRun::hostAutomation ? "host automation" : "controller map");
         SCOPED_TRACE (what);
         const auto count = runBlocksWithTheEditorOpen (c);
@@ -344,7 +343,7 @@ int scopeTraceReach (H& h, SynthAudioProcessorEditor& editor, juce::MidiBuffer e
 // steps the display panel (headless, its own timer does not run) and paints every page, so
 // every display mode, in turn. Under ThreadSanitizer any race between them is reported; here
 // the sound stays finite and every page paints. Then, with a plain sound and a note held, the
-// oscilloscope (mode 9) draws a trace that is not flat.
+// oscilloscope (the scope mode) draws a trace that is not flat.
 TEST (EditorThreading, BlocksOnAnotherThreadWhileEveryPagePaints)
 {
     constexpr int blockSize = 128;
@@ -393,7 +392,7 @@ TEST (EditorThreading, BlocksOnAnotherThreadWhileEveryPagePaints)
 
     const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
     int snapshots = 0, blankSnapshots = 0;
-    for (int page = 0; juce::Time::getMillisecondCounterHiRes() < end; page = (page + 1) % 7)
+    for (int page = 0; juce::Time::getMillisecondCounterHiRes() < end; page = (page + 1) % numMainPages)
     {
         editor->tabs.setCurrentTabIndex (page);
         pumpFor (30);
@@ -416,9 +415,9 @@ TEST (EditorThreading, BlocksOnAnotherThreadWhileEveryPagePaints)
         parameter->setValueNotifyingHost (parameter->getDefaultValue());
     h.useTestSound();
     h.processor.reset();
-    editor->tabs.setCurrentTabIndex (6);
+    editor->tabs.setCurrentTabIndex (tabIndexOf (MainPage::settings));
     dispatchPendingMessages();
-    ASSERT_EQ (editor->displayPanel.getMode(), 9);
+    ASSERT_EQ (editor->displayPanel.getMode(), DisplayMode::scope);
     const auto silent = scopeTraceReach (h, *editor, {});
     const auto sounding = scopeTraceReach (h, *editor, H::midi ({ { H::on (57, 100), 0 } }));
     EXPECT_LE (silent, 2) << "a trace away from the centre line without a note";

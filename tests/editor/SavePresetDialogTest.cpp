@@ -52,6 +52,14 @@ const std::vector<juce::String> editButtons{ "Save As", "Overwrite", "Delete", "
 const ThemePalette& palette() { return ThemeManager::getInstance()->palette; }
 
 bool failsToWrite (const juce::File&, const juce::MemoryBlock&) { return false; }
+
+juce::String unreadableMessage (PresetBarRig& rig)
+{
+    return "The user preset file could not be read: " + rig.presets.userFile.getFullPathName();
+}
+
+// The notice as it reads, its lines joined again (a long path is broken over lines).
+juce::String noticeText (DialogRig& rig) { return rig.dialog().noticeLabel.getText().removeCharacters ("\n"); }
 } // namespace
 
 TEST (SavePresetDialog, OpensToSaveOnAFactoryPresetAndToEditOnAUserPreset)
@@ -309,7 +317,10 @@ TEST (SavePresetDialog, FailuresKeepTheDialogTheInputAndTheFile)
                        : c.action == Dialog::overwrite ? rig.dialog().overwriteButton
                                                        : rig.dialog().deleteButton);
 
-        EXPECT_EQ (rig.strip(), "Could not update the preset file. Please try again.");
+        // Retrying helps against a failing disk, never against a file that cannot be read.
+        EXPECT_EQ (rig.strip(),
+                   c.malformedFile ? unreadableMessage (rig)
+                                   : juce::String ("Could not update the preset file. Please try again."));
         EXPECT_TRUE (rig.dialog().isVisible());
         EXPECT_EQ (rig.name(), c.action == Dialog::deletePreset ? "Existing" : "Typed");
         EXPECT_EQ (rig.presets.userFileBytes(), bytes) << "the user file is untouched";
@@ -411,6 +422,108 @@ TEST (SavePresetDialog, AThemeChangeWhileOpenRecoloursItsPresentState)
     EXPECT_EQ (d.cancelButton.findColour (juce::TextButton::textColourOffId), palette().c6);
     EXPECT_EQ (d.cancelButton.findColour (juce::TextButton::buttonColourId), palette().c3);
     EXPECT_EQ (d.nameEditor.findColour (juce::TextEditor::backgroundColourId), palette().c3);
-    EXPECT_EQ (d.nameEditor.findColour (juce::TextEditor::outlineColourId), palette().c4);
+    EXPECT_EQ (d.nameEditor.findColour (juce::TextEditor::outlineColourId),
+               CustomLookAndFeel::controlEdgeColour (palette()));
     EXPECT_EQ (d.titleLabel.findColour (juce::Label::textColourId), palette().c6);
+}
+
+// A user file that exists but cannot be read: the bar keeps the current user preset, the strip
+// and the dialog say which file could not be read, and no action writes over it.
+TEST (SavePresetDialog, ADamagedUserFileIsNamedInTheStripAndTheDialogAndKeptAsItIs)
+{
+    for (const auto* damage : { "truncated", "not JSON" })
+    {
+        SCOPED_TRACE (damage);
+        DialogRig rig;
+        rig.saveUser ("Kept");
+        const int mine = rig.saveUser ("Mine");
+        const auto good = rig.presets.userFileBytes();
+        juce::MemoryBlock backup;
+        ASSERT_TRUE (presetBackupFile (rig.presets.userFile).loadFileAsData (backup));
+
+        const auto damaged = juce::String (damage) == "truncated"
+            ? good.toString().substring (0, (int) good.getSize() / 3)
+            : juce::String ("My presets: Kept, Mine\n");
+        ASSERT_TRUE (rig.presets.userFile.replaceWithText (damaged));
+        const auto bytes = rig.presets.userFileBytes();
+
+        rig.openFromBar();
+        EXPECT_EQ (rig.manager().currentIndex.load(), mine) << "the current preset stays";
+        EXPECT_EQ (rig.e().presetBox.getText(), "Mine");
+        EXPECT_EQ (rig.title(), "Edit Preset");
+        EXPECT_EQ (rig.name(), "Mine");
+        EXPECT_EQ (rig.strip(), unreadableMessage (rig));
+        ASSERT_TRUE (rig.dialog().noticeLabel.isVisible());
+        EXPECT_TRUE (noticeText (rig).startsWith ("The user preset file could not be read."));
+        EXPECT_TRUE (noticeText (rig).endsWith (rig.presets.userFile.getFullPathName())) << noticeText (rig);
+
+        rig.replaceName ("Typed");
+        rig.click (rig.dialog().saveAsButton);
+        rig.click (rig.dialog().overwriteButton);
+        rig.click (rig.dialog().deleteButton);
+        rig.now += 600;
+        rig.click (rig.dialog().deleteButton);
+
+        EXPECT_TRUE (rig.dialog().isVisible());
+        EXPECT_TRUE (rig.dialog().noticeLabel.isVisible());
+        EXPECT_EQ (rig.strip(), unreadableMessage (rig));
+        EXPECT_EQ (rig.presets.userFileBytes(), bytes) << "the damaged file is left as it is";
+        juce::MemoryBlock backupAfter;
+        ASSERT_TRUE (presetBackupFile (rig.presets.userFile).loadFileAsData (backupAfter));
+        EXPECT_EQ (backupAfter, backup) << "so is the backup of the good file";
+        EXPECT_EQ (rig.e().presetBox.getText(), "Mine");
+
+        // Repaired, the file takes a save, and the dialog opens without the notice.
+        rig.click (rig.dialog().cancelButton);
+        ASSERT_TRUE (rig.presets.userFile.replaceWithData (good.getData(), good.getSize()));
+        rig.openFromBar();
+        EXPECT_FALSE (rig.dialog().noticeLabel.isVisible());
+        EXPECT_EQ (rig.dialog().boxBounds().getHeight(), Dialog::boxHeight);
+        rig.replaceName ("After repair");
+        rig.click (rig.dialog().saveAsButton);
+        EXPECT_FALSE (rig.dialog().isVisible());
+        EXPECT_EQ (rig.strip(), "Saved preset: After repair");
+    }
+}
+
+// The notice sits between the name and the buttons inside the grown box, every line of it fits,
+// and it is drawn in ink that reads on the box in every theme.
+TEST (SavePresetDialog, TheNoticeFitsItsBoxAndReadsInEveryTheme)
+{
+    for (const auto theme : { ThemeIds::dark, ThemeIds::light, ThemeIds::veduvOzuze })
+    {
+        SCOPED_TRACE ("theme " + juce::String (theme));
+        DialogRig rig ({}, theme);
+        ASSERT_TRUE (rig.presets.userFile.getParentDirectory().createDirectory());
+        ASSERT_TRUE (rig.presets.userFile.replaceWithText ("not JSON"));
+        rig.manager().reloadUserPresets();
+        rig.openFromBar();
+
+        auto& d = rig.dialog();
+        const auto box = d.boxBounds();
+        const auto notice = d.noticeLabel.getBounds();
+        ASSERT_TRUE (d.noticeLabel.isVisible());
+        EXPECT_TRUE (box.contains (notice));
+        EXPECT_GT (notice.getY(), d.nameEditor.getBottom());
+        for (auto* b : { &d.saveAsButton, &d.overwriteButton, &d.deleteButton, &d.cancelButton })
+        {
+            EXPECT_GT (b->getY(), notice.getBottom());
+            EXPECT_TRUE (box.contains (b->getBounds()));
+        }
+
+        const auto lines = juce::StringArray::fromLines (d.noticeLabel.getText());
+        EXPECT_GE (lines.size(), 2);
+        EXPECT_LE ((float) lines.size() * d.noticeLabel.getFont().getHeight(), (float) notice.getHeight());
+        for (const auto& line : lines)
+            EXPECT_LE (d.noticeLabel.getFont().getStringWidthFloat (line), (float) notice.getWidth()) << line;
+
+        EXPECT_GE (ColourContrast::contrastRatio (d.noticeLabel.findColour (juce::Label::textColourId), palette().c2),
+                   CustomLookAndFeel::minimumTextContrast);
+        const auto image = d.createComponentSnapshot (notice, true, 1.0f);
+        int ink = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                ink += image.getPixelAt (x, y) != palette().c2 ? 1 : 0;
+        EXPECT_GT (ink, 200) << "the notice is drawn";
+    }
 }

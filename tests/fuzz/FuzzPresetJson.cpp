@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     {
         checkRecords (records);
         // The manager rewrites the user file whole from what it read.
-        presetDocumentText (records);
+        presetDocumentBytes (records);
     }
     else if (! records.isEmpty())
     {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "FakeInput.h"
 #include "HostedPlugin.h"
 #include "support/MessagePump.h"
+#include "support/StateNoticeCounter.h"
 
 #include <cmath>
 #include <optional>
@@ -28,6 +30,24 @@ void playAFewBlocks (HostedPlugin& plugin)
     const auto audio = plugin.render (4);
     plugin.noteOff (60);
     EXPECT_TRUE (HostedPlugin::allFinite (audio));
+}
+
+// A point of the editor's 897 x 520 design on the screen: the view scales its canvas uniformly
+// and centres it.
+juce::Point<int> onScreen (const juce::Component& editor, juce::Point<float> design)
+{
+    constexpr float designWidth = 897.0f, designHeight = 520.0f;
+    const auto s = juce::jmin ((float) editor.getWidth() / designWidth, (float) editor.getHeight() / designHeight);
+    const auto margin =
+        juce::Point<float> ((float) editor.getWidth() - designWidth * s, (float) editor.getHeight() - designHeight * s)
+        * 0.5f;
+    return (editor.getScreenPosition().toFloat() + margin + design * s).roundToInt();
+}
+
+int savedVoiceLimit (HostedPlugin& plugin)
+{
+    const auto chunk = HostedPlugin::ownChunk (plugin.getState());
+    return chunk != nullptr ? chunk->getIntAttribute ("voiceLimit", -1) : -1;
 }
 
 struct Setup
@@ -119,5 +139,40 @@ TEST (HostedEditor, WindowFollowsTheHostContentScale)
     pumpUntil ([&] { return std::abs (editor->getWidth() - editorWidth) <= 1; }, 2000);
     EXPECT_NEAR (editor->getWidth(), editorWidth, 1);
     EXPECT_NEAR (editor->getHeight(), editorHeight, 1);
+    plugin->closeEditor();
+}
+
+// The voice limit is saved state but no parameter: when the player turns the Voices knob in the
+// view a host embeds, the host must hear through the plug-in interface that the state changed,
+// or a DAW may not count the project as changed and the setting is lost on closing it.
+TEST (HostedEditor, TurningTheVoicesKnobTellsTheHostTheStateChanged)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepare (48000.0, 512);
+    auto* editor = plugin->openEditor();
+    ASSERT_NE (editor, nullptr);
+    StateNoticeCounter host (plugin->instance());
+    ASSERT_EQ (savedVoiceLimit (*plugin), 16);
+
+    // The pointer really moves: the window goes to the screen's bottom-right corner, away from
+    // the windows other tests open at the top left of the same display.
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+    const auto corner = juce::Point<int> (juce::jmax (0, screen.getRight() - editor->getWidth()),
+                                          juce::jmax (0, screen.getBottom() - editor->getHeight()));
+    editor->setTopLeftPosition (corner);
+    ASSERT_TRUE (pumpUntil ([editor, corner] { return editor->getScreenPosition() == corner; }, 2000));
+
+    // The "Settings" tab (the last of seven sharing 900 design pixels from x 772), then one notch
+    // down of the wheel over the Voices knob (first column, third row of the page).
+    const auto settingsTab = onScreen (*editor, { 834.0f, 67.0f });
+    const auto voicesKnob = onScreen (*editor, { 57.0f, 321.0f });
+    ASSERT_TRUE (fakeClick (settingsTab.x, settingsTab.y)) << "the display has no XTEST extension";
+    ASSERT_TRUE (fakeWheelNotch (voicesKnob.x, voicesKnob.y, false));
+
+    EXPECT_TRUE (pumpUntil ([&host] { return host.notices > 0; }, 3000)) << "the host heard nothing";
+    EXPECT_EQ (savedVoiceLimit (*plugin), 15);
+    EXPECT_EQ (host.notices, 1) << "one notice for one change, none for choosing the page";
+    EXPECT_EQ (host.offMessageThread, 0);
     plugin->closeEditor();
 }

@@ -216,6 +216,18 @@ void HostedPlugin::setState (const juce::MemoryBlock& state)
     plugin->setStateInformation (state.getData(), (int) state.getSize());
 }
 
+std::unique_ptr<juce::XmlElement> HostedPlugin::ownChunk (const juce::MemoryBlock& hostState)
+{
+    auto outer = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    auto* component = outer != nullptr ? outer->getChildByName ("IComponent") : nullptr;
+    juce::MemoryBlock chunk;
+
+    if (component == nullptr || ! chunk.fromBase64Encoding (component->getAllSubText()))
+        return {};
+
+    return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+}
+
 juce::String HostedPlugin::vst3ParameterId (const juce::String& parameterId)
 {
     // The client keeps the id's hash positive so hosts that treat ids as signed accept it.

@@ -47,6 +47,10 @@ public:
     juce::MemoryBlock getState();
     void setState (const juce::MemoryBlock& state);
 
+    // The plug-in's own chunk (the XML root "PARAMETERS") inside a host state, which the
+    // framework's hosting wraps as base64 in its "VST3PluginState" element; nullptr if none.
+    static std::unique_ptr<juce::XmlElement> ownChunk (const juce::MemoryBlock& hostState);
+
     // The hosted parameter for one of the plug-in's own ids, or nullptr.
     juce::AudioProcessorParameter* parameter (const juce::String& parameterId);
 

@@ -15,17 +15,9 @@ std::unique_ptr<juce::XmlElement> hostXml (const juce::MemoryBlock& hostState)
     return juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
 }
 
-// The plug-in's own chunk (the XML root "PARAMETERS") inside a host state.
 std::unique_ptr<juce::XmlElement> pluginChunk (const juce::MemoryBlock& hostState)
 {
-    auto outer = hostXml (hostState);
-    auto* component = outer != nullptr ? outer->getChildByName ("IComponent") : nullptr;
-    juce::MemoryBlock chunk;
-
-    if (component == nullptr || ! chunk.fromBase64Encoding (component->getAllSubText()))
-        return {};
-
-    return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+    return HostedPlugin::ownChunk (hostState);
 }
 
 // The host state with the plug-in's chunk replaced by the given raw chunk bytes.

@@ -82,7 +82,8 @@ TEST_F (BoundTypeBox, UserChoicesWriteGesturesAndHostChangesFromAnyThreadOnlyMov
           [&]
           {
               std::thread ([&] { setParameterIndex (6); }).join();
-              pumpMessagesFor (150); // the shared timer polls at 30 Hz
+              // The shared timer's next poll shows it.
+              EXPECT_TRUE (pumpUntil ([&] { return box.getSelectedId() == 7; }));
           },
           6, 7, 0, 1, 0 },
         { "box set to id 0", [&] { box.setSelectedId (0, juce::sendNotificationSync); }, 6, 0, 0, -1, 0 },

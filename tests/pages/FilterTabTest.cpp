@@ -207,12 +207,16 @@ TEST (FilterTab, ThemeGivesTheMixSliderItsColours)
     OpenEditor e (ThemeIds::light);
     auto& page = *e->filterTab;
     const auto& palette = ThemeManager::getInstance()->palette;
-    EXPECT_EQ (page.mixSlider.findColour (juce::Slider::trackColourId), palette.c17);
-    EXPECT_EQ (page.mixSlider.findColour (juce::Slider::backgroundColourId), palette.c17);
+    // The track takes the controls' edge colour (the palette's slider colour is white on white
+    // in "Light"); how it stands out once painted is measured in ControlContrastTest.
+    const auto track = CustomLookAndFeel::controlEdgeColour (palette);
+    EXPECT_EQ (page.mixSlider.findColour (juce::Slider::trackColourId), track);
+    EXPECT_EQ (page.mixSlider.findColour (juce::Slider::backgroundColourId), track);
     EXPECT_EQ (page.mixSlider.findColour (juce::Slider::thumbColourId), juce::Colour (0xffffa348));
 
     ThemeManager::getInstance()->setTheme (ThemeIds::dark);
-    EXPECT_EQ (page.mixSlider.findColour (juce::Slider::trackColourId), ThemeManager::getInstance()->palette.c17);
+    EXPECT_EQ (page.mixSlider.findColour (juce::Slider::trackColourId),
+               CustomLookAndFeel::controlEdgeColour (ThemeManager::getInstance()->palette));
     EXPECT_EQ (page.mixSlider.findColour (juce::Slider::thumbColourId), juce::Colour (0xffffa348));
 }
 

@@ -161,8 +161,9 @@ TEST (OscTabPaint, CaptionsFitTheirBoundsUnclipped)
 }
 
 // The page hides the oscillators' own tab bar and chooses with its combo box, but the bar draws
-// with the page's look: given room, its front tab is marked in "Light" and nowhere else.
-TEST (OscTabPaint, TheInnerTabBarMarksItsFrontTabOnlyInLight)
+// with the page's look: given room, its front tab is marked where the palette's front and back
+// tab fills are too close to tell apart ("Light" and "Dark"), and only the front tab.
+TEST (OscTabPaint, TheInnerTabBarMarksItsFrontTab)
 {
     for (const auto theme : { ThemeIds::dark, ThemeIds::light })
     {
@@ -181,7 +182,7 @@ TEST (OscTabPaint, TheInnerTabBarMarksItsFrontTabOnlyInLight)
             int accentPixels = 0;
             for (int x = area.getX(); x < area.getRight(); ++x)
                 accentPixels += distance (image.getPixelAt (x, 26), accent) <= 12 ? 1 : 0;
-            const bool marked = theme == ThemeIds::light && tab == 1;
+            const bool marked = tab == 1;
             EXPECT_EQ (accentPixels, marked ? area.getWidth() : 0) << "tab " << tab;
         }
     }

@@ -143,7 +143,7 @@ TEST (OscTab, ChoosingAnOscillatorShowsItsPageAndKeepsTheDisplay)
     EXPECT_TRUE (page.oscillators[2].page.isVisible());
     EXPECT_EQ (page.oscillators[2].page.getParentComponent(), &page.oscPages);
     EXPECT_EQ (page.oscillators[0].page.getParentComponent(), nullptr);
-    EXPECT_EQ (p.e->displayPanel.getMode(), 3);
+    EXPECT_EQ (p.e->displayPanel.getMode(), DisplayMode::overview);
 }
 
 TEST (OscTab, ValueMessagesNeedTheUserOnTheKnobUnlessNamed)

@@ -6,6 +6,8 @@
 #include "pages/SettingsTab.h"
 #include "support/MessagePump.h"
 #include "support/ScopedTempFolder.h"
+#include "support/SameImage.h"
+#include "support/StateNoticeCounter.h"
 
 #include <set>
 
@@ -254,10 +256,54 @@ TEST (SettingsTab, VoicesKnobWritesTheVoiceLimitOnlyForTheUser)
     EXPECT_EQ (page.getTimerInterval(), 1000 / SettingsTab::readBackHz);
 }
 
+// The voice limit is saved state but no parameter: the host hears of a change only through the
+// notice that such state changed, once per change the player makes, and never of what it does
+// itself (a restore) or of what the editor only shows.
+TEST (SettingsTab, TheHostHearsOfEveryVoiceLimitThePlayerSets)
+{
+    OpenEditor e (ThemeIds::dark);
+    StateNoticeCounter host (e.processor);
+    auto& voices = e->settingsTab->voicesSlider;
+
+    e->userIsOn = [&voices] (juce::Component& c) { return &c == &voices; };
+    voices.setValue (1.0, juce::sendNotificationSync);
+    voices.setValue (4.0, juce::sendNotificationSync);
+    EXPECT_EQ (voiceLimitOf (e.processor), 4);
+    EXPECT_EQ (host.notices, 2);
+
+    e.processor.setVoiceLimit (4); // no change
+    EXPECT_EQ (host.notices, 2);
+    doubleClick (voices);
+    EXPECT_EQ (voiceLimitOf (e.processor), 16);
+    EXPECT_EQ (host.notices, 3);
+
+    const auto state = stateWithVoiceLimit (8);
+    e.processor.setStateInformation (state.getData(), (int) state.getSize());
+    e->helpTextFor (&voices);
+    e->settingsTab->timerCallback();
+    EXPECT_EQ (voices.getValue(), 8.0);
+    EXPECT_EQ (host.notices, 3);
+    EXPECT_EQ (host.offMessageThread, 0);
+}
+
+TEST (SettingsTab, OpeningAnEditorTellsTheHostNothing)
+{
+    ScopedTheme theme (ThemeIds::dark);
+    SynthAudioProcessor processor;
+    processor.voiceLimit.store (5);
+    StateNoticeCounter host (processor);
+    std::unique_ptr<SynthAudioProcessorEditor> editor (
+        dynamic_cast<SynthAudioProcessorEditor*> (processor.createEditor()));
+    dispatchPendingMessages();
+    editor->settingsTab->timerCallback(); // the read-back shows 5 without writing it
+    EXPECT_EQ (editor->settingsTab->voicesSlider.getValue(), 5.0);
+    EXPECT_EQ (host.notices, 0);
+}
+
 TEST (SettingsTab, HoverHelpOverTheVoicesKnobChangesNothing)
 {
     OpenEditor e (ThemeIds::dark);
-    e->tabs.setCurrentTabIndex (6);
+    e->tabs.setCurrentTabIndex (tabIndexOf (MainPage::settings));
     auto& voices = e->settingsTab->voicesSlider;
     ASSERT_EQ (voices.getValue(), 16.0);
     e.processor.voiceLimit.store (8);
@@ -413,8 +459,66 @@ TEST (SettingsLinks, LinksOpenNothingYetExplainThemselvesOnHoverAndClick)
         c.link->triggerClick();
         dispatchPendingMessages();
         EXPECT_EQ (rig.strip(), stripTextOf (c.help, c.key)) << "click";
+
+        // The long help says what a click does now, not what it once did.
+        const auto help = lookupHelpText (c.key);
+        EXPECT_TRUE (help.contains ("opens nothing")) << help;
+        EXPECT_FALSE (help.containsIgnoreCase ("browser")) << help;
     }
     EXPECT_EQ (page.versionText.getText(), "1.0.4 (325)");
+}
+
+namespace
+{
+juce::Image paintedAlone (juce::Component& c) { return c.createComponentSnapshot (c.getLocalBounds(), false, 1.0f); }
+
+// The colour of the text's fully inked pixels (a component painted alone, on nothing); the
+// colour of the first such pixel when they differ, transparent when there are none.
+juce::Colour inkOf (const juce::Image& image)
+{
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() == 255)
+                return image.getPixelAt (x, y);
+    return juce::Colours::transparentBlack;
+}
+
+} // namespace
+
+TEST (SettingsLinks, LookLikeTheVersionTextAndPromiseNoClick)
+{
+    for (const auto theme : { ThemeIds::dark, ThemeIds::light, ThemeIds::veduvOzuze })
+    {
+        SCOPED_TRACE ("theme " + juce::String (theme));
+        OpenEditor e (theme);
+        // The page shown, as the player sees it: on red metal in theme 3.
+        e->tabs.setCurrentTabIndex (e->tabs.getNumTabs() - 1);
+        auto& page = *e->settingsTab;
+        ASSERT_EQ (e->tabs.getCurrentContentComponent(), &page);
+
+        const auto& palette = ThemeManager::getInstance()->palette;
+        const auto versionInk = inkOf (paintedAlone (page.versionText));
+        ASSERT_NE (versionInk.getAlpha(), 0);
+
+        for (auto* link : { &page.websiteLink, &page.manualLink })
+        {
+            SCOPED_TRACE (link->getButtonText());
+            EXPECT_EQ (link->getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor))
+                << "no pointing hand";
+
+            link->setState (juce::Button::buttonNormal);
+            const auto normal = paintedAlone (*link);
+            EXPECT_EQ (inkOf (normal), versionInk) << "drawn like the version text";
+            EXPECT_NE (inkOf (normal), palette.c10) << "not in the accent";
+
+            for (const auto state : { juce::Button::buttonOver, juce::Button::buttonDown })
+            {
+                link->setState (state);
+                EXPECT_TRUE (sameImage (paintedAlone (*link), normal)) << "changes in state " << (int) state;
+            }
+            link->setState (juce::Button::buttonNormal);
+        }
+    }
 }
 
 //==============================================================================
@@ -458,14 +562,14 @@ TEST (SettingsTabLayout, ControlsSitWhereTheyShouldInEveryTheme)
             EXPECT_EQ (page.versionText.getBorderSize(), juce::BorderSize<int> (1));
             EXPECT_EQ (page.websiteLabel.getBorderSize(), juce::BorderSize<int> (0));
 
-            // The links fit their text, in the captions' font and the theme's link colour.
+            // The links fit their text, in the captions' font and the colour of plain label text.
             const auto font = page.knobs[SettingsTab::octaveKnob].caption.getFont();
             for (auto* link : { &page.websiteLink, &page.manualLink })
             {
                 EXPECT_LT (link->getWidth(), 879 - 616) << link->getButtonText();
                 EXPECT_GE (link->getWidth(), font.getStringWidth (link->getButtonText())) << link->getButtonText();
                 EXPECT_EQ (link->findColour (juce::HyperlinkButton::textColourId),
-                           redMetal ? juce::Colour (0xfff2ab52) : ThemeManager::getInstance()->palette.c10);
+                           redMetal ? juce::Colour (0xfff4e1c7) : ThemeManager::getInstance()->palette.c6);
             }
         });
 }

@@ -4,13 +4,19 @@
 #include "patch/SoundRandomizer.h"
 #include "processor/ParameterLayout.h"
 #include "processor/PluginProcessor.h"
+#include "support/ModTargetCodes.h"
 #include "support/ParameterAccess.h"
 #include "support/ScriptedRandomSource.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -29,6 +35,15 @@ struct Rig : ParameterAccess<Rig>
     bool has (bool isLfo, int n, const char* name)
     {
         return tree.getParameter (modulatorParameterId (isLfo, n, name)) != nullptr;
+    }
+    // Sets a choice parameter to the item of that name.
+    void choose (const char* id, const char* item)
+    {
+        auto* choice = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (id));
+        const int index = choice != nullptr ? choice->choices.indexOf (item) : -1;
+        if (index < 0)
+            throw std::runtime_error (std::string ("no item ") + item + " of " + id);
+        setPlain (id, (float) index);
     }
 
     // Every modulator silent: depth 0, target "Off".
@@ -566,4 +581,205 @@ TEST (ModulatorEvolve, EvolveChangesAtMostOneModulator)
     }
     EXPECT_GT (actions, 50);
     EXPECT_GT (retargets, 10);
+}
+
+// Randomize aims modulators only at what the routing lets be heard: a filter's settings while the
+// signal passes that filter, the filter mix only in "Parallel".
+TEST (ModulatorTargets, EachRoutingOffersTheSettingsOfTheFiltersItUses)
+{
+    struct Case
+    {
+        const char* routing;
+        bool filter1, filter2, mix;
+    };
+    const Case cases[] = {
+        { "Filter 1 only", true, false, false }, { "Filter 2 only", false, true, false },
+        { "Parallel", true, true, true },        { "Serial", true, true, false },
+        { "Off", false, false, false },
+    };
+    // The codes of a filter's settings, after its "F1_" or "F2_".
+    const char* const settings[] = { "TY", "CF", "RS", "FB", "DV", "SA", "EN", "AT", "DC", "SU", "RL" };
+
+    Rig rig;
+    juce::Random seeds (4343);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.routing);
+        rig.choose ("filterRouting", c.routing);
+
+        std::map<int, bool> heard; // every filter target: heard in this routing
+        for (const auto* setting : settings)
+        {
+            heard[modTargetIdOf (("F1_" + std::string (setting)).c_str())] = c.filter1;
+            heard[modTargetIdOf (("F2_" + std::string (setting)).c_str())] = c.filter2;
+        }
+        heard[modTargetIdOf ("FL_MX")] = c.mix;
+
+        const auto inactive = inactiveModulationTargets (rig.tree);
+        for (const auto& [target, isHeard] : heard)
+            EXPECT_EQ (contains (inactive, target), ! isHeard) << ModTargetTable::get (target).code;
+
+        // What the pages' Randomize draws: never a filter setting that is not heard, and settings
+        // of every filter that is.
+        std::set<juce::String> filtersDrawn;
+        for (int i = 0; i < 150; ++i)
+        {
+            juce::Random generator (seeds.nextInt64());
+            JuceRandomSource random (generator);
+            randomizeLfos (rig.tree, random, random);
+            randomizeEnvelopes (rig.tree, random, random);
+            for (const bool isLfo : { true, false })
+                for (int n = 1; n <= 4; ++n)
+                {
+                    const int target = (int) rig.field (isLfo, n, "Target");
+                    const auto entry = heard.find (target);
+                    if (entry == heard.end())
+                        continue;
+                    const juce::String code = ModTargetTable::get (target).code;
+                    EXPECT_TRUE (entry->second) << code << " drawn";
+                    filtersDrawn.insert (code.substring (0, 2));
+                }
+        }
+        EXPECT_EQ (filtersDrawn.count ("F1"), c.filter1 ? 1u : 0u);
+        EXPECT_EQ (filtersDrawn.count ("F2"), c.filter2 ? 1u : 0u);
+    }
+}
+
+// A modulator with a depth but target "Off" moves nothing. Evolve never silences or re-aims it,
+// and it counts as spare, so a re-draw may give it a target.
+TEST (ModulatorEvolve, ADepthWithoutATargetIsSpareNotActive)
+{
+    const int cutoff = modTargetIdOf ("F1_CF");
+    for (const bool isLfo : { true, false })
+    {
+        SCOPED_TRACE (isLfo ? "LFOs" : "envelopes");
+        Rig rig;
+        rig.silenceModulators();
+        rig.setField (isLfo, 1, "Depth", 0.5f); // no target
+        rig.setField (isLfo, 2, "Depth", 0.4f);
+        rig.setField (isLfo, 2, "Target", (float) cutoff);
+
+        const auto active = activeModulatorSlots (rig.tree);
+        ASSERT_EQ (active.size(), 1u);
+        EXPECT_EQ (active[0].isLfo, isLfo);
+        EXPECT_EQ (active[0].number, 2);
+
+        // One active of its kind: the kind's three others are spare, the aimless one among them.
+        std::vector<std::pair<bool, int>> expectedSpare;
+        for (const bool kind : { true, false })
+            for (int n = 1; n <= 4; ++n)
+                if (! (kind == isLfo && n == 2))
+                    expectedSpare.emplace_back (kind, n);
+        std::vector<std::pair<bool, int>> spare;
+        for (const auto& slot : spareModulatorSlots (rig.tree))
+            spare.emplace_back (slot.isLfo, slot.number);
+        EXPECT_EQ (spare, expectedSpare);
+
+        // Silence and retarget go to the active modulator, whichever slot the draw points at.
+        for (const float action : { 0.005f, 0.06f })
+            for (const float pick : { 0.0f, 0.5f, 0.99f })
+            {
+                ScriptedRandomSource random ({ action, pick });
+                const auto step = chooseEvolveStep (rig.tree, random);
+                EXPECT_NE (step.action, EvolveAction::none) << action;
+                EXPECT_EQ (step.slot.isLfo, isLfo) << action << " " << pick;
+                EXPECT_EQ (step.slot.number, 2) << action << " " << pick;
+            }
+
+        // A re-draw that picks the aimless modulator aims it somewhere and touches nothing else.
+        const auto index =
+            std::find (expectedSpare.begin(), expectedSpare.end(), std::pair (isLfo, 1)) - expectedSpare.begin();
+        const float pick = ((float) index + 0.5f) / (float) expectedSpare.size();
+        const auto before = rig.values();
+        ScriptedRandomSource random ({ 0.02f, pick });
+        JuceRandomSource own (juce::Random::getSystemRandom());
+        const auto step = evolveModulators (rig.tree, random, own);
+        EXPECT_EQ (step.action, EvolveAction::redraw);
+        EXPECT_EQ (step.slot.isLfo, isLfo);
+        EXPECT_EQ (step.slot.number, 1);
+        EXPECT_GT (rig.field (isLfo, 1, "Target"), 0.0f);
+        for (const auto& id : changedBetween (before, rig.values()))
+            EXPECT_TRUE (id.startsWith (modulatorParameterId (isLfo, 1, {}))) << id;
+    }
+}
+
+// The rows of the randomize tables name the setting their target moves, as the target table does.
+TEST (ModulatorTargets, TableRowsNameTheSettingTheirTargetMoves)
+{
+    for (const auto& row : movableModulationTargets)
+    {
+        const juce::String id = parameterIds[(size_t) row.parameter];
+        EXPECT_EQ (juce::String (ModTargetTable::get (row.target).helpKey), id) << row.target;
+        if (ModTargetRange::isFxTarget (row.target))
+        {
+            EXPECT_EQ (row.target, effectTargetMoving (id)) << id;
+        }
+    }
+    for (const auto& row : envelopeTargetLimits)
+        EXPECT_EQ (juce::String (ModTargetTable::get (row.target).helpKey),
+                   juce::String (parameterIds[(size_t) row.parameter]))
+            << row.target;
+}
+
+// An effect setting is no target while its effect is off, while the effect's type does not use
+// it, or (the reverb's mode-dependent dial) while its mode does not show it; the EQ never is.
+TEST (ModulatorTargets, EffectSettingsThatAreOffOrNotShownAreNoTargets)
+{
+    const std::set<juce::String> reverbShowsWidth{ "reverbShimmer", "reverbDuck", "reverbGate" };
+    const auto with = [] (std::set<juce::String> a, const std::set<juce::String>& b)
+    {
+        a.insert (b.begin(), b.end());
+        return a;
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void (Rig&)> change;
+        std::set<juce::String> silent;
+    };
+    const Case cases[] = {
+        { "everything on, a flanger, the hall", [] (Rig&) {}, with ({ "modDelay" }, reverbShowsWidth) },
+        { "a phaser", [] (Rig& r) { r.choose ("modType", "Phaser"); }, with ({ "modDelay" }, reverbShowsWidth) },
+        { "a chorus", [] (Rig& r) { r.choose ("modType", "Chorus"); }, with ({ "modFeedback" }, reverbShowsWidth) },
+        { "modulation off", [] (Rig& r) { r.setPlain ("modEnable", 0.0f); },
+          with ({ "modRate", "modDepth", "modFeedback", "modMix", "modTone", "modDelay" }, reverbShowsWidth) },
+        { "delay off", [] (Rig& r) { r.setPlain ("delayEnable", 0.0f); },
+          with ({ "modDelay", "delayFeedback", "delayMix" }, reverbShowsWidth) },
+        { "grit off", [] (Rig& r) { r.setPlain ("gritEnable", 0.0f); },
+          with ({ "modDelay", "gritWarm", "gritTube", "gritCrush" }, reverbShowsWidth) },
+        { "reverb off", [] (Rig& r) { r.setPlain ("reverbEnable", 0.0f); },
+          with ({ "modDelay", "reverbSize", "reverbDecay", "reverbMix", "reverbPreDelay" },
+                { "reverbWidth", "reverbShimmer", "reverbDuck", "reverbGate" }) },
+        { "Room", [] (Rig& r) { r.choose ("reverbMode", "Room"); }, with ({ "modDelay" }, reverbShowsWidth) },
+        { "Plate", [] (Rig& r) { r.choose ("reverbMode", "Plate"); }, with ({ "modDelay" }, reverbShowsWidth) },
+        { "Bright", [] (Rig& r) { r.choose ("reverbMode", "Bright"); }, with ({ "modDelay" }, reverbShowsWidth) },
+        { "Shimmer",
+          [] (Rig& r) { r.choose ("reverbMode", "Shimmer"); },
+          { "modDelay", "reverbWidth", "reverbDuck", "reverbGate" } },
+        { "Ducked",
+          [] (Rig& r) { r.choose ("reverbMode", "Ducked"); },
+          { "modDelay", "reverbWidth", "reverbShimmer", "reverbGate" } },
+        { "Gated",
+          [] (Rig& r) { r.choose ("reverbMode", "Gated"); },
+          { "modDelay", "reverbWidth", "reverbShimmer", "reverbDuck" } },
+    };
+
+    Rig rig;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        for (const auto* id : { "modEnable", "delayEnable", "gritEnable", "reverbEnable" })
+            rig.setPlain (id, 1.0f);
+        rig.choose ("modType", "Flanger");
+        rig.choose ("reverbMode", "Hall");
+        c.change (rig);
+
+        const auto inactive = inactiveModulationTargets (rig.tree);
+        for (const auto& row : effectTargetRows)
+        {
+            const juce::String parameter = row.parameterId;
+            const bool silent = c.silent.count (parameter) > 0 || parameter.startsWith ("eq");
+            EXPECT_EQ (contains (inactive, modTargetIdOf (row.code)), silent) << row.code << " " << row.displayName;
+        }
+    }
 }

@@ -37,7 +37,8 @@ protected:
     }
 
     static std::unique_ptr<std::vector<Strikes>> bank;
-    // CTest runs each test in a process of its own: only the tests that use the probes pay for them.
+    // The heavy suites share one process, and a filtered run may pick any of these tests: the probes
+    // are rendered on first use, so only a run that includes a test using them pays for them.
     static const std::vector<bankRender::Probe>& probed()
     {
         if (probes == nullptr)

@@ -2,8 +2,10 @@
 
 #include "processor/ModTargetTable.h"
 #include "support/LayoutHostProcessor.h"
+#include "support/ModTargetCodes.h"
 
 #include <climits>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -42,8 +44,7 @@ TEST (ModTargetTable, HelpKeyIsTheModulatedParameterIdExceptForTheSharedKeys)
     for (int id = 0; id < ModTargetRange::count; ++id)
     {
         const auto key = modTargetHelpKey (id);
-        SCOPED_TRACE (ModTargetTable::entries[(size_t) id].code);
-        EXPECT_EQ (key, juce::String (ModTargetTable::entries[(size_t) id].helpKey));
+        SCOPED_TRACE (id);
 
         if (auto exception = exceptions.find (id); exception != exceptions.end())
         {
@@ -55,11 +56,23 @@ TEST (ModTargetTable, HelpKeyIsTheModulatedParameterIdExceptForTheSharedKeys)
             EXPECT_TRUE (parameterKeys.insert (key).second) << key << " is used twice";
         }
     }
+}
 
-    // Effect targets whose display name does not spell their parameter.
-    EXPECT_EQ (modTargetHelpKey (69), "reverbShimmer");
-    EXPECT_EQ (modTargetHelpKey (71), "reverbGate");
-    EXPECT_EQ (modTargetHelpKey (72), "eqHpFreq");
+// The effect and equaliser targets against the list written out by hand: each at its id, with its
+// code, its name in the target lists and the setting it moves as its help key.
+TEST (ModTargetTable, EffectTargetsSitAtTheirIdsWithTheirNamesAndSettings)
+{
+    ASSERT_EQ (std::size (effectTargetRows), (size_t) (ModTargetRange::lastFx - ModTargetRange::firstFx + 1));
+    const auto names = makeModTargetNames();
+    for (size_t i = 0; i < std::size (effectTargetRows); ++i)
+    {
+        const auto& row = effectTargetRows[i];
+        const int id = ModTargetRange::firstFx + (int) i;
+        SCOPED_TRACE (id);
+        EXPECT_STREQ (ModTargetTable::get (id).code, row.code);
+        EXPECT_EQ (names[id], row.displayName);
+        EXPECT_EQ (modTargetHelpKey (id), row.parameterId);
+    }
 }
 
 // The engine numbers the voice targets on its own; both numberings must name the same target.

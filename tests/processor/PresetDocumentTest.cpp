@@ -354,3 +354,62 @@ TEST (PresetDocumentWriter, NewIdsAreEightLowerCaseHexDigits)
         EXPECT_TRUE (id.containsOnly ("0123456789abcdef")) << id;
     }
 }
+
+namespace
+{
+// How the document text was made before: the framework's writer, then every line end turned
+// into CRLF by replacing in the whole string. Kept as the reference for the bytes of the file.
+juce::MemoryBlock documentBytesAsBefore (const juce::Array<juce::var>& records)
+{
+    juce::DynamicObject::Ptr document (new juce::DynamicObject());
+    document->setProperty ("presets", juce::var (records));
+    const auto text =
+        juce::JSON::toString (juce::var (document.get()), false, 15).replace ("\r\n", "\n").replace ("\n", "\r\n");
+    return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+} // namespace
+
+// A library as players build it: factory presets saved as their own, sounds with every kind of
+// value, names in many scripts and with characters JSON must escape, and records read back from
+// a file (integers, booleans, a record that is not an object).
+TEST_F (PresetDocumentTest, WrittenBytesAreThoseOfTheEarlierConversion)
+{
+    juce::Array<juce::var> records;
+    const auto factory = readFactoryPresets();
+    for (int i = 0; i < 3; ++i)
+        records.add (factory[i]);
+
+    const char* const names[] = { "Plain",
+                                  "Br\xc3\xbc"
+                                  "cke \xe2\x80\x94 \"2\"",
+                                  "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e",
+                                  "\xce\xa9mega \xf0\x9f\x8e\xb9",
+                                  "back\\slash\ttab\r\nnew line",
+                                  "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82",
+                                  "\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7",
+                                  "  spaced  " };
+    juce::Random random (42);
+    for (int i = 0; i < 16; ++i)
+    {
+        for (auto* parameter : host.getParameters())
+            parameter->setValue (i % 4 == 0 ? (float) random.nextInt (2) : random.nextFloat());
+        records.add (
+            userRecord (makePresetId (random), juce::String::fromUTF8 (names[i % 8]) + " " + juce::String (i)));
+    }
+
+    ASSERT_TRUE (readText (R"({"presets": [
+        {"id": "00000001", "name": "Read", "version": 2, "parameters": {"arpOctaves": 3, "mono": true,
+         "f1Cutoff": 1e-7, "big": 123456789012, "neg": -0.000123}},
+        7
+    ]})",
+                           records));
+
+    const auto expected = documentBytesAsBefore (records);
+    EXPECT_EQ (presetDocumentBytes (records), expected);
+
+    const auto file = userPresetFileIn (folder);
+    ASSERT_TRUE (writePresetFile (file, records));
+    juce::MemoryBlock written;
+    ASSERT_TRUE (file.loadFileAsData (written));
+    EXPECT_EQ (written, expected);
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include "PresetTestSupport.h"
 
+#include <algorithm>
+
 // The preset handshake without a message loop: the test plays both the host's audio thread
 // (rig.block) and the manager's 2 ms timer (timerCallback), in whatever order a case needs.
 
@@ -302,5 +304,69 @@ TEST_F (PresetHandshake, AnEntryThatIsNoRecordStillCompletesTheHandshake)
         EXPECT_EQ (rig.plain ("f1Cutoff"), 1000.0f) << entry;
         rig.block();
         EXPECT_FALSE (rig.processor.outputSilent.load()) << entry;
+    }
+}
+
+namespace
+{
+// The largest magnitude of a run of blocks.
+float peakOver (PresetRig& rig, int blocks)
+{
+    float peak = 0.0f;
+    for (int b = 0; b < blocks; ++b)
+    {
+        const auto out = rig.block();
+        peak = std::max (
+            { peak, out.getMagnitude (0, 0, out.getNumSamples()), out.getMagnitude (1, 0, out.getNumSamples()) });
+    }
+    return peak;
+}
+} // namespace
+
+// A preset chosen while a key is held and the echoes and the reverb still ring: the handshake stops
+// the old notes, clears the tails and the arpeggiator, and fades the new sound in. The new preset
+// is the old sound with another cutoff, so whatever the change fails to stop would sound on in it.
+TEST (PresetHandshakeWhilePlaying, ANoteHeldAndTailsRingingStopWithTheOldSound)
+{
+    for (const bool arpeggiator : { false, true })
+    {
+        SCOPED_TRACE (arpeggiator ? "through the arpeggiator" : "a plain held note");
+        PresetRig rig;
+        rig.prepare (48000.0, 64);
+        rig.setPlain ("ampSustain", 1.0f);
+        rig.setPlain ("ampRelease", 2.0f);
+        rig.setPlain ("delayEnable", 1.0f);
+        rig.setPlain ("delayFeedback", 0.8f);
+        rig.setPlain ("delayMix", 0.5f);
+        rig.setPlain ("reverbEnable", 1.0f);
+        rig.setPlain ("reverbDecay", 0.9f);
+        rig.setPlain ("reverbMix", 0.5f);
+        rig.setPlain ("arpEnable", arpeggiator ? 1.0f : 0.0f);
+        rig.setPlain ("f1Cutoff", 3000.0f);
+        const auto next = rig.manager().saveUserPreset ("Next");
+        ASSERT_GE (next, 0);
+        rig.setPlain ("f1Cutoff", 2000.0f);
+
+        // Half a second of a held key: the note sounds, the delay and the reverb fill up.
+        rig.block (juce::MidiBuffer (juce::MidiMessage::noteOn (1, 60, 1.0f)));
+        EXPECT_GT (peakOver (rig, 375), 0.1f) << "the old sound plays";
+
+        rig.manager().selectPreset (next);
+        rig.runUntilApplied();
+        ASSERT_FALSE (rig.manager().isPresetPending());
+        EXPECT_EQ (rig.plain ("f1Cutoff"), 3000.0f);
+        EXPECT_FALSE (rig.processor.keyboardState.isNoteOn (1, 60));
+        for (int v = 0; v < rig.processor.synth.getNumVoices(); ++v)
+            EXPECT_FALSE (rig.processor.synth.getVoice (v)->isVoiceActive()) << "voice " << v;
+
+        // The new sound fades in from silence ...
+        const auto first = rig.block();
+        EXPECT_FALSE (rig.processor.outputSilent.load());
+        EXPECT_TRUE (rig.processor.outputFade.isSmoothing());
+        // ... but with the key still down, nothing of the old playing sounds on.
+        EXPECT_LT (std::max (first.getMagnitude (0, 0, 64), peakOver (rig, 375)), 1.0e-5f);
+
+        rig.block (juce::MidiBuffer (juce::MidiMessage::noteOn (1, 64, 1.0f)));
+        EXPECT_GT (peakOver (rig, 40), 0.1f) << "the new sound plays";
     }
 }

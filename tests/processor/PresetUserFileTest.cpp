@@ -54,6 +54,7 @@ TEST_F (PresetUserFile, AMissingFileGivesTheFactoryBankAndTheFirstSaveCreatesIt)
     ASSERT_FALSE (rig.userFile.exists());
     EXPECT_EQ (numFactory(), 125);
     EXPECT_EQ (numPresets(), 125);
+    EXPECT_FALSE (manager().isUserFileUnreadable()) << "a missing file is an empty one";
 
     rig.setPlain ("f1Cutoff", 700.0f);
     const auto index = manager().saveUserPreset ("My Bass");
@@ -139,9 +140,56 @@ TEST_F (PresetUserFile, ACorruptFileLeavesTheFactoryBankAndRefusesEveryChange)
         rig.reopen ({ rig.userFile, writeFileBytes, {} });
 
         EXPECT_EQ (numPresets(), numFactory()) << why;
+        EXPECT_TRUE (manager().isUserFileUnreadable()) << why;
         expectEveryChangeFails (why);
         EXPECT_FALSE (presetBackupFile (rig.userFile).exists()) << why;
     }
+}
+
+// The file is damaged while the plug-in runs (another program, a sync tool, a hand edit): the
+// presets read from it before stay, the current one stays current, and the file is never
+// written until it reads again.
+TEST_F (PresetUserFile, AFileThatBecomesUnreadableKeepsItsPresetsAndIsNeverWritten)
+{
+    saveTwo();
+    const auto good = rig.userFileBytes();
+    const auto text = good.toString().toStdString();
+
+    const std::pair<const char*, std::string> damages[] = {
+        { "truncated", text.substr (0, text.size() / 2) },
+        { "not JSON", "These are my presets:\nFirst, Second\n" },
+    };
+
+    for (const auto& [why, damaged] : damages)
+    {
+        ASSERT_TRUE (rig.userFile.replaceWithData (good.getData(), good.getSize()));
+        manager().reloadUserPresets();
+        manager().setCurrentPresetId (userId (1));
+        ASSERT_FALSE (manager().isUserFileUnreadable());
+
+        juce::MemoryBlock backup;
+        ASSERT_TRUE (presetBackupFile (rig.userFile).loadFileAsData (backup));
+        const auto names = manager().presetNames;
+        const auto current = manager().currentIndex.load();
+
+        ASSERT_TRUE (rig.userFile.replaceWithData (damaged.data(), damaged.size()));
+        manager().reloadUserPresets();
+
+        EXPECT_TRUE (manager().isUserFileUnreadable()) << why;
+        EXPECT_EQ (manager().presetNames, names) << why;
+        EXPECT_EQ (manager().currentIndex.load(), current) << why;
+        expectEveryChangeFails (why);
+
+        juce::MemoryBlock backupAfter;
+        ASSERT_TRUE (presetBackupFile (rig.userFile).loadFileAsData (backupAfter));
+        EXPECT_EQ (backupAfter, backup) << why << ": the backup of the good file stays";
+    }
+
+    // Repaired, the file reads and takes changes again.
+    ASSERT_TRUE (rig.userFile.replaceWithData (good.getData(), good.getSize()));
+    EXPECT_GE (manager().saveUserPreset ("Third"), 0);
+    EXPECT_FALSE (manager().isUserFileUnreadable());
+    EXPECT_EQ (numPresets(), numFactory() + 3);
 }
 
 TEST_F (PresetUserFile, NumbersAFloatCannotHoldAreDroppedFromUserPresets)

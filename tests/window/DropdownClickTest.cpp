@@ -19,7 +19,7 @@ using Editor = SynthAudioProcessorEditor;
 struct BoxKind
 {
     const char* name;
-    int tab; // the main tab that shows the box
+    MainPage page; // the main page that shows the box
     std::function<juce::ComboBox&(Editor&)> box;
     std::function<DropdownPanel*(Editor&)> panel;
     bool listCoversTheBox; // it fits neither above nor below, so it opens over the box
@@ -27,13 +27,14 @@ struct BoxKind
 };
 
 const BoxKind boxKinds[] = {
-    { "osc 1 table", 0, [] (Editor& e) -> juce::ComboBox& { return e.oscTab->oscillators[0].table; },
+    { "osc 1 table", MainPage::oscillators,
+      [] (Editor& e) -> juce::ComboBox& { return e.oscTab->oscillators[0].table; },
       [] (Editor& e) { return e.comboPanel.get(); }, true, 0 },
-    { "arp rhythm", 6, [] (Editor& e) -> juce::ComboBox& { return e.settingsTab->rhythmBox; },
+    { "arp rhythm", MainPage::settings, [] (Editor& e) -> juce::ComboBox& { return e.settingsTab->rhythmBox; },
       [] (Editor& e) { return e.comboPanel.get(); }, true, 0 },
-    { "lfo 1 target", 4, [] (Editor& e) -> juce::ComboBox& { return e.lfosTab->sections[0].target; },
+    { "lfo 1 target", MainPage::lfos, [] (Editor& e) -> juce::ComboBox& { return e.lfosTab->sections[0].target; },
       [] (Editor& e) { return e.groupedPanel.get(); }, false, 0 },
-    { "preset", 0, [] (Editor& e) -> juce::ComboBox& { return e.presetBox; },
+    { "preset", MainPage::oscillators, [] (Editor& e) -> juce::ComboBox& { return e.presetBox; },
       [] (Editor& e) { return e.presetPanel.get(); }, false, 1 },
 };
 
@@ -43,7 +44,7 @@ struct ClickRig : WindowedEditor
 
     void show (const BoxKind& kind)
     {
-        editor().tabs.setCurrentTabIndex (kind.tab);
+        editor().tabs.setCurrentTabIndex (tabIndexOf (kind.page));
         dispatchPendingMessages();
     }
 

@@ -4,6 +4,7 @@
 #include "editor/ThemeManager.h"
 #include "processor/PluginProcessor.h"
 #include "support/MessagePump.h"
+#include "support/ParameterAccess.h"
 #include "WindowedEditor.h"
 
 #include <memory>
@@ -67,9 +68,16 @@ TEST (EditorWindow, ThemeChangeRepaintsAnOpenWindow)
 
 TEST (EditorWindow, ClosingWithAPendingClickIsSafe)
 {
+    const auto windowsBefore = juce::Desktop::getInstance().getNumComponents();
     auto w = std::make_unique<WindowedEditor>();
+    const auto before = parameterValues (w->processor);
     w->editor->randomizeButton.triggerClick();
-    w.reset(); // the posted click finds its button gone
+    w->closeEditor(); // the posted click finds its button gone
     pumpMessagesFor (50);
-    SUCCEED();
+
+    EXPECT_TRUE (changedBetween (before, parameterValues (w->processor)).empty()) << "nothing was randomized";
+    EXPECT_EQ (w->processor.getActiveEditor(), nullptr);
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore) << "the window is gone";
+    w.reset();
+    pumpMessagesFor (50);
 }

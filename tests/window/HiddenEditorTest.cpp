@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr int numPages = 7;
+constexpr int numPages = numMainPages;
 
 void hide (WindowedEditor& w)
 {

@@ -135,7 +135,7 @@ int shootTheme (SynthAudioProcessorEditor& editor, const juce::File& folder, con
 // the current theme. The combo and target boxes stand where a page would put them.
 int renderDropdowns (SynthAudioProcessorEditor& editor, const juce::File& folder, int& written)
 {
-    editor.tabs.setCurrentTabIndex (0);
+    editor.tabs.setCurrentTabIndex (tabIndexOf (MainPage::oscillators));
     PanelComboBox wave;
     wave.addItemList ({ "Sine", "Triangle", "Ramp Up", "Ramp Down", "Square", "Sample & Hold" }, 1);
     wave.setSelectedId (3, juce::dontSendNotification);
@@ -182,7 +182,7 @@ int renderDropdowns (SynthAudioProcessorEditor& editor, const juce::File& folder
 // editing a user preset, and the delete question.
 int renderSaveDialog (SynthAudioProcessorEditor& editor, const juce::File& folder, int& written)
 {
-    editor.tabs.setCurrentTabIndex (0);
+    editor.tabs.setCurrentTabIndex (tabIndexOf (MainPage::oscillators));
     auto& presets = *editor.processor.presetManager;
     auto& dialog = *editor.savePresetDialog;
     int failures = 0;
@@ -222,11 +222,20 @@ int renderAll (const juce::File& folder)
     UserPresetStorage storage;
     storage.file = userPresetFileIn (presetFolder);
     processor.presetManager = std::make_unique<PresetManager> (processor, storage);
-    if (processor.presetManager->saveUserPreset ("Late Night Keys") < 0)
+    auto& manager = *processor.presetManager;
+    const int edited = manager.saveUserPreset ("Late Night Keys");
+    bool saved = edited >= 0;
+    // Names in scripts the interface family lacks, for the preset list (Japanese, Russian, Arabic).
+    for (const auto* name : { "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e \xe3\x83\x91\xe3\x83\x83\xe3\x83\x89",
+                              "\xd0\xa2\xd1\x91\xd0\xbf\xd0\xbb\xd1\x8b\xd0\xb9 \xd0\xb1\xd0\xb0\xd1\x81",
+                              "\xd8\xb5\xd9\x88\xd8\xaa \xd8\xaf\xd8\xa7\xd9\x81\xd8\xa6" })
+        saved = saved && manager.saveUserPreset (juce::CharPointer_UTF8 (name)) >= 0;
+    if (! saved)
     {
-        std::cerr << "cannot write a user preset to " << presetFolder.getFullPathName() << "\n";
+        std::cerr << "cannot write the user presets to " << presetFolder.getFullPathName() << "\n";
         return 1;
     }
+    manager.setCurrentPresetId (manager.presetIds[edited]);
     std::unique_ptr<SynthAudioProcessorEditor> editor (
         dynamic_cast<SynthAudioProcessorEditor*> (processor.createEditor()));
     editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable);
@@ -238,7 +247,7 @@ int renderAll (const juce::File& folder)
     // reverb modes, the EQ with every band on.
     struct Shot
     {
-        int page;
+        MainPage page;
         const char* variant;
         int routing = 2; // parallel
         int oscillator = 1;
@@ -246,11 +255,17 @@ int renderAll (const juce::File& folder)
         int reverbMode = 0; // Hall
     };
     const int serial = 3, phaser = 2, gated = 6;
-    const Shot shots[] = { { 0, "" },          { 0, "-osc3", 2, 3 },
-                           { 1, "-parallel" }, { 1, "-serial", serial },
-                           { 2, "" },          { 2, "-phaser-gated", 2, 1, phaser, gated },
-                           { 3, "" },          { 4, "" },
-                           { 5, "" },          { 6, "" } };
+    using P = MainPage;
+    const Shot shots[] = { { P::oscillators, "" },
+                           { P::oscillators, "-osc3", 2, 3 },
+                           { P::filters, "-parallel" },
+                           { P::filters, "-serial", serial },
+                           { P::effects, "" },
+                           { P::effects, "-phaser-gated", 2, 1, phaser, gated },
+                           { P::eq, "" },
+                           { P::lfos, "" },
+                           { P::envelopes, "" },
+                           { P::settings, "" } };
     for (const auto* band : { "eqLowEnable", "eqMidEnable", "eqMid2Enable", "eqHighEnable" })
         setParameter (processor, band, 1);
     // The LFOs page with LFO 1 synced (Rate dial) and LFO 2 free (Speed knob), both aimed.
@@ -261,7 +276,8 @@ int renderAll (const juce::File& folder)
 
     auto& themes = *ThemeManager::getInstance();
     const auto startTheme = themes.themeId;
-    const char* pageNames[] = { "oscillators", "filters", "fx", "eq", "lfos", "envelopes", "settings" };
+    // File names: the tab names in lower case.
+    const auto pageName = [] (int page) { return juce::String (mainPageNames[(size_t) page]).toLowerCase(); };
     int failures = 0, written = 0;
 
     for (const auto theme : { ThemeIds::dark, ThemeIds::light, ThemeIds::veduvOzuze })
@@ -269,7 +285,7 @@ int renderAll (const juce::File& folder)
         themes.setTheme (theme); // never saved: the user's choice stays as it was
         for (const auto& shot : shots)
         {
-            const int page = shot.page;
+            const int page = tabIndexOf (shot.page);
             setParameter (processor, "filterRouting", shot.routing);
             setParameter (processor, "modType", shot.modType);
             setParameter (processor, "reverbMode", shot.reverbMode);
@@ -280,7 +296,7 @@ int renderAll (const juce::File& folder)
             for (const float scale : { 1.0f, 1.5f, 2.0f })
             {
                 const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, scale);
-                const auto name = juce::String (pageNames[page]) + shot.variant + "-theme" + juce::String (theme) + "-x"
+                const auto name = pageName (page) + shot.variant + "-theme" + juce::String (theme) + "-x"
                     + juce::String (scale, 1).replaceCharacter ('.', '_') + ".png";
                 const auto text = textAreas (
                     *editor, { &editor->messageStrip, &editor->tabs.getTabbedButtonBar(), &editor->presetBox }, scale);
@@ -315,7 +331,7 @@ int renderAll (const juce::File& folder)
             for (const auto theme : { ThemeIds::dark, ThemeIds::light, ThemeIds::veduvOzuze })
             {
                 themes.setTheme (theme);
-                for (int page = 0; page < 7; ++page)
+                for (int page = 0; page < numMainPages; ++page)
                 {
                     editor->tabs.setCurrentTabIndex (page);
                     pumpMessagesFor (400); // the analyser needs a full window, the scales settle
@@ -323,7 +339,7 @@ int renderAll (const juce::File& folder)
                     const auto area = editor->getLocalArea (&panel, panel.getLocalBounds()).expanded (6);
                     const auto image = editor->createComponentSnapshot (area, true, 2.0f);
                     displayImages.push_back (image);
-                    const auto name = "display-" + juce::String (pageNames[page]) + "-theme" + juce::String (theme)
+                    const auto name = "display-" + pageName (page) + "-theme" + juce::String (theme)
                         + (held ? "-note" : "-silent") + ".png";
                     if (writeScreenshot (image, folder.getChildFile (name), {}))
                         ++written;

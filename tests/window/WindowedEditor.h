@@ -17,8 +17,13 @@ struct WindowedEditor
         editor->setVisible (true);
         pumpMessagesFor (200);
     }
-    ~WindowedEditor()
+    ~WindowedEditor() { closeEditor(); }
+
+    // Closes the window as a host does, leaving the processor.
+    void closeEditor()
     {
+        if (editor == nullptr)
+            return;
         editor->removeFromDesktop();
         editor.reset();
         pumpMessagesFor (20);

@@ -4,7 +4,9 @@
 #include "support/MessagePump.h"
 
 #include <atomic>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -138,7 +140,11 @@ protected:
     }
 };
 
-constexpr int allModes[] = { 0, 3, 4, 5, 6, 7, 8, 9 };
+using M = DisplayMode;
+
+constexpr M allModes[] = { M::none, M::overview, M::filters, M::effects, M::eq, M::lfo, M::envelope, M::scope };
+// The mode each page shows, in tab order.
+constexpr M pageModes[] = { M::overview, M::filters, M::effects, M::eq, M::lfo, M::envelope, M::scope };
 } // namespace
 
 static_assert (! std::is_base_of_v<juce::AudioProcessorValueTreeState::Listener, DisplayPanel>,
@@ -150,25 +156,27 @@ TEST_F (DisplayPanelTest, ModeTableSetsFifoTimerClicksAndCursor)
     for (const auto mode : allModes)
     {
         panel->setMode (mode);
-        render(); // lays out the effect boxes in mode 5
-        SCOPED_TRACE (mode);
+        render(); // lays out the effect boxes in the effects mode
+        SCOPED_TRACE ((int) mode);
 
-        EXPECT_EQ (processor->displayFifo.enabled.load(), mode == 5 || mode == 6);
-        const auto expectedInterval =
-            mode == 0 ? 0 : (mode == 4 ? 1000 / DisplayPanel::filterPollHz : 1000 / DisplayPanel::animationHz);
+        EXPECT_EQ (processor->displayFifo.enabled.load(), mode == M::effects || mode == M::eq);
+        const auto expectedInterval = mode == M::none
+            ? 0
+            : (mode == M::filters ? 1000 / DisplayPanel::filterPollHz : 1000 / DisplayPanel::animationHz);
         EXPECT_EQ (panel->getTickIntervalMs(), expectedInterval);
 
         const auto centre = panel->getLocalBounds().getCentre();
         const auto box = panel->getEffectBoxes()[1].getCentre().toInt();
-        EXPECT_EQ (panel->hitTest (box.x, box.y), mode == 5 || mode == 7 || mode == 8);
-        EXPECT_EQ (panel->hitTest (centre.x, 5), mode == 7 || mode == 8);
+        EXPECT_EQ (panel->hitTest (box.x, box.y), mode == M::effects || mode == M::lfo || mode == M::envelope);
+        EXPECT_EQ (panel->hitTest (centre.x, 5), mode == M::lfo || mode == M::envelope);
 
         bool allowsClicks = false, childrenAllowed = true;
         panel->getInterceptsMouseClicks (allowsClicks, childrenAllowed);
-        EXPECT_EQ (allowsClicks, mode == 5 || mode == 7 || mode == 8);
+        EXPECT_EQ (allowsClicks, mode == M::effects || mode == M::lfo || mode == M::envelope);
         EXPECT_FALSE (childrenAllowed);
 
-        EXPECT_EQ (panel->getMouseCursor() == juce::MouseCursor (juce::MouseCursor::PointingHandCursor), mode == 5);
+        EXPECT_EQ (panel->getMouseCursor() == juce::MouseCursor (juce::MouseCursor::PointingHandCursor),
+                   mode == M::effects);
     }
     panel.reset();
     EXPECT_FALSE (processor->displayFifo.enabled.load());
@@ -176,15 +184,15 @@ TEST_F (DisplayPanelTest, ModeTableSetsFifoTimerClicksAndCursor)
 
 TEST_F (DisplayPanelTest, SamePageKeepsTheSpectrumAndAnotherPageResetsIt)
 {
-    panel->setMode (5);
+    panel->setMode (M::effects);
     feedAnalyser (1000.0, 6);
     const auto bands = panel->getSpectrumBands();
     EXPECT_GT (*std::max_element (bands.begin(), bands.end()), -20.0f);
 
-    panel->setMode (5);
+    panel->setMode (M::effects);
     EXPECT_EQ (panel->getSpectrumBands(), bands);
 
-    panel->setMode (6);
+    panel->setMode (M::eq);
     for (const auto b : panel->getSpectrumBands())
         ASSERT_EQ (b, -90.0f);
     EXPECT_EQ (processor->displayFifo.fifo.getNumReady(), 0);
@@ -192,7 +200,7 @@ TEST_F (DisplayPanelTest, SamePageKeepsTheSpectrumAndAnotherPageResetsIt)
 
 TEST_F (DisplayPanelTest, NothingIsDoneWhileNotShowing)
 {
-    panel->setMode (6);
+    panel->setMode (M::eq);
     panel->onScreen = false;
     const auto before = panel->repaints.load();
     feedAnalyser (1000.0, 6);
@@ -212,7 +220,7 @@ TEST_F (DisplayPanelTest, ClickingGritSwitchesItInOneGesture)
         key = k;
     };
 
-    panel->setMode (5);
+    panel->setMode (M::effects);
     render();
     const auto boxes = panel->getEffectBoxes();
     ASSERT_GT (boxes[2].getWidth(), 0.0f);
@@ -244,13 +252,13 @@ TEST_F (DisplayPanelTest, ClickingGritSwitchesItInOneGesture)
 
 TEST_F (DisplayPanelTest, ClicksCycleTheShownLfoAndEnvelope)
 {
-    panel->setMode (7);
+    panel->setMode (M::lfo);
     for (const auto expected : { 1, 2, 3, 0, 1 })
     {
         panel->handleClick ({ 10.0f, 10.0f }, false);
         EXPECT_EQ (panel->shownLfo, expected);
     }
-    panel->setMode (8);
+    panel->setMode (M::envelope);
     for (const auto expected : { 1, 2, 3, 0 })
     {
         panel->handleClick ({ 100.0f, 100.0f }, true);
@@ -270,27 +278,17 @@ TEST_F (DisplayPanelTest, LfoClocksFollowTheVoiceTheSharedPhasesOrRunFree)
     processor->scopeBuffer.tempo = 120.0;
     processor->displayLfoPhases[2] = 5.75;
 
-    panel->setMode (7);
-    const auto beforeFirst = juce::Time::getMillisecondCounterHiRes();
+    panel->clock = 1000.0;
+    panel->setMode (M::lfo);
     panel->timerCallback(); // the first tick after a mode change advances nothing
-    const auto afterFirst = juce::Time::getMillisecondCounterHiRes();
     EXPECT_EQ (panel->getLfoDisplayPosition (0), 0.0);
-    juce::Thread::sleep (60);
-    const auto beforeSecond = juce::Time::getMillisecondCounterHiRes();
+    panel->clock = 1060.0;
     panel->timerCallback();
-    const auto afterSecond = juce::Time::getMillisecondCounterHiRes();
 
-    // No voice: LFO 1 runs at its speed, LFO 2 at 120 BPM over one whole note (0.5 cycles/s).
-    // Each tick reads the clock somewhere inside its call, so the time between the two readings
-    // lies between the gap of the calls and their whole span (on a busy machine the thread may
-    // be held up anywhere in them).
-    const auto shortest = (beforeSecond - afterFirst) / 1000.0, longest = (afterSecond - beforeFirst) / 1000.0;
-    for (const auto& [lfo, cyclesPerSecond] : { std::pair (0, 2.0), std::pair (1, 0.5) })
-    {
-        SCOPED_TRACE (lfo);
-        EXPECT_GE (panel->getLfoDisplayPosition (lfo), cyclesPerSecond * shortest - 1.0e-9);
-        EXPECT_LE (panel->getLfoDisplayPosition (lfo), cyclesPerSecond * longest + 1.0e-9);
-    }
+    // No voice: over the 60 ms between the ticks LFO 1 runs at its speed, LFO 2 at 120 BPM over
+    // one whole note (0.5 cycles/s).
+    EXPECT_NEAR (panel->getLfoDisplayPosition (0), 2.0 * 0.06, 1.0e-9);
+    EXPECT_NEAR (panel->getLfoDisplayPosition (1), 0.5 * 0.06, 1.0e-9);
     EXPECT_DOUBLE_EQ (panel->getLfoDisplayPosition (2), 5.75);
     EXPECT_DOUBLE_EQ (panel->getLfoDisplayFraction (2), 0.75);
 
@@ -311,7 +309,7 @@ TEST_F (DisplayPanelTest, LfoClocksFollowTheVoiceTheSharedPhasesOrRunFree)
 
 TEST_F (DisplayPanelTest, FilterViewRepaintsSoonAfterAChangeFromAnotherThread)
 {
-    panel->setMode (4);
+    panel->setMode (M::filters);
     // Unchanged values: the poll repaints nothing.
     panel->timerCallback();
     panel->repaints = 0;
@@ -369,7 +367,7 @@ TEST_F (DisplayPanelTest, TicksRepaintOnlyWhatTheDrawingChanges)
 
     playScope();
     processor->scopeBuffer.displayFrequency = 0.0f; // no voice: a flat line
-    panel->setMode (9);
+    panel->setMode (M::scope);
     render();
     resetCount();
     panel->timerCallback();
@@ -391,7 +389,7 @@ TEST_F (DisplayPanelTest, TicksRepaintOnlyWhatTheDrawingChanges)
     set ("lfo1Speed", 0.25f);
     set ("lfo1Depth", 1.0f);
     processor->scopeBuffer.displayFrequency = 0.0f;
-    panel->setMode (7);
+    panel->setMode (M::lfo);
     panel->timerCallback(); // the first tick after a mode change advances nothing
     render();
     resetCount();
@@ -434,7 +432,7 @@ TEST_F (DisplayPanelTest, TheOverviewRepaintsWhenItsLineMovesAPixelAndKeepsTime)
     for (auto* p : { panel.get(), &twin })
     {
         p->clock = now;
-        p->setMode (3);
+        p->setMode (M::overview);
     }
     render();
     render (twinHost);
@@ -460,13 +458,165 @@ TEST_F (DisplayPanelTest, TheOverviewRepaintsWhenItsLineMovesAPixelAndKeepsTime)
     EXPECT_TRUE (samePixels (render(), render (twinHost))) << "a frame left out loses no time";
 }
 
+namespace
+{
+// A component painted at a display scale: an image `scale` times its size in device pixels.
+juce::Image renderAt (juce::Component& c, float scale)
+{
+    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) c.getWidth() * scale),
+                       juce::roundToInt ((float) c.getHeight() * scale), true);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    c.paintEntireComponent (g, true);
+    return image;
+}
+
+// How far a pixel differs from the same pixel of another image: the largest difference of its
+// premultiplied channels, which grows with the share of the pixel a stroke covers.
+int difference (const juce::Image::BitmapData& a, const juce::Image::BitmapData& b, int x, int y)
+{
+    const auto p = a.getPixelColour (x, y).getPixelARGB(), q = b.getPixelColour (x, y).getPixelARGB();
+    return std::max (
+        { std::abs ((int) p.getAlpha() - (int) q.getAlpha()), std::abs ((int) p.getRed() - (int) q.getRed()),
+          std::abs ((int) p.getGreen() - (int) q.getGreen()), std::abs ((int) p.getBlue() - (int) q.getBlue()) });
+}
+
+// The overview's line measured against the picture of silence (a flat line along the centre)
+// within an area, in device pixels. The centre is the row in which most columns of the silence
+// and of a first picture of the line differ. The top of the line is, over the columns the line
+// passes above the centre, the lowest mean row of the difference weighted by it: the middle of
+// the anti-aliased stroke.
+struct LineMeasure
+{
+    LineMeasure (const juce::Image& silence, const juce::Image& firstLine, juce::Rectangle<int> deviceArea)
+        : background (silence)
+        , area (deviceArea)
+    {
+        const juce::Image::BitmapData a (firstLine, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData b (background, juce::Image::BitmapData::readOnly);
+        int mostColumns = -1;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+        {
+            int columns = 0;
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                columns += difference (a, b, x, y) > 40 ? 1 : 0;
+            if (columns > mostColumns)
+            {
+                centreRow = y;
+                mostColumns = columns;
+            }
+        }
+    }
+
+    double top (const juce::Image& image) const
+    {
+        const juce::Image::BitmapData a (image, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData b (background, juce::Image::BitmapData::readOnly);
+        double highest = std::numeric_limits<double>::max();
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            double weight = 0.0, weightedRow = 0.0;
+            for (int y = area.getY(); y < centreRow - 4; ++y)
+            {
+                const auto d = (double) difference (a, b, x, y);
+                weight += d;
+                weightedRow += d * ((double) y + 0.5);
+            }
+            if (weight > 100.0)
+                highest = std::min (highest, weightedRow / weight);
+        }
+        return highest;
+    }
+
+    const juce::Image background;
+    const juce::Rectangle<int> area;
+    int centreRow = 0;
+};
+} // namespace
+
+// At display scales 1, 1.5 and 2 a tick repaints the overview exactly when its line would move by
+// a device pixel: the line of a sine grows back slowly after its level halves (the scale eases in),
+// by steps of a few device pixels down to hundredths. Each tick is checked against a twin that
+// repaints at every tick, by where the top of the line lies in the two pictures.
+TEST_F (DisplayPanelTest, AtEveryDisplayScaleTheOverviewRepaintsOnceItsLineMovesADevicePixel)
+{
+    ScopedTheme theme (1);
+    set ("osc1Table", 0.0f);
+    set ("osc1Wave", 0.0f); // a sine
+    for (const auto* id : { "osc2Mix", "osc3Mix", "noiseMix", "drift", "phaseRandom", "unison", "osc1Unison" })
+        set (id, 0.0f);
+
+    for (const float scale : { 1.0f, 1.5f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        juce::Component twinHost;
+        ProbePanel twin (*processor);
+        twinHost.setSize (host.getWidth(), host.getHeight());
+        twinHost.addAndMakeVisible (twin);
+        twin.setBounds (panel->getBounds());
+        const auto deviceArea = (panel->getBounds().toFloat() * scale).toNearestInt().reduced (2);
+
+        double now = 1000.0;
+        const auto tick = [&]
+        {
+            now += 1000.0 / DisplayPanel::animationHz;
+            panel->clock = twin.clock = now;
+            panel->repaints = 0;
+            panel->timerCallback();
+            twin.timerCallback();
+        };
+        panel->clock = twin.clock = now;
+        panel->setMode (M::overview);
+        twin.setMode (M::overview);
+
+        // Both panels paint every frame until the line starts to grow back.
+        const auto renderBoth = [&]
+        {
+            renderAt (twinHost, scale);
+            return renderAt (host, scale);
+        };
+        set ("osc1Mix", 0.0f);
+        tick();
+        const auto silence = renderBoth();
+        set ("osc1Mix", 0.8f);
+        tick();
+        const LineMeasure line (silence, renderBoth(), deviceArea);
+
+        set ("osc1Mix", 0.4f); // the line halves at once, then grows back
+        tick();
+        auto shown = line.top (renderBoth());
+
+        int repainted = 0, leftOut = 0;
+        for (int t = 0; t < 150; ++t)
+        {
+            tick();
+            const auto wanted = line.top (renderAt (twinHost, scale));
+            const auto moved = std::abs (wanted - shown);
+            if (panel->repaints.load() > 0)
+            {
+                ++repainted;
+                EXPECT_GT (moved, 0.8) << "tick " << t << ": repainted for less than a device pixel";
+                shown = line.top (renderAt (host, scale));
+                EXPECT_NEAR (shown, wanted, 0.05) << "tick " << t;
+            }
+            else
+            {
+                ++leftOut;
+                EXPECT_LT (moved, 1.2) << "tick " << t << ": a move of a device pixel left out";
+            }
+        }
+        EXPECT_GT (repainted, 10);
+        EXPECT_GT (leftOut, 10);
+    }
+}
+
 // The host may change a value and the window repaint before the panel's next tick: the paint
 // then draws the new settings, not the frame the last tick computed.
 TEST_F (DisplayPanelTest, APaintBeforeTheNextTickDrawsNewSettings)
 {
     set ("osc2Mix", 0.0f);
     set ("osc3Mix", 0.0f); // one plain oscillator: a still line
-    panel->setMode (3);
+    panel->setMode (M::overview);
     render();
     panel->timerCallback();
     const auto before = render();
@@ -494,17 +644,17 @@ TEST_F (DisplayPanelTest, EveryModeDrawsItsCurveColourInsideThePanelOnly)
         host.getProperties().set ("redMetalSurface", look.redMetal);
         const auto accent = look.redMetal ? DisplayPanel::redMetalAccent : ThemeManager::getInstance()->palette.c10;
 
-        for (const auto mode : { 3, 4, 5, 6, 7, 8, 9 })
+        for (const auto mode : { M::overview, M::filters, M::effects, M::eq, M::lfo, M::envelope, M::scope })
         {
             panel->setMode (mode);
-            if (mode == 5 || mode == 6)
+            if (mode == M::effects || mode == M::eq)
                 feedAnalyser (1000.0, 3);
             const auto counts = probe (render(), panel->getBounds(), accent);
             EXPECT_GT (counts.inside, 20)
-                << "theme " << look.theme << (look.redMetal ? " red metal" : "") << " mode " << mode;
-            EXPECT_EQ (counts.outsideDrawn, 0) << "theme " << look.theme << " mode " << mode;
+                << "theme " << look.theme << (look.redMetal ? " red metal" : "") << " mode " << (int) mode;
+            EXPECT_EQ (counts.outsideDrawn, 0) << "theme " << look.theme << " mode " << (int) mode;
         }
-        panel->setMode (0);
+        panel->setMode (M::none);
         EXPECT_EQ (probe (render(), panel->getBounds(), accent).inside, 0);
     }
     host.getProperties().remove ("redMetalSurface");
@@ -516,30 +666,30 @@ TEST_F (DisplayPanelTest, SwitchedOffDrawingsAreFlatInTheInactiveColour)
     const auto& palette = ThemeManager::getInstance()->palette;
 
     set ("filterRouting", 4.0f); // "Off"
-    panel->setMode (4);
+    panel->setMode (M::filters);
     auto image = render();
     EXPECT_EQ (probe (image, panel->getBounds(), palette.c10).inside, 0);
     EXPECT_GT (probe (image, panel->getBounds(), palette.c5).inside, 100);
 
-    panel->setMode (9); // no voice owns the scope
+    panel->setMode (M::scope); // no voice owns the scope
     image = render();
     EXPECT_EQ (probe (image, panel->getBounds(), palette.c10).inside, 0);
     EXPECT_GT (probe (image, panel->getBounds(), palette.c5).inside, 100);
 
     for (const auto id : { "osc1Mix", "osc2Mix", "osc3Mix", "noiseMix" })
         set (id, 0.0f);
-    panel->setMode (3);
+    panel->setMode (M::overview);
     image = render();
     EXPECT_EQ (probe (image, panel->getBounds(), palette.c10).inside, 0);
     EXPECT_GT (probe (image, panel->getBounds(), palette.c5).inside, 100);
 
-    panel->setMode (6); // every EQ band off
+    panel->setMode (M::eq); // every EQ band off
     image = render();
     EXPECT_GT (probe (image, panel->getBounds(), palette.c5).inside, 100);
 
     set ("lfo1Enable", 0.0f);
     set ("lfo1Depth", 1.0f);
-    panel->setMode (7);
+    panel->setMode (M::lfo);
     image = render();
     EXPECT_EQ (probe (image, panel->getBounds(), palette.c10).inside, 0);
     EXPECT_GT (probe (image, panel->getBounds(), palette.c5).inside, 100);
@@ -549,7 +699,7 @@ TEST_F (DisplayPanelTest, ScopeTraceFollowsTheVoice)
 {
     ScopedTheme theme (1);
     playScope();
-    panel->setMode (9);
+    panel->setMode (M::scope);
     const auto image = render();
     const auto accent = ThemeManager::getInstance()->palette.c10;
     // The trace reaches well above and below the centre line.
@@ -587,12 +737,12 @@ TEST (DisplayPanelInEditor, EveryPageShowsItsDrawingInEveryTheme)
                 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 300.0 * c / 44100.0);
         scope.writeIndex = 6000;
 
-        for (int tab = 0; tab < 7; ++tab)
+        for (int tab = 0; tab < numMainPages; ++tab)
         {
             e->tabs.setCurrentTabIndex (tab);
             dispatchPendingMessages();
             auto& panel = e->displayPanel;
-            ASSERT_EQ (panel.getMode(), 3 + tab);
+            ASSERT_EQ (panel.getMode(), pageModes[tab]);
             const auto accent =
                 isOnRedMetalSurface (&panel) ? DisplayPanel::redMetalAccent : ThemeManager::getInstance()->palette.c10;
 

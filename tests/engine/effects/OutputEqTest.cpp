@@ -2,6 +2,10 @@
 #include "engine/effects/OutputEq.h"
 #include "EffectTestSignals.h"
 
+#include <array>
+#include <cmath>
+#include <complex>
+
 using namespace effecttest;
 
 namespace
@@ -13,13 +17,36 @@ void run (OutputEq& eq, juce::AudioBuffer<float>& buffer, const EqParams& params
     processInBlocks (buffer, blockSize, [&] (juce::AudioBuffer<float>& block) { eq.process (block, params); });
 }
 
+// Biquad coefficients b0, b1, b2, a0, a1, a2.
+using Biquad = std::array<double, 6>;
+
+// The peaking filter worked from its textbook formula (the audio-EQ cookbook's peaking EQ), in
+// double precision and without the equaliser's code: A = 10^(dB / 40), so the gain at the centre
+// frequency is A^2 = 10^(dB / 20); alpha = sin (w0) / (2 Q).
+Biquad peakFilterByHand (double fs, double f0, double q, double decibels)
+{
+    const double a = std::pow (10.0, decibels / 40.0);
+    const double w0 = juce::MathConstants<double>::twoPi * f0 / fs;
+    const double alpha = std::sin (w0) / (2.0 * q);
+    const double c = -2.0 * std::cos (w0);
+    return { 1.0 + alpha * a, c, 1.0 - alpha * a, 1.0 + alpha / a, c, 1.0 - alpha / a };
+}
+
+// The magnitude of a biquad's response at a frequency.
+double magnitudeAt (const Biquad& k, double hz, double fs)
+{
+    const auto z1 = std::polar (1.0, -juce::MathConstants<double>::twoPi * hz / fs);
+    const auto z2 = z1 * z1;
+    return std::abs ((k[0] + k[1] * z1 + k[2] * z2) / (k[3] + k[4] * z1 + k[5] * z2));
+}
+
 // Plain direct-form biquad in double precision, the reference for the equaliser's filtering.
 struct ReferenceBiquad
 {
-    explicit ReferenceBiquad (const std::array<float, 6>& c)
+    explicit ReferenceBiquad (const Biquad& c)
     {
         for (int i = 0; i < 6; ++i)
-            k[i] = (double) c[(size_t) i] / (double) c[3];
+            k[i] = c[(size_t) i] / c[3];
     }
 
     double process (double x)
@@ -65,12 +92,13 @@ TEST (OutputEq, PeakBandMatchesReferenceFilterAndMagnitude)
     auto output = input;
     run (eq, output, p);
 
-    ReferenceBiquad reference (
-        juce::dsp::IIR::ArrayCoefficients<float>::makePeakFilter (fs, 1500.0f, 1.5f, OutputEq::gainFactor (9.0f)));
+    const auto design = peakFilterByHand (fs, 1500.0, 1.5, 9.0);
+    ReferenceBiquad reference (design);
     for (int i = 0; i < input.getNumSamples(); ++i)
         ASSERT_NEAR (output.getSample (0, i), reference.process (input.getSample (0, i)), 2.0e-5) << i;
 
-    // Steady-state sine gain equals the design's magnitude response.
+    // Steady-state sine gain equals the design's magnitude response: at the centre 10^(9 / 20).
+    EXPECT_NEAR (magnitudeAt (design, 1500.0, fs), 2.8183829, 1e-6);
     for (const auto freq : { 300.0, 1500.0, 6000.0 })
     {
         OutputEq sineEq;
@@ -84,9 +112,7 @@ TEST (OutputEq, PeakBandMatchesReferenceFilterAndMagnitude)
         for (int i = 24000; i < 48000; ++i)
             sumOfSquares += (double) sine.getSample (0, i) * sine.getSample (0, i);
         const auto measured = std::sqrt (2.0 * sumOfSquares / 24000.0);
-        juce::dsp::IIR::Coefficients<float> design (
-            juce::dsp::IIR::ArrayCoefficients<float>::makePeakFilter (fs, 1500.0f, 1.5f, OutputEq::gainFactor (9.0f)));
-        EXPECT_NEAR (measured, design.getMagnitudeForFrequency (freq, fs), 0.002) << freq << " Hz";
+        EXPECT_NEAR (measured, magnitudeAt (design, freq, fs), 0.002) << freq << " Hz";
     }
 }
 

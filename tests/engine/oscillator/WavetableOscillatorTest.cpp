@@ -159,6 +159,25 @@ TEST (WavetableOscillator, AudibleTablesAreThoseAboveTheThreshold)
     }
 }
 
+namespace
+{
+// Over the 200 samples after a note start, `faded` sounds as `settled` (the same table and
+// position, long past its own fade-in, at the same phase) times the 3 ms smoothstep; for the
+// analytic table, exactly as `settled`.
+void expectFadeInFromNoteStart (Runner& faded, Runner& settled, int table)
+{
+    faded.osc.phase = settled.osc.phase = 0.0;
+    const double step = 1.0 / (48000.0 * 0.003);
+    for (int n = 0; n < 200; ++n)
+    {
+        const double a = faded.step(), b = settled.step();
+        const double r = std::min (1.0, n * step);
+        const double expected = table == 0 ? 1.0 : (3.0 - 2.0 * r) * r * r;
+        ASSERT_NEAR (a, b * expected, 1e-9) << "table " << table << " sample " << n;
+    }
+}
+} // namespace
+
 // Bank tables rise with a 3 ms smoothstep from each note start; the analytic table does not.
 TEST (WavetableOscillator, NoteFadeInIsAThreeMillisecondSmoothstep)
 {
@@ -166,15 +185,23 @@ TEST (WavetableOscillator, NoteFadeInIsAThreeMillisecondSmoothstep)
     {
         Runner faded (table, 0.4f), settled (table, 0.4f);
         settled.render (1000);
-        settled.osc.phase = 0.0;
-        const double step = 1.0 / (48000.0 * 0.003);
-        for (int n = 0; n < 200; ++n)
-        {
-            const double a = faded.step(), b = settled.step();
-            const double r = std::min (1.0, n * step);
-            const double expected = table == 0 ? 1.0 : (3.0 - 2.0 * r) * r * r;
-            ASSERT_NEAR (a, b * expected, 1e-9) << "table " << table << " sample " << n;
-        }
+        expectFadeInFromNoteStart (faded, settled, table);
+    }
+}
+
+// The fade-in starts again at every note start: after the last one has finished, and while it
+// still runs.
+TEST (WavetableOscillator, EveryNoteStartRestartsTheFadeIn)
+{
+    const int table = (int) WavetableId::glass;
+    for (const int samplesBefore : { 1000, 60 })
+    {
+        SCOPED_TRACE (samplesBefore);
+        Runner played (table, 0.4f), settled (table, 0.4f);
+        played.render (samplesBefore);
+        settled.render (1000);
+        played.osc.startNote();
+        expectFadeInFromNoteStart (played, settled, table);
     }
 }
 

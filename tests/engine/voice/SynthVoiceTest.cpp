@@ -3,6 +3,7 @@
 #include "support/SynthRig.h"
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -207,4 +208,31 @@ TEST (SynthVoice, ScopeBufferMovesOnWhenItsVoiceDiesAway)
     EXPECT_EQ (scope.writeIndex.load(), before + 100);
     for (int i = 0; i < 100; ++i)
         ASSERT_EQ (scope.ring[(size_t) ((before + (uint64_t) i) & ScopeBuffer::ringMask)].load(), out[(size_t) i]) << i;
+}
+
+// A voice that plays a bank table fades each of its notes in anew, whatever it played before.
+TEST (SynthVoice, EveryNoteOnABankTableFadesInAgain)
+{
+    SynthRig rig (kRate, 1);
+    rig.forEachVoice ([] (SynthVoice& v) { v.oscillators[0].tableId = (int) WavetableId::glass; });
+    const auto rms = [] (const std::vector<float>& x, size_t from, size_t to)
+    {
+        double sum = 0.0;
+        for (size_t i = from; i < to; ++i)
+            sum += (double) x[i] * x[i];
+        return std::sqrt (sum / (double) (to - from));
+    };
+
+    constexpr int c6 = 84; // half a cycle in the first half millisecond
+    for (int note = 1; note <= 3; ++note)
+    {
+        SCOPED_TRACE (note);
+        const auto onset = rig.render (480, { SynthRig::on (c6) });
+        // The first half millisecond lies low on the 3 ms smoothstep (7 % at its end); the amp
+        // envelope has no attack.
+        EXPECT_LT (rms (onset, 0, 24), 0.15 * rms (onset, 240, 480));
+        rig.render (4800, { SynthRig::off (c6) });
+        rig.render (1); // the voice is freed at the start of a render call after its release
+        ASSERT_EQ (rig.activeVoices(), 0);
+    }
 }
