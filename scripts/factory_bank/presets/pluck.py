@@ -37,7 +37,7 @@ preset("PLUCK - Nectar", "Sweet, round triangle pluck.", PLUCK,
 preset("PLUCK - Ringing Out", "Resonant pluck whose filter rings on.", PLUCK,
        mod_env(1, "Osc 1 - Position", 0.7, d=0.4),
        filter1("12 dB Lowpass", 91, resonance=1.05, env=0.89, a=0.001, d=0.6, s=0.4, r=0.3),
-       amp(0.001, 0.9, 0.0, 0.5), echo("1/8.", 0.35, 0.14))
+       amp(0.001, 0.9, 0.0, 0.5))
 preset("PLUCK - Keep", "A plain, short saw pluck that fits anywhere.", PLUCK,
        osc(1, "Classic", 0.5, mix=0.95), osc_off(2), filter1("24 dB Lowpass", 212, resonance=0.25, env=0.0, a=0.001, d=0.25, s=1.0, r=0.15),
        amp(0.001, 0.28, 0.0, 0.15), delayEnable=False, drive=0.2)
