@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # The factory bank report: renders every preset through the processor the way a player tries it
-# (a bass note, a held chord, a lead note, a long drone, short hits) and prints one row per preset
-# (loudness relative to "INIT - Default", peak, centroid, attack, decay, L/R correlation, DC,
-# pitch track), a summary per category (loudness spread, nearest and median pair distance with
-# its colour, envelope and brightness parts) and whether each preset keeps the claim its recipe
-# states. Spectrograms (PNG, one per preset) and levels.tsv go to build/bank-report/.
+# (a bass note, a held chord, a lead note, a long drone, short hits), as several strikes with their
+# own random start phases, and prints one row per preset (the median over the strikes and their
+# spread: loudness relative to "INIT - Default" and its range, peak, centroid and its ratio,
+# attack, decay, L/R correlation, DC, the limiter's worst strike, velocity brightening, what the
+# modulation changes against how far two strikes lie apart, pitch track), a summary per category
+# (loudness against INIT, the widest strike-to-strike spreads, the limiter's worst strike, nearest
+# and median pair distance against the strike floor) and whether each preset keeps the claim its
+# recipe states on the median strike and on every strike. Spectrograms (PNG, strike 0, one per
+# preset) and levels.tsv (median loudness) go to build/bank-report/.
 #
 # Usage: scripts/bank_report.sh ["Furnace|PLUCK - "] [transpose]   (builds the tool into build/
 # first; names separated by "|" play only the presets whose names contain one of them; a transpose

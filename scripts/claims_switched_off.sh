@@ -15,8 +15,9 @@ cmake --build "$build" --target tarnwick_bank_report >/dev/null
 TARNWICK_BANK_FILE="$scratch/switched_off.json" "$build/tests/tarnwick_bank_report" "$scratch/report" \
     "$root/tests/processor/factory_bank_claims.json" "$@" >"$scratch/report.txt"
 claims=$(sed -n '/^preset  *claim/,/^$/p' "$scratch/report.txt" | grep -v '^preset  *claim' | grep -v '^$')
-# "INIT - Default" is always rendered, as the reference level.
-kept=$(echo "$claims" | grep ' ok ' || true)
+# "INIT - Default" is always rendered, as the reference level. A claim its median strike keeps
+# ("ok" on every strike, "some" on the median) is still kept.
+kept=$(echo "$claims" | grep -E ' (ok|some) ' || true)
 echo "$claims" | awk '{ n++ } / FAILS / { f++ } END { printf "%d of %d claims fail with their feature switched off\n", f, n }'
 if [ -n "$kept" ]; then
     echo "still kept without their feature:"

@@ -35,6 +35,16 @@ void OscillatorLayers::startNote (Oscillators& oscillators) noexcept
     }
 }
 
+void OscillatorLayers::scatterFatPhases (juce::Random& random) noexcept
+{
+    for (std::size_t k = 0; k < (std::size_t) numOscillators; ++k)
+    {
+        for (auto& p : fatPhases[k])
+            p = (double) random.nextFloat() * twoPi;
+        pendingCopyAdvance[k] = 0.0;
+    }
+}
+
 void OscillatorLayers::shiftPhases (Oscillators& oscillators, int k, double delta) noexcept
 {
     auto& osc = oscillators[(std::size_t) k];

@@ -48,6 +48,10 @@ public:
     // The "Fat" copies are not reset: they run on from note to note.
     void startNote (Oscillators& oscillators) noexcept;
 
+    // Sets every "Fat" copy to a phase drawn from random, as earlier notes leave them: the copies
+    // run on from note to note at their own detunes, so only a new voice starts them together.
+    void scatterFatPhases (juce::Random& random) noexcept;
+
     // Moves oscillator k's own phase, its copies and its layers by delta radians (phase
     // randomisation changing during a note).
     void shiftPhases (Oscillators& oscillators, int k, double delta) noexcept;

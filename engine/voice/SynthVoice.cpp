@@ -68,6 +68,12 @@ void SynthVoice::seedRandomSources (juce::int64 seed) noexcept
     startPhaseRandom.setSeed (seed + 2);
 }
 
+void SynthVoice::scatterFatPhases (juce::int64 seed) noexcept
+{
+    juce::Random random (seed);
+    oscillatorLayers.scatterFatPhases (random);
+}
+
 void SynthVoice::updatePitch() noexcept
 {
     if (globalOctave != tunedOctave)

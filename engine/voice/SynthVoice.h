@@ -69,6 +69,10 @@ public:
     // must repeat exactly. Voices are otherwise seeded at random.
     void seedRandomSources (juce::int64 seed) noexcept;
 
+    // Puts the "Fat" copies at phases drawn from seed, where a voice that has played before
+    // leaves them (they are not reset at a note start), for renders of a typical strike.
+    void scatterFatPhases (juce::int64 seed) noexcept;
+
     // ---- Parameter setters (called once per block on the audio thread) ----
     void setTempo (double bpm) noexcept;
     void setGlobalOctave (int octave) noexcept;

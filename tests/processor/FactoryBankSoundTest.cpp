@@ -22,6 +22,10 @@
 // on the audio, never read from the parameters, so a recipe that looks right on paper but sounds
 // wrong through the engine fails here.
 //
+// Every preset plays as several strikes, each with its own random start phases
+// (bankRender::strikeCount): every strike must play cleanly and in character, and the loudness
+// holds for the median strike and for the loudest and softest one.
+//
 // TARNWICK_BANK_LEVELS=1 prints every preset's loudness (K-weighted, relative to "INIT - Default")
 // and the measures behind the traits. The level trims of scripts/make_factory_bank.py come from
 // the bank report (scripts/bank_report.sh), which plays each preset over its full phrase.
@@ -269,74 +273,90 @@ struct BankSound
 {
     juce::String name;
     const CategoryPlan* plan = nullptr;
-    Measures measures;
+    std::vector<Measures> strikes;
+
+    bankRender::OverStrikes loudness() const
+    {
+        bankRender::OverStrikes over;
+        for (const auto& m : strikes)
+            over.values.push_back (m.loudness);
+        return over;
+    }
 };
 
-// Every preset rendered once and measured.
+// Every preset rendered once per strike and measured.
 std::vector<BankSound> renderBank()
 {
-    std::vector<BankSound> sounds ((size_t) readFactoryPresets().size());
+    const auto records = readFactoryPresets();
+    std::vector<BankSound> sounds ((size_t) records.size());
+    for (size_t i = 0; i < sounds.size(); ++i)
+    {
+        sounds[i].name = presetRecordName (records[(int) i]);
+        sounds[i].plan = &planFor (sounds[i].name);
+        sounds[i].strikes.resize ((size_t) bankRender::strikeCount);
+    }
     bankRender::forEachPresetInParallel (
-        [&sounds] (size_t i, const juce::var& record, SynthAudioProcessor& player)
+        [&sounds] (size_t i, int strike, const juce::var&, SynthAudioProcessor& player)
         {
-            sounds[i].name = presetRecordName (record);
-            sounds[i].plan = &planFor (sounds[i].name);
             const auto& plan = *sounds[i].plan;
-            sounds[i].measures = measure (bankRender::play (player, plan.notes, plan.holdSeconds, plan.tailSeconds));
+            sounds[i].strikes[(size_t) strike] =
+                measure (bankRender::play (player, plan.notes, plan.holdSeconds, plan.tailSeconds));
         });
     return sounds;
 }
 
 double relativeDb (double level, double reference) { return decibels (level) - decibels (reference); }
 
+// The median strike's loudness, then strike 0's measures.
 void printLevelTable (const std::vector<BankSound>& sounds)
 {
-    const auto reference = sounds.front().measures.loudness;
+    const auto reference = sounds.front().loudness().median();
     std::printf ("%-34s %7s %7s %7s %6s %6s %6s %6s %6s %4s %7s\n", "preset", "loud", "heldRms", "peak", "low", "50ms",
                  "end", "tail", "early", "ons", "dc%");
     for (const auto& s : sounds)
     {
-        const auto& m = s.measures;
+        const auto& m = s.strikes.front();
         std::printf ("%-34s %+7.1f %7.1f %7.1f %6.2f %+6.1f %+6.1f %+6.1f %+6.1f %4d %7.3f\n", s.name.toRawUTF8(),
-                     m.loudness - reference, decibels (m.heldRms), decibels (m.peak), m.lowShare,
+                     s.loudness().median() - reference, decibels (m.heldRms), decibels (m.peak), m.lowShare,
                      relativeDb (m.at50ms, m.at1s), relativeDb (m.endOfHold, m.loudestWindow),
                      relativeDb (m.afterRelease, m.loudestWindow), relativeDb (m.early, m.loudestWindow), m.onsets,
                      100.0 * m.dcShare);
     }
 }
 
-void expectPlaysCleanly (const BankSound& s)
+void expectPlaysCleanly (const juce::String& name, const Measures& m)
 {
-    EXPECT_TRUE (s.measures.finite) << s.name;
-    EXPECT_GT (decibels (s.measures.heldRms), -40.0) << s.name << " is (nearly) silent";
-    EXPECT_LE (s.measures.peak, limiterCeiling) << s.name;
+    EXPECT_TRUE (m.finite) << name;
+    EXPECT_GT (decibels (m.heldRms), -40.0) << name << " is (nearly) silent";
+    EXPECT_LE (m.peak, limiterCeiling) << name;
 }
 
 // The drive shapes' DC is taken out before the effects and the grit's after it: what is left of
 // a DC that follows the envelopes, the LFOs and a chord's beating stays below 0.1 % of the level.
 // A sound that dies away while held is compared with its level over the hold: its faint end is
 // no level to compare with.
-void expectNoDc (const BankSound& s)
+void expectNoDc (const juce::String& name, const Measures& m)
 {
-    const auto& m = s.measures;
     const bool diesAway = relativeDb (m.endOfHold, m.loudestWindow) < -20.0;
-    EXPECT_LT (diesAway ? m.dcOfHeld : m.dcShare, 1.0e-3) << s.name << ": DC at the output";
+    EXPECT_LT (diesAway ? m.dcOfHeld : m.dcShare, 1.0e-3) << name << ": DC at the output";
 }
 
 // Presets of one bank play at about one loudness, so switching presets never jumps by much.
-// Percussion and effects may stand out by character.
+// Percussion and effects may stand out by character. Neither the median strike nor the loudest or
+// softest one leaves the range.
 void expectMatchedLoudness (const BankSound& s, double reference)
 {
     const juce::String prefix (s.plan->prefix);
     const auto spread = (prefix == "PERC" || prefix == "FX") ? 8.0 : 5.0;
-    EXPECT_NEAR (s.measures.loudness, reference, spread) << s.name;
+    const auto loudness = s.loudness();
+    EXPECT_NEAR (loudness.median(), reference, spread) << s.name << " (median strike)";
+    EXPECT_NEAR (loudness.lowest(), reference, spread) << s.name << " (softest strike)";
+    EXPECT_NEAR (loudness.highest(), reference, spread) << s.name << " (loudest strike)";
 }
 
-void expectCategoryTraits (const BankSound& s)
+void expectCategoryTraits (const juce::String& n, const CategoryPlan& plan, const Measures& m)
 {
-    const auto& m = s.measures;
-    const auto traits = s.plan->traits;
-    const auto& n = s.name;
+    const auto traits = plan.traits;
 
     if (traits & lowEnergy)
     {
@@ -372,7 +392,7 @@ void expectCategoryTraits (const BankSound& s)
     }
 }
 
-// One test renders the bank once (each test runs in a process of its own under CTest).
+// One test renders the bank once, every strike (each test runs in a process of its own under CTest).
 TEST (FactoryBankSound, EveryPresetPlaysCleanlyAtMatchedLoudnessAndInCharacter)
 {
     const auto sounds = renderBank();
@@ -383,10 +403,15 @@ TEST (FactoryBankSound, EveryPresetPlaysCleanlyAtMatchedLoudnessAndInCharacter)
     for (const auto& s : sounds)
     {
         ASSERT_STRNE (s.plan->prefix, "?") << s.name << ": no category";
-        expectPlaysCleanly (s);
-        expectNoDc (s);
-        expectMatchedLoudness (s, sounds.front().measures.loudness);
-        expectCategoryTraits (s);
+        for (size_t strike = 0; strike < s.strikes.size(); ++strike)
+        {
+            const auto name = s.name + " (strike " + juce::String ((int) strike) + ")";
+            const auto& m = s.strikes[strike];
+            expectPlaysCleanly (name, m);
+            expectNoDc (name, m);
+            expectCategoryTraits (name, *s.plan, m);
+        }
+        expectMatchedLoudness (s, sounds.front().loudness().median());
     }
 }
 } // namespace

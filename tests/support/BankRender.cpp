@@ -26,20 +26,22 @@ constexpr int blockSize = 256;
 // The phrases a player tries each category with. Keys: 60 is middle C; basses sound an octave
 // down through their own octave setting. Drones are held as chords of four: a single note matched
 // to the others' loudness left no room for the chord a drone is usually played as.
+// Pads, drones and effects are held longer than their phrase when the limiter is checked: their
+// swells and sweeps may peak late.
 const Phrase phrases[] = {
-    { "INIT", { 60 }, 2.0, 0.5 },
-    { "BASS", { 48 }, 1.5, 0.3 },
-    { "LEAD", { 72 }, 2.0, 0.5 },
-    { "PAD", { 60, 64, 67 }, 4.5, 1.5 },
-    { "PLUCK", { 60 }, 0.6, 0.6 },
-    { "KEYS", { 60, 64, 67 }, 2.5, 0.8 },
-    { "ORGAN", { 60, 64, 67 }, 2.0, 0.5 },
-    { "BRASS", { 60, 64, 67 }, 2.5, 0.5 },
-    { "BELL", { 72 }, 0.4, 2.5 },
-    { "ARP", { 60, 63, 67 }, 3.0, 0.5 },
-    { "DRONE", { 48, 52, 55, 60 }, 5.0, 1.5 },
-    { "PERC", { 60 }, 0.3, 0.5 },
-    { "FX", { 60 }, 4.0, 1.5 },
+    { "INIT", { 60 }, 2.0, 0.5, 2.0 },
+    { "BASS", { 48 }, 1.5, 0.3, 1.5 },
+    { "LEAD", { 72 }, 2.0, 0.5, 2.0 },
+    { "PAD", { 60, 64, 67 }, 4.5, 1.5, 8.0 },
+    { "PLUCK", { 60 }, 0.6, 0.6, 0.6 },
+    { "KEYS", { 60, 64, 67 }, 2.5, 0.8, 2.5 },
+    { "ORGAN", { 60, 64, 67 }, 2.0, 0.5, 2.0 },
+    { "BRASS", { 60, 64, 67 }, 2.5, 0.5, 2.5 },
+    { "BELL", { 72 }, 0.4, 2.5, 0.4 },
+    { "ARP", { 60, 63, 67 }, 3.0, 0.5, 3.0 },
+    { "DRONE", { 48, 52, 55, 60 }, 5.0, 1.5, 10.0 },
+    { "PERC", { 60 }, 0.3, 0.5, 0.3 },
+    { "FX", { 60 }, 4.0, 1.5, 6.0 },
 };
 
 double decibels (double level) { return 20.0 * std::log10 (std::max (level, 1.0e-9)); }
@@ -63,6 +65,9 @@ double percentile (std::vector<double> values, double p)
     std::nth_element (values.begin(), values.begin() + (long) index, values.end());
     return values[index];
 }
+
+// Strike s + 1 after strike s, the last followed by the first.
+size_t nextStrike (size_t strike, size_t count) { return (strike + 1) % count; }
 
 size_t framesFor (double seconds) { return (size_t) std::max (0.0, seconds * sampleRate / (double) frameHop); }
 
@@ -179,6 +184,20 @@ double harmonicShare (const std::vector<float>& mid, const Phrase& phrase, doubl
 }
 } // namespace
 
+double OverStrikes::median() const
+{
+    if (values.empty())
+        return 0.0;
+    auto sorted = values;
+    std::sort (sorted.begin(), sorted.end());
+    const auto half = sorted.size() / 2;
+    return sorted.size() % 2 == 1 ? sorted[half] : 0.5 * (sorted[half - 1] + sorted[half]);
+}
+
+double OverStrikes::lowest() const { return values.empty() ? 0.0 : *std::min_element (values.begin(), values.end()); }
+
+double OverStrikes::highest() const { return values.empty() ? 0.0 : *std::max_element (values.begin(), values.end()); }
+
 namespace
 {
 void applyPreset (SynthAudioProcessor& processor, const juce::var& record)
@@ -195,7 +214,7 @@ void applyPreset (SynthAudioProcessor& processor, const juce::var& record)
 
 } // namespace
 
-std::unique_ptr<SynthAudioProcessor> makePlayer (const juce::var& record)
+std::unique_ptr<SynthAudioProcessor> makePlayer (const juce::var& record, int strike)
 {
     auto processor = std::make_unique<SynthAudioProcessor>();
     applyPreset (*processor, record);
@@ -203,11 +222,15 @@ std::unique_ptr<SynthAudioProcessor> makePlayer (const juce::var& record)
     processor->prepareToPlay (sampleRate, blockSize);
 
     // Noise, Fat jitter, start phases and the arpeggiator's "Random" mode draw random numbers:
-    // fixed seeds make every run measure the same sound.
+    // fixed seeds per strike make every run measure the same strikes. A fresh voice would start
+    // its Fat copies together, which only a voice's very first note does in a host.
     for (int i = 0; i < processor->synth.getNumVoices(); ++i)
         if (auto* voice = dynamic_cast<SynthVoice*> (processor->synth.getVoice (i)))
-            voice->seedRandomSources (1000 + i);
-    processor->arpeggiator.seedRandom (77);
+        {
+            voice->seedRandomSources (1000 + 100 * strike + i);
+            voice->scatterFatPhases (7000 + 100 * strike + i);
+        }
+    processor->arpeggiator.seedRandom (77 + strike);
     return processor;
 }
 
@@ -248,7 +271,10 @@ Rendered play (SynthAudioProcessor& processor, const std::vector<int>& notes, do
 
 bool diesAwayByNature (const juce::String& presetName)
 {
-    return presetName.startsWith ("PLUCK - ") || presetName.startsWith ("PERC - ") || presetName.startsWith ("BELL - ");
+    for (const auto* prefix : { "PLUCK - ", "PERC - ", "BELL - ", "KEYS - " })
+        if (presetName.startsWith (prefix))
+            return true;
+    return false;
 }
 
 double Analysis::matchedLoudness() const { return diesAwayByNature (name) ? loudestMoment : loudness; }
@@ -258,7 +284,7 @@ const Phrase& phraseFor (const juce::String& presetName)
     for (const auto& phrase : phrases)
         if (presetName.startsWith (juce::String (phrase.prefix) + " - "))
             return phrase;
-    static const Phrase unknown{ "?", { 60 }, 1.0, 0.3 };
+    static const Phrase unknown{ "?", { 60 }, 1.0, 0.3, 1.0 };
     return unknown;
 }
 
@@ -403,39 +429,18 @@ double integratedLoudness (const std::vector<float>& left, const std::vector<flo
     return loudnessOf (gatedMean (loudnessOf (ungated) - 10.0));
 }
 
-Analysis analyse (const juce::String& name, const Phrase& phrase, const Rendered& r)
+namespace
 {
-    Analysis a;
-    a.name = name;
-    a.phrase = &phrase;
-    a.noteHz = r.noteHz;
-    a.heldSamples = r.heldSamples;
-    a.totalSamples = r.left.size();
-
-    double lr = 0.0, ll = 0.0, rr = 0.0;
+std::vector<float> midOf (const Rendered& r)
+{
     std::vector<float> mid (r.left.size());
     for (size_t i = 0; i < mid.size(); ++i)
-    {
-        a.finite = a.finite && std::isfinite (r.left[i]) && std::isfinite (r.right[i]);
-        a.peak = std::max ({ a.peak, (double) std::abs (r.left[i]), (double) std::abs (r.right[i]) });
         mid[i] = 0.5f * (r.left[i] + r.right[i]);
-        lr += (double) r.left[i] * r.right[i];
-        ll += (double) r.left[i] * r.left[i];
-        rr += (double) r.right[i] * r.right[i];
-    }
-    a.correlation = ll > 0.0 && rr > 0.0 ? lr / std::sqrt (ll * rr) : 1.0;
-    a.loudness = integratedLoudness (r.left, r.right);
-    a.loudestMoment = loudestMomentLoudness (r.left, r.right);
-    a.limiterReductionDb = r.limiterReductionDb;
-    a.harmonicShare = harmonicShare (mid, phrase, r.noteHz);
+    return mid;
+}
 
-    const auto settled = std::min ((size_t) (0.4 * sampleRate), r.heldSamples / 2);
-    double settledSum = 0.0;
-    for (auto i = settled; i < r.heldSamples; ++i)
-        settledSum += (double) mid[i] * mid[i];
-    const auto settledRms = std::sqrt (settledSum / (double) std::max<size_t> (1, r.heldSamples - settled));
-    a.dcShare = std::abs (audioMeasures::dcLevel (mid, settled, r.heldSamples)) / std::max (settledRms, 1.0e-12);
-
+void measureSpectra (Analysis& a, const std::vector<float>& mid)
+{
     juce::dsp::FFT fft (fftOrder);
     juce::dsp::WindowingFunction<float> window (fftSize, juce::dsp::WindowingFunction<float>::hann, false);
     std::vector<float> data (2 * fftSize);
@@ -455,6 +460,50 @@ Analysis analyse (const juce::String& name, const Phrase& phrase, const Rendered
             bins[bin] = data[bin] * data[bin];
         a.spectra.push_back (std::move (bins));
     }
+}
+} // namespace
+
+Analysis analyseSpectra (const juce::String& name, const Phrase& phrase, const Rendered& r)
+{
+    Analysis a;
+    a.name = name;
+    a.phrase = &phrase;
+    a.noteHz = r.noteHz;
+    a.heldSamples = r.heldSamples;
+    a.totalSamples = r.left.size();
+    for (size_t i = 0; i < r.left.size(); ++i)
+    {
+        a.finite = a.finite && std::isfinite (r.left[i]) && std::isfinite (r.right[i]);
+        a.peak = std::max ({ a.peak, (double) std::abs (r.left[i]), (double) std::abs (r.right[i]) });
+    }
+    a.loudness = integratedLoudness (r.left, r.right);
+    a.loudestMoment = loudestMomentLoudness (r.left, r.right);
+    a.limiterReductionDb = r.limiterReductionDb;
+    measureSpectra (a, midOf (r));
+    return a;
+}
+
+Analysis analyse (const juce::String& name, const Phrase& phrase, const Rendered& r)
+{
+    auto a = analyseSpectra (name, phrase, r);
+    const auto mid = midOf (r);
+
+    double lr = 0.0, ll = 0.0, rr = 0.0;
+    for (size_t i = 0; i < mid.size(); ++i)
+    {
+        lr += (double) r.left[i] * r.right[i];
+        ll += (double) r.left[i] * r.left[i];
+        rr += (double) r.right[i] * r.right[i];
+    }
+    a.correlation = ll > 0.0 && rr > 0.0 ? lr / std::sqrt (ll * rr) : 1.0;
+    a.harmonicShare = harmonicShare (mid, phrase, r.noteHz);
+
+    const auto settled = std::min ((size_t) (0.4 * sampleRate), r.heldSamples / 2);
+    double settledSum = 0.0;
+    for (auto i = settled; i < r.heldSamples; ++i)
+        settledSum += (double) mid[i] * mid[i];
+    const auto settledRms = std::sqrt (settledSum / (double) std::max<size_t> (1, r.heldSamples - settled));
+    a.dcShare = std::abs (audioMeasures::dcLevel (mid, settled, r.heldSamples)) / std::max (settledRms, 1.0e-12);
 
     const auto window50ms = (size_t) (0.05 * sampleRate);
     const auto reach = (size_t) (sampleRate / 25.0) + 2;
@@ -474,9 +523,7 @@ juce::Array<juce::var> bankRecords()
     return records;
 }
 
-void forEachPresetInParallel (
-    const std::function<void (size_t index, const juce::var& record, SynthAudioProcessor& player)>& job,
-    const NameFilter& include, const RecordChange& change)
+void forEachPresetInParallel (const PresetJob& job, const NameFilter& include, const RecordChange& change, int strikes)
 {
     auto records = bankRecords();
     if (change)
@@ -484,9 +531,9 @@ void forEachPresetInParallel (
             record = change (record);
     const auto workers = (size_t) juce::jlimit (1, 8, (int) std::thread::hardware_concurrency());
 
-    // Each worker slot plays one preset at a time; as soon as one finishes, the calling thread
-    // makes the next player (and lets the finished one go) and starts it in that slot, so a long
-    // phrase never holds up the short ones beside it.
+    // Each worker slot plays one strike of one preset at a time; as soon as one finishes, the
+    // calling thread makes the next player (and lets the finished one go) and starts it in that
+    // slot, so a long phrase never holds up the short ones beside it.
     std::vector<std::unique_ptr<SynthAudioProcessor>> players (workers);
     std::vector<std::thread> threads (workers);
     std::mutex mutex;
@@ -499,26 +546,29 @@ void forEachPresetInParallel (
     {
         if (include && ! include (presetRecordName (records[i])))
             continue;
-        size_t slot = 0;
+        for (int strike = 0; strike < strikes; ++strike)
         {
-            std::unique_lock<std::mutex> lock (mutex);
-            slotFreed.wait (lock, [&] { return ! freeSlots.empty(); });
-            slot = freeSlots.back();
-            freeSlots.pop_back();
-        }
-        if (threads[slot].joinable())
-            threads[slot].join();
-        players[slot] = makePlayer (records[i]);
-        threads[slot] = std::thread (
-            [&, slot, i]
+            size_t slot = 0;
             {
-                job ((size_t) i, records[i], *players[slot]);
+                std::unique_lock<std::mutex> lock (mutex);
+                slotFreed.wait (lock, [&] { return ! freeSlots.empty(); });
+                slot = freeSlots.back();
+                freeSlots.pop_back();
+            }
+            if (threads[slot].joinable())
+                threads[slot].join();
+            players[slot] = makePlayer (records[i], strike);
+            threads[slot] = std::thread (
+                [&, slot, i, strike]
                 {
-                    const std::lock_guard<std::mutex> lock (mutex);
-                    freeSlots.push_back (slot);
-                }
-                slotFreed.notify_one();
-            });
+                    job ((size_t) i, strike, records[i], *players[slot]);
+                    {
+                        const std::lock_guard<std::mutex> lock (mutex);
+                        freeSlots.push_back (slot);
+                    }
+                    slotFreed.notify_one();
+                });
+        }
     }
     for (auto& thread : threads)
         if (thread.joinable())
@@ -531,24 +581,54 @@ int phraseVelocity()
     return text.isEmpty() ? 100 : juce::jlimit (1, 127, text.getIntValue());
 }
 
-std::vector<Analysis> renderBank (int transpose, const NameFilter& include, const RecordChange& change)
+namespace
 {
-    std::vector<Analysis> bank ((size_t) bankRecords().size());
+// The phrase's keys, transposed, and the lowest one's fundamental with the preset's octave.
+Rendered playPhrase (SynthAudioProcessor& player, const juce::var& record, const Phrase& phrase, int transpose,
+                     int velocity, double tailSeconds)
+{
+    auto keys = phrase.notes;
+    for (auto& key : keys)
+        key += transpose;
+    auto rendered = play (player, keys, phrase.holdSeconds, tailSeconds, velocity);
+    rendered.noteHz = keyHz (keys.front(), octaveOf (record));
+    return rendered;
+}
+
+// A bank of strikes, each preset's list sized before the renders write into it from many threads.
+std::vector<Strikes> emptyBank (const NameFilter& include, int strikes)
+{
+    const auto records = bankRecords();
+    std::vector<Strikes> bank ((size_t) records.size());
+    for (int i = 0; i < records.size(); ++i)
+        if (! include || include (presetRecordName (records[i])))
+            bank[(size_t) i].resize ((size_t) strikes);
+    return bank;
+}
+} // namespace
+
+std::vector<Strikes> renderBank (int transpose, const NameFilter& include, const RecordChange& change, int strikes)
+{
+    auto bank = emptyBank (include, strikes);
     const auto velocity = phraseVelocity();
     forEachPresetInParallel (
-        [&bank, transpose, velocity] (size_t i, const juce::var& record, SynthAudioProcessor& player)
+        [&bank, transpose, velocity] (size_t i, int strike, const juce::var& record, SynthAudioProcessor& player)
         {
             const auto name = presetRecordName (record);
             const auto& phrase = phraseFor (name);
-            auto keys = phrase.notes;
-            for (auto& key : keys)
-                key += transpose;
-            auto rendered = play (player, keys, phrase.holdSeconds, phrase.tailSeconds, velocity);
-            rendered.noteHz = keyHz (keys.front(), octaveOf (record));
-            bank[i] = analyse (name, phrase, rendered);
+            bank[i][(size_t) strike] =
+                analyse (name, phrase, playPhrase (player, record, phrase, transpose, velocity, phrase.tailSeconds));
         },
-        include, change);
+        include, change, strikes);
     return bank;
+}
+
+OverStrikes overStrikes (const Strikes& strikes, const std::function<double (const Analysis&)>& figure)
+{
+    OverStrikes over;
+    for (const auto& a : strikes)
+        over.values.push_back (figure (a));
+    return over;
 }
 
 namespace
@@ -624,16 +704,43 @@ double modulationEffectDb (const Analysis& modulated, const Analysis& unmodulate
     return most;
 }
 
-namespace
+std::vector<OverStrikes> modulationEffects (const std::vector<Strikes>& bank, int transpose)
 {
-std::vector<float> midOf (const Rendered& r)
-{
-    std::vector<float> mid (r.left.size());
-    for (size_t i = 0; i < mid.size(); ++i)
-        mid[i] = 0.5f * (r.left[i] + r.right[i]);
-    return mid;
+    const auto records = bankRecords();
+    std::vector<OverStrikes> effects (bank.size());
+    juce::StringArray modulated;
+    size_t strikes = 0;
+    for (size_t i = 0; i < bank.size(); ++i)
+        if (! bank[i].empty() && hasModulation (records[(int) i]))
+        {
+            effects[i].values.resize (bank[i].size());
+            modulated.add (presetRecordName (records[(int) i]));
+            strikes = std::max (strikes, bank[i].size());
+        }
+    forEachPresetInParallel (
+        [&bank, &effects, transpose] (size_t i, int strike, const juce::var& record, SynthAudioProcessor& player)
+        {
+            const auto name = presetRecordName (record);
+            const auto& phrase = phraseFor (name);
+            const auto rendered = playPhrase (player, record, phrase, transpose, phraseVelocity(), phrase.tailSeconds);
+            effects[i].values[(size_t) strike] =
+                modulationEffectDb (bank[i][(size_t) strike], analyseSpectra (name, phrase, rendered));
+        },
+        [&modulated] (const juce::String& name) { return modulated.contains (name); }, withoutModulation,
+        (int) strikes);
+    return effects;
 }
 
+OverStrikes strikeToStrikeDb (const Strikes& strikes)
+{
+    OverStrikes over;
+    for (size_t s = 0; strikes.size() > 1 && s < strikes.size(); ++s)
+        over.values.push_back (modulationEffectDb (strikes[s], strikes[nextStrike (s, strikes.size())]));
+    return over;
+}
+
+namespace
+{
 // The pitch track's median over a held single note against the key, in semitones.
 double pitchOffset (const juce::var& record, int key)
 {
@@ -654,50 +761,91 @@ double pitchOffset (const juce::var& record, int key)
 }
 } // namespace
 
-std::vector<Probe> probeBank (const NameFilter& include)
+namespace
+{
+// One note at C6 without arpeggiator, modulators and time effects (the tone itself): the share of
+// its energy below 20 kHz off its harmonics, dB. Partials above 20 kHz may fold back above 20 kHz.
+double highNoteNonHarmonicDb (const juce::var& record)
+{
+    constexpr int keyC6 = 84;
+    auto fresh = makePlayer (record);
+    for (auto* id : { "arpEnable", "reverbEnable", "delayEnable", "modEnable" })
+        if (auto* parameter = fresh->apvts.getParameter (id))
+            parameter->setValueNotifyingHost (0.0f);
+    for (int n = 1; n <= 4; ++n)
+        for (const auto& id : { "lfo" + juce::String (n) + "Depth", "modEnv" + juce::String (n) + "Depth" })
+            if (auto* parameter = fresh->apvts.getParameter (id))
+                parameter->setValueNotifyingHost (parameter->convertTo0to1 (0.0f));
+    const auto mid = midOf (play (*fresh, { keyC6 }, 1.0, 0.0));
+    static const Phrase single{ "", { keyC6 }, 1.0, 0.0, 1.0 };
+    const auto share = harmonicShare (mid, single, keyHz (keyC6, octaveOf (record)), 20000.0, 50.0);
+    return 10.0 * std::log10 (std::max (1.0 - share, 1.0e-12));
+}
+
+// Per strike s: the figure of over's strike s against under's strike s + 1 (the last against the first).
+OverStrikes againstNextStrike (const OverStrikes& over, const OverStrikes& under,
+                               const std::function<double (double over, double under)>& compare)
+{
+    OverStrikes result;
+    const auto n = std::min (over.values.size(), under.values.size());
+    for (size_t s = 0; s < n; ++s)
+        result.values.push_back (compare (over.values[s], under.values[nextStrike (s, n)]));
+    return result;
+}
+} // namespace
+
+OverStrikes Probe::velocityBrightening() const
+{
+    return againstNextStrike (hardCentroid, softCentroid,
+                              [] (double hard, double soft) { return hard / std::max (soft, 1.0); });
+}
+
+OverStrikes Probe::velocityLevelDb() const
+{
+    return againstNextStrike (hardLoudness, softLoudness, [] (double hard, double soft) { return hard - soft; });
+}
+
+std::vector<Probe> probeBank (const NameFilter& include, unsigned kinds)
 {
     std::vector<Probe> probes ((size_t) bankRecords().size());
+    for (auto& probe : probes)
+        for (auto* over : { &probe.chordLimiterDb, &probe.softCentroid, &probe.hardCentroid, &probe.softLoudness,
+                            &probe.hardLoudness })
+            over->values.resize ((size_t) strikeCount);
     forEachPresetInParallel (
-        [&probes] (size_t i, const juce::var& record, SynthAudioProcessor& player)
+        [&probes, kinds] (size_t i, int strike, const juce::var& record, SynthAudioProcessor& player)
         {
             const auto name = presetRecordName (record);
             const auto& phrase = phraseFor (name);
             auto& probe = probes[i];
+            const auto s = (size_t) strike;
 
-            const auto manyNotes = name.startsWith ("PAD - ") || name.startsWith ("DRONE - ");
-            const auto chord = manyNotes ? std::vector<int>{ 48, 52, 55, 60 } : std::vector<int>{ 48, 52, 55 };
-            probe.chordLimiterDb = play (player, chord, phrase.holdSeconds, phrase.tailSeconds).limiterReductionDb;
-
-            for (auto key : pitchProbeKeys)
-                probe.pitchOffsets.push_back (pitchOffset (record, key));
-
+            if ((kinds & probeChordLimiter) != 0)
             {
-                // One note without arpeggiator, modulators and time effects: the tone itself.
-                // Only what can be heard counts: partials above 20 kHz may fold back above 20 kHz.
-                constexpr int keyC6 = 84;
-                auto fresh = makePlayer (record);
-                for (auto* id : { "arpEnable", "reverbEnable", "delayEnable", "modEnable" })
-                    if (auto* parameter = fresh->apvts.getParameter (id))
-                        parameter->setValueNotifyingHost (0.0f);
-                for (int n = 1; n <= 4; ++n)
-                    for (const auto& id : { "lfo" + juce::String (n) + "Depth", "modEnv" + juce::String (n) + "Depth" })
-                        if (auto* parameter = fresh->apvts.getParameter (id))
-                            parameter->setValueNotifyingHost (parameter->convertTo0to1 (0.0f));
-                const auto mid = midOf (play (*fresh, { keyC6 }, 1.0, 0.0));
-                static const Phrase single{ "", { keyC6 }, 1.0, 0.0 };
-                const auto share = harmonicShare (mid, single, keyHz (keyC6, octaveOf (record)), 20000.0, 50.0);
-                probe.highNonHarmonicDb = 10.0 * std::log10 (std::max (1.0 - share, 1.0e-12));
+                const auto manyNotes = name.startsWith ("PAD - ") || name.startsWith ("DRONE - ");
+                const auto chord = manyNotes ? std::vector<int>{ 48, 52, 55, 60 } : std::vector<int>{ 48, 52, 55 };
+                probe.chordLimiterDb.values[s] =
+                    play (player, chord, phrase.fullHoldSeconds, phrase.tailSeconds).limiterReductionDb;
             }
 
-            for (auto velocity : { 40, 127 })
-            {
-                auto fresh = makePlayer (record);
-                auto rendered = play (*fresh, phrase.notes, phrase.holdSeconds, 0.0, velocity);
-                rendered.noteHz = keyHz (phrase.notes.front(), octaveOf (record));
-                const auto a = analyse (name, phrase, rendered);
-                (velocity == 40 ? probe.softCentroid : probe.hardCentroid) = a.centroid (0, a.heldFrames());
-                (velocity == 40 ? probe.softLoudness : probe.hardLoudness) = a.loudestMoment;
-            }
+            if (strike == 0 && (kinds & probePitch) != 0)
+                for (auto key : pitchProbeKeys)
+                    probe.pitchOffsets.push_back (pitchOffset (record, key));
+
+            if (strike == 0 && (kinds & probeHighNote) != 0)
+                probe.highNonHarmonicDb = highNoteNonHarmonicDb (record);
+
+            if ((kinds & probeVelocity) != 0)
+                for (auto velocity : { 40, 127 })
+                {
+                    auto fresh = makePlayer (record, strike);
+                    auto rendered = play (*fresh, phrase.notes, phrase.holdSeconds, 0.0, velocity);
+                    rendered.noteHz = keyHz (phrase.notes.front(), octaveOf (record));
+                    const auto a = analyseSpectra (name, phrase, rendered);
+                    (velocity == 40 ? probe.softCentroid : probe.hardCentroid).values[s] =
+                        a.centroid (0, a.heldFrames());
+                    (velocity == 40 ? probe.softLoudness : probe.hardLoudness).values[s] = a.loudestMoment;
+                }
         },
         include);
     return probes;
@@ -729,34 +877,23 @@ double stretchLevelDb (const Analysis& a, size_t from, size_t to)
 
 // Third-octave spectra of quarter-second stretches, each against its own loudest band: the colour
 // at each moment, apart from how loud the moment is (the envelope's part).
-double colourDistance (const Analysis& a, const Analysis& b)
+double colourDistance (const PairFeatures& a, const PairFeatures& b)
 {
-    const auto step = framesFor (0.25);
-    const auto frames = std::min (a.frameCount(), b.frameCount());
-    auto loudestStretch = [step, frames] (const Analysis& x)
+    const auto stretches = std::min (a.colours.size(), b.colours.size());
+    auto loudestOf = [stretches] (const PairFeatures& x)
     {
-        double loudest = -300.0;
-        for (size_t from = 0; from + step <= frames; from += step)
-            loudest = std::max (loudest, stretchLevelDb (x, from, from + step));
-        return loudest;
+        return std::accumulate (x.stretchLevelsDb.begin(), x.stretchLevelsDb.begin() + (long) stretches, -300.0,
+                                [] (double m, double level) { return std::max (m, level); });
     };
-    auto heardColour = [] (std::vector<double> bands)
-    {
-        const auto top = *std::max_element (bands.begin(), bands.end());
-        for (auto& band : bands)
-            band = std::max (band - top, -heardRangeDb);
-        return bands;
-    };
-    const auto loudestA = loudestStretch (a), loudestB = loudestStretch (b);
+    const auto loudestA = loudestOf (a), loudestB = loudestOf (b);
     double sum = 0.0;
     size_t count = 0;
-    for (size_t from = 0; from + step <= frames; from += step)
+    for (size_t k = 0; k < stretches; ++k)
     {
-        if (stretchLevelDb (a, from, from + step) < loudestA - soundingRangeDb
-            && stretchLevelDb (b, from, from + step) < loudestB - soundingRangeDb)
+        if (a.stretchLevelsDb[k] < loudestA - soundingRangeDb && b.stretchLevelsDb[k] < loudestB - soundingRangeDb)
             continue;
-        const auto x = heardColour (a.bandSpectrumDb (from, from + step));
-        const auto y = heardColour (b.bandSpectrumDb (from, from + step));
+        const auto& x = a.colours[k];
+        const auto& y = b.colours[k];
         for (size_t band = 0; band < x.size(); ++band)
             sum += (x[band] - y[band]) * (x[band] - y[band]);
         count += x.size();
@@ -781,17 +918,16 @@ double envelopeDistance (const std::vector<double>& x, const std::vector<double>
 
 // Brightness over time: the power-weighted centroid of each 50 ms block where both sound, in
 // octaves apart, on the scale above.
-double centroidDistance (const Analysis& a, const Analysis& b, const std::vector<double>& x,
-                         const std::vector<double>& y)
+double centroidDistance (const PairFeatures& a, const PairFeatures& b)
 {
-    const auto block = framesFor (0.05);
+    const auto& x = a.envelope;
+    const auto& y = b.envelope;
     double sum = 0.0;
     size_t count = 0;
     for (size_t i = 0; i < std::min (x.size(), y.size()); ++i)
         if (x[i] > -soundingRangeDb && y[i] > -soundingRangeDb)
         {
-            const auto octaves = std::log2 (std::max (a.centroid (i * block, (i + 1) * block), 1.0)
-                                            / std::max (b.centroid (i * block, (i + 1) * block), 1.0));
+            const auto octaves = std::log2 (std::max (a.centroids[i], 1.0) / std::max (b.centroids[i], 1.0));
             sum += octaves * octaves;
             ++count;
         }
@@ -804,13 +940,61 @@ double PairDistance::total() const
     return std::sqrt (colourDb * colourDb + envelopeDb * envelopeDb + centroidDb * centroidDb);
 }
 
+PairFeatures pairFeatures (const Analysis& a)
+{
+    PairFeatures features;
+    const auto step = framesFor (0.25);
+    for (size_t from = 0; from + step <= a.frameCount(); from += step)
+    {
+        features.stretchLevelsDb.push_back (stretchLevelDb (a, from, from + step));
+        auto bands = a.bandSpectrumDb (from, from + step);
+        const auto top = *std::max_element (bands.begin(), bands.end());
+        for (auto& band : bands)
+            band = std::max (band - top, -heardRangeDb);
+        features.colours.push_back (std::move (bands));
+    }
+    features.envelope = a.envelopeDb();
+    const auto block = framesFor (0.05);
+    for (size_t i = 0; i < features.envelope.size(); ++i)
+        features.centroids.push_back (a.centroid (i * block, (i + 1) * block));
+    return features;
+}
+
+std::vector<PairFeatures> pairFeatures (const Strikes& strikes)
+{
+    std::vector<PairFeatures> features;
+    for (const auto& a : strikes)
+        features.push_back (pairFeatures (a));
+    return features;
+}
+
+PairDistance comparePair (const PairFeatures& a, const PairFeatures& b)
+{
+    return { colourDistance (a, b), envelopeDistance (a.envelope, b.envelope), centroidDistance (a, b) };
+}
+
 PairDistance comparePair (const Analysis& a, const Analysis& b)
 {
-    const auto x = a.envelopeDb(), y = b.envelopeDb();
-    return { colourDistance (a, b), envelopeDistance (x, y), centroidDistance (a, b, x, y) };
+    return comparePair (pairFeatures (a), pairFeatures (b));
 }
 
 double pairDistance (const Analysis& a, const Analysis& b) { return comparePair (a, b).total(); }
+
+OverStrikes pairDistances (const std::vector<PairFeatures>& a, const std::vector<PairFeatures>& b)
+{
+    OverStrikes over;
+    for (size_t s = 0; s < std::min (a.size(), b.size()); ++s)
+        over.values.push_back (comparePair (a[s], b[s]).total());
+    return over;
+}
+
+OverStrikes selfDistances (const std::vector<PairFeatures>& strikes)
+{
+    OverStrikes over;
+    for (size_t s = 0; strikes.size() > 1 && s < strikes.size(); ++s)
+        over.values.push_back (comparePair (strikes[s], strikes[nextStrike (s, strikes.size())]).total());
+    return over;
+}
 
 bool writeSpectrogram (const Analysis& a, const juce::File& png)
 {
@@ -862,6 +1046,11 @@ std::vector<Claim> readClaims (const juce::File& file)
             claims.push_back (c);
         }
     return claims;
+}
+
+OverStrikes measureClaim (const Strikes& strikes, const Claim& claim)
+{
+    return overStrikes (strikes, [&claim] (const Analysis& a) { return measureClaim (a, claim); });
 }
 
 double measureClaim (const Analysis& a, const Claim& c)

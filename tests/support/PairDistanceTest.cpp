@@ -135,3 +135,55 @@ TEST (PairDistance, EachPartMeasuresItsOwnDifference)
     EXPECT_GE (colour.colourDb, bankRender::twinFloorDb);
     EXPECT_LT (colour.envelopeDb, 0.1);
 }
+
+// Presets are compared strike by strike: strike s of one against strike s of the other, and a
+// preset against itself strike s against strike s + 1, the floor a pair must clear.
+TEST (PairDistance, OverStrikesComparesStrikeWithStrikeAndFindsTheStrikeFloor)
+{
+    const auto steadyDark = bankRender::pairFeatures (sound (alwaysDark, steady));
+    const auto steadyBright = bankRender::pairFeatures (sound (alwaysBright, steady));
+    const auto apart = bankRender::comparePair (steadyDark, steadyBright).total();
+    ASSERT_GE (apart, bankRender::twinFloorDb);
+
+    const std::vector<bankRender::PairFeatures> alwaysTheSame{ steadyDark, steadyDark, steadyDark };
+    const std::vector<bankRender::PairFeatures> lottery{ steadyDark, steadyBright, steadyDark };
+
+    const auto pair = bankRender::pairDistances (alwaysTheSame, lottery);
+    ASSERT_EQ (pair.values.size(), 3u);
+    EXPECT_NEAR (pair.values[0], 0.0, 1.0e-9);
+    EXPECT_NEAR (pair.values[1], apart, 1.0e-9);
+    EXPECT_NEAR (pair.median(), 0.0, 1.0e-9);
+    EXPECT_NEAR (pair.highest(), apart, 1.0e-9);
+
+    EXPECT_NEAR (bankRender::selfDistances (alwaysTheSame).highest(), 0.0, 1.0e-9);
+    // Dark, bright, dark: two of the three neighbouring strikes differ (the last wraps to the first).
+    const auto floor = bankRender::selfDistances (lottery);
+    ASSERT_EQ (floor.values.size(), 3u);
+    EXPECT_NEAR (floor.median(), apart, 1.0e-9);
+    EXPECT_NEAR (floor.lowest(), 0.0, 1.0e-9);
+}
+
+// The figures over strikes: the median of an even count is the mean of the middle two; range is
+// for figures in dB, ratio for figures in Hz.
+TEST (PairDistance, FiguresOverStrikesGiveMedianLowestHighestRangeAndRatio)
+{
+    struct Case
+    {
+        std::vector<double> values;
+        double median, lowest, highest, range, ratio;
+    };
+    const Case cases[] = {
+        { { 3.0 }, 3.0, 3.0, 3.0, 0.0, 1.0 },
+        { { 400.0, 100.0, 200.0 }, 200.0, 100.0, 400.0, 300.0, 4.0 },
+        { { 4.0, 1.0, 2.0, 8.0 }, 3.0, 1.0, 8.0, 7.0, 8.0 },
+    };
+    for (const auto& c : cases)
+    {
+        const bankRender::OverStrikes over{ c.values };
+        EXPECT_DOUBLE_EQ (over.median(), c.median);
+        EXPECT_DOUBLE_EQ (over.lowest(), c.lowest);
+        EXPECT_DOUBLE_EQ (over.highest(), c.highest);
+        EXPECT_DOUBLE_EQ (over.range(), c.range);
+        EXPECT_DOUBLE_EQ (over.ratio(), c.ratio);
+    }
+}

@@ -31,4 +31,5 @@ preset("DRONE - Slow Machinery", "Metal drone grinding through a comb filter in 
        lfo(2, "Filter 1 - Cutoff", 0.08, hz=0.4, wave="Square"))
 preset("DRONE - Grain Field", "Rustling grain drone with a breeze of noise.", DRONE,
        noise(0.1, colour=0.5, highpass=0.3),
+       osc(1, "Grain", 0.5, fat=0.3, mix=0.6),  # less Fat: its low notes keep their pitch
        lfo(3, "Osc 1 - Position", 0.8, hz=0.1))

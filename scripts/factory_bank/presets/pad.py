@@ -19,7 +19,8 @@ preset("PAD - Fire and Ice", "Warm saws under a shimmering layer of glass.", PAD
        reverb("Shimmer", 0.3, size=0.8, decay=0.75, shimmer=0.5))
 preset("PAD - Vault", "Hollow pad in a vast, cavernous hall.", PAD,
        lfo(3, "Osc 1 - Position", 0.8, hz=0.07),  # the hollow shifts through the hall
-       osc(1, "Hollow", 0.5, fat=0.4, mix=0.6),
+       # one hollow voice through the hall: Fat copies would make every chord another colour
+       osc(1, "Hollow", 0.5, mix=0.6), osc(2, "Classic", 0.5, fine=7, mix=0.45),
        filter1("12 dB Lowpass", 1200, 0.2, 0.15, a=0.8, d=1.5, s=0.6, r=2.0),
        reverb("Hall", 0.5, size=1.0, decay=0.95, width=1.0, predelay=80), amp(1.4, 1.5, 0.9, 3.5))
 preset("PAD - Flannel", "Soft, fuzzy and warm, like an old shirt.", PAD,
