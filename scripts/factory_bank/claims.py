@@ -148,8 +148,9 @@ def finish_claim(promise, measured=None):
 
 # Bank-wide checks a preset's description sets it free of: "pitch" (what is heard is not the key:
 # patterns, noise, a promised fifth or detuning), "velocity" (velocity changes its level only),
-# "grit" (it aliases on purpose). A whole category's exemptions are stated with its recipes
-# (presets/<category>.py).
+# "grit" (it aliases on purpose), "strikes" (it promises variation: two strikes of one key may
+# differ in level and brightness more than the lottery of the start phases alone allows). A whole
+# category's exemptions are stated with its recipes (presets/<category>.py).
 EXEMPTIONS = {
     "INIT - Default": ("grit",),  # the raw analytic saw, the plain place to start
     "BASS - Disto": ("grit",),  # crunch
@@ -162,6 +163,7 @@ EXEMPTIONS = {
     "BELL - Glass Orchard": ("pitch",),  # a fifth above
     "BELL - Rusted Chimes": ("grit", "pitch"),  # rust: warm grit on inharmonic metal; out of tune
     "PERC - Rubber Kick": ("pitch",),  # a kick's thump: two octaves under the key, at C2 below pitch (16 Hz)
+    "ARP - Orb": ("strikes",),  # random notes: every strike plays another run
     "PERC - Steam Snare": ("grit", "pitch"),  # a noise burst
     "PERC - Clockwork Rim": ("grit", "pitch"),  # a click
     "PERC - Noise Hit": ("grit", "pitch"),

@@ -2,8 +2,9 @@
 
 Each preset plays the phrase a player tries it with (a bass note, a held chord for pads, keys and
 arpeggios, a lead or bell note, a 4-5 s hold for pads, drones and effects, short hits for plucks
-and percussion), and its integrated loudness, weighted and gated as broadcast meters do, is
-compared with "INIT - Default". The estimate (estimator.py) cannot follow drive, grit, resonance
+and percussion) as several strikes with their own random start phases, and the median strike's
+loudness, weighted as broadcast meters do (integrated and gated; sounds that die away while held,
+plucks, percussion, bells and keys, by their loudest 400 ms), is compared with "INIT - Default". The estimate (estimator.py) cannot follow drive, grit, resonance
 or several notes summing; the trims (measured.json, "levelTrimsDb") take out what it misses. To
 re-measure and retrim:
     scripts/bank_report.sh
@@ -18,13 +19,15 @@ import math
 # otherwise run into the output limiter.
 LEVEL_TARGETS_DB = {
     "FX - Clockwork Spores": -2.5,
-    "FX - Relay Failure": -1.0,
+    "FX - Relay Failure": -1.5,  # its late peaks (after 4 s) reached the output limiter
     "FX - Drunken Droid Choir": -1.5,
-    "FX - Vacuum Bloom": -1.0,
+    "FX - Vacuum Bloom": -1.8,  # the swell of noise and Fat peaks high on some strikes
     "FX - Strange Attractor": -1.5,  # level and pitch swing: its peaks stand far above its loudness
     "PAD - Anorak": -1.5,
+    "PAD - Parallax": -0.5,  # the bandpass side peaks as the balance swings to it
+    "PLUCK - Afterglow": -1.0,
     "PLUCK - Keep": -1.8,
-    "PLUCK - Nectar": -1.0,
+    "PLUCK - Nectar": -1.5,  # a chord of its triangles peaks high
     "PLUCK - Reed Skipper": -1.5,
     "PLUCK - Rebus": -1.8,
     "PLUCK - Ringing Out": -1.0,

@@ -79,11 +79,10 @@ bool promisesInharmonicPartials (const bankRender::Claim& claim)
 // Claims ("at least" ones) that some strikes, or the median, do not keep today: the least each
 // keeps on its weakest strike.
 const KnownGaps claimGaps = {
-    { "BASS - Cargo", 0.04 }, { "BASS - Slipstream", 2.3 },  { "PAD - Fire and Ice", 3.0 },
-    { "PAD - Flannel", 7.0 }, { "PAD - Soft Ambient", 3.8 }, { "PAD - Undertow", 5.6 },
-    { "PAD - Anorak", 6.0 },  { "PAD - Thistle", 2.9 },      { "PAD - Paper Aurora", 4.9 },
-    { "PAD - Sway", 2.4 },    { "PAD - Parallax", 7.0 },     { "ARP - Velvet Switchback", 18.0 },
-    { "ARP - Orb", 7.5 },     { "ARP - Neon", 10.0 },
+    { "PAD - Fire and Ice", 3.0 },       { "PAD - Flannel", 7.0 }, { "PAD - Soft Ambient", 3.8 },
+    { "PAD - Undertow", 5.6 },           { "PAD - Anorak", 6.0 },  { "PAD - Thistle", 2.9 },
+    { "PAD - Paper Aurora", 4.9 },       { "PAD - Sway", 2.4 },    { "PAD - Parallax", 7.0 },
+    { "ARP - Velvet Switchback", 18.0 }, { "ARP - Orb", 7.5 },     { "ARP - Neon", 10.0 },
 };
 
 // Checks the claim of every rendered preset whose name the filter accepts, on the median strike
@@ -160,20 +159,13 @@ TEST_F (FactoryBankHeavy, LeadsStayLevelWithEachOtherTwoOctavesLower)
 TEST_F (FactoryBankHeavy, EveryPresetPlaysAtTheLevelOfTheInitPresetOverItsRealHold)
 {
     constexpr double limiterCeiling = 0.891;
-    // Median strikes further out today: the level each reaches (dB off the INIT preset's).
-    const KnownGaps gaps = {
-        { "BASS - Cargo", 2.3 },          { "PLUCK - Satin", 4.7 },        { "PLUCK - French", 2.3 },
-        { "PLUCK - Pippa", 2.2 },         { "PLUCK - Width Walker", 6.2 }, { "KEYS - Velvet Circuit", 3.3 },
-        { "KEYS - Folded Velvet", 4.3 },  { "KEYS - Lamplight", 3.7 },     { "KEYS - Soft Bloom", 2.9 },
-        { "DRONE - Broken Beacon", 2.2 },
-    };
     const auto reference = bankRender::overStrikes (bank->front(), matchedLoudness).median();
     for (const auto& strikes : *bank)
     {
         const auto& name = strikes.front().name;
         const auto byCharacter = name.startsWith ("PERC - ") || name.startsWith ("FX - ");
         const auto loudness = bankRender::overStrikes (strikes, matchedLoudness);
-        EXPECT_LE (std::abs (loudness.median() - reference), boundFor (gaps, name, byCharacter ? 3.0 : 2.0)) << name;
+        EXPECT_LE (std::abs (loudness.median() - reference), byCharacter ? 3.0 : 2.0) << name;
         const auto peak = bankRender::overStrikes (strikes, [] (const bankRender::Analysis& a) { return a.peak; });
         EXPECT_LT (peak.highest(), limiterCeiling) << name;
     }
@@ -185,17 +177,6 @@ TEST_F (FactoryBankHeavy, EveryPresetPlaysAtTheLevelOfTheInitPresetOverItsRealHo
 TEST_F (FactoryBankHeavy, EveryStrikeOfAPresetSoundsAlike)
 {
     constexpr double mostLoudnessRangeDb = 2.0, mostBrightnessRatio = 1.25;
-    // Presets that vary more today: the range and the ratio each reaches.
-    const KnownGaps loudnessGaps = {
-        { "PLUCK - Afterglow", 3.1 }, { "PLUCK - Eastward", 2.6 },     { "PLUCK - French", 2.5 },
-        { "PLUCK - Pippa", 4.2 },     { "PLUCK - Width Walker", 5.1 },
-    };
-    const KnownGaps brightnessGaps = {
-        { "BASS - Obesity", 1.74 }, { "BASS - Cargo", 1.44 },        { "BASS - Velvet", 1.63 },
-        { "PAD - Vault", 1.46 },    { "PLUCK - Tidal Ark", 1.5 },    { "PLUCK - Urge", 1.55 },
-        { "PLUCK - Satin", 1.38 },  { "PLUCK - Eastward", 1.5 },     { "PLUCK - French", 1.5 },
-        { "PLUCK - Pippa", 1.99 },  { "PLUCK - Width Walker", 1.5 }, { "ARP - Orb", 1.59 },
-    };
     const auto claims = bankRender::readClaims (claimsFile());
     ASSERT_EQ (claims.size(), bank->size());
     for (size_t i = 0; i < bank->size(); ++i)
@@ -203,11 +184,9 @@ TEST_F (FactoryBankHeavy, EveryStrikeOfAPresetSoundsAlike)
         if (claims[i].isExempt ("strikes"))
             continue;
         const auto& name = nameAt (i);
-        EXPECT_LE (bankRender::overStrikes ((*bank)[i], matchedLoudness).range(),
-                   boundFor (loudnessGaps, name, mostLoudnessRangeDb))
+        EXPECT_LE (bankRender::overStrikes ((*bank)[i], matchedLoudness).range(), mostLoudnessRangeDb)
             << name << ": loudness from strike to strike (dB)";
-        EXPECT_LE (bankRender::overStrikes ((*bank)[i], heldCentroid).ratio(),
-                   boundFor (brightnessGaps, name, mostBrightnessRatio))
+        EXPECT_LE (bankRender::overStrikes ((*bank)[i], heldCentroid).ratio(), mostBrightnessRatio)
             << name << ": brightness from strike to strike";
     }
 }
@@ -218,24 +197,18 @@ TEST_F (FactoryBankHeavy, EveryStrikeOfAPresetSoundsAlike)
 TEST_F (FactoryBankHeavy, AChordAtVelocity100StaysOutOfTheLimiter)
 {
     constexpr double mostReductionDb = 1.5;
-    // Presets the limiter takes more from today, on their worst strike (dB).
-    const KnownGaps gaps = {
-        { "PAD - Parallax", 1.58 },       { "PLUCK - Tidal Ark", 3.12 }, { "PLUCK - Rebus", 2.47 },
-        { "PLUCK - Reed Skipper", 2.13 }, { "FX - Vacuum Bloom", 2.04 }, { "FX - Relay Failure", 1.58 },
-    };
     for (size_t i = 0; i < bank->size(); ++i)
-        EXPECT_LE (probed()[i].chordLimiterDb.highest(), boundFor (gaps, nameAt (i), mostReductionDb)) << nameAt (i);
+        EXPECT_LE (probed()[i].chordLimiterDb.highest(), mostReductionDb) << nameAt (i);
 }
 
 // What a player hears as the note's pitch (the pitch track's median) is the key, with the
 // preset's octave setting, at C2, C3 and C5; unless its description promises otherwise. Sub
 // oscillators and octave layers may carry the pitch a whole octave or two away: that is still the
-// note played, where a fifth or a twelfth above is a wrong note.
+// note played, where a fifth or a twelfth above is a wrong note. (Strike 0: the start phases move
+// the level and colour of a note, not its pitch, and three keys per preset cost real time.)
 TEST_F (FactoryBankHeavy, EveryPresetSoundsTheKeyItIsPlayedWith)
 {
     constexpr double toleranceSemitones = 0.5;
-    // Presets and keys where no pitch is found today (strike 0).
-    const juce::StringArray keysWithoutPitchToday{ "DRONE - Grain Field 36" };
     const auto claims = bankRender::readClaims (claimsFile());
     ASSERT_EQ (claims.size(), bank->size());
     for (size_t i = 0; i < bank->size(); ++i)
@@ -251,9 +224,7 @@ TEST_F (FactoryBankHeavy, EveryPresetSoundsTheKeyItIsPlayedWith)
             {
                 // A sound that promises inharmonic partials may have no definite pitch; when it
                 // has one, it is the key's.
-                EXPECT_TRUE (promisesInharmonicPartials (claims[i])
-                             || keysWithoutPitchToday.contains (name + " " + juce::String (key)))
-                    << name << ": no pitch at key " << key;
+                EXPECT_TRUE (promisesInharmonicPartials (claims[i])) << name << ": no pitch at key " << key;
                 continue;
             }
             const auto octaves = std::round (offsets[k] / 12.0);
@@ -267,7 +238,7 @@ TEST_F (FactoryBankHeavy, EveryPresetSoundsTheKeyItIsPlayedWith)
 // Played high, a preset stays clean: one note at C6, without its modulators and time effects,
 // puts less than -40 dB of its energy off the note's harmonics (folded partials of a raw table,
 // of drive or of a filter's shaper), unless its description promises grit or noise, or it
-// promises inharmonic partials.
+// promises inharmonic partials. (Strike 0.)
 TEST_F (FactoryBankHeavy, EveryPresetWithoutGritSoundsCleanAtC6)
 {
     constexpr double mostOffHarmonicDb = -40.0;
@@ -326,8 +297,6 @@ TEST_F (FactoryBankHeavy, NoPresetFoldsPartialsBackAtC6)
 // every preset's figures.
 TEST_F (FactoryBankHeavy, EveryPresetsModulationIsHeard)
 {
-    // Modulations that move some strikes less today: the least each moves its weakest strike (dB).
-    const KnownGaps gaps = { { "BASS - Cargo", 3.9 }, { "PLUCK - Afterglow", 3.55 }, { "PLUCK - Ringing Out", 3.55 } };
     // Modulations that stand less far above their strikes today (some below them): the least margin
     // of their median strike and of their least moved one (dB).
     const KnownGaps strikeGaps = { { "BASS - Obesity", -3.0 },
@@ -364,9 +333,8 @@ TEST_F (FactoryBankHeavy, EveryPresetsModulationIsHeard)
     for (size_t i = 0; i < bank->size(); ++i)
         if (! effects[i].values.empty())
         {
-            const auto floor = boundFor (gaps, nameAt (i), modulationFloorDb);
-            EXPECT_GT (effects[i].median(), floor) << nameAt (i);
-            EXPECT_GT (effects[i].lowest(), floor) << nameAt (i) << " (least moved strike)";
+            EXPECT_GT (effects[i].median(), modulationFloorDb) << nameAt (i);
+            EXPECT_GT (effects[i].lowest(), modulationFloorDb) << nameAt (i) << " (least moved strike)";
 
             const auto strikes = bankRender::strikeToStrikeDb ((*bank)[i]).median();
             if (print)
@@ -392,8 +360,6 @@ TEST_F (FactoryBankHeavy, NoTwoPresetsOfACategorySoundAlike)
     // Twice the smallest change heard in level or brightness, over the whole phrase.
     constexpr double marginOverStrikesDb = 2.0;
     auto category = [] (const juce::String& name) { return name.upToFirstOccurrenceOf (" - ", false, false); };
-    // Pairs whose nearest strikes come closer today: how close.
-    const KnownGaps gaps = { { "BASS - Derrick / BASS - Slipstream", 3.55 } };
     // Pairs that stand less far above their own strikes today (some below them): how far their
     // median stands (dB).
     const KnownGaps strikeGaps = { { "BASS - Bumblebee / BASS - Obesity", 0.8 },
@@ -427,8 +393,7 @@ TEST_F (FactoryBankHeavy, NoTwoPresetsOfACategorySoundAlike)
                 if (print)
                     std::printf ("%6.1f %6.1f  %s\n", distance.median(), floor, pair.toRawUTF8());
                 EXPECT_GE (distance.median(), bankRender::twinFloorDb) << pair;
-                EXPECT_GE (distance.lowest(), boundFor (gaps, pair, bankRender::twinFloorDb))
-                    << pair << " (nearest strike)";
+                EXPECT_GE (distance.lowest(), bankRender::twinFloorDb) << pair << " (nearest strike)";
                 EXPECT_GE (distance.median(), floor + boundFor (strikeGaps, pair, marginOverStrikesDb))
                     << pair << " lie closer than their own strikes, plus a margin";
             }

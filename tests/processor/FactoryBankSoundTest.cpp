@@ -335,10 +335,10 @@ void expectPlaysCleanly (const juce::String& name, const Measures& m)
 // a DC that follows the envelopes, the LFOs and a chord's beating stays below 0.1 % of the level.
 // A sound that dies away while held is compared with its level over the hold: its faint end is
 // no level to compare with.
-void expectNoDc (const juce::String& name, const Measures& m, double most)
+void expectNoDc (const juce::String& name, const Measures& m)
 {
     const bool diesAway = relativeDb (m.endOfHold, m.loudestWindow) < -20.0;
-    EXPECT_LT (diesAway ? m.dcOfHeld : m.dcShare, most) << name << ": DC at the output";
+    EXPECT_LT (diesAway ? m.dcOfHeld : m.dcShare, 1.0e-3) << name << ": DC at the output";
 }
 
 // Presets of one bank play at about one loudness, so switching presets never jumps by much.
@@ -346,10 +346,8 @@ void expectNoDc (const juce::String& name, const Measures& m, double most)
 // softest one leaves the range.
 void expectMatchedLoudness (const BankSound& s, double reference)
 {
-    // Presets further out today on some strike: how far (dB).
-    const bankRender::KnownGaps gaps = { { "PLUCK - Satin", 6.3 }, { "PLUCK - Width Walker", 9.1 } };
     const juce::String prefix (s.plan->prefix);
-    const auto spread = bankRender::boundFor (gaps, s.name, (prefix == "PERC" || prefix == "FX") ? 8.0 : 5.0);
+    const auto spread = (prefix == "PERC" || prefix == "FX") ? 8.0 : 5.0;
     const auto loudness = s.loudness();
     EXPECT_NEAR (loudness.median(), reference, spread) << s.name << " (median strike)";
     EXPECT_NEAR (loudness.lowest(), reference, spread) << s.name << " (softest strike)";
@@ -402,8 +400,6 @@ TEST (FactoryBankSound, EveryPresetPlaysCleanlyAtMatchedLoudnessAndInCharacter)
     if (std::getenv ("TARNWICK_BANK_LEVELS") != nullptr)
         printLevelTable (sounds);
 
-    // Presets with more DC today, on some strike (share of the level).
-    const bankRender::KnownGaps dcGaps = { { "FX - Vacuum Bloom", 1.5e-3 } };
     for (const auto& s : sounds)
     {
         ASSERT_STRNE (s.plan->prefix, "?") << s.name << ": no category";
@@ -412,7 +408,7 @@ TEST (FactoryBankSound, EveryPresetPlaysCleanlyAtMatchedLoudnessAndInCharacter)
             const auto name = s.name + " (strike " + juce::String ((int) strike) + ")";
             const auto& m = s.strikes[strike];
             expectPlaysCleanly (name, m);
-            expectNoDc (name, m, bankRender::boundFor (dcGaps, s.name, 1.0e-3));
+            expectNoDc (name, m);
             expectCategoryTraits (name, *s.plan, m);
         }
         expectMatchedLoudness (s, sounds.front().loudness().median());

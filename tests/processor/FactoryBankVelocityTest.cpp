@@ -52,9 +52,8 @@ TEST_F (FactoryBankVelocityHeavy, HarderPlayingBrightensBassesPlucksKeysAndBrass
     const auto records = bankRender::bankRecords();
     ASSERT_EQ ((size_t) records.size(), probes->size());
 
-    // Presets that brighten less today: the median, and the least brightening strike.
-    const bankRender::KnownGaps medianGaps = { { "PLUCK - Urge", 1.23 } };
-    const bankRender::KnownGaps strikeGaps = { { "PLUCK - Eastward", 0.96 }, { "PLUCK - Pippa", 0.94 } };
+    // Presets that brighten less today: their median.
+    const bankRender::KnownGaps medianGaps = { { "PLUCK - Urge", 1.18 } };
     int checked = 0;
     juce::StringArray exemptFound;
     for (int i = 0; i < records.size(); ++i)
@@ -74,8 +73,7 @@ TEST_F (FactoryBankVelocityHeavy, HarderPlayingBrightensBassesPlucksKeysAndBrass
         EXPECT_GE (brightening.median(), bankRender::boundFor (medianGaps, name, leastBrightening))
             << name << ": median centroid " << probe.softCentroid.median() << " Hz at velocity 40, "
             << probe.hardCentroid.median() << " Hz at velocity 127";
-        EXPECT_GE (brightening.lowest(), bankRender::boundFor (strikeGaps, name, leastBrighteningOnEveryStrike))
-            << name << ": the least brightening strike";
+        EXPECT_GE (brightening.lowest(), leastBrighteningOnEveryStrike) << name << ": the least brightening strike";
         ++checked;
     }
     EXPECT_GE (checked, 40) << "the basses, plucks, keys and brass of the bank";

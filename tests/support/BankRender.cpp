@@ -855,7 +855,7 @@ double highNoteNonHarmonicDb (const juce::var& record)
     return 10.0 * std::log10 (std::max (1.0 - share, 1.0e-12));
 }
 
-// Each strike's figure at [strike], strike s of soft against strike s + 1 of hard.
+// Per strike s: the figure of over's strike s against under's strike s + 1 (the last against the first).
 OverStrikes againstNextStrike (const OverStrikes& over, const OverStrikes& under,
                                const std::function<double (double over, double under)>& compare)
 {

@@ -43,13 +43,16 @@ preset("BASS - Shade", "Dark sub bass: a soft triangle over a deep sine.", BASS,
        osc(1, "Triangle", 0.2, mix=0.6), osc(3, "Original", 0.0, coarse=-12, mix=0.6),
        filter1("24 dB Lowpass", 42, resonance=0.1, env=0.23, a=0.001, d=0.3, s=0.6, r=0.1),
        globalOctave=0, drive=0.0)
-preset("BASS - Obesity", "Huge detuned bass with Fat oscillators and unison.", BASS,
+# Fat copies run on from note to note at phases of their own, so at a bass's slow beating every
+# strike would catch them at another point of the lottery (brightness 1.7x apart): the thickness
+# comes from a detuned second saw and unison layers, which start at fixed offsets.
+preset("BASS - Obesity", "Huge detuned bass: twin saws spread wide by unison.", BASS,
        lfo(3, "Osc 2 - Fine", 0.15, hz=0.3),
-       osc(1, "Classic", 0.5, fat=0.6, mix=0.7), osc(2, "Classic", 0.75, fine=-12, fat=0.4, mix=0.55),
+       osc(1, "Classic", 0.5, mix=0.7), osc(2, "Classic", 0.75, fine=-12, mix=0.55),
        osc(3, "Original", 0.0, mix=0.4),
        filter1("24 dB Lowpass", 27, resonance=0.25, env=0.44, a=0.001, d=0.3, s=0.8, r=0.12),
        eq(mid=(200, 5.0, 0.8)),
-       unison=0.3, drive=0.1)
+       unison=0.6, drive=0.1)
 preset("BASS - Furnace", "Hot folded bass glowing through tube drive and grit.", BASS,
        mod_env(1, "Osc 1 - Position", 0.35, d=0.35, s=0.2),
        osc(1, "Wavefold", 0.2, mix=0.7), osc_off(3),
@@ -99,9 +102,9 @@ preset("BASS - Fortitude", "Solid layered bass with a firm low end.", BASS,
        eq(low=(80, 3.0)), drive=0.2)
 preset("BASS - Cargo", "Heavy, dense reed and saw bass through a ladder filter.", BASS,
        mod_env(1, "Osc 2 - Position", 1.0, d=0.5, s=0.2),
-       osc(1, "Classic", 0.6, fat=0.3, mix=0.7), osc(2, "Reed", 0.5, mix=0.4),
+       osc(1, "Classic", 0.6, mix=0.7), osc(2, "Reed", 0.5, mix=0.4),
        filter1("Ladder 24 dB", 137, resonance=0.3, env=0.51, a=0.001, d=0.3, s=0.5, r=0.1),
-       drive=0.3)
+       unison=0.25, drive=0.15)  # dense through unison layers, alike on every strike (no Fat)
 preset("BASS - Shriek", "Screaming resonant bass with filter feedback.", BASS,
        osc(1, "Classic", 0.5, mix=0.75), osc(2, "Pulse", 0.5, coarse=12, mix=0.3),
        osc(3, "Original", 0.0, mix=0.9),  # the sine keeps the bass under the scream
@@ -141,14 +144,15 @@ preset("BASS - Little Lamb", "Gentle, bleating triangle bass with a soft vibrato
        filter1("12 dB Lowpass", 106, resonance=0.0, env=0.0, a=0.001, d=0.3, s=1.0, r=0.15),
        amp(0.01, 0.6, 0.85, 0.12),
        vibrato(6.0, 1.0, delayed=False), drive=0.0)
+# The width breathes through the unison layers, which start at fixed offsets on every strike.
 preset("BASS - Velvet", "Smooth chorused bass, soft and wide.", BASS,
-       lfo(3, "Osc 1 - Fat", 0.2, hz=0.3),
-       osc(1, "Soft", 1.0, fat=0.3, mix=0.75),
+       lfo(3, "Analog - Unison", 0.5, hz=0.3), {"unison": 0.3},
+       osc(1, "Classic", 0.5, mix=0.75),  # a saw, soft behind the low-pass, gives the touch a top to open
        filter1("12 dB Lowpass", 62, resonance=0.15, env=0.17, a=0.001, d=0.4, s=0.8, r=0.12),
        chorus(0.25, 0.4, 0.25), reverb("Room", 0.3, size=0.45, decay=0.4, width=1.0), slide=50,
        promise=wide(0.95))
 preset("BASS - Slipstream", "Gliding twin-saw bass that slides between every note.", BASS,
-       osc(1, "Classic", 0.5, fat=0.2, mix=0.7), osc(2, "Classic", 0.5, fine=-8, mix=0.6),
+       osc(1, "Classic", 0.5, mix=0.7), osc(2, "Classic", 0.5, fine=-8, mix=0.6),
        filter1("24 dB Lowpass", 279, resonance=0.3, env=0.0, a=0.001, d=0.3, s=1.0, r=0.1),
        lfo(3, "Osc 2 - Fine", 0.5, hz=0.35), lfo(4, "Filter 1 - Cutoff", 0.04, hz=0.2),
        phaser(0.2, 0.5, 0.35, 0.3), slide=300,

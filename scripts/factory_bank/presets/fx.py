@@ -12,8 +12,10 @@ FX = merge(
 PRESETS, preset = category("FX", evolves(1.0))
 
 preset("FX - Vacuum Bloom", "A reversed-sounding swell that blooms out of silence.", FX,
-       osc(1, "Classic", 0.5, fat=0.5, mix=0.6), noise(0.2, colour=0.5, highpass=0.5, attack=1.5),
-       mod_env(1, "Filter 1 - Cutoff", 0.6, a=2.0, d=0.5, s=1.0, r=0.5),
+       # unison layers rather than Fat copies, whose phases differ on every strike and left a trace
+       # of DC in the resonant low-pass
+       osc(1, "Classic", 0.5, mix=0.6), noise(0.2, colour=0.5, highpass=0.5, attack=1.5), {"unison": 0.3},
+       mod_env(1, "Filter 1 - Cutoff", 0.7, a=2.0, d=0.5, s=1.0, r=0.5),
        filter1("12 dB Lowpass", 300, 0.4, 0.0),
        amp(2.0, 1.0, 1.0, 0.3), reverb("Shimmer", 0.35, size=0.85, decay=0.8, shimmer=0.6),
        promise=brightens(1.8))

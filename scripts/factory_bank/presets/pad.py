@@ -19,10 +19,10 @@ preset("PAD - Fire and Ice", "Warm saws under a shimmering layer of glass.", PAD
        reverb("Shimmer", 0.3, size=0.8, decay=0.75, shimmer=0.5))
 preset("PAD - Vault", "Hollow pad in a vast, cavernous hall.", PAD,
        lfo(3, "Osc 1 - Position", 0.8, hz=0.07),  # the hollow shifts through the hall
-       osc(1, "Hollow", 0.5, fat=0.4, mix=0.6),
+       # one hollow voice through the hall: Fat copies would make every chord another colour
+       osc(1, "Hollow", 0.5, mix=0.6), osc(2, "Classic", 0.5, fine=7, mix=0.45),
        filter1("12 dB Lowpass", 1200, 0.2, 0.15, a=0.8, d=1.5, s=0.6, r=2.0),
-       reverb("Hall", 0.5, size=1.0, decay=0.95, width=1.0, predelay=80), amp(1.4, 1.5, 0.9, 3.5),
-       chorus(0.12, 0.8, 0.5))  # slow and deep, as the hall's walls drift
+       reverb("Hall", 0.5, size=1.0, decay=0.95, width=1.0, predelay=80), amp(1.4, 1.5, 0.9, 3.5))
 preset("PAD - Flannel", "Soft, fuzzy and warm, like an old shirt.", PAD,
        lfo(3, "Osc 2 - Position", 0.9, hz=0.12, wave="Triangle"),
        osc(1, "Soft", 0.6, fat=0.5, mix=0.6), osc(2, "Triangle", 0.5, fine=-6, mix=0.45),
@@ -44,7 +44,7 @@ preset("PAD - Soft Ambient", "Very soft, slow background pad.", PAD,
        lfo(3, "Osc 1 - Position", 0.9, hz=0.05),
        osc(1, "Soft", 0.2, fat=0.3, mix=0.6), osc(2, "Original", 0.0, coarse=12, mix=0.25),
        filter1("12 dB Lowpass", 1600, 0.1, 0.1, a=1.0, d=2.0, s=0.7, r=2.5),
-       amp(1.5, 2.0, 0.9, 3.0), reverbMix=0.35, modEnable=False)  # soft and still: no chorus
+       amp(1.5, 2.0, 0.9, 3.0), reverbMix=0.35)
 preset("PAD - Undertow", "Dark saw pad with a slow filter pull beneath the surface.", PAD,
        osc(1, "Classic", 0.5, coarse=-12, fat=0.3, mix=0.6), osc(2, "Classic", 0.5, fine=9, mix=0.45),
        filter1("24 dB Lowpass", 600, 0.35, 0.15, a=0.8, d=1.5, s=0.6, r=2.0),
