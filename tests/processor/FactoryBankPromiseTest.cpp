@@ -299,36 +299,18 @@ TEST_F (FactoryBankHeavy, EveryPresetsModulationIsHeard)
 {
     // Modulations that stand less far above their strikes today (some below them): the least margin
     // of their median strike and of their least moved one (dB).
-    const KnownGaps strikeGaps = { { "BASS - Obesity", -3.0 },
-                                   { "BASS - Cargo", -3.7 },
-                                   { "BASS - Velvet", -4.4 },
-                                   { "BASS - Slipstream", 0.6 },
-                                   { "LEAD - Marvao", -2.2 },
-                                   { "PAD - Fire and Ice", 0.1 },
-                                   { "PAD - Vault", -1.6 },
-                                   { "PAD - Flannel", -2.3 },
-                                   { "PAD - Prismatic Tide", -0.9 },
-                                   { "PAD - Hearth", -0.6 },
-                                   { "PAD - Undertow", 0.5 },
-                                   { "PAD - Anorak", 0.7 },
-                                   { "PAD - Horizon", 0.5 },
-                                   { "PAD - Parallax", 0.2 },
-                                   { "PAD - Foam", -0.8 },
-                                   { "PLUCK - Urge", -1.7 },
-                                   { "PLUCK - Afterglow", 0.9 },
-                                   { "PLUCK - Ringing Out", -0.7 },
-                                   { "PLUCK - Eastward", 1.5 },
-                                   { "PLUCK - Reed Skipper", -0.8 },
-                                   { "ORGAN - Chapel", 1.3 },
-                                   { "ORGAN - Amber Drawbars", 0.1 },
-                                   { "ARP - Orb", -5.1 },
-                                   { "ARP - Neon", -1.3 },
-                                   { "DRONE - Grain Field", -1.9 },
-                                   { "PERC - Steam Snare", 0.0 },
-                                   { "PERC - Clockwork Rim", -1.5 },
-                                   { "PERC - Noise Hit", -3.1 } };
+    const KnownGaps strikeGaps = {
+        { "LEAD - Marvao", -2.2 },        { "PAD - Fire and Ice", 0.1 },   { "PAD - Flannel", -2.3 },
+        { "PAD - Prismatic Tide", -0.9 }, { "PAD - Hearth", -0.6 },        { "PAD - Undertow", 0.5 },
+        { "PAD - Anorak", 0.7 },          { "PAD - Horizon", 0.5 },        { "PAD - Parallax", 0.2 },
+        { "PAD - Foam", -0.8 },           { "ORGAN - Chapel", 1.3 },       { "ORGAN - Amber Drawbars", 0.1 },
+        { "ARP - Neon", -1.3 },           { "DRONE - Grain Field", -1.0 }, { "PERC - Steam Snare", 0.0 },
+        { "PERC - Clockwork Rim", -1.5 }, { "PERC - Noise Hit", -3.1 }
+    };
     const auto effects = bankRender::modulationEffects (*bank);
     ASSERT_EQ (effects.size(), bank->size());
+    const auto claims = bankRender::readClaims (claimsFile());
+    ASSERT_EQ (claims.size(), bank->size());
     const auto print = std::getenv ("TARNWICK_MODULATION") != nullptr;
     for (size_t i = 0; i < bank->size(); ++i)
         if (! effects[i].values.empty())
@@ -336,6 +318,9 @@ TEST_F (FactoryBankHeavy, EveryPresetsModulationIsHeard)
             EXPECT_GT (effects[i].median(), modulationFloorDb) << nameAt (i);
             EXPECT_GT (effects[i].lowest(), modulationFloorDb) << nameAt (i) << " (least moved strike)";
 
+            // A preset that promises variation from strike to strike has no floor to beat.
+            if (claims[i].isExempt ("strikes"))
+                continue;
             const auto strikes = bankRender::strikeToStrikeDb ((*bank)[i]).median();
             if (print)
                 std::printf ("%-32s modulation %5.1f (least %5.1f) strikes %5.1f\n", nameAt (i).toRawUTF8(),
@@ -353,28 +338,14 @@ TEST_F (FactoryBankHeavy, EveryPresetsModulationIsHeard)
 // colour, level envelope and brightness track over the phrase together stand at least
 // bankRender::twinFloorDb apart (see bankRender::comparePair), strike against strike, on the median
 // strike and on every strike; and further apart than either preset lies from itself (strike
-// against the next strike: the lottery of the start phases alone), by a margin a listener hears.
-// TARNWICK_PAIRS=1 prints every pair with its floor.
+// against the next strike: the lottery of the start phases alone), by a margin a listener hears
+// (unless one of them promises variation from strike to strike). TARNWICK_PAIRS=1 prints every
+// pair with its floor.
 TEST_F (FactoryBankHeavy, NoTwoPresetsOfACategorySoundAlike)
 {
     // Twice the smallest change heard in level or brightness, over the whole phrase.
     constexpr double marginOverStrikesDb = 2.0;
     auto category = [] (const juce::String& name) { return name.upToFirstOccurrenceOf (" - ", false, false); };
-    // Pairs that stand less far above their own strikes today (some below them): how far their
-    // median stands (dB).
-    const KnownGaps strikeGaps = { { "BASS - Bumblebee / BASS - Obesity", 0.8 },
-                                   { "BASS - Bumblebee / BASS - Slipstream", 1.6 },
-                                   { "BASS - Tongue / BASS - Obesity", -0.2 },
-                                   { "BASS - Obesity / BASS - Furnace", 1.4 },
-                                   { "BASS - Obesity / BASS - Cargo", 1.6 },
-                                   { "BASS - Derrick / BASS - Slipstream", 1.6 },
-                                   { "PLUCK - Nectar / PLUCK - Width Walker", 1.7 },
-                                   { "ARP - Procedure / ARP - Orb", -0.9 },
-                                   { "ARP - Swinging Sattelites / ARP - Orb", -0.7 },
-                                   { "ARP - Arpreciation / ARP - Orb", 0.1 },
-                                   { "ARP - Honeycomb Run / ARP - Orb", -0.6 },
-                                   { "ARP - Three Moon Dance / ARP - Orb", 1.4 },
-                                   { "ARP - Charge / ARP - Orb", -0.4 } };
     std::vector<std::vector<bankRender::PairFeatures>> features;
     std::vector<double> selfFloors;
     for (const auto& strikes : *bank)
@@ -382,6 +353,8 @@ TEST_F (FactoryBankHeavy, NoTwoPresetsOfACategorySoundAlike)
         features.push_back (bankRender::pairFeatures (strikes));
         selfFloors.push_back (bankRender::selfDistances (features.back()).median());
     }
+    const auto claims = bankRender::readClaims (claimsFile());
+    ASSERT_EQ (claims.size(), bank->size());
     const auto print = std::getenv ("TARNWICK_PAIRS") != nullptr;
     for (size_t i = 0; i < bank->size(); ++i)
         for (size_t j = i + 1; j < bank->size(); ++j)
@@ -394,7 +367,11 @@ TEST_F (FactoryBankHeavy, NoTwoPresetsOfACategorySoundAlike)
                     std::printf ("%6.1f %6.1f  %s\n", distance.median(), floor, pair.toRawUTF8());
                 EXPECT_GE (distance.median(), bankRender::twinFloorDb) << pair;
                 EXPECT_GE (distance.lowest(), bankRender::twinFloorDb) << pair << " (nearest strike)";
-                EXPECT_GE (distance.median(), floor + boundFor (strikeGaps, pair, marginOverStrikesDb))
-                    << pair << " lie closer than their own strikes, plus a margin";
+                // A preset that promises variation from strike to strike sets no floor.
+                if (! claims[i].isExempt ("strikes") && ! claims[j].isExempt ("strikes"))
+                {
+                    EXPECT_GE (distance.median(), floor + marginOverStrikesDb)
+                        << pair << " lie closer than their own strikes, plus a margin";
+                }
             }
 }
