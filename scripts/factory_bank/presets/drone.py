@@ -36,7 +36,7 @@ preset("DRONE - Slow Machinery", "Metal drone grinding through a comb filter in 
        lfo(4, "Filter 1 - Cutoff", 0.0, hz=0.11))
 preset("DRONE - Grain Field", "Rustling grain drone with a breeze of noise.", DRONE,
        noise(0.1, colour=0.5, highpass=0.3),
-       osc(1, "Grain", 0.5, fat=0.3, mix=0.6),  # less Fat: its low notes keep their pitch
-       lfo(3, "Osc 1 - Position", 0.8, hz=0.1),
-       lfo(1, "Osc 2 - Position", 0.3, hz=0.17, wave="Triangle"),
-       lfo(4, "Noise Osc - Mix", 0.4, hz=0.2, wave="Smooth Random"))  # gusts of the breeze
+       osc(1, "Grain", 0.5, mix=0.6),  # no Fat: its low notes keep their pitch, every strike alike
+       lfo(3, "Osc 1 - Position", 1.0, hz=0.08),
+       lfo(1, "Osc 2 - Position", 0.6, hz=0.17, wave="Triangle"),
+       lfo(4, "Noise Osc - Mix", 0.6, hz=0.2, wave="Smooth Random"))  # gusts of the breeze
