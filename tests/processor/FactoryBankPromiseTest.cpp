@@ -298,7 +298,7 @@ TEST_F (FactoryBankHeavy, EveryPresetsModulationIsHeard)
 {
     // Modulations that stand less far above their strikes today (some below them): the least margin
     // of their median strike and of their least moved one (dB).
-    const KnownGaps strikeGaps = { { "LEAD - Marvao", -2.2 },        { "PAD - Foam", -0.8 },
+    const KnownGaps strikeGaps = { { "LEAD - Marvao", -2.2 },        { "PAD - Foam", 0.2 },
                                    { "ORGAN - Chapel", 1.3 },        { "ORGAN - Amber Drawbars", 0.1 },
                                    { "ARP - Neon", -1.3 },           { "PERC - Steam Snare", 0.0 },
                                    { "PERC - Clockwork Rim", -1.5 }, { "PERC - Noise Hit", -3.1 } };

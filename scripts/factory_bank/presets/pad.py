@@ -100,10 +100,12 @@ preset("PAD - Parallax", "Two filters side by side, their balance shifting slowl
        filter2("Bandpass", 1800, 0.4, 0.1, a=0.8, d=1.5, s=0.6, r=2.0),
        lfo(1, "Filters - Mix", 1.0, hz=0.15, wave="Triangle"), amp(0.5, 1.5, 0.9, 2.0))
 preset("PAD - Foam", "Bubbly, frothy pad with noise and a phaser.", PAD,
+       # two voices tuned apart, no Fat copies: the same froth on every chord
+       osc(1, "Soft", 0.4, mix=0.6), osc(2, "Classic", 0.5, fine=7, mix=0.3),
        noise(0.15, colour=0.6, highpass=0.4),
        lfo(1, "Osc 1 - Position", 0.9, hz=5.0, wave="Sample & Hold"),
        lfo(2, "Filter 1 - Cutoff", 0.3, hz=3.0, wave="Sample & Hold"),
-       amp(0.3, 1.5, 0.8, 1.5), phaser(0.4, 0.7, 0.5, 0.4))
+       amp(0.7, 1.5, 0.8, 1.5), phaser(0.4, 0.7, 0.5, 0.2))
 preset("PAD - Hollow Tide", "Hollow pad whose tone rolls in and out like the tide.", PAD,
        osc(1, "Hollow", 0.5, fat=0.4, mix=0.6), osc(2, "Hollow", 0.3, fine=-7, mix=0.4),
        # The tide: a slow, deep swell of the filter, in and out within a held chord (a swell of the
