@@ -299,13 +299,13 @@ TEST_F (FactoryBankHeavy, EveryPresetsModulationIsHeard)
 {
     // Modulations that stand less far above their strikes today (some below them): the least margin
     // of their median strike and of their least moved one (dB).
-    const KnownGaps strikeGaps = {
-        { "LEAD - Marvao", -2.2 },        { "PAD - Fire and Ice", 0.1 },    { "PAD - Flannel", -2.3 },
-        { "PAD - Prismatic Tide", -0.9 }, { "PAD - Hearth", -0.6 },         { "PAD - Undertow", 0.5 },
-        { "PAD - Anorak", 0.7 },          { "PAD - Horizon", 0.5 },         { "PAD - Parallax", 0.2 },
-        { "PAD - Foam", -0.8 },           { "ARP - Neon", -1.3 },           { "DRONE - Grain Field", -1.0 },
-        { "PERC - Steam Snare", 0.0 },    { "PERC - Clockwork Rim", -1.5 }, { "PERC - Noise Hit", -3.1 }
-    };
+    const KnownGaps strikeGaps = { { "LEAD - Marvao", -2.2 },  { "PAD - Fire and Ice", 0.1 },
+                                   { "PAD - Flannel", -2.3 },  { "PAD - Prismatic Tide", -0.9 },
+                                   { "PAD - Hearth", -0.6 },   { "PAD - Undertow", 0.5 },
+                                   { "PAD - Anorak", 0.7 },    { "PAD - Horizon", 0.5 },
+                                   { "PAD - Parallax", 0.2 },  { "PAD - Foam", -0.8 },
+                                   { "ARP - Neon", -1.3 },     { "DRONE - Grain Field", -1.0 },
+                                   { "PERC - Noise Hit", 1.5 } };
     const auto effects = bankRender::modulationEffects (*bank);
     ASSERT_EQ (effects.size(), bank->size());
     const auto claims = bankRender::readClaims (claimsFile());
