@@ -79,10 +79,9 @@ bool promisesInharmonicPartials (const bankRender::Claim& claim)
 // Claims ("at least" ones) that some strikes, or the median, do not keep today: the least each
 // keeps on its weakest strike.
 const KnownGaps claimGaps = {
-    { "PAD - Fire and Ice", 3.0 },       { "PAD - Flannel", 7.0 }, { "PAD - Soft Ambient", 3.8 },
-    { "PAD - Undertow", 5.6 },           { "PAD - Anorak", 6.0 },  { "PAD - Thistle", 2.9 },
-    { "PAD - Paper Aurora", 4.9 },       { "PAD - Sway", 2.4 },    { "PAD - Parallax", 7.0 },
-    { "ARP - Velvet Switchback", 18.0 }, { "ARP - Orb", 7.5 },     { "ARP - Neon", 10.0 },
+    { "PAD - Fire and Ice", 3.0 }, { "PAD - Flannel", 7.0 }, { "PAD - Soft Ambient", 3.8 }, { "PAD - Undertow", 5.6 },
+    { "PAD - Anorak", 6.0 },       { "PAD - Thistle", 2.9 }, { "PAD - Paper Aurora", 4.9 }, { "PAD - Sway", 2.4 },
+    { "PAD - Parallax", 7.0 },     { "ARP - Orb", 7.5 },
 };
 
 // Checks the claim of every rendered preset whose name the filter accepts, on the median strike
@@ -299,13 +298,12 @@ TEST_F (FactoryBankHeavy, EveryPresetsModulationIsHeard)
 {
     // Modulations that stand less far above their strikes today (some below them): the least margin
     // of their median strike and of their least moved one (dB).
-    const KnownGaps strikeGaps = { { "LEAD - Marvao", -2.2 },  { "PAD - Fire and Ice", 0.1 },
-                                   { "PAD - Flannel", -2.3 },  { "PAD - Prismatic Tide", -0.9 },
-                                   { "PAD - Hearth", -0.6 },   { "PAD - Undertow", 0.5 },
-                                   { "PAD - Anorak", 0.7 },    { "PAD - Horizon", 0.5 },
-                                   { "PAD - Parallax", 0.2 },  { "PAD - Foam", -0.8 },
-                                   { "ARP - Neon", -1.3 },     { "DRONE - Grain Field", -1.0 },
-                                   { "PERC - Noise Hit", 1.5 } };
+    const KnownGaps strikeGaps = { { "LEAD - Marvao", -1.0 },       { "PAD - Fire and Ice", 0.1 },
+                                   { "PAD - Flannel", -2.3 },       { "PAD - Prismatic Tide", -0.9 },
+                                   { "PAD - Hearth", -0.6 },        { "PAD - Undertow", 0.5 },
+                                   { "PAD - Anorak", 0.7 },         { "PAD - Horizon", 0.5 },
+                                   { "PAD - Parallax", 0.2 },       { "PAD - Foam", -0.8 },
+                                   { "DRONE - Grain Field", -1.0 }, { "PERC - Noise Hit", 1.5 } };
     const auto effects = bankRender::modulationEffects (*bank);
     ASSERT_EQ (effects.size(), bank->size());
     const auto claims = bankRender::readClaims (claimsFile());
