@@ -79,9 +79,7 @@ bool promisesInharmonicPartials (const bankRender::Claim& claim)
 // Claims ("at least" ones) that some strikes, or the median, do not keep today: the least each
 // keeps on its weakest strike.
 const KnownGaps claimGaps = {
-    { "ARP - Velvet Switchback", 18.0 },
     { "ARP - Orb", 7.5 },
-    { "ARP - Neon", 10.0 },
 };
 
 // Checks the claim of every rendered preset whose name the filter accepts, on the median strike
@@ -298,10 +296,7 @@ TEST_F (FactoryBankHeavy, EveryPresetsModulationIsHeard)
 {
     // Modulations that stand less far above their strikes today (some below them): the least margin
     // of their median strike and of their least moved one (dB).
-    const KnownGaps strikeGaps = { { "LEAD - Marvao", -2.2 },        { "PAD - Foam", 0.2 },
-                                   { "ORGAN - Chapel", 1.3 },        { "ORGAN - Amber Drawbars", 0.1 },
-                                   { "ARP - Neon", -1.3 },           { "PERC - Steam Snare", 0.0 },
-                                   { "PERC - Clockwork Rim", -1.5 }, { "PERC - Noise Hit", -3.1 } };
+    const KnownGaps strikeGaps = { { "LEAD - Marvao", -1.0 }, { "PAD - Foam", 0.2 }, { "PERC - Noise Hit", 1.5 } };
     const auto effects = bankRender::modulationEffects (*bank);
     ASSERT_EQ (effects.size(), bank->size());
     const auto claims = bankRender::readClaims (claimsFile());

@@ -52,8 +52,6 @@ TEST_F (FactoryBankVelocityHeavy, HarderPlayingBrightensBassesPlucksKeysAndBrass
     const auto records = bankRender::bankRecords();
     ASSERT_EQ ((size_t) records.size(), probes->size());
 
-    // Presets that brighten less today: their median.
-    const bankRender::KnownGaps medianGaps = { { "PLUCK - Urge", 1.18 } };
     int checked = 0;
     juce::StringArray exemptFound;
     for (int i = 0; i < records.size(); ++i)
@@ -70,7 +68,7 @@ TEST_F (FactoryBankVelocityHeavy, HarderPlayingBrightensBassesPlucksKeysAndBrass
         }
         const auto& probe = (*probes)[(size_t) i];
         const auto brightening = probe.velocityBrightening();
-        EXPECT_GE (brightening.median(), bankRender::boundFor (medianGaps, name, leastBrightening))
+        EXPECT_GE (brightening.median(), leastBrightening)
             << name << ": median centroid " << probe.softCentroid.median() << " Hz at velocity 40, "
             << probe.hardCentroid.median() << " Hz at velocity 127";
         EXPECT_GE (brightening.lowest(), leastBrighteningOnEveryStrike) << name << ": the least brightening strike";

@@ -32,7 +32,7 @@ preset("ARP - Arpreciation", "Classic major arpeggio rolling over three octaves.
        arp("Major", "Up/Down", "Straight", "1/16", octaves=3))
 preset("ARP - Velvet Switchback", "Soft suspended arpeggio turning back on itself.", ARP,
        lfo(3, "Osc 1 - Position", 0.9, hz=0.2, wave="Triangle"),  # soft and back again
-       osc(1, "Soft", 0.5, fat=0.3, mix=0.65), osc_off(2),
+       osc(1, "Soft", 0.5, mix=0.65), osc_off(2),  # no Fat: its copies' phases made every strike another colour
        filter1("12 dB Lowpass", 1500, 0.15, 0.3, a=0.001, d=0.3, s=0.3, r=0.3),
        chorus(0.3, 0.5, 0.35),
        arp("Sus4", "Down/Up", "Swing with Rests", "1/8", octaves=2, gate=70))
@@ -92,7 +92,8 @@ preset("ARP - Berlin", "Sequencer-school bass-and-minor run with filter and echo
        arp("Bass & Minor", "Up", "Straight", "1/16", octaves=2))
 preset("ARP - Neon", "Bright unison saws flashing on offbeat accents.", ARP,
        lfo(3, "Filter 1 - Cutoff", 0.5, hz=2.0, wave="Square"),  # the tube flickers
-       osc(1, "Classic", 0.5, fat=0.5, mix=0.65), osc(2, "Wavefold", 0.3, coarse=12, mix=0.3),
+       # The unison thickens the saws; Fat on top of it set each strike's colour by the lottery of its phases.
+       osc(1, "Classic", 0.5, mix=0.65), osc(2, "Wavefold", 0.3, coarse=12, mix=0.3),
        filter1("24 dB Lowpass", 1500, 0.25, 0.4, a=0.001, d=0.2, s=0.2, r=0.1),
        arp("7th", "Up", "Offbeat Accents", "1/16", octaves=2), unison=0.4)
 preset("ARP - Circuit", "Pulse-wave minor pattern on a tresillo rhythm.", ARP,

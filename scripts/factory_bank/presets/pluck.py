@@ -25,11 +25,13 @@ preset("PLUCK - Tidal Ark", "Glassy pluck that echoes out in dotted eighths.", P
        filter1("24 dB Lowpass", 631, resonance=0.25, env=0.47, a=0.001, d=0.3, s=0.4, r=0.2),
        echo("1/8.", 0.45, 0.25))
 preset("PLUCK - Urge", "Aggressive, punchy pluck with drive.", PLUCK,
-       mod_env(1, "Filter 1 - Drive", 1.0, d=0.15), mod_env(2, "Osc 2 - Position", 1.0, d=0.15),  # it snarls at the strike
+       mod_env(1, "Filter 1 - Resonance", 1.0, d=0.15), mod_env(2, "Osc 2 - Position", 1.0, d=0.15),  # it snarls at the strike
        {"phaseRandom": 0.0, "unison": 0.2},  # two saws starting together, thickened by unison
        osc(1, "Classic", 0.5, mix=0.65), osc(2, "Classic", 0.8, mix=0.4),
-       filter1("24 dB Lowpass", 60, resonance=0.4, env=0.6, a=0.001, d=0.18, s=0.4, r=0.15),
-       amp(0.001, 0.22, 0.0, 0.12), grit(tube=0.35), drive=0.35, f1Saturation="Hard")
+       filter1("24 dB Lowpass", 90, resonance=0.4, env=0.5, a=0.001, d=0.25, s=0.7, r=0.15),
+       # The drive is the tube's, after the filter: a driven filter clipped a soft note as bright as
+       # a hard one, and the accent's two octaves went unheard.
+       amp(0.001, 0.22, 0.0, 0.12), grit(tube=0.5), f1Saturation="Hard")
 preset("PLUCK - Afterglow", "Soft pluck with a long, glowing reverb tail.", PLUCK,
        filter1("24 dB Lowpass", 34, resonance=0.3, env=0.62, a=0.001, d=0.25, s=0.65, r=0.2),
        mod_env(1, "Osc 1 - Position", 0.9, d=0.5),  # the glow fades from the strike
