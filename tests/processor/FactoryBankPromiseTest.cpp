@@ -294,9 +294,6 @@ TEST_F (FactoryBankHeavy, NoPresetFoldsPartialsBackAtC6)
 // every preset's figures.
 TEST_F (FactoryBankHeavy, EveryPresetsModulationIsHeard)
 {
-    // Modulations that stand less far above their strikes today (some below them): the least margin
-    // of their median strike and of their least moved one (dB).
-    const KnownGaps strikeGaps = { { "LEAD - Marvao", -1.0 }, { "PAD - Foam", 0.2 }, { "PERC - Noise Hit", 1.5 } };
     const auto effects = bankRender::modulationEffects (*bank);
     ASSERT_EQ (effects.size(), bank->size());
     const auto claims = bankRender::readClaims (claimsFile());
@@ -315,10 +312,9 @@ TEST_F (FactoryBankHeavy, EveryPresetsModulationIsHeard)
             if (print)
                 std::printf ("%-32s modulation %5.1f (least %5.1f) strikes %5.1f\n", nameAt (i).toRawUTF8(),
                              effects[i].median(), effects[i].lowest(), strikes);
-            const auto margin = boundFor (strikeGaps, nameAt (i), modulationMarginDb);
-            EXPECT_GT (effects[i].median(), strikes + margin) << nameAt (i) << " moves less than its strikes differ";
-            EXPECT_GT (effects[i].lowest(), strikes + std::min (margin, 0.0))
-                << nameAt (i) << " (least moved strike, against its strikes)";
+            EXPECT_GT (effects[i].median(), strikes + modulationMarginDb)
+                << nameAt (i) << " moves less than its strikes differ";
+            EXPECT_GT (effects[i].lowest(), strikes) << nameAt (i) << " (least moved strike, against its strikes)";
         }
 }
 

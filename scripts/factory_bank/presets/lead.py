@@ -58,11 +58,13 @@ preset("LEAD - Basil", "Breathy green reed lead.", LEAD,
 # low notes the body to stand level with the other leads.
 preset("LEAD - Marvao", "Airy vocal lead floating high above the hills.", LEAD,
        osc(1, "Reed", 0.3, mix=0.6), osc(2, "Soft", 0.5, mix=0.45),
-       noise(0.5, colour=0.0, highpass=0.6),  # the air: breath above the voice
+       noise(0.35, colour=0.0, highpass=0.6),  # the air: breath above the voice
        {"filterRouting": "Parallel", "filterMix": 0.5},
        filter1("12 dB Lowpass", 2800, 0.3, 0.0, s=1.0),  # the body, with upper harmonics left to sing
        filter2("Bandpass", 1250, 0.6, 0.0, s=1.0),  # the vowel
-       lfo(3, "Filter 2 - Cutoff", 1.0, hz=0.6),  # and the vowel turns, from "oo" to "ah" and back
+       # The vowel turns from "oo" to "ah" and back, and the body opens with it: the vowel alone moved
+       # the sound less than the breath differs from one strike to the next.
+       lfo(3, "Filter 2 - Cutoff", 1.0, hz=0.6), lfo(4, "Filter 1 - Cutoff", 1.0, hz=0.6),
        eq(low=(250, 3.0)),
        vibrato(5.0, 0.35, delayed=False), reverb("Hall", 0.2, size=0.75, decay=0.7),  # a singer's, always on
        promise=airy(0.01, off=noise(0.0)))

@@ -66,7 +66,7 @@ preset("PAD - Tidal Glass", "Glass pad that ebbs and flows in slow waves.", PAD,
        filter1("12 dB Lowpass", 4000, 0.15, 0.15, a=0.8, d=1.5, s=0.6, r=2.0),
        promise=flickers(6))
 preset("PAD - Anorak", "Thick, muffled pad, zipped up against the cold.", PAD,
-       lfo(3, "Filter 1 - Cutoff", 0.5, hz=0.09),  # the hood opens and closes
+       lfo(3, "Filter 1 - Cutoff", 0.8, hz=0.12),  # the hood opens and closes, once in a held chord
        # thick from a second saw tuned apart and unison, not Fat: the same on every chord
        osc(1, "Classic", 0.6, mix=0.6), osc(2, "Classic", 0.4, fine=-8, mix=0.4),
        filter1("24 dB Lowpass", 700, 0.1, 0.15, a=0.8, d=1.5, s=0.6, r=2.0))
@@ -105,6 +105,9 @@ preset("PAD - Foam", "Bubbly, frothy pad with noise and a phaser.", PAD,
        noise(0.15, colour=0.6, highpass=0.4),
        lfo(1, "Osc 1 - Position", 0.9, hz=5.0, wave="Sample & Hold"),
        lfo(2, "Filter 1 - Cutoff", 0.3, hz=3.0, wave="Sample & Hold"),
+       # and the froth swells slowly under the bubbles: random steps alone moved it no further than
+       # they differ from one chord to the next
+       lfo(3, "Filter 1 - Cutoff", 0.6, hz=0.25),
        amp(0.7, 1.5, 0.8, 1.5), phaser(0.4, 0.7, 0.5, 0.2))
 preset("PAD - Hollow Tide", "Hollow pad whose tone rolls in and out like the tide.", PAD,
        osc(1, "Hollow", 0.5, fat=0.4, mix=0.6), osc(2, "Hollow", 0.3, fine=-7, mix=0.4),

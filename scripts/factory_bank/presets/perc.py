@@ -37,9 +37,10 @@ preset("PERC - Clockwork Rim", "Dry, ticking rim click.", PERC,
        amp(0.0, 0.08, 0.0, 0.03), drive=0.4,
        promise=claim("dry: dies away 20 dB within {bound:.3f} s", "decaySeconds", at_most=0.08))
 preset("PERC - Noise Hit", "A short burst of band-passed noise in a small room.", PERC,
-       # The burst starts focused and spreads only part way, so the band stays in the ear: a burst that
-       # spread to white noise within 0.2 s changed it less than one strike's noise differs from the next.
-       mod_env(1, "Noise Osc - Type", 1.0, d=0.2, s=0.95),
+       # The burst starts focused and barely spreads over its 0.3 s, so the band stays in the ear: a burst
+       # that spread to white noise within 0.2 s changed it less than one strike's noise differs from the
+       # next.
+       mod_env(1, "Noise Osc - Type", 1.0, d=0.3, s=0.98),
        osc_off(1), noise(1.0, colour=0.0, highpass=0.35, decay=0.3),
        filter1("12 dB Lowpass", 5000, 0.2, 0.3, a=0.0, d=0.15, s=0.0, r=0.05),
        amp(0.0, 0.3, 0.0, 0.08), eq(mid=(2000, 10.0, 0.5)),  # the band, lifted: focused noise is quieter than white
