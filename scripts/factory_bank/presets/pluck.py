@@ -1,4 +1,4 @@
-"""Plucks: no sustain, short decay."""
+"""Plucks: no sustain, short decay; each pluck chooses its own echo, or none."""
 
 from ..claims import *  # noqa: F401,F403  the claims a recipe states: in_key, evolves, brightens, ...
 from ..recipe import *  # noqa: F401,F403  the recipe language: osc, filter1, lfo, reverb, ...
@@ -14,7 +14,7 @@ PLUCK = merge(
     osc(1, "Classic", 0.5, mix=0.7), osc(2, "Triangle", 0.3, coarse=12, mix=0.3), osc_off(3),
     filter1("24 dB Lowpass", 600, resonance=0.3, env=0.6, a=0.001, d=0.25, s=0.0, r=0.2),
     amp(0.001, 0.45, 0.0, 0.3),
-    echo("1/8", 0.25, 0.12), reverb("Room", 0.15, size=0.5, decay=0.5))
+    {"delayEnable": False}, reverb("Room", 0.15, size=0.5, decay=0.5))
 
 PRESETS, preset = category("PLUCK", in_key(0.8))
 
@@ -46,10 +46,10 @@ preset("PLUCK - Ringing Out", "Resonant pluck whose filter rings on.", PLUCK,
        {"phaseRandom": 0.0},  # its saw and octave triangle start together
        mod_env(1, "Osc 1 - Position", 0.7, d=0.4),
        filter1("12 dB Lowpass", 91, resonance=1.05, env=0.89, a=0.001, d=0.6, s=0.4, r=0.3),
-       amp(0.001, 0.9, 0.0, 0.5))
+       amp(0.001, 0.9, 0.0, 0.5), echo("1/4.", 0.3, 0.12))  # and rings on in a slow echo
 preset("PLUCK - Keep", "A plain, short saw pluck that fits anywhere.", PLUCK,
        osc(1, "Classic", 0.5, mix=0.95), osc_off(2), filter1("24 dB Lowpass", 212, resonance=0.25, env=0.0, a=0.001, d=0.25, s=1.0, r=0.15),
-       amp(0.001, 0.28, 0.0, 0.15), delayEnable=False, drive=0.2)
+       amp(0.001, 0.28, 0.0, 0.15), drive=0.2)
 preset("PLUCK - Satin", "Smooth, chorused pluck.", PLUCK,
        filter1("24 dB Lowpass", 150, resonance=0.3, env=0.0, a=0.001, d=0.25, s=1.0, r=0.2),
        mod_env(1, "Filter 1 - Env Mod", 0.35, d=0.4),  # a silky glint at the strike
@@ -68,7 +68,7 @@ preset("PLUCK - Eastward", "Plucked string with a reedy twang and a small pitch 
        osc(1, "Reed", 0.6, mix=0.7), osc_off(2),
        filter1("12 dB Lowpass", 20, resonance=0.3, env=1.0, a=0.001, d=0.2, s=0.7, r=0.2),
        mod_env(1, "Osc 1 - Coarse", 0.03, d=0.05),
-       amp(0.001, 0.6, 0.0, 0.3))
+       amp(0.001, 0.6, 0.0, 0.3), echo("1/16.", 0.15, 0.1))  # a short slap off a courtyard wall
 preset("PLUCK - Rebus", "Puzzling pluck run through a comb filter.", PLUCK,
        # its saw and octave triangle start together, and a 5 ms attack keeps a chord's first
        # peaks out of the limiter
@@ -94,7 +94,7 @@ preset("PLUCK - Reed Skipper", "Short reedy pluck skipping on sixteenth echoes."
 preset("PLUCK - Pippa", "Bright, metallic lute pluck with a quick pitch fall.", PLUCK,
        osc(1, "Metal", 0.2, mix=0.7), osc_off(2),
        filter1("12 dB Lowpass", 28, resonance=0.2, env=1.0, a=0.001, d=0.15, s=0.6, r=0.15),
-       mod_env(1, "Osc 1 - Coarse", 0.05, d=0.03), amp(0.001, 0.5, 0.0, 0.25))
+       mod_env(1, "Osc 1 - Coarse", 0.05, d=0.03), amp(0.001, 0.5, 0.0, 0.25), echo("1/8", 0.3, 0.14))
 preset("PLUCK - Width Walker", "Wide unison pluck spreading across the stereo field.", PLUCK,
        filter1("24 dB Lowpass", 150, resonance=0.3, env=0.0, a=0.001, d=0.25, s=1.0, r=0.2),
        mod_env(1, "Filter 1 - Env Mod", 0.5, d=0.25),  # the strike
