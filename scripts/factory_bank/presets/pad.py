@@ -1,4 +1,5 @@
-"""Pads: slow attack, long release and reverb space; each pad chooses its own modulation effect, or none."""
+"""Pads: slow attack, long release and reverb space; each pad chooses its own modulation effect,
+or none."""
 
 from ..claims import *  # noqa: F401,F403  the claims a recipe states: in_key, evolves, brightens, ...
 from ..recipe import *  # noqa: F401,F403  the recipe language: osc, filter1, lfo, reverb, ...
@@ -25,7 +26,7 @@ preset("PAD - Vault", "Hollow pad in a vast, cavernous hall.", PAD,
        # one hollow voice through the hall: Fat copies would make every chord another colour
        osc(1, "Hollow", 0.5, mix=0.6), osc(2, "Classic", 0.5, fine=7, mix=0.45),
        filter1("12 dB Lowpass", 1200, 0.2, 0.15, a=0.8, d=1.5, s=0.6, r=2.0),
-       reverb("Hall", 0.5, size=1.0, decay=0.95, width=1.0, predelay=80), amp(1.4, 1.5, 0.9, 3.5))  # the cave alone
+       reverb("Hall", 0.5, size=1.0, decay=0.95, width=1.0, predelay=80), amp(1.4, 1.5, 0.9, 3.5))  # no chorus: the cave alone
 preset("PAD - Flannel", "Soft, fuzzy and warm, like an old shirt.", PAD,
        lfo(3, "Osc 2 - Position", 0.9, hz=0.12, wave="Triangle"),
        lfo(4, "Filter 1 - Cutoff", 0.35, hz=0.07),  # the warmth breathes in and out
